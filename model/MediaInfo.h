@@ -1,0 +1,70 @@
+#pragma once
+// State of one file of the task list: source facts, chosen profile and settings, effects.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Profile.h"
+
+struct TDurationEft {
+    bool Applied = false;
+    int64_t StartTime = 0;  // microseconds from the start of the source
+    int StartPos = 0;       // editor slider position of the start
+    int64_t Length = 0;     // microseconds of source to keep
+    int EndPos = 0;
+};
+
+struct TCropEft {
+    bool Applied = false;
+    // share of the width or height cut from each side, 0 to 100
+    double LeftPercent = 0, TopPercent = 0, RightPercent = 0, BottomPercent = 0;
+};
+
+struct TFontStyles {
+    bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
+    bool operator==(const TFontStyles&) const = default;
+};
+
+struct TWarterMarkEft {
+    bool Applied = false;
+    std::string Text;
+    double LeftPercent = 0, TopPercent = 0;  // top-left corner as a share of the source size
+    std::string FontName;
+    int FontSize = 0;       // points
+    int FontColor = 0;      // 0x00BBGGRR
+    TFontStyles FontStyle;
+};
+
+struct TMediaInfo {
+    std::string ItemKey;
+    std::string SourceName;
+    std::string SourcePath;
+    std::string FileSizeText;
+    std::string FormatName;
+    std::string InfoText;
+    std::string SourceFrameSize;
+    const TProfile* Profile = nullptr;
+    std::string StartTimeText;
+    std::string DurationText;
+    std::string OutputExt;
+    std::string VideoEncoder;
+    std::string OutFrameSize;
+    std::string OutVideoBitrate;
+    std::string OutAspect;
+    std::string OutFrameRate;
+    std::string OutZoom;
+    std::string AudioEncoder;
+    std::string OutAudioBitrate;
+    std::string OutSampleRate;
+    std::string OutChannels;
+    int VolumePercent = 0;
+    const TVideoCodc* VideoChoice = nullptr;
+    const TAudioCodc* AudioChoice = nullptr;
+    const TMetadata* ProfileMetadata = nullptr;
+    bool StopRequested = false;
+    bool Converting = false;
+    std::unique_ptr<TDurationEft> Duration;
+    std::unique_ptr<TCropEft> Crop;
+    std::unique_ptr<TWarterMarkEft> Watermark;
+};

@@ -1,0 +1,29 @@
+#include "ValueText.h"
+
+#include <charconv>
+
+namespace {
+
+std::optional<int> WholeNumber(std::string_view text) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+int BitrateNumber(const std::string& value, int fallback) {
+    auto k = value.find('K');
+    if (k == std::string::npos) return fallback;
+    return WholeNumber(std::string_view(value).substr(0, k)).value_or(fallback);
+}
+
+std::optional<TFrameSize> ParseFrameSize(const std::string& value) {
+    auto x = value.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    auto w = WholeNumber(std::string_view(value).substr(0, x));
+    auto h = WholeNumber(std::string_view(value).substr(x + 1));
+    if (!w || !h || *w <= 0 || *h <= 0) return std::nullopt;
+    return TFrameSize{*w, *h};
+}

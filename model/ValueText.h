@@ -1,0 +1,17 @@
+#pragma once
+// Rules for the value texts of encoder settings ("768K", "default", "640x480", "ignore_me").
+
+#include <optional>
+#include <string>
+
+inline constexpr const char* kIgnoreValue = "ignore_me";
+inline constexpr const char* kDefaultBitrate = "default";
+
+// The number before the first "K" of a bitrate value, or fallback when there is none.
+int BitrateNumber(const std::string& value, int fallback);
+
+struct TFrameSize {
+    int Width = 0, Height = 0;
+};
+// "640x480" split at the letter x; nothing when either side is not a positive number.
+std::optional<TFrameSize> ParseFrameSize(const std::string& value);
