@@ -1,0 +1,68 @@
+#pragma once
+// Run-time loading of the media libraries and SDL into the function tables.
+// Used from the main thread; the tables are read by any thread afterwards.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+enum TLibraryIndex : int {
+    liAVCodec,
+    liAVDevice,
+    liAVFilter,
+    liAVFormat,
+    liAVUtil,
+    liSWScale,
+    liCLibrary,
+    liSDL,
+    liSWResample,
+    kLibraryCount
+};
+
+using TLibrarySet = uint32_t;  // bit n stands for TLibraryIndex n
+constexpr TLibrarySet LibraryBit(TLibraryIndex index) { return 1u << index; }
+constexpr TLibrarySet AllLibraries = (1u << kLibraryCount) - 1;
+// avdevice is never needed: it is in no load request.
+constexpr TLibrarySet PlayerLibraries = AllLibraries & ~LibraryBit(liAVDevice);
+constexpr TLibrarySet EncoderLibraries = PlayerLibraries & ~LibraryBit(liSDL);
+
+// The shared-object name of a library, e.g. "libavcodec.so.59".
+std::string LibraryFileName(TLibraryIndex index);
+
+class TFFLoader {
+public:
+    TFFLoader() = default;
+    TFFLoader(const TFFLoader&) = delete;
+    TFFLoader& operator=(const TFFLoader&) = delete;
+    ~TFFLoader();
+
+    // Folder searched first; empty means the system's default search only.
+    void SetLibraryPath(const std::string& folder) { libraryPath_ = folder; }
+    const std::string& LastError() const { return lastError_; }
+
+    // All or nothing: when one library of the set fails, the libraries this call loaded are
+    // unloaded again. Libraries an earlier call loaded stay, as running work may use them.
+    bool LoadLibraries(TLibrarySet set);
+    bool AreLibrariesLoaded(TLibrarySet set) const;
+    bool IsLibraryLoaded(TLibraryIndex index) const;
+    void UnloadLibraries(TLibrarySet set);
+    void UnloadOneLibrary(TLibraryIndex index);
+
+private:
+    struct TLibraryStatus {
+        void* Handle = nullptr;
+        bool Bound = false;
+    };
+    bool LoadOneLibrary(TLibraryIndex index);
+    void* OpenLibrary(TLibraryIndex index);
+
+    std::string libraryPath_;
+    std::string lastError_;
+    TLibraryStatus status_[kLibraryCount];
+};
+
+// The one loader of the process.
+TFFLoader& FFLoader();
+
+// Held around every codec open and close and every stream probe, in every component.
+std::mutex& CodecLock();
