@@ -1,0 +1,286 @@
+#include "PfDataService.h"
+
+#include <pugixml.hpp>
+
+#include "TextFormat.h"
+
+namespace {
+
+bool IsCatalogSpace(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code >= 1 && code <= 32;
+}
+
+// "/root/catalog/category[2]": the element's place in its file; the index appears only
+// when same-named siblings make the name ambiguous.
+std::string NodePath(pugi::xml_node node) {
+    std::string path;
+    for (; node.type() == pugi::node_element; node = node.parent()) {
+        int count = 0, index = 0;
+        for (auto sibling = node.parent().child(node.name()); sibling;
+             sibling = sibling.next_sibling(node.name())) {
+            ++count;
+            if (sibling == node) index = count;
+        }
+        path = (count > 1 ? FormatText("/%s[%d]", node.name(), index)
+                          : FormatText("/%s", node.name())) +
+               path;
+    }
+    return path;
+}
+
+template <typename Visit>
+void ForEachElement(pugi::xml_node parent, Visit visit) {
+    for (auto child : parent.children())
+        if (child.type() == pugi::node_element) visit(child);
+}
+
+// One XML file of the catalog. Every failure while reading it names the file and the node.
+class TCatalogFile {
+  public:
+    explicit TCatalogFile(std::string path) : path_(std::move(path)) {
+        const pugi::xml_parse_result result = doc_.load_file(path_.c_str());
+        if (result.status == pugi::status_file_not_found || result.status == pugi::status_io_error)
+            throw TCatalogError(
+                FormatText("%s: cannot read the file (%s)", path_.c_str(), result.description()));
+        if (!result)
+            throw TCatalogError(FormatText("%s: not well-formed XML: %s at offset %lld",
+                                           path_.c_str(), result.description(),
+                                           static_cast<long long>(result.offset)));
+    }
+
+    pugi::xml_node Root() const { return doc_.document_element(); }
+
+    pugi::xml_node Child(pugi::xml_node parent, const char* name) const {
+        const pugi::xml_node child = parent.child(name);
+        if (!child) Missing(NodePath(parent) + "/" + name);
+        return child;
+    }
+    // The text of a required element: present and non-empty.
+    std::string Text(pugi::xml_node node) const {
+        std::string text = node.text().get();
+        if (text.empty()) Empty(NodePath(node));
+        return text;
+    }
+    std::string ChildText(pugi::xml_node parent, const char* name) const {
+        return Text(Child(parent, name));
+    }
+    // A required attribute: present and non-empty.
+    std::string Attribute(pugi::xml_node node, const char* name) const {
+        const pugi::xml_attribute attribute = node.attribute(name);
+        const std::string where = NodePath(node) + "/@" + name;
+        if (!attribute) Missing(where);
+        if (!*attribute.value()) Empty(where);
+        return attribute.value();
+    }
+
+  private:
+    [[noreturn]] void Missing(const std::string& node) const {
+        throw TCatalogError(
+            FormatText("%s: required node %s is missing", path_.c_str(), node.c_str()));
+    }
+    [[noreturn]] void Empty(const std::string& node) const {
+        throw TCatalogError(
+            FormatText("%s: required node %s is empty", path_.c_str(), node.c_str()));
+    }
+
+    std::string path_;
+    pugi::xml_document doc_;
+};
+
+// Where one setting of a codec choice lands: a display list, its value list (null when
+// the displayed entries are the values), the current value and the codec file's value.
+struct TSettingFields {
+    TOptionalList* Items;
+    TOptionalList* Values;
+    std::string* Current;
+    std::string* Default = nullptr;
+};
+
+enum class TListAttributes { Required, MayBeEmpty };
+
+// The codec file's element of one codec choice, and the choice's own element in its
+// profile file whose children may override settings.
+struct TChoiceSource {
+    const TCatalogFile& CodecFile;
+    pugi::xml_node Codec;
+    pugi::xml_node Choice;
+
+    // A setting from the codec file only.
+    void Read(const char* name, TListAttributes attributes, TSettingFields fields) const {
+        Apply(name, attributes, fields, pugi::xml_node());
+    }
+    // A setting that the choice's child of the same name overrides: its text always replaces
+    // the current value, its lists only when it carries every attribute of the pair.
+    void ReadOverridable(const char* name, TListAttributes attributes,
+                         TSettingFields fields) const {
+        Apply(name, attributes, fields, Choice.child(name));
+    }
+
+  private:
+    void Apply(const char* name, TListAttributes attributes, TSettingFields fields,
+               pugi::xml_node override) const {
+        const pugi::xml_node own = Codec.child(name);
+        const bool overrideLists = override && override.attribute("items") &&
+                                   (!fields.Values || override.attribute("item_data"));
+        if (overrideLists)
+            ReadLists(override, TListAttributes::MayBeEmpty, fields);
+        else if (own)
+            ReadLists(own, attributes, fields);
+        if (own && fields.Default) *fields.Default = own.text().get();
+        if (override)
+            *fields.Current = override.text().get();
+        else if (own)
+            *fields.Current = own.text().get();
+    }
+
+    // Both lists of a pair are created together.
+    void ReadLists(pugi::xml_node node, TListAttributes attributes, TSettingFields fields) const {
+        const auto text = [&](const char* attribute) {
+            return attributes == TListAttributes::Required ? CodecFile.Attribute(node, attribute)
+                                                           : node.attribute(attribute).value();
+        };
+        *fields.Items = SplitCatalogList(text("items"));
+        if (fields.Values) *fields.Values = SplitCatalogList(text("item_data"));
+    }
+};
+
+constexpr auto kRequired = TListAttributes::Required;
+
+std::unique_ptr<TVideoCodc> LoadVideoChoice(const std::string& folder,
+                                            const TCatalogFile& profileFile,
+                                            pugi::xml_node choice) {
+    const TCatalogFile codecFile(folder + profileFile.Attribute(choice, "href"));
+    const TChoiceSource source{codecFile, codecFile.Child(codecFile.Root(), "vcodec"), choice};
+    auto v = std::make_unique<TVideoCodc>();
+    v->Name = profileFile.Attribute(choice, "name");
+    v->Codec = codecFile.ChildText(source.Codec, "codec");
+    if (const auto codec = choice.child("codec")) v->Codec = codec.text().get();
+    source.ReadOverridable("size", TListAttributes::MayBeEmpty,
+                           {&v->SizeItems, &v->SizeValues, &v->Size, &v->DefaultSize});
+    source.ReadOverridable("bitrate", kRequired,
+                           {&v->BitrateItems, nullptr, &v->Bitrate, &v->DefaultBitrate});
+    source.ReadOverridable(
+        "frame_rate", kRequired,
+        {&v->FrameRateItems, &v->FrameRateValues, &v->FrameRate, &v->DefaultFrameRate});
+    source.Read("zoom", kRequired, {&v->ZoomItems, &v->ZoomValues, &v->Zoom});
+    source.Read("aspect", kRequired, {&v->AspectItems, &v->AspectValues, &v->Aspect});
+    source.Read("level", kRequired, {&v->LevelItems, nullptr, &v->Level});
+    v->SameQuality = *source.Codec.child("same_quality").text().get() != '\0';
+    v->TwoPass = *source.Codec.child("pass").text().get() != '\0';
+    return v;
+}
+
+std::unique_ptr<TAudioCodc> LoadAudioChoice(const std::string& folder,
+                                            const TCatalogFile& profileFile,
+                                            pugi::xml_node choice) {
+    const TCatalogFile codecFile(folder + profileFile.Attribute(choice, "href"));
+    const TChoiceSource source{codecFile, codecFile.Child(codecFile.Root(), "acodec"), choice};
+    auto a = std::make_unique<TAudioCodc>();
+    a->Name = profileFile.Attribute(choice, "name");
+    a->Codec = codecFile.ChildText(source.Codec, "codec");
+    source.ReadOverridable("bitrate", kRequired,
+                           {&a->BitrateItems, nullptr, &a->Bitrate, &a->DefaultBitrate});
+    source.ReadOverridable("sample_rate", kRequired,
+                           {&a->SampleRateItems, nullptr, &a->SampleRate, &a->DefaultSampleRate});
+    source.Read("channels", kRequired,
+                {&a->ChannelItems, &a->ChannelValues, &a->Channels, &a->DefaultChannels});
+    source.Read("cbrorvbr", kRequired, {&a->CbrVbrItems, nullptr, &a->CbrVbr});
+    source.Read("vbrquality", kRequired, {&a->VbrQualityItems, nullptr, &a->VbrQuality});
+    return a;
+}
+
+std::unique_ptr<TProfile> LoadProfile(const std::string& folder, const std::string& href) {
+    const TCatalogFile file(folder + href);
+    const pugi::xml_node root = file.Root();
+    auto p = std::make_unique<TProfile>();
+    p->UniqueId = file.Attribute(root, "unique_id");
+    p->Name = file.ChildText(root, "name");
+    p->FullName = file.ChildText(root, "full_name");
+    p->Description = file.ChildText(root, "desc");
+    p->Icon = file.ChildText(root, "icon");
+    p->Catalog = file.ChildText(root, "catalog");
+    const pugi::xml_node ext = file.Child(root, "ext_name");
+    p->ExtNames = SplitCatalogList(file.Attribute(ext, "items"));
+    p->DefaultExt = file.Text(ext);
+    if (const auto vcodec = root.child("vcodec")) {
+        p->DefaultVideoCodec = file.Attribute(vcodec, "default");
+        ForEachElement(vcodec, [&](pugi::xml_node choice) {
+            p->VideoCodecs.push_back(LoadVideoChoice(folder, file, choice));
+        });
+    }
+    if (const auto acodec = root.child("acodec")) {
+        p->DefaultAudioCodec = file.Attribute(acodec, "default");
+        ForEachElement(acodec, [&](pugi::xml_node choice) {
+            p->AudioCodecs.push_back(LoadAudioChoice(folder, file, choice));
+        });
+    }
+    if (root.child("metadata")) p->Metadata = std::make_unique<TMetadata>();
+    return p;
+}
+
+}  // namespace
+
+void TGeneral::AddCategory(std::unique_ptr<TProfileAdp> category) {
+    std::string name = category->Name;
+    categories_.emplace_back(std::move(name), std::move(category));
+}
+
+TPfDataService::TPfDataService(std::string baseDir) : baseDir_(std::move(baseDir)) {
+    if (baseDir_.empty() || baseDir_.back() != '/') baseDir_ += '/';
+}
+
+bool TPfDataService::LoadCatalog(const std::string& folder, const std::string& fileName) {
+    const std::string catalogFolder = baseDir_ + folder;
+    const TCatalogFile file(catalogFolder + fileName);
+    general_.SetName(file.ChildText(file.Root(), "name"));
+    ForEachElement(file.Child(file.Root(), "catalog"), [&](pugi::xml_node node) {
+        // The category joins the index only once all its profiles are read, so a failure
+        // discards it together with the profiles already in it.
+        auto category = std::make_unique<TProfileAdp>();
+        category->Name = file.Attribute(node, "name");
+        category->Icon = file.Attribute(node, "icon");
+        category->ViewName = file.Attribute(node, "viewname");
+        ForEachElement(node, [&](pugi::xml_node reference) {
+            category->Profiles.push_back(
+                LoadProfile(catalogFolder, file.Attribute(reference, "href")));
+        });
+        general_.AddCategory(std::move(category));
+    });
+    return true;
+}
+
+TStringList SplitCatalogList(const std::string& text) {
+    TStringList list;
+    size_t i = 0;
+    const size_t n = text.size();
+    const auto skipSpace = [&] {
+        while (i < n && IsCatalogSpace(text[i])) ++i;
+    };
+    skipSpace();
+    while (i < n) {
+        std::string entry;
+        if (text[i] == '"') {
+            // Quoted: up to the closing quote; a doubled quote stands for one.
+            for (++i; i < n; ++i) {
+                if (text[i] != '"')
+                    entry += text[i];
+                else if (i + 1 < n && text[i + 1] == '"')
+                    entry += text[++i];
+                else {
+                    ++i;
+                    break;
+                }
+            }
+        } else {
+            while (i < n && text[i] != ',' && !IsCatalogSpace(text[i])) entry += text[i++];
+        }
+        list.push_back(std::move(entry));
+        skipSpace();
+        if (i < n && text[i] == ',') {
+            if (++i == n) list.emplace_back();  // a comma ending the text adds an empty entry
+            skipSpace();
+        }
+    }
+    return list;
+}
