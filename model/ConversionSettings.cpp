@@ -1,0 +1,169 @@
+#include "ConversionSettings.h"
+
+#include <charconv>
+#include <filesystem>
+
+#include "PfDataService.h"
+#include "UnitTools.h"
+#include "ValueText.h"
+
+namespace {
+
+const char* const kCRLF = "\r\n";
+
+int NumberOr(const std::string& text, int fallback) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty() ? n : fallback;
+}
+
+bool IsOneOf(const std::string& ext, std::initializer_list<const char*> list) {
+    for (const char* candidate : list)
+        if (ext == candidate) return true;
+    return false;
+}
+
+// Margins are even pixel counts so that 4:2:0 pictures stay aligned.
+int EvenBand(int length, double percent) { return 2 * (int(length * percent / 100) / 2); }
+
+bool HasAppliedTrim(const TMediaInfo& item) {
+    return item.Duration && item.Duration->Applied && item.Duration->Length > 0;
+}
+
+}  // namespace
+
+void AttachSource(TMediaInfo& item, const TSourceFacts& source) {
+    item.InfoText = source.InfoText;
+    item.SourcePath = source.FileName;
+    item.SourceName = std::filesystem::path(source.FileName).filename().string();
+    if (source.Duration >= 0) item.DurationText = TPFTools::TimeText(source.Duration).substr(0, 8);
+    item.FormatName = TPFTools::ExtractField(item.InfoText, "Format Name:", kCRLF);
+    item.FileSizeText = TPFTools::ExtractField(item.InfoText, "File Size:", kCRLF);
+    if (source.VideoStreamCount <= 0) return;
+    // The codec description may carry profile and field-order items before the size, so
+    // the size is the first item that reads as one.
+    for (const std::string& part :
+         SplitCatalogList(TPFTools::ExtractField(item.InfoText, ": Video: ", kCRLF))) {
+        if (ParseFrameSize(part)) {
+            item.SourceFrameSize = part;
+            break;
+        }
+    }
+}
+
+void ApplyProfile(TMediaInfo& item, TItemChoices& choices, const TProfile& profile) {
+    item.Profile = &profile;
+    for (const auto& video : profile.VideoCodecs) {
+        choices.Video = video.get();
+        if (video->Name != profile.DefaultVideoCodec) continue;
+        item.VideoEncoder = video->Codec;
+        item.OutFrameSize = video->Size;
+        item.OutVideoBitrate = video->Bitrate;
+        item.OutAspect = video->CurrentAspect;
+        item.OutFrameRate = video->FrameRate;
+        item.OutZoom = video->Zoom;
+        item.VideoChoice = video.get();
+        break;
+    }
+    for (const auto& audio : profile.AudioCodecs) {
+        choices.Audio = audio.get();
+        if (audio->Name != profile.DefaultAudioCodec) continue;
+        item.AudioEncoder = audio->Codec;
+        item.OutAudioBitrate = audio->Bitrate;
+        item.OutSampleRate = audio->SampleRate;
+        item.OutChannels = audio->Channels;
+        item.VolumePercent = 100;
+        item.AudioChoice = audio.get();
+        break;
+    }
+    item.OutputExt = profile.DefaultExt;
+    item.ProfileMetadata = profile.Metadata.get();
+}
+
+std::string UpdateSizeEstimate(TMediaInfo& item, const TItemChoices& choices,
+                               int64_t sourceDuration) {
+    if (item.OutVideoBitrate == kDefaultBitrate && choices.Video)
+        item.OutVideoBitrate = choices.Video->Bitrate;
+    if (item.OutAudioBitrate == kDefaultBitrate && choices.Audio)
+        item.OutAudioBitrate = choices.Audio->Bitrate;
+    const int64_t video = item.OutVideoBitrate.empty() ? 0 : BitrateNumber(item.OutVideoBitrate, 0) / 8;
+    const int64_t audio = BitrateNumber(item.OutAudioBitrate, 192) / 8;
+    int64_t seconds = 0;
+    if (!item.Duration)
+        seconds = sourceDuration / 1000000;
+    else if (HasAppliedTrim(item))
+        seconds = item.Duration->Length / 1000000;
+    return TPFTools::SizeText((video + audio) * seconds * 1024);
+}
+
+TInputOptions BuildInputOptions(const TMediaInfo& item) {
+    TInputOptions input;
+    input.FileName = item.SourcePath;
+    if (HasAppliedTrim(item)) input.StartTime = item.Duration->StartTime;
+    return input;
+}
+
+TOutputOptions BuildOutputOptions(const TMediaInfo& item, const std::string& outputFolder) {
+    TOutputOptions out;
+    out.FileExt = "." + item.OutputExt;
+    out.AudioChannels = NumberOr(item.OutChannels, 2);
+    out.AudioSampleRate = NumberOr(item.OutSampleRate, 22050);
+    out.AudioVolume = item.VolumePercent * 256 / 100;
+    out.FrameSize = item.OutFrameSize == kIgnoreValue ? item.SourceFrameSize : item.OutFrameSize;
+    if (item.OutAspect != kIgnoreValue) out.AspectRatio = item.OutAspect;
+    if (item.OutFrameRate != kIgnoreValue) out.FrameRate = item.OutFrameRate;
+    out.VideoBitrate = BitrateNumber(item.OutVideoBitrate, 200) * 1000;
+    out.AudioBitrate = BitrateNumber(item.OutAudioBitrate, 64) * 1000;
+    out.VideoCodec = item.VideoEncoder;
+    out.AudioCodec = item.AudioEncoder;
+
+    const std::string profileName = item.Profile ? item.Profile->Name : "";
+    if (out.VideoCodec == "libx264") {
+        // The frame rate stays the chosen one: forcing a fixed rate would duplicate or drop
+        // pictures of every source that does not have it.
+        out.VideoPreset = "libx264-default";
+    } else if (profileName == "DivX") {
+        out.VideoTag = "DIVX";
+    } else if (profileName == "MPEG-2" || profileName == "MPEG-1") {
+        out.FrameRate = "25";
+        out.TVStandard = 1;
+        out.FallbackStandard = 1;
+    } else if (out.FileExt == ".rm") {
+        out.FrameRate.clear();
+        out.AudioCodec.clear();
+    }
+
+    if (IsOneOf(out.FileExt, {".vob", ".vcd", ".svcd", ".dvd", ".mpg"})) {
+        out.Target = out.FileExt == ".vcd" ? 1 : out.FileExt == ".svcd" ? 2 : out.FileExt == ".dvd" ? 3 : 0;
+        const std::string norm = item.VideoChoice ? item.VideoChoice->Name : "";
+        if (norm == "NTSC") out.TVStandard = out.FallbackStandard = 2;
+        if (norm == "PAL") out.TVStandard = out.FallbackStandard = 1;
+    } else if (IsOneOf(out.FileExt, {".flv", ".swf"})) {
+        out.VideoCodec.clear();
+    }
+
+    if (HasAppliedTrim(item)) out.RecordingTime = item.Duration->Length;
+    // The watermark is drawn in the output hook; without one the pictures need no round trip
+    // through bitmaps.
+    out.VideoInputHook = false;
+    out.VideoOutputHook = item.Watermark && item.Watermark->Applied;
+    out.AudioHook = false;
+
+    std::string folder = outputFolder;
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    out.FileName = folder + item.SourceName + "_(new)_" + TPFTools::RandomLetters4() + out.FileExt;
+
+    // The engine cuts the bands off the source picture, before scaling, so they are
+    // measured on the source size.
+    if (item.Crop && item.Crop->Applied) {
+        auto size = ParseFrameSize(item.SourceFrameSize);
+        if (!size) size = ParseFrameSize(out.FrameSize);
+        if (size) {
+            out.CropTop = EvenBand(size->Height, item.Crop->TopPercent);
+            out.CropBottom = EvenBand(size->Height, item.Crop->BottomPercent);
+            out.CropLeft = EvenBand(size->Width, item.Crop->LeftPercent);
+            out.CropRight = EvenBand(size->Width, item.Crop->RightPercent);
+        }
+    }
+    return out;
+}

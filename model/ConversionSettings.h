@@ -1,0 +1,38 @@
+#pragma once
+// Turning a task item into its conversion: applying a profile, the output size estimate and
+// the option records for the encoder. The window's task rows and the headless converter
+// share this one path.
+
+#include <cstdint>
+#include <string>
+
+#include "MediaInfo.h"
+#include "TaskOptions.h"
+
+// The choices found when a profile was last applied: the default choices, or the last ones
+// walked when a profile names no existing default.
+struct TItemChoices {
+    const TVideoCodc* Video = nullptr;
+    const TAudioCodc* Audio = nullptr;
+};
+
+// What the probe of the source tells about it.
+struct TSourceFacts {
+    std::string FileName;  // full path
+    std::string InfoText;  // the probe's information text, CR LF line ends
+    int64_t Duration = -1; // microseconds, -1 when unknown
+    int VideoStreamCount = 0;
+};
+
+// Fills the source fields of the item from its probe.
+void AttachSource(TMediaInfo& item, const TSourceFacts& source);
+
+// Copies the profile's default choices into the item.
+void ApplyProfile(TMediaInfo& item, TItemChoices& choices, const TProfile& profile);
+
+// The estimated output size text; "default" bitrates are replaced by the choices' first.
+std::string UpdateSizeEstimate(TMediaInfo& item, const TItemChoices& choices,
+                               int64_t sourceDuration);
+
+TInputOptions BuildInputOptions(const TMediaInfo& item);
+TOutputOptions BuildOutputOptions(const TMediaInfo& item, const std::string& outputFolder);

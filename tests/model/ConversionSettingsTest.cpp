@@ -1,0 +1,221 @@
+#include "ConversionSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace {
+
+std::unique_ptr<TVideoCodc> Video(const std::string& name, const std::string& codec,
+                                  const std::string& size, const std::string& bitrate) {
+    auto video = std::make_unique<TVideoCodc>();
+    video->Name = name;
+    video->Codec = codec;
+    video->Size = size;
+    video->Bitrate = bitrate;
+    video->FrameRate = "ignore_me";
+    return video;
+}
+
+std::unique_ptr<TAudioCodc> Audio(const std::string& name, const std::string& codec,
+                                  const std::string& bitrate) {
+    auto audio = std::make_unique<TAudioCodc>();
+    audio->Name = name;
+    audio->Codec = codec;
+    audio->Bitrate = bitrate;
+    audio->SampleRate = "44100";
+    audio->Channels = "2";
+    return audio;
+}
+
+TProfile MakeProfile(const std::string& name, const std::string& ext,
+                     const std::string& videoCodec = "libx264",
+                     const std::string& videoChoice = "H.264") {
+    TProfile profile;
+    profile.Name = name;
+    profile.DefaultExt = ext;
+    profile.ExtNames = {ext};
+    profile.VideoCodecs.push_back(Video(videoChoice, videoCodec, "ignore_me", "768K"));
+    profile.AudioCodecs.push_back(Audio("AAC", "aac", "128K"));
+    profile.DefaultVideoCodec = videoChoice;
+    profile.DefaultAudioCodec = "AAC";
+    return profile;
+}
+
+const char* const kInfo =
+    "File Name: /v/a.mkv\r\nFile Size: 1.50 MB\r\nFormat Name: matroska,webm\r\n"
+    "  Stream #0.0: Video: h264 (High), yuv420p(progressive), 1280x720 [SAR 1:1 DAR 16:9], 25 fps\r\n";
+
+TMediaInfo Source() {
+    TMediaInfo item;
+    AttachSource(item, {"/v/a.mkv", kInfo, 60'000'000, 1});
+    return item;
+}
+
+}  // namespace
+
+TEST(AttachSource, TakesTheProbeFacts) {
+    TMediaInfo item = Source();
+    EXPECT_EQ(item.SourceName, "a.mkv");
+    EXPECT_EQ(item.SourcePath, "/v/a.mkv");
+    EXPECT_EQ(item.FormatName, " matroska,webm");
+    EXPECT_EQ(item.FileSizeText, " 1.50 MB");
+    EXPECT_EQ(item.DurationText, "00:01:00");
+    EXPECT_EQ(item.SourceFrameSize, "1280x720");
+
+    TMediaInfo audioOnly;
+    AttachSource(audioOnly, {"/v/b.mkv", kInfo, -1, 0});
+    EXPECT_TRUE(audioOnly.SourceFrameSize.empty());
+    EXPECT_TRUE(audioOnly.DurationText.empty());
+}
+
+TEST(ApplyProfile, CopiesTheDefaultChoicesAndKeepsFieldsWithoutAMatch) {
+    TProfile profile = MakeProfile("MP4", "mp4");
+    TMediaInfo item = Source();
+    TItemChoices choices;
+    ApplyProfile(item, choices, profile);
+    EXPECT_EQ(item.Profile, &profile);
+    EXPECT_EQ(item.VideoEncoder, "libx264");
+    EXPECT_EQ(item.OutVideoBitrate, "768K");
+    EXPECT_EQ(item.AudioEncoder, "aac");
+    EXPECT_EQ(item.VolumePercent, 100);
+    EXPECT_EQ(item.VideoChoice, profile.VideoCodecs[0].get());
+    EXPECT_EQ(item.OutputExt, "mp4");
+
+    TProfile other = MakeProfile("AVI", "avi", "mpeg4", "MPEG-4");
+    other.AudioCodecs.push_back(Audio("MP3", "libmp3lame", "192K"));
+    other.DefaultAudioCodec = "missing";
+    item.VolumePercent = 70;
+    ApplyProfile(item, choices, other);
+    EXPECT_EQ(item.VideoEncoder, "mpeg4");
+    EXPECT_EQ(item.AudioEncoder, "aac");  // unchanged
+    EXPECT_EQ(item.VolumePercent, 70);
+    EXPECT_EQ(item.AudioChoice, profile.AudioCodecs[0].get());
+    EXPECT_EQ(choices.Audio, other.AudioCodecs[1].get());  // the last one walked
+}
+
+TEST(UpdateSizeEstimate, CountsKilobitsAsEighthKilobytes) {
+    TProfile profile = MakeProfile("MP4", "mp4");
+    TMediaInfo item = Source();
+    TItemChoices choices;
+    ApplyProfile(item, choices, profile);
+    EXPECT_EQ(UpdateSizeEstimate(item, choices, 60'000'000), "6.56MB");
+    EXPECT_EQ(UpdateSizeEstimate(item, choices, -1), "");
+
+    item.OutVideoBitrate = "default";
+    UpdateSizeEstimate(item, choices, 60'000'000);
+    EXPECT_EQ(item.OutVideoBitrate, "768K");
+
+    item.Duration = std::make_unique<TDurationEft>();
+    item.Duration->Length = 30'000'000;
+    EXPECT_EQ(UpdateSizeEstimate(item, choices, 60'000'000), "");  // trim not applied yet
+    item.Duration->Applied = true;
+    EXPECT_EQ(UpdateSizeEstimate(item, choices, 60'000'000), "3.28MB");
+}
+
+TEST(BuildOutputOptions, FillsTheRecordFromTheItem) {
+    TProfile profile = MakeProfile("MP4", "mp4");
+    TMediaInfo item = Source();
+    TItemChoices choices;
+    ApplyProfile(item, choices, profile);
+    item.OutChannels = "stereo";
+    item.OutSampleRate = "";
+    TOutputOptions out = BuildOutputOptions(item, "/out");
+    EXPECT_EQ(out.FileExt, ".mp4");
+    EXPECT_EQ(out.FrameSize, "1280x720");
+    EXPECT_TRUE(out.FrameRate.empty());
+    EXPECT_EQ(out.VideoBitrate, 768000);
+    EXPECT_EQ(out.AudioBitrate, 128000);
+    EXPECT_EQ(out.AudioChannels, 2);
+    EXPECT_EQ(out.AudioSampleRate, 22050);
+    EXPECT_EQ(out.AudioVolume, 256);
+    EXPECT_EQ(out.VideoPreset, "libx264-default");
+    EXPECT_FALSE(out.VideoOutputHook);
+    EXPECT_TRUE(std::regex_match(out.FileName, std::regex("/out/a\\.mkv_\\(new\\)_[A-Za-z]{4}\\.mp4")))
+        << out.FileName;
+
+    item.OutVideoBitrate = "abc";
+    item.OutAudioBitrate = "";
+    out = BuildOutputOptions(item, "/out/");
+    EXPECT_EQ(out.VideoBitrate, 200000);
+    EXPECT_EQ(out.AudioBitrate, 64000);
+    EXPECT_EQ(out.FileName.rfind("/out/a.mkv", 0), 0u);
+}
+
+TEST(BuildOutputOptions, ProfileAndExtensionBranches) {
+    struct Case {
+        const char* name; const char* ext; const char* codec; const char* choice;
+        int target, standard, fallback; const char* frameRate; const char* videoCodec;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {"SVCD", "svcd", "mpeg2video", "NTSC", 2, 2, 2, "", "mpeg2video", ""},
+        {"MPG", "mpg", "mpeg1video", "PAL", 0, 1, 1, "", "mpeg1video", ""},
+        {"MPEG-2", "mpg", "mpeg2video", "Main", 0, 1, 1, "25", "mpeg2video", ""},
+        {"MPEG-2", "mp4", "libx264", "H.264", 0, 0, 1, "", "libx264", ""},
+        {"DivX", "avi", "mpeg4", "DivX", 0, 0, 1, "", "mpeg4", "DIVX"},
+        {"FLV", "flv", "flv", "FLV", 0, 0, 1, "", "", ""},
+        {"DVD", "dvd", "mpeg2video", "PAL", 3, 1, 1, "", "mpeg2video", ""},
+    };
+    for (const Case& c : cases) {
+        TProfile profile = MakeProfile(c.name, c.ext, c.codec, c.choice);
+        TMediaInfo item = Source();
+        TItemChoices choices;
+        ApplyProfile(item, choices, profile);
+        const TOutputOptions out = BuildOutputOptions(item, "/out");
+        EXPECT_EQ(out.Target, c.target) << c.name << " " << c.ext;
+        EXPECT_EQ(out.TVStandard, c.standard) << c.name << " " << c.ext;
+        EXPECT_EQ(out.FallbackStandard, c.fallback) << c.name << " " << c.ext;
+        EXPECT_EQ(out.FrameRate, c.frameRate) << c.name << " " << c.ext;
+        EXPECT_EQ(out.VideoCodec, c.videoCodec) << c.name << " " << c.ext;
+        EXPECT_EQ(out.VideoTag, c.tag) << c.name << " " << c.ext;
+    }
+
+    TProfile real = MakeProfile("RealVideo", "rm", "rv20", "RV20");
+    TMediaInfo item = Source();
+    TItemChoices choices;
+    ApplyProfile(item, choices, real);
+    item.OutFrameRate = "25";
+    const TOutputOptions out = BuildOutputOptions(item, "/out");
+    EXPECT_TRUE(out.FrameRate.empty());
+    EXPECT_TRUE(out.AudioCodec.empty());
+}
+
+TEST(BuildOutputOptions, EffectsBecomeTrimCropAndHooks) {
+    TProfile profile = MakeProfile("AVI", "avi", "mpeg4", "MPEG-4");
+    profile.VideoCodecs[0]->Size = "640x360";
+    TMediaInfo item = Source();
+    TItemChoices choices;
+    ApplyProfile(item, choices, profile);
+
+    item.Crop = std::make_unique<TCropEft>();
+    item.Crop->LeftPercent = item.Crop->RightPercent = 10;
+    item.Crop->TopPercent = item.Crop->BottomPercent = 10;
+    EXPECT_EQ(BuildOutputOptions(item, "/o").CropTop, -1);  // not applied
+    item.Crop->Applied = true;
+    TOutputOptions out = BuildOutputOptions(item, "/o");
+    // Bands are source pixels: 10 % of 1280x720, even.
+    EXPECT_EQ(out.CropTop, 72);
+    EXPECT_EQ(out.CropBottom, 72);
+    EXPECT_EQ(out.CropLeft, 128);
+    EXPECT_EQ(out.CropRight, 128);
+    EXPECT_EQ(out.FrameSize, "640x360");
+
+    item.SourceFrameSize = "480x270";
+    item.Crop->TopPercent = 5;
+    EXPECT_EQ(BuildOutputOptions(item, "/o").CropTop, 12);  // 2 * (13 div 2)
+
+    item.Duration = std::make_unique<TDurationEft>();
+    item.Duration->StartTime = 5'000'000;
+    item.Duration->Length = 20'000'000;
+    EXPECT_EQ(BuildOutputOptions(item, "/o").RecordingTime, AV_NOPTS_VALUE);
+    EXPECT_EQ(BuildInputOptions(item).StartTime, AV_NOPTS_VALUE);
+    item.Duration->Applied = true;
+    EXPECT_EQ(BuildOutputOptions(item, "/o").RecordingTime, 20'000'000);
+    EXPECT_EQ(BuildInputOptions(item).StartTime, 5'000'000);
+    EXPECT_EQ(BuildInputOptions(item).FileName, "/v/a.mkv");
+
+    item.Watermark = std::make_unique<TWarterMarkEft>();
+    item.Watermark->Applied = true;
+    EXPECT_TRUE(BuildOutputOptions(item, "/o").VideoOutputHook);
+}
