@@ -1,0 +1,43 @@
+#pragma once
+// Owning handles for media library objects: each frees its object with the library's own
+// free function through the function table.
+
+#include <memory>
+
+#include "FFApi.h"
+
+struct TCodecContextFree {
+    void operator()(AVCodecContext* context) const { FF.avcodec_free_context(&context); }
+};
+struct TFrameFree {
+    void operator()(AVFrame* frame) const { FF.av_frame_free(&frame); }
+};
+struct TPacketFree {
+    void operator()(AVPacket* packet) const { FF.av_packet_free(&packet); }
+};
+struct TScalerFree {
+    void operator()(SwsContext* context) const { FF.sws_freeContext(context); }
+};
+struct TFormatContextFree {
+    void operator()(AVFormatContext* context) const { FF.avformat_free_context(context); }
+};
+struct TLibraryMemoryFree {
+    void operator()(void* memory) const { FF.av_free(memory); }
+};
+
+using TCodecContextPtr = std::unique_ptr<AVCodecContext, TCodecContextFree>;
+using TFramePtr = std::unique_ptr<AVFrame, TFrameFree>;
+using TPacketPtr = std::unique_ptr<AVPacket, TPacketFree>;
+using TFormatContextPtr = std::unique_ptr<AVFormatContext, TFormatContextFree>;
+using TScalerPtr = std::unique_ptr<SwsContext, TScalerFree>;
+template <class T>
+using TLibraryBuffer = std::unique_ptr<T, TLibraryMemoryFree>;
+
+// A dictionary the library fills through AVDictionary**.
+struct TDictionary {
+    TDictionary() = default;
+    TDictionary(const TDictionary&) = delete;
+    TDictionary& operator=(const TDictionary&) = delete;
+    ~TDictionary() { FF.av_dict_free(&Items); }
+    AVDictionary* Items = nullptr;
+};

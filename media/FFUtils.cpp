@@ -1,0 +1,118 @@
+#include "FFUtils.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "TextFormat.h"
+
+std::string DurationToText(int64_t t) {
+    if (t == AV_NOPTS_VALUE) return "N/A";
+    const int64_t seconds = t / 1000000;
+    return FormatText("%.2lld:%.2d:%.2d.%.3d", static_cast<long long>(seconds / 3600),
+                      int(seconds / 60 % 60), int(seconds % 60), int(t % 1000000 * 1000 / 1000000));
+}
+
+std::string FileSizeText(int64_t bytes) {
+    constexpr int64_t kKilo = 1024, kMega = kKilo * 1024, kGiga = kMega * 1024;
+    if (bytes > kGiga) return FormatText("%.2f GB", double(bytes) / kGiga);
+    if (bytes > kMega) return FormatText("%.2f MB", double(bytes) / kMega);
+    if (bytes > kKilo) return FormatText("%.2f KB", double(bytes) / kKilo);
+    return FormatText("%lld Byte", static_cast<long long>(bytes));
+}
+
+namespace {
+
+const char* ErrorText(int code) {
+    switch (code) {
+    case AVERROR_PATCHWELCOME:
+    case AVERROR(ENOSYS):
+        return "Not yet implemented in FFmpeg";
+    case AVERROR_PROTOCOL_NOT_FOUND:
+        return "Unsupported network protocol";
+    case AVERROR_DEMUXER_NOT_FOUND:
+    case AVERROR_MUXER_NOT_FOUND:
+        return "Unknown format";
+    case AVERROR(EDOM):
+        return "Number syntax expected in filename";
+    case AVERROR_EOF:
+        return "End of file";
+    case AVERROR_INVALIDDATA:
+        return "Invalid data found when processing input";
+    case AVERROR(ENOMEM):
+        return "Not enough memory";
+    case AVERROR(EIO):
+        return "I/O error";
+    case AVERROR(ENOENT):
+        return "No such file or directory";
+    default:
+        return nullptr;
+    }
+}
+
+struct TFileClose {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+std::string FormatAVError(const std::string& fileName, int code) {
+    const char* text = ErrorText(code);
+    return fileName + ": " + (text ? text : FormatText("Error number %d occurred", code));
+}
+
+TFileBuffer ReadFileToBuffer(const std::string& fileName) {
+    TFileBuffer result;
+    std::unique_ptr<FILE, TFileClose> file(std::fopen(fileName.c_str(), "rb"));
+    // A folder opens as well, but it is no file to read.
+    struct stat info{};
+    if (!file || fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode)) {
+        result.Status = -1;
+        return result;
+    }
+    const long size = std::fseek(file.get(), 0, SEEK_END) == 0 ? std::ftell(file.get()) : -1;
+    if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) {
+        result.Status = AVERROR(EIO);
+        return result;
+    }
+    result.Data.reset(static_cast<uint8_t*>(FF.av_malloc(size_t(size) + 1)));
+    if (!result.Data) {
+        result.Status = AVERROR(ENOMEM);
+        return result;
+    }
+    if (std::fread(result.Data.get(), 1, size_t(size), file.get()) != size_t(size)) {
+        result.Data.reset();
+        result.Status = AVERROR(EIO);
+        return result;
+    }
+    result.Data.get()[size] = 0;
+    result.Size = size + 1;
+    return result;
+}
+
+std::string MetadataValue(const AVDictionary* metadata, const std::string& key,
+                          const std::string& defaultValue) {
+    const AVDictionaryEntry* entry = FF.av_dict_get(metadata, key.c_str(), nullptr, 0);
+    return entry ? entry->value : defaultValue;
+}
+
+std::string MediaTypeName(int type) {
+    static const char* const kNames[] = {"Video", "Audio", "Data", "Subtitle", "Attachment"};
+    return type >= 0 && type < 5 ? kNames[type] : "Unknown";
+}
+
+AVRational DoubleToRational(double value, int limit) {
+    if (std::isnan(value)) return {0, 0};
+    const int exponent = std::max(0, int(std::lround(std::log10(std::fabs(value) + 1e-20) / M_LN2)));
+    const int64_t denominator = int64_t(1) << ((61 - exponent) & 31);
+    const double numerator = std::floor(value * double(denominator) + 0.5);
+    // Past the 64-bit range (infinities included) only the sign is left.
+    if (!(std::fabs(numerator) < 9.2e18)) return {value < 0 ? -1 : 1, 0};
+    AVRational result;
+    FF.av_reduce(&result.num, &result.den, int64_t(numerator), denominator, limit);
+    return result;
+}

@@ -1,0 +1,49 @@
+#include "MediaFixtures.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+#include "FFLoad.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TFolder {
+    TFolder() : Path((fs::temp_directory_path() / ("media-tests-" + std::to_string(getpid()))).string() + "/") {
+        fs::create_directories(Path);
+    }
+    ~TFolder() {
+        std::error_code ignored;
+        fs::remove_all(Path, ignored);
+    }
+    std::string Path;
+};
+
+}  // namespace
+
+bool LoadMediaLibraries(std::string& error) {
+    TFFLoader& loader = FFLoader();
+    if (loader.AreLibrariesLoaded(EncoderLibraries)) return true;
+    if (!loader.LoadLibraries(EncoderLibraries)) {
+        error = loader.LastError();
+        return false;
+    }
+    return true;
+}
+
+const std::string& FixtureFolder() {
+    static TFolder folder;
+    return folder.Path;
+}
+
+std::string Fixture(const std::string& name, const TTestMediaSpec& spec, std::string& error) {
+    static std::map<std::string, std::string> made;
+    if (auto known = made.find(name); known != made.end()) return known->second;
+    const std::string path = FixtureFolder() + name;
+    error = GenerateTestMedia(spec, path);
+    if (!error.empty()) return {};
+    return made[name] = path;
+}

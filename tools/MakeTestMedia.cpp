@@ -1,0 +1,107 @@
+// make-test-media: writes one synthetic media file (see TestMedia.h).
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "FFApi.h"
+#include "FFLoad.h"
+#include "TestMedia.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: make-test-media [options] OUTPUT\n"
+    "  --video CODEC|none   video encoder (libx264)\n"
+    "  --size WxH           frame size (640x360)\n"
+    "  --fps N[/D]          frame rate (25)\n"
+    "  --sar N:D            container sample aspect (unset)\n"
+    "  --video-streams N    (1)\n"
+    "  --audio CODEC|none   audio encoder (aac)\n"
+    "  --rate HZ            sample rate (44100)\n"
+    "  --channels N         (2)\n"
+    "  --audio-streams N    (1)\n"
+    "  --subtitles          add an SRT track\n"
+    "  --duration SECONDS   (2)\n"
+    "  --chapters N         (0)\n"
+    "  --language CODE      language of every stream\n"
+    "  --meta KEY=VALUE     container tag, repeatable\n"
+    "  --format NAME        muxer (guessed from OUTPUT)\n";
+
+bool ParseArguments(int argc, char** argv, TTestMediaSpec& spec, std::string& output) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--subtitles") {
+            spec.Subtitles = true;
+            continue;
+        }
+        if (option.rfind("--", 0) != 0) {
+            if (!output.empty()) return false;
+            output = option;
+            continue;
+        }
+        if (i + 1 >= argc) return false;
+        const char* value = argv[++i];
+        if (option == "--video") {
+            spec.VideoCodec = std::strcmp(value, "none") == 0 ? "" : value;
+            if (spec.VideoCodec != "libx264") spec.VideoOptions.clear();
+        } else if (option == "--size") {
+            if (std::sscanf(value, "%dx%d", &spec.Width, &spec.Height) != 2) return false;
+        } else if (option == "--fps") {
+            spec.FrameRate = {std::atoi(value), 1};
+            if (const char* slash = std::strchr(value, '/')) spec.FrameRate.den = std::atoi(slash + 1);
+            if (spec.FrameRate.num <= 0 || spec.FrameRate.den <= 0) return false;
+        } else if (option == "--sar") {
+            if (std::sscanf(value, "%d:%d", &spec.SampleAspect.num, &spec.SampleAspect.den) != 2)
+                return false;
+        } else if (option == "--video-streams") {
+            spec.VideoStreams = std::atoi(value);
+        } else if (option == "--audio") {
+            spec.AudioCodec = std::strcmp(value, "none") == 0 ? "" : value;
+        } else if (option == "--rate") {
+            spec.SampleRate = std::atoi(value);
+        } else if (option == "--channels") {
+            spec.Channels = std::atoi(value);
+        } else if (option == "--audio-streams") {
+            spec.AudioStreams = std::atoi(value);
+        } else if (option == "--duration") {
+            spec.Duration = std::atof(value);
+        } else if (option == "--chapters") {
+            spec.Chapters = std::atoi(value);
+        } else if (option == "--language") {
+            spec.Language = value;
+        } else if (option == "--meta") {
+            const char* equals = std::strchr(value, '=');
+            if (!equals) return false;
+            spec.Metadata.emplace_back(std::string(value, equals), equals + 1);
+        } else if (option == "--format") {
+            spec.Format = value;
+        } else {
+            return false;
+        }
+    }
+    return !output.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TTestMediaSpec spec;
+    std::string output;
+    if (!ParseArguments(argc, argv, spec, output)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (!FFLoader().LoadLibraries(EncoderLibraries)) {
+        std::fprintf(stderr, "%s\n", FFLoader().LastError().c_str());
+        return 1;
+    }
+    FF.av_log_set_level(AV_LOG_ERROR);  // the encoders' statistics are of no interest here
+    const std::string error = GenerateTestMedia(spec, output);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

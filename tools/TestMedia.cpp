@@ -1,0 +1,284 @@
+#include "TestMedia.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+#include "FFHandles.h"
+#include "FFLoad.h"
+#include "TestPattern.h"
+#include "TextFormat.h"
+
+namespace {
+
+class TMediaError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+void Check(int code, const char* what) {
+    if (code >= 0) return;
+    char reason[AV_ERROR_MAX_STRING_SIZE] = {};
+    FF.av_strerror(code, reason, sizeof reason);
+    throw TMediaError(FormatText("%s failed: %s (%d)", what, reason, code));
+}
+
+struct TOutputFree {
+    void operator()(AVFormatContext* context) const {
+        if (!(context->oformat->flags & AVFMT_NOFILE)) FF.avio_closep(&context->pb);
+        FF.avformat_free_context(context);
+    }
+};
+using TOutputPtr = std::unique_ptr<AVFormatContext, TOutputFree>;
+
+// One output stream and what feeds it; subtitle streams have no encoder.
+struct TOutStream {
+    AVStream* Stream = nullptr;
+    TCodecContextPtr Encoder;
+    TFramePtr Frame;
+    int64_t Next = 0;   // next frame, sample or cue, in the encoder's (or 1/1000) time base
+    int64_t Total = 0;  // end in the same units
+    double Frequency = 0;
+    bool Done = false;
+
+    double NextSeconds() const {
+        const AVRational base = Encoder ? Encoder->time_base : AVRational{1, 1000};
+        return double(Next) * base.num / base.den;
+    }
+};
+
+class TWriter {
+public:
+    TWriter(const TTestMediaSpec& spec, const std::string& path) : spec_(spec), path_(path) {}
+    void Run();
+
+private:
+    void OpenOutput();
+    void AddVideo();
+    void AddAudio(int index);
+    void AddSubtitles();
+    void AddChapters();
+    void OpenEncoder(TOutStream& out, const AVCodec* codec,
+                     const std::vector<std::pair<std::string, std::string>>& options);
+    void WriteNext(TOutStream& out);
+    void Drain(TOutStream& out, const AVFrame* frame);
+
+    const TTestMediaSpec& spec_;
+    const std::string& path_;
+    TOutputPtr output_;
+    std::vector<TOutStream> streams_;
+    TPacketPtr packet_{FF.av_packet_alloc()};
+};
+
+const AVCodec* FindEncoder(const std::string& name) {
+    const AVCodec* codec = FF.avcodec_find_encoder_by_name(name.c_str());
+    if (!codec) throw TMediaError(FormatText("Unknown encoder: %s", name.c_str()));
+    return codec;
+}
+
+void TWriter::OpenOutput() {
+    AVFormatContext* context = nullptr;
+    Check(FF.avformat_alloc_output_context2(&context, nullptr,
+                                            spec_.Format.empty() ? nullptr : spec_.Format.c_str(),
+                                            path_.c_str()),
+          "Choosing the output format");
+    output_.reset(context);
+    // Same input, same bytes: no random identifiers, no library version in the tags.
+    context->flags |= AVFMT_FLAG_BITEXACT;
+    for (const auto& [key, value] : spec_.Metadata)
+        FF.av_dict_set(&context->metadata, key.c_str(), value.c_str(), 0);
+}
+
+void TWriter::OpenEncoder(TOutStream& out, const AVCodec* codec,
+                          const std::vector<std::pair<std::string, std::string>>& options) {
+    AVCodecContext* encoder = out.Encoder.get();
+    encoder->flags |= AV_CODEC_FLAG_BITEXACT;
+    if (output_->oformat->flags & AVFMT_GLOBALHEADER) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    TDictionary dictionary;
+    for (const auto& [key, value] : options)
+        FF.av_dict_set(&dictionary.Items, key.c_str(), value.c_str(), 0);
+    {
+        std::lock_guard lock(CodecLock());
+        Check(FF.avcodec_open2(encoder, codec, &dictionary.Items), "Opening the encoder");
+    }
+    if (const AVDictionaryEntry* left = FF.av_dict_get(dictionary.Items, "", nullptr,
+                                                       AV_DICT_IGNORE_SUFFIX))
+        throw TMediaError(FormatText("Unknown option %s for %s", left->key, codec->name));
+    Check(FF.avcodec_parameters_from_context(out.Stream->codecpar, encoder),
+          "Copying the encoder parameters");
+    out.Stream->time_base = encoder->time_base;
+    if (!spec_.Language.empty())
+        FF.av_dict_set(&out.Stream->metadata, "language", spec_.Language.c_str(), 0);
+}
+
+void TWriter::AddVideo() {
+    const AVCodec* codec = FindEncoder(spec_.VideoCodec);
+    if (spec_.Width <= 0 || spec_.Height <= 0 || spec_.Width % 2 || spec_.Height % 2)
+        throw TMediaError(FormatText("Frame size %dx%d is not even", spec_.Width, spec_.Height));
+    TOutStream& out = streams_.emplace_back();
+    out.Stream = FF.avformat_new_stream(output_.get(), nullptr);
+    out.Encoder.reset(FF.avcodec_alloc_context3(codec));
+    AVCodecContext* encoder = out.Encoder.get();
+    encoder->width = spec_.Width;
+    encoder->height = spec_.Height;
+    encoder->pix_fmt = AV_PIX_FMT_YUV420P;
+    if (codec->pix_fmts && codec->pix_fmts[0] == AV_PIX_FMT_YUVJ420P)
+        encoder->pix_fmt = AV_PIX_FMT_YUVJ420P;
+    encoder->time_base = av_inv_q(spec_.FrameRate);
+    encoder->framerate = spec_.FrameRate;
+    encoder->gop_size = std::max(1, spec_.FrameRate.num / std::max(1, spec_.FrameRate.den));
+    encoder->thread_count = 0;
+    OpenEncoder(out, codec, spec_.VideoOptions);
+    out.Stream->avg_frame_rate = spec_.FrameRate;
+    out.Stream->sample_aspect_ratio = spec_.SampleAspect;
+    out.Frame.reset(FF.av_frame_alloc());
+    out.Frame->format = encoder->pix_fmt;
+    out.Frame->width = spec_.Width;
+    out.Frame->height = spec_.Height;
+    Check(FF.av_frame_get_buffer(out.Frame.get(), 0), "Allocating a picture");
+    out.Total = std::llround(spec_.Duration * av_q2d(spec_.FrameRate));
+}
+
+void TWriter::AddAudio(int index) {
+    const AVCodec* codec = FindEncoder(spec_.AudioCodec);
+    TOutStream& out = streams_.emplace_back();
+    out.Stream = FF.avformat_new_stream(output_.get(), nullptr);
+    out.Encoder.reset(FF.avcodec_alloc_context3(codec));
+    AVCodecContext* encoder = out.Encoder.get();
+    encoder->sample_rate = spec_.SampleRate;
+    FF.av_channel_layout_default(&encoder->ch_layout, spec_.Channels);
+    encoder->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
+    encoder->time_base = {1, spec_.SampleRate};
+    OpenEncoder(out, codec, {});
+    out.Frame.reset(FF.av_frame_alloc());
+    out.Frame->format = encoder->sample_fmt;
+    out.Frame->sample_rate = encoder->sample_rate;
+    out.Frame->nb_samples = encoder->frame_size > 0 ? encoder->frame_size : 1024;
+    FF.av_channel_layout_copy(&out.Frame->ch_layout, &encoder->ch_layout);
+    Check(FF.av_frame_get_buffer(out.Frame.get(), 0), "Allocating samples");
+    out.Total = std::llround(spec_.Duration * spec_.SampleRate);
+    out.Frequency = 440.0 * (index + 1);
+}
+
+void TWriter::AddSubtitles() {
+    TOutStream& out = streams_.emplace_back();
+    out.Stream = FF.avformat_new_stream(output_.get(), nullptr);
+    out.Stream->codecpar->codec_type = AVMEDIA_TYPE_SUBTITLE;
+    out.Stream->codecpar->codec_id = AV_CODEC_ID_SUBRIP;
+    out.Stream->time_base = {1, 1000};
+    if (!spec_.Language.empty())
+        FF.av_dict_set(&out.Stream->metadata, "language", spec_.Language.c_str(), 0);
+    out.Total = std::llround(spec_.Duration * 1000);
+}
+
+void TWriter::AddChapters() {
+    const int count = spec_.Chapters;
+    auto** chapters = static_cast<AVChapter**>(FF.av_mallocz(count * sizeof(AVChapter*)));
+    if (!chapters) throw TMediaError("Out of memory");
+    output_->chapters = chapters;  // freed with the context from here on
+    const int64_t length = std::llround(spec_.Duration * 1000);
+    for (int i = 0; i < count; ++i) {
+        auto* chapter = static_cast<AVChapter*>(FF.av_mallocz(sizeof(AVChapter)));
+        if (!chapter) throw TMediaError("Out of memory");
+        chapters[i] = chapter;
+        output_->nb_chapters = i + 1;
+        chapter->id = i + 1;
+        chapter->time_base = {1, 1000};
+        chapter->start = length * i / count;
+        chapter->end = length * (i + 1) / count;
+        FF.av_dict_set(&chapter->metadata, "title", FormatText("Chapter %d", i + 1).c_str(), 0);
+    }
+}
+
+// Hands every packet the encoder has ready to the muxer; `frame` null flushes it.
+void TWriter::Drain(TOutStream& out, const AVFrame* frame) {
+    Check(FF.avcodec_send_frame(out.Encoder.get(), frame), "Encoding");
+    for (;;) {
+        const int result = FF.avcodec_receive_packet(out.Encoder.get(), packet_.get());
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
+        Check(result, "Encoding");
+        FF.av_packet_rescale_ts(packet_.get(), out.Encoder->time_base, out.Stream->time_base);
+        packet_->stream_index = out.Stream->index;
+        Check(FF.av_interleaved_write_frame(output_.get(), packet_.get()), "Writing a packet");
+    }
+}
+
+void TWriter::WriteNext(TOutStream& out) {
+    if (out.Next >= out.Total) {
+        if (out.Encoder) Drain(out, nullptr);
+        out.Done = true;
+        return;
+    }
+    AVFrame* frame = out.Frame.get();
+    if (!out.Encoder) {  // one subtitle cue a second, 800 ms long
+        const std::string text = FormatText("Subtitle %d", int(out.Next / 1000) + 1);
+        Check(FF.av_new_packet(packet_.get(), int(text.size())), "Allocating a packet");
+        std::memcpy(packet_->data, text.data(), text.size());
+        packet_->pts = packet_->dts = out.Next;
+        packet_->duration = std::min<int64_t>(800, out.Total - out.Next);
+        packet_->flags |= AV_PKT_FLAG_KEY;
+        packet_->stream_index = out.Stream->index;
+        FF.av_packet_rescale_ts(packet_.get(), {1, 1000}, out.Stream->time_base);
+        Check(FF.av_interleaved_write_frame(output_.get(), packet_.get()), "Writing a cue");
+        out.Next += 1000;
+        return;
+    }
+    Check(FF.av_frame_make_writable(frame), "Preparing a frame");
+    frame->pts = out.Next;
+    if (out.Encoder->codec_type == AVMEDIA_TYPE_VIDEO) {
+        DrawPatternFrame(frame, int(out.Next));
+        out.Next += 1;
+    } else {
+        frame->nb_samples = int(std::min<int64_t>(out.Encoder->frame_size > 0
+                                                      ? out.Encoder->frame_size
+                                                      : 1024,
+                                                  out.Total - out.Next));
+        if (!DrawToneFrame(frame, out.Next, out.Frequency))
+            throw TMediaError("Unsupported sample format of the audio encoder");
+        out.Next += frame->nb_samples;
+    }
+    Drain(out, frame);
+}
+
+void TWriter::Run() {
+    if (!packet_) throw TMediaError("Out of memory");
+    OpenOutput();
+    if (!spec_.VideoCodec.empty())
+        for (int i = 0; i < spec_.VideoStreams; ++i) AddVideo();
+    if (!spec_.AudioCodec.empty())
+        for (int i = 0; i < spec_.AudioStreams; ++i) AddAudio(i);
+    if (spec_.Subtitles) AddSubtitles();
+    if (streams_.empty()) throw TMediaError("No stream to write");
+    if (spec_.Chapters > 0) AddChapters();
+    if (!(output_->oformat->flags & AVFMT_NOFILE))
+        Check(FF.avio_open2(&output_->pb, path_.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr),
+              "Creating the file");
+    Check(FF.avformat_write_header(output_.get(), nullptr), "Writing the header");
+    // Always feed the stream that is furthest behind, so the muxer buffers little.
+    for (;;) {
+        TOutStream* behind = nullptr;
+        for (TOutStream& out : streams_)
+            if (!out.Done && (!behind || out.NextSeconds() < behind->NextSeconds())) behind = &out;
+        if (!behind) break;
+        WriteNext(*behind);
+    }
+    Check(FF.av_write_trailer(output_.get()), "Writing the trailer");
+}
+
+}  // namespace
+
+std::string GenerateTestMedia(const TTestMediaSpec& spec, const std::string& path) {
+    TFFLoader& loader = FFLoader();
+    if (!loader.AreLibrariesLoaded(EncoderLibraries) && !loader.LoadLibraries(EncoderLibraries))
+        return loader.LastError();
+    try {
+        TWriter(spec, path).Run();
+    } catch (const TMediaError& error) {
+        return path + ": " + error.what();
+    }
+    return {};
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Deterministic synthetic media for fixtures: a moving test pattern, tones, subtitle cues,
+// metadata and chapters, written through the media libraries' function table.
+//
+// The picture of video frame n (4:2:0, limited range): four vertical bars of equal width,
+// red, green, blue and white from left to right, over the top three quarters; below them
+// black with a white square marker of one eighth of the height whose left edge stands at
+// MarkerLeft(n, width).
+
+#include <string>
+#include <utility>
+#include <vector>
+
+extern "C" {
+#include <libavutil/rational.h>
+}
+
+struct TTestMediaSpec {
+    std::string VideoCodec = "libx264";  // empty: no video
+    std::vector<std::pair<std::string, std::string>> VideoOptions = {{"preset", "ultrafast"}};
+    int Width = 640;
+    int Height = 360;
+    AVRational FrameRate{25, 1};
+    AVRational SampleAspect{0, 1};  // container-level sample aspect; 0 leaves it unset
+    int VideoStreams = 1;
+
+    std::string AudioCodec = "aac";  // empty: no audio
+    int SampleRate = 44100;
+    int Channels = 2;
+    int AudioStreams = 1;
+
+    bool Subtitles = false;  // one SRT track with a cue every second
+    double Duration = 2.0;   // seconds
+    int Chapters = 0;        // evenly spread, titled "Chapter 1" ...
+    std::string Language;    // "language" of every stream when not empty
+    std::vector<std::pair<std::string, std::string>> Metadata;  // container tags
+    std::string Format;  // muxer name; empty: guessed from the file name
+};
+
+// Writes the file; returns an error text, empty on success. Loads the libraries first.
+std::string GenerateTestMedia(const TTestMediaSpec& spec, const std::string& path);
+
+// Left edge of the marker square in frame n.
+int MarkerLeft(int frame, int width);
+
+// The colours of the pattern as 8-bit R, G, B.
+struct TPatternColour {
+    unsigned char R, G, B;
+};
+constexpr TPatternColour kPatternBars[4] = {
+    {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};

@@ -1,0 +1,12 @@
+#pragma once
+// The pictures and sounds of the generated media (see TestMedia.h for the picture).
+
+#include <cstdint>
+
+#include "FFApi.h"
+
+// Draws frame `index` of the pattern into an allocated 4:2:0 planar 8-bit frame.
+void DrawPatternFrame(AVFrame* frame, int index);
+
+// Fills an allocated audio frame with a sine tone; false for a sample format it cannot write.
+bool DrawToneFrame(AVFrame* frame, int64_t firstSample, double frequency);
