@@ -116,6 +116,11 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& item, const std::string& out
     out.AudioBitrate = BitrateNumber(item.OutAudioBitrate, 64) * 1000;
     out.VideoCodec = item.VideoEncoder;
     out.AudioCodec = item.AudioEncoder;
+    // Without a choice of a kind the container would add a stream of its default codec.
+    if (item.Profile) {
+        out.DisableVideo = item.Profile->VideoCodecs.empty();
+        out.DisableAudio = item.Profile->AudioCodecs.empty();
+    }
 
     const std::string profileName = item.Profile ? item.Profile->Name : "";
     if (out.VideoCodec == "libx264") {

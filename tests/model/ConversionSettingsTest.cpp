@@ -171,6 +171,15 @@ TEST(BuildOutputOptions, ProfileAndExtensionBranches) {
         EXPECT_EQ(out.VideoTag, c.tag) << c.name << " " << c.ext;
     }
 
+    TProfile mp3 = MakeProfile("MP3", "mp3");
+    mp3.VideoCodecs.clear();
+    mp3.DefaultVideoCodec.clear();
+    TMediaInfo song = Source();
+    TItemChoices songChoices;
+    ApplyProfile(song, songChoices, mp3);
+    EXPECT_TRUE(BuildOutputOptions(song, "/out").DisableVideo);
+    EXPECT_FALSE(BuildOutputOptions(song, "/out").DisableAudio);
+
     TProfile real = MakeProfile("RealVideo", "rm", "rv20", "RV20");
     TMediaInfo item = Source();
     TItemChoices choices;

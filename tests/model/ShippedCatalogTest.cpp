@@ -98,7 +98,10 @@ void ExpectVideoChoice(const TVideoCodc& choice) {
     EXPECT_NE(choice.Codec, "");
     ExpectPair("size", choice.SizeItems, choice.SizeValues, choice.Size);
     ASSERT_TRUE(choice.SizeValues);
-    EXPECT_TRUE(Contains(choice.SizeValues, kIgnoreValue)) << "no keep-source size";
+    // H.263 encodes only its five standard sizes, so keeping the source size would fail.
+    if (choice.Codec != "h263") {
+        EXPECT_TRUE(Contains(choice.SizeValues, kIgnoreValue)) << "no keep-source size";
+    }
     static const std::regex form("[0-9]+x[0-9]+");
     for (const auto& size : *choice.SizeValues) {
         if (size == kIgnoreValue) continue;
