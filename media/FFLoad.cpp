@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "FFApi.h"
+#include "FFLog.h"
 #include "SDLApi.h"
 #include "TextFormat.h"
 
@@ -122,6 +123,7 @@ bool TFFLoader::LoadOneLibrary(TLibraryIndex index) {
         UnloadOneLibrary(index);
         return false;
     }
+    if (index == liAVUtil) GetLogger().InstallLibraryLogCallback();
     return true;
 }
 

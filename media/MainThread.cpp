@@ -1,0 +1,76 @@
+#include "MainThread.h"
+
+#include <thread>
+
+namespace {
+
+constinit std::mutex gLock;  // guards the two below
+constinit TMainThreadDispatcher* gInstalled = nullptr;
+std::thread::id gMainThread;  // no thread until known
+
+TMainThreadDispatcher& Installed() {
+    static THeadlessDispatcher builtIn;
+    std::lock_guard lock(gLock);
+    return gInstalled ? *gInstalled : builtIn;
+}
+
+}  // namespace
+
+void THeadlessDispatcher::RunInMainThread(std::function<void()> call) {
+    if (IsMainThread()) {
+        call();
+        return;
+    }
+    std::packaged_task<void()> task(std::move(call));
+    std::future<void> done = task.get_future();
+    {
+        std::lock_guard lock(lock_);
+        pending_.push_back(std::move(task));
+    }
+    arrived_.notify_all();
+    done.get();
+}
+
+void THeadlessDispatcher::ProcessPendingMessages() {
+    if (!IsMainThread()) return;
+    for (;;) {
+        std::packaged_task<void()> task;
+        {
+            std::lock_guard lock(lock_);
+            if (pending_.empty()) return;
+            task = std::move(pending_.front());
+            pending_.pop_front();
+        }
+        task();  // an exception is stored for the waiting worker
+    }
+}
+
+bool THeadlessDispatcher::WaitAndProcess(std::chrono::milliseconds timeout) {
+    if (!IsMainThread()) return false;
+    {
+        std::unique_lock lock(lock_);
+        if (!arrived_.wait_for(lock, timeout, [this] { return !pending_.empty(); })) return false;
+    }
+    ProcessPendingMessages();
+    return true;
+}
+
+void SetMainThreadDispatcher(TMainThreadDispatcher* dispatcher) {
+    std::lock_guard lock(gLock);
+    gInstalled = dispatcher;
+    gMainThread = std::this_thread::get_id();
+}
+
+void RunInMainThread(std::function<void()> call) {
+    Installed().RunInMainThread(std::move(call));
+}
+
+void ProcessPendingMessages() {
+    Installed().ProcessPendingMessages();
+}
+
+bool IsMainThread() {
+    std::lock_guard lock(gLock);
+    if (gMainThread == std::thread::id()) gMainThread = std::this_thread::get_id();
+    return gMainThread == std::this_thread::get_id();
+}
