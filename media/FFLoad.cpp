@@ -79,6 +79,10 @@ const TLibraryIndex kLoadOrder[kLibraryCount] = {liAVUtil,   liSWResample, liAVC
                                                  liAVFormat, liSWScale,    liAVFilter,
                                                  liAVDevice, liCLibrary,   liSDL};
 
+// The tables are process-wide: each loader that bound a library is one user of its entries,
+// and the entries are cleared only when the last user unloads it.
+int gTableUsers[kLibraryCount] = {};
+
 bool IsRegularFile(const std::string& path) {
     struct stat info{};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -113,9 +117,12 @@ bool TFFLoader::LoadOneLibrary(TLibraryIndex index) {
     }
     if (!status.Bound) {
         try {
-            kLibraries[index].Bind(status.Handle, kLibraries[index].FileName);
+            if (gTableUsers[index] == 0)
+                kLibraries[index].Bind(status.Handle, kLibraries[index].FileName);
+            ++gTableUsers[index];
             status.Bound = true;
         } catch (const TBindError& error) {
+            kLibraries[index].Unbind();
             lastError_ = error.what();
         }
     }
@@ -163,7 +170,7 @@ void TFFLoader::UnloadLibraries(TLibrarySet set) {
 void TFFLoader::UnloadOneLibrary(TLibraryIndex index) {
     TLibraryStatus& status = status_[index];
     if (status.Bound) {
-        kLibraries[index].Unbind();
+        if (--gTableUsers[index] == 0) kLibraries[index].Unbind();
         status.Bound = false;
     }
     if (status.Handle) {
