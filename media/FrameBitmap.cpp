@@ -9,7 +9,7 @@ void TBitmap::SetSize(int width, int height, int pixelDepth) {
     PixelDepth = pixelDepth;
     const int bitsPerPixel = pixelDepth == 15 ? 16 : pixelDepth;
     Stride = (width * bitsPerPixel + 31) / 32 * 4;
-    Pixels.assign(size_t(Stride) * height, 0);
+    Pixels.assign(size_t(Stride) * height + kBitmapPadding, 0);
 }
 
 void TBitmap::FillBlack() { std::fill(Pixels.begin(), Pixels.end(), 0); }
@@ -36,13 +36,15 @@ void CacheScaler(TScalerPtr& scaler, int srcWidth, int srcHeight, AVPixelFormat 
 
 }  // namespace
 
-void TFrameBitmap::InitFrameBitmap(int bits) {
+void TFrameBitmap::ForgetPicture() {
     bitmap_ = TBitmap();
-    buffer_.reset();
-    bufferSize_ = 0;
     std::fill(std::begin(current_), std::end(current_), nullptr);
     std::fill(std::begin(currentLinesize_), std::end(currentLinesize_), 0);
     currentWidth_ = currentHeight_ = 0;
+}
+
+void TFrameBitmap::InitFrameBitmap(int bits) {
+    ForgetPicture();
     toRGB_.reset();
     fromRGB_.reset();
     switch (bits) {
@@ -78,17 +80,9 @@ bool TFrameBitmap::PictureToBitmap(uint8_t* const data[4], const int linesize[4]
     const bool convert = format != targetFormat_ || width % 2 || height % 2 ||
                          linesize[0] != bitmap_.Stride;
     if (convert) {
-        const int size = FF.av_image_get_buffer_size(targetFormat_, width, height, 1);
-        if (size < 0) return false;
-        if (size > bufferSize_) {
-            buffer_.reset(static_cast<uint8_t*>(FF.av_malloc(size)));
-            bufferSize_ = buffer_ ? size : 0;
-            if (!buffer_) return false;
-        }
-        uint8_t* converted[4];
-        int convertedLinesize[4];
-        FF.av_image_fill_arrays(converted, convertedLinesize, buffer_.get(), targetFormat_, width,
-                                height, 1);
+        // Converted straight into the bitmap, which then is the current picture.
+        uint8_t* const converted[4] = {bitmap_.Pixels.data(), nullptr, nullptr, nullptr};
+        const int convertedLinesize[4] = {bitmap_.Stride, 0, 0, 0};
         CacheScaler(toRGB_, width, height, format, width, height, targetFormat_);
         if (!toRGB_) return false;
         FF.sws_scale(toRGB_.get(), data, linesize, 0, height, converted, convertedLinesize);
@@ -113,15 +107,21 @@ bool TFrameBitmap::BitmapToPicture(uint8_t* const data[4], const int linesize[4]
     return true;
 }
 
+TBitmap TFrameBitmap::TakeBitmap() {
+    TBitmap taken = std::move(bitmap_);
+    ForgetPicture();
+    return taken;
+}
+
 void TFrameBitmap::CopyPictureToBitmap() {
-    if (!current_[0]) return;
+    if (!current_[0] || current_[0] == bitmap_.Pixels.data()) return;
     const size_t length = size_t(std::min(currentLinesize_[0], bitmap_.Stride));
     for (int row = 0; row < std::min(currentHeight_, bitmap_.Height); ++row)
         std::memcpy(bitmap_.ScanLine(row), current_[0] + size_t(row) * currentLinesize_[0], length);
 }
 
 void TFrameBitmap::CopyBitmapToPicture() {
-    if (!current_[0]) return;
+    if (!current_[0] || current_[0] == bitmap_.Pixels.data()) return;
     const size_t length = size_t(std::min(currentLinesize_[0], bitmap_.Stride));
     for (int row = 0; row < std::min(currentHeight_, bitmap_.Height); ++row)
         std::memcpy(current_[0] + size_t(row) * currentLinesize_[0], bitmap_.ScanLine(row), length);

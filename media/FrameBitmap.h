@@ -14,6 +14,9 @@
 //   16  little-endian 16-bit words R5 G6 B5, blue low       QImage::Format_RGB16
 //   24  bytes B, G, R                                       QImage::Format_BGR888
 //   32  bytes B, G, R, A (A = 255 from video)               QImage::Format_ARGB32
+// Pixels holds Stride x Height bytes and then kBitmapPadding more, which the scaler's vector
+// code may touch.
+constexpr size_t kBitmapPadding = 64;
 struct TBitmap {
     int Width = 0;
     int Height = 0;
@@ -30,7 +33,7 @@ struct TBitmap {
 
 // One converter per use (thumbnail, snapshot, video hook, preview). The current picture
 // is either the caller's source picture, when it already has the bitmap's layout, or the
-// converter's own converted copy; the caller keeps a source picture alive while using it.
+// bitmap itself, converted; the caller keeps a source picture alive while using it.
 class TFrameBitmap {
 public:
     explicit TFrameBitmap(int bits = 24) { InitFrameBitmap(bits); }
@@ -50,18 +53,23 @@ public:
     void CopyPictureToBitmap();
     void CopyBitmapToPicture();
 
+    // Hands the bitmap over without copying it; the converter starts a new one with the
+    // next picture and has no current picture until then.
+    TBitmap TakeBitmap();
+
     const TBitmap& Bitmap() const { return bitmap_; }
+    // For drawing on the pixels; its size belongs to the converter.
     TBitmap& Bitmap() { return bitmap_; }
     int BitsPerPixel() const { return bitsPerPixel_; }
     AVPixelFormat TargetFormat() const { return targetFormat_; }
 
 private:
+    void ForgetPicture();
+
     int bitsPerPixel_ = 24;
     int pixelDepth_ = 24;
     AVPixelFormat targetFormat_ = AV_PIX_FMT_BGR24;
     TBitmap bitmap_;
-    TLibraryBuffer<uint8_t> buffer_;
-    int bufferSize_ = 0;
     uint8_t* current_[4] = {};
     int currentLinesize_[4] = {};
     int currentWidth_ = 0;

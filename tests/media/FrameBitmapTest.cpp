@@ -36,11 +36,11 @@ TRgb PixelAt(const TBitmap& bitmap, int x, int y) {
     }
 }
 
-// A 4:2:0 picture of one colour (BT.601 limited range).
+// A 4:2:0 picture of one colour (BT.601 limited range), its rows padded as the scaler
+// expects of decoded pictures.
 struct TYuvPicture {
     TYuvPicture(int width, int height, uint8_t y, uint8_t u, uint8_t v) {
-        EXPECT_GE(FF.av_image_alloc(Data, Linesize, width, height, AV_PIX_FMT_YUV420P, 1), 0);
-        FF.av_image_fill_linesizes(Linesize, AV_PIX_FMT_YUV420P, width);
+        EXPECT_GE(FF.av_image_alloc(Data, Linesize, width, height, AV_PIX_FMT_YUV420P, 32), 0);
         std::fill(Data[0], Data[0] + Linesize[0] * height, y);
         std::fill(Data[1], Data[1] + Linesize[1] * ((height + 1) / 2), u);
         std::fill(Data[2], Data[2] + Linesize[2] * ((height + 1) / 2), v);
@@ -106,6 +106,18 @@ TEST(FrameBitmap, APictureInTheBitmapLayoutIsUsedInPlace) {
     converter.Bitmap().ScanLine(0)[3] = 77;
     converter.CopyBitmapToPicture();
     EXPECT_EQ(pixels[0][3], 77);
+}
+
+TEST(FrameBitmap, TakenBitmapLeavesTheConverterWithoutPicture) {
+    REQUIRE_MEDIA_LIBRARIES();
+    TYuvPicture white(6, 4, 235, 128, 128);
+    TFrameBitmap converter;
+    ASSERT_TRUE(converter.PictureToBitmap(white.Data, white.Linesize, AV_PIX_FMT_YUV420P, 4, 6));
+    const TBitmap taken = converter.TakeBitmap();
+    EXPECT_EQ(taken.Width, 6);
+    EXPECT_GT(PixelAt(taken, 5, 3).G, 230);
+    EXPECT_EQ(converter.Bitmap().Width, 0);
+    EXPECT_FALSE(converter.BitmapToPicture(white.Data, white.Linesize, AV_PIX_FMT_YUV420P, 4, 6));
 }
 
 TEST(FrameBitmap, RefusesWhatCannotBeConverted) {
