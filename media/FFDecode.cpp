@@ -11,8 +11,6 @@
 #include "FFLog.h"
 #include "TextFormat.h"
 
-TFFDecoder::TFFDecoder() = default;
-
 TFFDecoder::~TFFDecoder() { TFFDecoder::CloseFile(); }
 
 void TFFDecoder::ReadFileInfo() {
@@ -33,9 +31,9 @@ void TFFDecoder::CloseVideoCodec() {
     openCodecStream_ = -1;
 }
 
+// The default stream and its start time follow from ReadFileInfo, which closing calls.
 void TFFDecoder::CloseFile() {
-    defaultStream_ = videoStream_ = -1;
-    defaultStartTime_ = -1;
+    videoStream_ = -1;
     endOfStream_ = false;
     ResetPicture();
     previousPTS_ = AV_NOPTS_VALUE;
@@ -108,7 +106,9 @@ AVCodecContext* TFFDecoder::OpenVideoCodec(int index) {
         return nullptr;
     }
     codec->pkt_timebase = stream->time_base;
-    codec->thread_count = 0;  // as many as the machine has cores
+    // As many threads as cores, on the slices of one picture: frame threads would have to be
+    // fed a packet each, and decode as many pictures, before the first one came out.
+    codec->thread_count = 0;
     codec->thread_type = FF_THREAD_SLICE;
     std::lock_guard lock(CodecLock());
     if (FF.avcodec_open2(codec.get(), decoder, nullptr) < 0) {

@@ -53,7 +53,6 @@ protected:
     virtual void ReadFileInfo();
     // Logs the text at the level of a library level number and keeps it as LastErrMsg.
     void ReportError(int libraryLevel, const std::string& text);
-    void SetLastErrMsg(const std::string& text) { lastErrMsg_ = text; }
     // Throws when one of the probe's libraries is not loaded.
     static void CheckLibraries();
     bool OwnsContext() const { return ownsContext_; }
@@ -78,7 +77,6 @@ private:
 
 class TFFDecoder : public TCustomDecoder {
 public:
-    TFFDecoder();
     ~TFFDecoder() override;
 
     void CloseFile() override;

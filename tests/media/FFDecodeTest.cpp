@@ -160,6 +160,23 @@ TEST_F(FFDecodeTest, AudioOnlyFileIsDescribedButHasNoPicture) {
     EXPECT_EQ(decoder_.LastErrMsg(), "stream index #7 is invalid.");
 }
 
+TEST_F(FFDecodeTest, AStillImageGivesItsPictureOnEveryDecode) {
+    TTestMediaSpec spec = SmallSpec();
+    spec.VideoCodec = "mjpeg";
+    spec.VideoOptions.clear();
+    spec.AudioCodec.clear();
+    spec.Format = "image2";
+    spec.Duration = 0.04;  // one picture
+    ASSERT_TRUE(decoder_.LoadFile(Path("still.jpg", spec), "image2")) << decoder_.LastErrMsg();
+    for (int call = 0; call < 3; ++call) {
+        ASSERT_TRUE(decoder_.Decode(-1)) << call << ": " << decoder_.LastErrMsg();
+        EXPECT_EQ(decoder_.FramePTS(), 0);
+    }
+    TBitmap bitmap;
+    EXPECT_TRUE(decoder_.CopyToBitmap(bitmap));
+    ExpectColour(bitmap, 40, 60, kPatternBars[0]);
+}
+
 TEST_F(FFDecodeTest, ChineseFileName) {
     TTestMediaSpec spec = SmallSpec();
     spec.AudioCodec.clear();
