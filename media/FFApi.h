@@ -45,11 +45,11 @@ extern "C" {
     X(av_dict_get) X(av_dict_set) X(av_dict_set_int) X(av_dict_copy) X(av_dict_free)             \
     X(av_dict_count)                                                                             \
     X(av_opt_find) X(av_opt_set) X(av_opt_get) X(av_opt_set_int) X(av_opt_set_bin)               \
-    X(av_opt_set_dict) X(av_opt_next)                                                            \
+    X(av_opt_set_dict) X(av_opt_next) X(av_set_options_string)                                   \
     X(av_audio_fifo_alloc) X(av_audio_fifo_free) X(av_audio_fifo_write) X(av_audio_fifo_read)    \
     X(av_audio_fifo_size) X(av_audio_fifo_drain)                                                 \
     X(av_channel_layout_default) X(av_channel_layout_uninit) X(av_channel_layout_copy)           \
-    X(av_channel_layout_describe) X(av_channel_layout_compare)                                   \
+    X(av_channel_layout_describe) X(av_channel_layout_compare) X(av_channel_layout_from_mask)    \
     X(av_parse_video_size) X(av_parse_video_rate) X(av_parse_time) X(av_parse_ratio)             \
     X(av_gettime) X(av_gettime_relative) X(av_usleep) X(av_get_media_type_string)               \
     X(av_get_picture_type_char)
@@ -85,7 +85,8 @@ extern "C" {
     X(av_find_best_stream) X(av_new_program) X(av_program_add_stream_index)                      \
     X(avformat_query_codec) X(avformat_get_class) X(av_sdp_create) X(av_codec_get_tag)           \
     X(avio_open2) X(avio_closep) X(avio_size) X(avio_seek) X(avio_alloc_context)                 \
-    X(avio_context_free) X(avio_flush) X(avio_read) X(avio_write) X(avio_feof)
+    X(avio_context_free) X(avio_flush) X(avio_read) X(avio_write) X(avio_feof)                   \
+    X(av_filename_number_test)
 
 #define FF_AVFILTER_FUNCTIONS(X)                                                                 \
     X(avfilter_get_by_name) X(avfilter_graph_alloc) X(avfilter_graph_free)                       \

@@ -1,0 +1,25 @@
+#include "BitstreamFilters.h"
+
+#include "FFmpegException.h"
+#include "OptionValues.h"
+#include "TextFormat.h"
+
+void AppendBitstreamFilter(TBsfChain& chain, const std::string& value) {
+    if (StartsWith(value, "=")) return;
+    const size_t equals = value.find('=');
+    const std::string name = TrimText(value.substr(0, equals));
+    const AVBitStreamFilter* filter = FF.av_bsf_get_by_name(name.c_str());
+    AVBSFContext* context = nullptr;
+    if (!filter || FF.av_bsf_alloc(filter, &context) < 0)
+        throw FFmpegException(
+            FormatText("Unknown bitstream filter %s", TrimText(value).c_str()));
+    TBsfPtr owned(context);
+    if (equals != std::string::npos) {
+        const std::string arguments = value.substr(equals + 1);
+        if (!context->priv_data ||
+            FF.av_set_options_string(context->priv_data, arguments.c_str(), "=", ":") < 0)
+            throw FFmpegException(FormatText("Invalid options \"%s\" for bitstream filter %s",
+                                             arguments.c_str(), name.c_str()));
+    }
+    chain.push_back(std::move(owned));
+}

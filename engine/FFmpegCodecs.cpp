@@ -1,0 +1,62 @@
+// Codecs by name, and the encoder an output stream gets.
+#include "FFmpeg.h"
+#include "FFmpegException.h"
+#include "TextFormat.h"
+
+namespace {
+
+bool IsExperimental(const AVCodec* codec) {
+    return codec->capabilities & AV_CODEC_CAP_EXPERIMENTAL;
+}
+
+}  // namespace
+
+bool TCustomFFmpeg::FindCodec(const std::string& name, AVMediaType type, bool encoder,
+                              int strictness, const AVCodec*& codec) {
+    codec = nullptr;
+    if (name.empty()) return true;
+    const char* word = encoder ? "encoder" : "decoder";
+    const AVCodec* found = encoder ? FF.avcodec_find_encoder_by_name(name.c_str())
+                                   : FF.avcodec_find_decoder_by_name(name.c_str());
+    if (!found) {
+        lastErrorText_ = FormatText("Unknown %s '%s'", word, name.c_str());
+        return false;
+    }
+    if (found->type != type) {
+        lastErrorText_ = FormatText("Invalid %s type '%s'", word, name.c_str());
+        return false;
+    }
+    if (IsExperimental(found) && strictness > FF_COMPLIANCE_EXPERIMENTAL) {
+        lastErrorText_ = FormatText(
+            "%s '%s' is experimental and might produce bad results.\r\n"
+            "Add '-strict experimental' if you want to use it.",
+            word, found->name);
+        const AVCodec* other =
+            encoder ? FF.avcodec_find_encoder(found->id) : FF.avcodec_find_decoder(found->id);
+        if (other && !IsExperimental(other))
+            lastErrorText_ +=
+                "\r\n" + FormatText("Or use the non experimental %s '%s'.", word, other->name);
+        return false;
+    }
+    codec = found;
+    return true;
+}
+
+int TCustomFFmpeg::Strictness(TStreamKind kind) const {
+    return optionContext_->CodecContext(MediaTypeOf(kind))->strict_std_compliance;
+}
+
+TCustomFFmpeg::TEncoderChoice TCustomFFmpeg::ChooseEncoder(const TOutputFile& file,
+                                                           TStreamKind kind) {
+    const std::string& name = opt_.Kinds[kind].CodecName;
+    if (name.empty()) {
+        const AVFormatContext* context = file.Context.get();
+        const AVCodecID id = FF.av_guess_codec(context->oformat, nullptr, context->url,
+                                               nullptr, MediaTypeOf(kind));
+        return {FF.avcodec_find_encoder(id), id};
+    }
+    const AVCodec* encoder = nullptr;
+    if (!FindCodec(name, MediaTypeOf(kind), true, Strictness(kind), encoder))
+        throw FFmpegException(lastErrorText_);
+    return {encoder, encoder->id};
+}

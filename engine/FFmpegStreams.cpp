@@ -1,0 +1,197 @@
+// Creating the streams of an output file, with their encoder contexts.
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+
+#include "FFmpeg.h"
+#include "FFmpegException.h"
+#include "OptionValues.h"
+#include "TextFormat.h"
+
+namespace {
+
+constexpr int kQP2Lambda = FF_QP2LAMBDA;
+
+// The sample aspect that shows pictures of this size at the display aspect.
+AVRational SampleAspect(float aspect, int width, int height) {
+    const double sample = width != 0 && height != 0 ? double(aspect) * height / width : aspect * 3.0 / 4.0;
+    return FF.av_d2q(sample, 255);
+}
+
+template <class T>
+bool Lists(const T* list, T value, T end) {
+    for (; list && *list != end; ++list)
+        if (*list == value) return true;
+    return false;
+}
+
+uint16_t* LibraryMatrix(const TQuantMatrix& matrix) {
+    auto* copy = static_cast<uint16_t*>(FF.av_malloc(sizeof(uint16_t) * matrix.size()));
+    if (!copy) throw FFmpegException("av_malloc fail");
+    std::copy(matrix.begin(), matrix.end(), copy);
+    return copy;
+}
+
+// "start,end,q/start,end,q": a positive q is a quantiser, a negative one a quality factor
+// in percent.
+void SetRateControlOverride(AVCodecContext* context, const std::string& text) {
+    std::vector<RcOverride> overrides;
+    TValueReader reader(text);
+    while (true) {
+        RcOverride entry{};
+        int q = 0;
+        const bool read = reader.ReadInteger(entry.start_frame) && (reader.SkipSeparator(), true) &&
+                          reader.ReadInteger(entry.end_frame) && (reader.SkipSeparator(), true) &&
+                          reader.ReadInteger(q);
+        if (!read) throw FFmpegException("error parsing rc_override");
+        entry.qscale = q > 0 ? q : 0;
+        entry.quality_factor = q > 0 ? 1.0f : -q / 100.0f;
+        overrides.push_back(entry);
+        const size_t slash = reader.Rest().find('/');
+        if (slash == std::string_view::npos) break;
+        reader = TValueReader(reader.Rest().substr(slash + 1));
+    }
+    auto* table = static_cast<RcOverride*>(FF.av_malloc(sizeof(RcOverride) * overrides.size()));
+    if (!table) throw FFmpegException("av_malloc fail");
+    std::copy(overrides.begin(), overrides.end(), table);
+    context->rc_override = table;
+    context->rc_override_count = int(overrides.size());
+}
+
+}  // namespace
+
+void TCustomFFmpeg::NewVideoStream(int output) { NewStream(*outputs_.at(size_t(output)), skVideo); }
+void TCustomFFmpeg::NewAudioStream(int output) { NewStream(*outputs_.at(size_t(output)), skAudio); }
+void TCustomFFmpeg::NewSubtitleStream(int output) {
+    NewStream(*outputs_.at(size_t(output)), skSubtitle);
+}
+
+void TCustomFFmpeg::NewStream(TOutputFile& file, TStreamKind kind) {
+    TKindOptions& options = opt_.Kinds[kind];
+    const bool copy = options.StreamCopy;
+    const TEncoderChoice choice = copy ? TEncoderChoice{} : ChooseEncoder(file, kind);
+
+    AVStream* stream = FF.avformat_new_stream(file.Context.get(), nullptr);
+    if (!stream) {
+        options.CodecName.clear();
+        throw FFmpegException("Could not alloc stream");
+    }
+    const int position = int(file.Context->nb_streams) - 1;
+    stream->id = position < kMaxStreams ? opt_.StreamIds[size_t(position)] : 0;
+    TOutputFileStream& entry = file.Streams.emplace_back();
+    entry.Stream = stream;
+    entry.StreamCopy = copy;
+    entry.Codec = choice.Encoder;
+    entry.Encoder.reset(FF.avcodec_alloc_context3(choice.Encoder));
+    if (!entry.Encoder) throw FFmpegException("avcodec_alloc_context failed");
+    AVCodecContext* context = entry.Encoder.get();
+    context->codec_type = MediaTypeOf(kind);
+    context->codec_id = choice.Id;
+    context->thread_count = 0;  // as many as the machine has cores
+    entry.Filters = std::move(options.Filters);
+    options.Filters.clear();
+    if (options.CodecTag) context->codec_tag = options.CodecTag;
+
+    if (!copy) {
+        const AVMediaType type = MediaTypeOf(kind);
+        const int flags = type == AVMEDIA_TYPE_VIDEO   ? AV_OPT_FLAG_VIDEO_PARAM
+                          : type == AVMEDIA_TYPE_AUDIO ? AV_OPT_FLAG_AUDIO_PARAM
+                                                       : AV_OPT_FLAG_SUBTITLE_PARAM;
+        optionContext_->ApplyOptions(context, optionContext_->CodecContext(type),
+                                     flags | AV_OPT_FLAG_ENCODING_PARAM);
+        ApplyPrivateOptions(context->priv_data, PrivateTarget(type));
+    }
+    if (kind == skVideo) SetUpVideoStream(file, entry);
+    if (kind == skAudio) SetUpAudioStream(file, entry);
+
+    if (!options.Language.empty()) {
+        FF.av_dict_set(&stream->metadata, "language", options.Language.c_str(), 0);
+        options.Language.clear();
+    }
+    options.Disable = false;
+    options.StreamCopy = false;
+    options.CodecName.clear();
+}
+
+void TCustomFFmpeg::SetUpVideoStream(const TOutputFile& file, TOutputFileStream& entry) {
+    AVCodecContext* context = entry.Encoder.get();
+    const AVRational aspect = SampleAspect(opt_.FrameAspectRatio, opt_.FrameWidth,
+                                           opt_.FrameHeight);
+    entry.Stream->sample_aspect_ratio = aspect;
+    context->sample_aspect_ratio = aspect;
+    if (!entry.StreamCopy) {
+        const AVCodec* codec = entry.Codec;
+        AVRational rate = opt_.FrameRate.num ? opt_.FrameRate : AVRational{25, 1};
+        if (codec && codec->supported_framerates && !opt_.ForceFps)
+            rate = codec->supported_framerates[FF.av_find_nearest_q_idx(
+                rate, codec->supported_framerates)];
+        context->time_base = av_inv_q(rate);
+        context->width = opt_.FrameWidth;
+        context->height = opt_.FrameHeight;
+        context->pix_fmt = opt_.FramePixFmt;
+        if (codec && codec->pix_fmts &&
+            !Lists(codec->pix_fmts, context->pix_fmt, AV_PIX_FMT_NONE)) {
+            // MJPEG takes limited-range YUV too when strictness allows it.
+            const bool mjpegKeeps = codec->id == AV_CODEC_ID_MJPEG &&
+                                    context->strict_std_compliance < 0 &&
+                                    (context->pix_fmt == AV_PIX_FMT_YUV420P ||
+                                     context->pix_fmt == AV_PIX_FMT_YUV422P);
+            if (!mjpegKeeps) context->pix_fmt = codec->pix_fmts[0];
+        }
+        if (opt_.IntraOnly) context->gop_size = 0;
+        if (opt_.VideoQScale != 0 || opt_.SameQuality) {
+            context->flags |= AV_CODEC_FLAG_QSCALE;
+            context->global_quality = int(kQP2Lambda * opt_.VideoQScale);
+        }
+        if (opt_.IntraMatrix) context->intra_matrix = LibraryMatrix(*opt_.IntraMatrix);
+        if (opt_.InterMatrix) context->inter_matrix = LibraryMatrix(*opt_.InterMatrix);
+        if (!opt_.RcOverride.empty()) SetRateControlOverride(context, opt_.RcOverride);
+        if (context->rc_initial_buffer_occupancy == 0)
+            context->rc_initial_buffer_occupancy = context->rc_buffer_size * 3 / 4;
+        context->intra_dc_precision = opt_.IntraDcPrecision - 8;
+        if (opt_.DoPsnr) context->flags |= AV_CODEC_FLAG_PSNR;
+        if (opt_.DoPass == 1) context->flags |= AV_CODEC_FLAG_PASS1;
+        if (opt_.DoPass == 2) context->flags |= AV_CODEC_FLAG_PASS2;
+    }
+    const int headers = opt_.VideoGlobalHeader;
+    if ((headers & 1) || (headers == 0 && (file.Context->oformat->flags & AVFMT_GLOBALHEADER)))
+        context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (headers & 2) context->flags2 |= AV_CODEC_FLAG2_LOCAL_HEADER;
+    opt_.FramePixFmt = AV_PIX_FMT_NONE;
+}
+
+void TCustomFFmpeg::SetUpAudioStream(const TOutputFile& file, TOutputFileStream& entry) {
+    AVCodecContext* context = entry.Encoder.get();
+    const AVCodec* codec = entry.Codec;
+    FF.av_channel_layout_uninit(&context->ch_layout);
+    const uint64_t mask = opt_.AudioChannelMask;
+    if (mask && std::popcount(mask) == opt_.AudioChannels)
+        FF.av_channel_layout_from_mask(&context->ch_layout, mask);
+    else
+        FF.av_channel_layout_default(&context->ch_layout, opt_.AudioChannels);
+    context->sample_rate = opt_.AudioSampleRate;
+    if (!entry.StreamCopy) {
+        if (opt_.AudioQScale > -99999) {
+            context->flags |= AV_CODEC_FLAG_QSCALE;
+            context->global_quality = int(kQP2Lambda * opt_.AudioQScale);
+        }
+        context->sample_fmt = opt_.AudioSampleFmt;
+        if (codec && codec->sample_fmts &&
+            !Lists(codec->sample_fmts, context->sample_fmt, AV_SAMPLE_FMT_NONE))
+            context->sample_fmt = codec->sample_fmts[0];
+        if (codec && codec->supported_samplerates) {
+            int nearest = codec->supported_samplerates[0];
+            for (const int* rate = codec->supported_samplerates; *rate; ++rate)
+                if (std::abs(*rate - opt_.AudioSampleRate) < std::abs(nearest - opt_.AudioSampleRate))
+                    nearest = *rate;
+            if (nearest != opt_.AudioSampleRate)
+                Log(llWarning,
+                    FormatText("Requested sampling rate unsupported using closest supported (%d)",
+                               nearest));
+            context->sample_rate = nearest;
+        }
+    }
+    context->time_base = {1, context->sample_rate};
+    if (file.Context->oformat->flags & AVFMT_GLOBALHEADER)
+        context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+}
