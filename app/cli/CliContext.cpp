@@ -1,0 +1,55 @@
+#include "CliContext.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <mutex>
+#include <stdexcept>
+
+#include "FFLoad.h"
+#include "FFLog.h"
+
+const std::string& ProgramFolder() {
+    static const std::string folder = [] {
+        char path[PATH_MAX];
+        const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+        if (length <= 0) return std::string("./");
+        std::string text(path, size_t(length));
+        return text.substr(0, text.rfind('/') + 1);
+    }();
+    return folder;
+}
+
+bool LoadShippedCatalog(TPfDataService& service) {
+    try {
+        return service.LoadCatalog("Profile/", "general.xml");
+    } catch (const TCatalogError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return false;
+    }
+}
+
+bool LoadMediaLibraries() {
+    TFFLoader& loader = FFLoader();
+    loader.SetLibraryPath(ProgramFolder() + "LibAV");
+    if (loader.LoadLibraries(EncoderLibraries)) return true;
+    std::fprintf(stderr, "%s\n", loader.LastError().c_str());
+    return false;
+}
+
+bool RouteLogToStandardError(const std::string& level) {
+    TFFLogger& logger = GetLogger();
+    try {
+        logger.SetLogLevelByName(level);
+    } catch (const std::exception&) {
+        return false;
+    }
+    logger.SetTriggerEventInMainThread(false);
+    logger.SetOnLog([](const TLogInfo& info) {
+        static std::mutex lock;
+        std::lock_guard guard(lock);
+        std::fprintf(stderr, "%s\n", info.LogMsg.c_str());
+    });
+    return true;
+}
