@@ -79,10 +79,6 @@ const TLibraryIndex kLoadOrder[kLibraryCount] = {liAVUtil,   liSWResample, liAVC
                                                  liAVFormat, liSWScale,    liAVFilter,
                                                  liAVDevice, liCLibrary,   liSDL};
 
-// The tables are process-wide: each loader that bound a library is one user of its entries,
-// and the entries are cleared only when the last user unloads it.
-int gTableUsers[kLibraryCount] = {};
-
 bool IsRegularFile(const std::string& path) {
     struct stat info{};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -117,9 +113,7 @@ bool TFFLoader::LoadOneLibrary(TLibraryIndex index) {
     }
     if (!status.Bound) {
         try {
-            if (gTableUsers[index] == 0)
-                kLibraries[index].Bind(status.Handle, kLibraries[index].FileName);
-            ++gTableUsers[index];
+            kLibraries[index].Bind(status.Handle, kLibraries[index].FileName);
             status.Bound = true;
         } catch (const TBindError& error) {
             kLibraries[index].Unbind();
@@ -170,7 +164,7 @@ void TFFLoader::UnloadLibraries(TLibrarySet set) {
 void TFFLoader::UnloadOneLibrary(TLibraryIndex index) {
     TLibraryStatus& status = status_[index];
     if (status.Bound) {
-        if (--gTableUsers[index] == 0) kLibraries[index].Unbind();
+        kLibraries[index].Unbind();
         status.Bound = false;
     }
     if (status.Handle) {

@@ -29,9 +29,9 @@ constexpr TLibrarySet EncoderLibraries = PlayerLibraries & ~LibraryBit(liSDL);
 // The shared-object name of a library, e.g. "libavcodec.so.59".
 std::string LibraryFileName(TLibraryIndex index);
 
+// The function tables are process-wide, so there is one loader: FFLoader().
 class TFFLoader {
 public:
-    TFFLoader() = default;
     TFFLoader(const TFFLoader&) = delete;
     TFFLoader& operator=(const TFFLoader&) = delete;
     ~TFFLoader();
@@ -49,6 +49,9 @@ public:
     void UnloadOneLibrary(TLibraryIndex index);
 
 private:
+    friend TFFLoader& FFLoader();
+    TFFLoader() = default;
+
     struct TLibraryStatus {
         void* Handle = nullptr;
         bool Bound = false;
@@ -61,7 +64,6 @@ private:
     TLibraryStatus status_[kLibraryCount];
 };
 
-// The one loader of the process.
 TFFLoader& FFLoader();
 
 // Held around every codec open and close and every stream probe, in every component.
