@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Options, TOptionRefusalTest, ::testing::ValuesIn(kRefus
 
 TEST_F(TOptionsTest, MatrixMissingTheLastCoefficientNamesCoefficient62) {
     std::string value = "1";
-    for (int i = 1; i < 63; ++i) value += "," + std::to_string(i + 1);
+    for (int i = 2; i <= 63; ++i) value.append(",").append(std::to_string(i));
     EXPECT_EQ(ErrorOf([&] { job.SetEngineOption("intra_matrix", value); }),
               "Syntax error in matrix \"" + value + "\" at coeff 62");
 }

@@ -119,11 +119,11 @@ TEST_F(TRecordsTest, InfoBecomesMetadataInFieldOrder) {
     TOutputOptions record;
     record.Info.Year = 2009;
     record.Info.Track = 0;  // not passed
-    record.Info.Title = "T";
-    record.Info.Genre = "G";
+    record.Info.Title = "Title";
+    record.Info.Genre = "Genre";
     job.ApplyOutputOptions(record, "out.mkv");
     EXPECT_EQ(job.Options().Metadata,
-              (TMetadataList{{"year", "2009"}, {"title", "T"}, {"genre", "G"}}));
+              (TMetadataList{{"year", "2009"}, {"title", "Title"}, {"genre", "Genre"}}));
 }
 
 TEST_F(TRecordsTest, TimeStampIsALocalDateTime) {
