@@ -4,10 +4,11 @@
 // input file, an output file or a stream consumes the options set so far. The job owns
 // everything it creates in the media libraries.
 //
-// The concerns live in files of their own: options (FFmpegOptions*.cpp), option text and
-// records (FFmpegOptionText.cpp, FFmpegRecords.cpp), presets and targets (FFmpegPresets.cpp,
-// FFmpegTargets.cpp), files and streams (FFmpegInput.cpp, FFmpegOutput.cpp,
-// FFmpegStreams.cpp, FFmpegCodecs.cpp) and the release (FFmpegRelease.cpp).
+// The concerns live in files of their own: the option vocabulary (FFmpegOptions.cpp and the
+// FFmpeg*Options.cpp tables), option text and records (FFmpegRecords.cpp), presets and
+// targets (FFmpegPresets.cpp, FFmpegTargets.cpp), files and streams (FFmpegInput.cpp,
+// FFmpegOutput.cpp, FFmpegStreams.cpp, FFmpegCodecs.cpp) and the release
+// (FFmpegRelease.cpp). The job's state is FFmpegState.h.
 //
 // Used on the thread that builds the job, before it starts.
 

@@ -152,6 +152,7 @@ struct TInputFormatClose {
 };
 using TInputFormatPtr = std::unique_ptr<AVFormatContext, TInputFormatClose>;
 
+// Codec contexts are opened and closed by the setup and the loop, under CodecLock.
 struct TInputFileStream {
     TCodecContextPtr Decoder;                // the stream's parameters; opened by the setup
     const AVCodec* ForcedDecoder = nullptr;  // named by "vcodec", "acodec" or "scodec"
@@ -166,12 +167,18 @@ struct TInputFile {
 
 struct TOutputFileStream {
     AVStream* Stream = nullptr;  // owned by the file's context
-    TCodecContextPtr Encoder;    // the encoder's context; for copies, the stream's parameters
-    const AVCodec* Codec = nullptr;  // the chosen encoder; null for copies
+    // Made for Codec, whose own options (libx264's "partitions" ...) are already set on it:
+    // it opens with avcodec_open2(Encoder, Codec, ...). For copies it only carries settings.
+    TCodecContextPtr Encoder;
+    // The encoder named or the format's default; null for copies and for a codec the
+    // library has no encoder for.
+    const AVCodec* Codec = nullptr;
     bool StreamCopy = false;
     TBsfChain Filters;
 };
 
+// The muxer's own options ("muxrate", "preload") are set on Context->priv_data, which the
+// header writing keeps.
 struct TOutputFile {
     TOutputFile() = default;
     TOutputFile(const TOutputFile&) = delete;

@@ -1,7 +1,9 @@
 // Creating outputs and their streams.
 #include <filesystem>
+#include <mutex>
 
 #include "EngineFixtures.h"
+#include "FFLoad.h"
 
 namespace {
 
@@ -244,6 +246,44 @@ TEST_F(TOutputTest, RecordStreamsTakeTheirPerStreamOptions) {
         EXPECT_STREQ(Stream(2).Codec->name, "mp2");
         EXPECT_STREQ(Stream(3).Codec->name, "mpeg4");
         EXPECT_STREQ(Stream(4).Codec->name, "mjpeg");
+    }
+}
+
+// The records as the encoder component hands them over; the encoders must then open.
+TEST_F(TOutputTest, ATypicalConversionGivesEncodersThatOpen) {
+    TInputOptions input;
+    input.StartTime = 200000;
+    job.ApplyInputOptions(input, AudioVideoFile());
+    ASSERT_TRUE(job.OpenInput(input.FileName)) << job.LastErrorText();
+    TOutputOptions record;
+    record.VideoCodec = "libx264";
+    record.VideoPreset = "libx264-default";
+    record.AudioCodec = "aac";
+    record.FrameSize = "96x64";
+    record.AspectRatio = "16:9";
+    record.VideoBitrate = 300000;
+    record.AudioBitrate = 96000;
+    record.AudioSampleRate = 32000;
+    record.RecordingTime = 500000;
+    record.VideoOutputHook = true;
+    job.ApplyOutputOptions(record, Out("typical.mp4"));
+    ASSERT_EQ(job.AddOutput(record.FileName, record.Join), 1) << job.LastErrorText();
+    job.AddRecordStreams(record);
+    ASSERT_EQ(StreamTypes(), (std::vector<AVMediaType>{AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO}));
+    const AVCodecContext& video = *Stream(0).Encoder;
+    EXPECT_EQ(video.width, 96);
+    EXPECT_EQ(video.bit_rate, 300000);
+    EXPECT_EQ(video.refs, 3);  // from the preset
+    EXPECT_EQ(video.sample_aspect_ratio.num, 32);
+    EXPECT_EQ(video.sample_aspect_ratio.den, 27);
+    EXPECT_EQ(OptionValue(video.priv_data, "direct-pred"), "1");  // spatial
+    EXPECT_EQ(Stream(1).Encoder->bit_rate, 96000);
+    EXPECT_EQ(Stream(1).Encoder->sample_rate, 32000);
+    EXPECT_EQ(job.ProgressTotal(), 500000);
+    for (const TOutputFileStream& stream : job.OutputFile(0).Streams) {
+        std::lock_guard<std::mutex> lock(CodecLock());
+        EXPECT_GE(FF.avcodec_open2(stream.Encoder.get(), stream.Codec, nullptr), 0)
+            << stream.Codec->name;
     }
 }
 
