@@ -128,6 +128,24 @@ TEST_F(TTargetsTest, TheNormIsDetectedFromTheFrameRateElseTheFallback) {
     EXPECT_EQ(job.Options().FrameHeight, 480);
 }
 
+TEST_F(TTargetsTest, AnOtherFrameRateLooksAtTheInputsVideo) {
+    TTestMediaSpec spec = SmallVideo(0.2);
+    spec.FrameRate = {30000, 1001};
+    ASSERT_TRUE(job.OpenInput(MediaFile("ntsc.mkv", spec))) << job.LastErrorText();
+    TLogCapture log;
+    TOutputOptions record;
+    record.Target = 3;
+    record.FrameRate = "50";  // applied after the target: the input decides
+    job.ApplyOutputOptions(record, "out.vob");
+    EXPECT_EQ(job.Options().FrameHeight, 480);
+    EXPECT_TRUE(log.Has(llVerbose, "Assuming NTSC for target."));
+    job.ResetJob();
+    ASSERT_TRUE(job.OpenInput(MediaFile("ntsc.mkv", spec)));
+    job.SetEngineOption("r", "50");
+    job.SetEngineOption("target", "vcd");
+    EXPECT_EQ(job.Options().FrameHeight, 240);
+}
+
 TEST_F(TTargetsTest, UnknownKindsAreRefusedAfterTheNorm) {
     EXPECT_EQ(ErrorOf([&] { job.SetEngineOption("target", "pal-cd"); }), "Unknown target type");
     EXPECT_EQ(ErrorOf([&] { job.SetEngineOption("target", "cd"); }), "frame_rate is invalid.");
