@@ -51,6 +51,14 @@ void AttachSource(TMediaInfo& item, const TSourceFacts& source) {
     }
 }
 
+bool IsMatroskaSource(const TMediaInfo& item) {
+    return item.FormatName.find("matroska") != std::string::npos;
+}
+
+std::string NotMatroskaText(const std::string& path) {
+    return path + "不是本产品所支持的输入视频格式,无法添加到列表.";
+}
+
 void ApplyProfile(TMediaInfo& item, TItemChoices& choices, const TProfile& profile) {
     item.Profile = &profile;
     for (const auto& video : profile.VideoCodecs) {

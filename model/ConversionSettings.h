@@ -27,6 +27,11 @@ struct TSourceFacts {
 // Fills the source fields of the item from its probe.
 void AttachSource(TMediaInfo& item, const TSourceFacts& source);
 
+// Only Matroska sources are accepted: the probe's format name list names "matroska".
+bool IsMatroskaSource(const TMediaInfo& item);
+// The message that refuses any other source.
+std::string NotMatroskaText(const std::string& path);
+
 // Copies the profile's default choices into the item.
 void ApplyProfile(TMediaInfo& item, TItemChoices& choices, const TProfile& profile);
 

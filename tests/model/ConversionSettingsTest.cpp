@@ -69,6 +69,14 @@ TEST(AttachSource, TakesTheProbeFacts) {
     EXPECT_TRUE(audioOnly.DurationText.empty());
 }
 
+TEST(IsMatroskaSource, AcceptsWhatTheMatroskaDemuxerOpens) {
+    EXPECT_TRUE(IsMatroskaSource(Source()));  // " matroska,webm"
+    TMediaInfo other;
+    AttachSource(other, {"/v/b.avi", "Format Name: avi\r\n", 1, 1});
+    EXPECT_FALSE(IsMatroskaSource(other));
+    EXPECT_EQ(NotMatroskaText("/v/b.avi"), "/v/b.avi不是本产品所支持的输入视频格式,无法添加到列表.");
+}
+
 TEST(ApplyProfile, CopiesTheDefaultChoicesAndKeepsFieldsWithoutAMatch) {
     TProfile profile = MakeProfile("MP4", "mp4");
     TMediaInfo item = Source();
