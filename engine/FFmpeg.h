@@ -7,10 +7,13 @@
 // The concerns live in files of their own: the option vocabulary (FFmpegOptions.cpp and the
 // FFmpeg*Options.cpp tables), option text and records (FFmpegRecords.cpp), presets and
 // targets (FFmpegPresets.cpp, FFmpegTargets.cpp), files and streams (FFmpegInput.cpp,
-// FFmpegOutput.cpp, FFmpegStreams.cpp, FFmpegCodecs.cpp) and the release
-// (FFmpegRelease.cpp). The job's state is FFmpegState.h.
+// FFmpegOutput.cpp, FFmpegStreams.cpp, FFmpegCodecs.cpp), the release (FFmpegRelease.cpp),
+// running the job (FFmpegJob.cpp), the setup of a run (FFmpegSetup*.cpp), its loop
+// (FFmpegLoop.cpp, FFmpegPacket.cpp, FFmpegEncode.cpp, FFmpegWrite.cpp) and its progress
+// reports (FFmpegProgress.cpp). The job's state is FFmpegState.h, a run's TranscodeTables.h.
 //
-// Used on the thread that builds the job, before it starts.
+// Described on the thread that builds the job, before it starts; then run on its worker or
+// on the caller's thread. While it runs, other threads only stop, pause and resume it.
 
 #include <memory>
 #include <span>
@@ -18,15 +21,18 @@
 
 #include "FFmpegState.h"
 #include "FFLog.h"
+#include "JobControl.h"
 #include "OptionContext.h"
 #include "OptionText.h"
 #include "TaskOptions.h"
+#include "TranscodeTables.h"
 
 class TCustomFFmpeg {
 public:
     TCustomFFmpeg() = default;
     TCustomFFmpeg(const TCustomFFmpeg&) = delete;
     TCustomFFmpeg& operator=(const TCustomFFmpeg&) = delete;
+    // Stops a running job and waits for its worker. Not from the job's own handlers.
     virtual ~TCustomFFmpeg();
 
     // Frees whatever a previous use left and restores every option default, with a fresh
@@ -71,6 +77,28 @@ public:
     // Frees every input, output, stream and buffer the job holds; output files that stayed
     // empty are deleted. Does nothing while the libraries are not loaded.
     void ReleaseAll();
+
+    // Running the job. StartJob returns the worker, created suspended for the caller to
+    // resume, or null: when not threaded (the job has then run to its end), when the job runs
+    // or ran already, and when it has no input or output (it then ends at once with an
+    // error). The termination handler runs exactly once per started job.
+    TConvertThread* StartJob(bool threaded, TThreadPriority priority = tpNormal);
+    // The run ends as at the end of its inputs: the outputs stay valid, only shorter. With
+    // `wait` the caller waits for the worker's end, serving the main thread's hand-offs.
+    void StopJob(bool wait);
+    // Stops a running job; a job that never ran has its end delivered by a thread of its own.
+    void FinishJob(bool wait);
+    // Hold and release the worker at the top of its loop; a stop ends a held job too.
+    void PauseJob();
+    void ResumeJob();
+    // The worker's body: the run, then the codecs left open are closed, everything is
+    // released and the termination handler is called. Every failure ends in the error flag
+    // and message.
+    void RunJob();
+    void NotifyTerminate();
+    // Finished, error flag and message, report interval and the handlers.
+    TJobControl& Control() { return control_; }
+    const TJobControl& Control() const { return control_; }
 
     const TJobOptions& Options() const { return opt_; }
     const TOptionContext* OptionContext() const { return optionContext_.get(); }
@@ -135,6 +163,59 @@ private:
     void SetUpAudioStream(const TOutputFile& file, TOutputFileStream& entry);
     void JoinInputs();
 
+    // The run.
+    struct TOpenCodec {
+        TCodecContextPtr* Context;
+        TLibraryBuffer<uint8_t> StatsIn;  // an encoder's first-pass log
+    };
+    void Fail(const std::string& message);
+    void CloseCodecs(std::vector<TOpenCodec>& open);
+    void Transcode();
+    void SetUpTranscode();
+    void BuildStreamTables();
+    void ChooseSources();
+    TInputStream* FindSource(const TOutputStream& output);
+    void CopyStreamMetadata(TOutputStream& output);
+    void CopyStreamParameters(TOutputStream& output);
+    void PrepareEncoder(TOutputStream& output, int index, bool withLog);
+    void PrepareAudioEncoder(TOutputStream& output);
+    void PrepareVideoEncoder(TOutputStream& output);
+    void OpenTwoPassLog(TOutputStream& output, int index);
+    void OpenEncoders();
+    void OpenDecoders();
+    void CopyMetadataMaps();
+    void CopyChapters();
+    void WriteHeaders();
+    void PrintStreamMapping();
+    [[noreturn]] void FailSetup(const std::string& message);
+    void InitBitstreamFilters(TOutputStream& output);
+
+    void MainLoop();
+    int ChooseInput();
+    bool FrameLimitReached(const TOutputStream& output) const;
+    void AdjustTimestamps(TInputStream& input, AVPacket* packet);
+    bool EndSegment();
+    bool HandlePacket(int fileIndex, AVPacket* packet);
+    bool ProcessPacket(TInputStream& input, const AVPacket* packet);
+    bool DecodePacket(TInputStream& input, const AVPacket* packet);
+    void OutputFrame(TInputStream& input, AVFrame* frame);
+    bool DecodeSubtitle(TInputStream& input, const AVPacket* packet);
+    void CopyPacket(TOutputStream& output, TInputStream& input, const AVPacket* packet);
+    void DrainEncoders();
+    void WritePacket(TOutputStream& output, AVPacket* packet);
+    void WriteFiltered(TOutputStream& output, AVPacket* packet);
+    void WriteTrailers();
+    void AudioOut(TOutputStream& output, TInputStream& input, AVFrame* frame);
+    void VideoOut(TOutputStream& output, TInputStream& input, AVFrame* frame);
+    void SubtitleOut(TOutputStream& output, AVSubtitle& subtitle, int64_t pts);
+    void EncodeAudioFrame(TOutputStream& output, int samples);
+    void ReceivePackets(TOutputStream& output);
+    void ReadQualityStats(TOutputStream& output, const AVPacket* packet);
+    void Report(bool final, int inputIndex);
+    void ReportSummary(int64_t outputSize);
+    void WriteVideoStats(const TOutputStream& output, int frameSize);
+
+
     TJobOptions opt_;
     std::unique_ptr<TOptionContext> optionContext_;
     std::vector<std::unique_ptr<TInputFile>> inputs_;
@@ -143,4 +224,8 @@ private:
     bool useFilters_ = false;
     int64_t progressTotal_ = -1;
     std::string lastErrorText_;
+
+    TJobControl control_;
+    std::unique_ptr<TTranscodeTables> run_;  // while a run lasts
+    std::vector<TOpenCodec> openEncoders_, openDecoders_;
 };

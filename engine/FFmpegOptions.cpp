@@ -3,8 +3,6 @@
 #include "FFLoad.h"
 #include "FFmpeg.h"
 
-TCustomFFmpeg::~TCustomFFmpeg() { ReleaseAll(); }
-
 void TCustomFFmpeg::ResetJob() {
     if (!FFLoader().AreLibrariesLoaded(EncoderLibraries)) return;
     ReleaseAll();

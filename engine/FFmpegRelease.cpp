@@ -10,10 +10,12 @@ void TCustomFFmpeg::ReleaseAll() {
     for (std::unique_ptr<TOutputFile>& file : outputs_) {
         const TPathFileName name = file->FileName;
         const bool writesFile = !(file->Context->oformat->flags & AVFMT_NOFILE);
+        const bool unfinished = file->Unfinished;
         file.reset();
-        // A file that received nothing is no output.
+        // A file that received nothing, or whose run failed before its end, is no output.
         std::error_code error;
-        if (writesFile && std::filesystem::file_size(name, error) == 0 && !error)
+        if (writesFile && std::filesystem::is_regular_file(name, error) &&
+            (unfinished || std::filesystem::file_size(name, error) == 0) && !error)
             std::filesystem::remove(name, error);
     }
     outputs_.clear();

@@ -188,4 +188,5 @@ struct TOutputFile {
     TFormatContextPtr Context;
     TPathFileName FileName;
     std::vector<TOutputFileStream> Streams;
+    bool Unfinished = false;  // the header is written, the trailer is not: no valid output
 };

@@ -52,7 +52,7 @@ extern "C" {
     X(av_channel_layout_describe) X(av_channel_layout_compare) X(av_channel_layout_from_mask)    \
     X(av_parse_video_size) X(av_parse_video_rate) X(av_parse_time) X(av_parse_ratio)             \
     X(av_gettime) X(av_gettime_relative) X(av_usleep) X(av_get_media_type_string)               \
-    X(av_get_picture_type_char)
+    X(av_get_picture_type_char) X(av_frame_apply_cropping) X(av_opt_get_int)
 
 #define FF_SWRESAMPLE_FUNCTIONS(X)                                                               \
     X(swr_alloc_set_opts2) X(swr_init) X(swr_free) X(swr_convert) X(swr_set_compensation)       \
@@ -71,6 +71,7 @@ extern "C" {
     X(avsubtitle_free) X(av_get_bits_per_sample) X(av_get_audio_frame_duration2)                 \
     X(av_packet_alloc) X(av_packet_free) X(av_packet_unref) X(av_packet_ref) X(av_packet_clone)  \
     X(av_packet_move_ref) X(av_packet_rescale_ts) X(av_new_packet) X(av_shrink_packet)           \
+    X(av_packet_get_side_data)                                                                   \
     X(av_bsf_get_by_name) X(av_bsf_alloc) X(av_bsf_init) X(av_bsf_send_packet)                   \
     X(av_bsf_receive_packet) X(av_bsf_free) X(av_bsf_list_parse_str)                             \
     X(av_parser_init) X(av_parser_parse2) X(av_parser_close)
@@ -86,7 +87,7 @@ extern "C" {
     X(avformat_query_codec) X(avformat_get_class) X(av_sdp_create) X(av_codec_get_tag)           \
     X(avio_open2) X(avio_closep) X(avio_size) X(avio_seek) X(avio_alloc_context)                 \
     X(avio_context_free) X(avio_flush) X(avio_read) X(avio_write) X(avio_feof)                   \
-    X(av_filename_number_test)
+    X(av_filename_number_test) X(av_codec_get_id) X(av_pkt_dump_log2)
 
 #define FF_AVFILTER_FUNCTIONS(X)                                                                 \
     X(avfilter_get_by_name) X(avfilter_graph_alloc) X(avfilter_graph_free)                       \

@@ -21,6 +21,12 @@ struct TScalerFree {
 struct TFormatContextFree {
     void operator()(AVFormatContext* context) const { FF.avformat_free_context(context); }
 };
+struct TResamplerFree {
+    void operator()(SwrContext* context) const { FF.swr_free(&context); }
+};
+struct TAudioFifoFree {
+    void operator()(AVAudioFifo* fifo) const { FF.av_audio_fifo_free(fifo); }
+};
 struct TLibraryMemoryFree {
     void operator()(void* memory) const { FF.av_free(memory); }
 };
@@ -30,6 +36,8 @@ using TFramePtr = std::unique_ptr<AVFrame, TFrameFree>;
 using TPacketPtr = std::unique_ptr<AVPacket, TPacketFree>;
 using TFormatContextPtr = std::unique_ptr<AVFormatContext, TFormatContextFree>;
 using TScalerPtr = std::unique_ptr<SwsContext, TScalerFree>;
+using TResamplerPtr = std::unique_ptr<SwrContext, TResamplerFree>;
+using TAudioFifoPtr = std::unique_ptr<AVAudioFifo, TAudioFifoFree>;
 template <class T>
 using TLibraryBuffer = std::unique_ptr<T, TLibraryMemoryFree>;
 

@@ -1,0 +1,113 @@
+// Running a job: on a worker thread or the caller's, with stop, pause and the termination
+// record.
+#include <mutex>
+
+#include "FFLoad.h"
+#include "FFmpeg.h"
+
+TCustomFFmpeg::~TCustomFFmpeg() {
+    StopJob(false);
+    control_.Worker.reset();
+    if (control_.Notifier.joinable()) control_.Notifier.join();
+    ReleaseAll();
+}
+
+void TCustomFFmpeg::Fail(const std::string& message) {
+    Log(llQuiet, message);
+    control_.Failed = true;
+    control_.ErrorMessage = message;
+}
+
+TConvertThread* TCustomFFmpeg::StartJob(bool threaded, TThreadPriority priority) {
+    if (control_.Running || control_.Terminated) return nullptr;
+    const char* missing = outputs_.empty()  ? "At least one output file must be specified"
+                          : inputs_.empty() ? "At least one input file must be specified"
+                                            : nullptr;
+    if (missing) {
+        Fail(missing);
+        ReleaseAll();
+        NotifyTerminate();
+        return nullptr;
+    }
+    control_.Running = true;
+    control_.StopRequested = false;
+    control_.Finished = false;
+    if (!threaded) {
+        RunJob();
+        return nullptr;
+    }
+    control_.WorkerDone.Reset();
+    control_.Worker = std::make_unique<TConvertThread>(
+        [this] {
+            RunJob();
+            control_.WorkerDone.Set();
+        },
+        priority);
+    return control_.Worker.get();
+}
+
+void TCustomFFmpeg::StopJob(bool wait) {
+    control_.StopRequested = true;
+    if (control_.Worker) control_.Worker->Resume();
+    if (wait) WaitServingMainThread(control_.WorkerDone);
+}
+
+void TCustomFFmpeg::FinishJob(bool wait) {
+    if (control_.Running) {
+        StopJob(wait);
+        return;
+    }
+    if (control_.Terminated) return;
+    if (!control_.Notifier.joinable()) {
+        control_.NotifierDone.Reset();
+        control_.Notifier = std::thread([this] {
+            try {
+                NotifyTerminate();
+            } catch (const std::exception& error) {
+                Fail(error.what());
+            }
+            control_.NotifierDone.Set();
+        });
+    }
+    if (wait) control_.NotifierDone.Wait();
+}
+
+void TCustomFFmpeg::PauseJob() {
+    if (control_.Running && control_.Worker) control_.Worker->Suspend();
+}
+
+void TCustomFFmpeg::ResumeJob() {
+    if (control_.Worker) control_.Worker->Resume();
+}
+
+void TCustomFFmpeg::RunJob() {
+    control_.Finished = false;
+    const auto step = [this](auto&& action) {
+        try {
+            action();
+        } catch (const std::exception& error) {
+            Fail(error.what());
+        } catch (...) {
+            Fail("Unknown error");
+        }
+    };
+    step([this] { Transcode(); });
+    step([this] { CloseCodecs(openEncoders_); });
+    step([this] { CloseCodecs(openDecoders_); });
+    step([this] { ReleaseAll(); });
+    step([this] { NotifyTerminate(); });
+}
+
+void TCustomFFmpeg::NotifyTerminate() {
+    control_.Running = false;
+    control_.Terminated = true;
+    if (control_.OnTerminate) control_.OnTerminate(*this);
+}
+
+void TCustomFFmpeg::CloseCodecs(std::vector<TOpenCodec>& open) {
+    for (TOpenCodec& codec : open) {
+        std::lock_guard<std::mutex> lock(CodecLock());
+        codec.Context->reset();
+    }
+    open.clear();
+}

@@ -1,0 +1,208 @@
+// The run: setup, the packet loop over the inputs, the end of the inputs and of each joined
+// segment.
+#include <chrono>
+#include <cinttypes>
+#include <cstdlib>
+#include <limits>
+#include <thread>
+
+#include "FFUtils.h"
+#include "FFmpeg.h"
+#include "FFmpegException.h"
+#include "TextFormat.h"
+
+namespace {
+
+constexpr int64_t kNoLimit = std::numeric_limits<int64_t>::max();
+
+}  // namespace
+
+void TCustomFFmpeg::Transcode() {
+    struct TRelease {
+        std::unique_ptr<TTranscodeTables>& Run;
+        ~TRelease() { Run.reset(); }
+    } release{run_};
+    run_ = std::make_unique<TTranscodeTables>();
+    run_->Packet.reset(FF.av_packet_alloc());
+    run_->Copied.reset(FF.av_packet_alloc());
+    run_->Encoded.reset(FF.av_packet_alloc());
+    run_->Frame.reset(FF.av_frame_alloc());
+    if (!run_->Packet || !run_->Copied || !run_->Encoded || !run_->Frame)
+        throw FFmpegException("Out of memory");
+
+    SetUpTranscode();
+    MainLoop();
+    for (TInputStream& input : run_->InputStreams)
+        if (input.DecodingNeeded && !input.Flushed) ProcessPacket(input, nullptr);
+    DrainEncoders();
+    WriteTrailers();
+    Report(true, -1);
+    CloseCodecs(openEncoders_);
+    CloseCodecs(openDecoders_);
+    control_.Finished = !control_.StopRequested;
+}
+
+void TCustomFFmpeg::MainLoop() {
+    TTranscodeTables& run = *run_;
+    AVPacket* packet = run.Packet.get();
+    while (!control_.StopRequested) {
+        if (control_.Worker) {
+            control_.Worker->WaitWhileSuspended(control_.StopRequested);
+            if (control_.StopRequested) break;
+        }
+        const int chosen = ChooseInput();
+        if (chosen < 0) {
+            bool waiting = false;
+            for (TRunInputFile& file : run.Files) waiting = waiting || file.NoPacket;
+            if (joining_ || !waiting) break;
+            for (TRunInputFile& file : run.Files) file.NoPacket = false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        if (opt_.LimitFileSize > 0) {
+            AVIOContext* pb = outputs_.front()->Context->pb;
+            if (pb && FF.avio_seek(pb, 0, SEEK_CUR) > opt_.LimitFileSize) break;
+        }
+        TRunInputFile& file = run.Files[size_t(chosen)];
+        AVFormatContext* context = inputs_[size_t(chosen)]->Context.get();
+        const int result = FF.av_read_frame(context, packet);
+        if (result == AVERROR(EAGAIN)) {
+            file.NoPacket = true;
+            continue;
+        }
+        if (result < 0) {
+            file.EndOfFile = true;
+            if (opt_.Shortest && !joining_) break;
+            if (joining_ && EndSegment()) break;
+            continue;
+        }
+        for (TRunInputFile& each : run.Files) each.NoPacket = false;
+        if (opt_.PacketDump && unsigned(packet->stream_index) < context->nb_streams)
+            FF.av_pkt_dump_log2(nullptr, AV_LOG_DEBUG, packet, opt_.HexDump,
+                                context->streams[packet->stream_index]);
+        const bool handled = HandlePacket(chosen, packet);
+        FF.av_packet_unref(packet);
+        if (!handled) continue;
+        const int64_t now = FF.av_gettime_relative();
+        if (now - run.LastReport > control_.ReportInterval) {
+            Report(false, chosen);
+            run.LastReport = now;
+        }
+    }
+}
+
+// The input whose output is furthest behind; -1 when none is to be read now.
+int TCustomFFmpeg::ChooseInput() {
+    TTranscodeTables& run = *run_;
+    for (const TOutputStream& output : run.OutputStreams)
+        if ((!joining_ || output.FileIndex == run.CurrentInput) && FrameLimitReached(output))
+            return -1;
+    if (joining_) return run.CurrentInput;
+    double smallest = 1e100;
+    int chosen = -1;
+    for (const TOutputStream& output : run.OutputStreams) {
+        const TInputStream& source = *output.Source;
+        const TRunInputFile& file = run.Files[size_t(source.FileIndex)];
+        if (source.PastRecordingTime || file.NoPacket || file.EndOfFile) continue;
+        const double time = (opt_.InputSync ? source.Pts : output.Time) / 1e6;
+        if (time < smallest) {
+            smallest = time;
+            chosen = source.FileIndex;
+        }
+    }
+    return chosen;
+}
+
+bool TCustomFFmpeg::FrameLimitReached(const TOutputStream& output) const {
+    switch (output.Type) {
+        case AVMEDIA_TYPE_VIDEO:
+            return output.FrameNumber >= opt_.MaxVideoFrames;
+        case AVMEDIA_TYPE_AUDIO:
+            return output.FrameNumber >= opt_.MaxAudioFrames;
+        case AVMEDIA_TYPE_DATA:
+            return output.FrameNumber >= opt_.MaxDataFrames;
+        default:
+            return false;
+    }
+}
+
+// False when the packet failed to decode.
+bool TCustomFFmpeg::HandlePacket(int fileIndex, AVPacket* packet) {
+    TTranscodeTables& run = *run_;
+    if (packet->stream_index >= run.Files[size_t(fileIndex)].StreamCount) return true;
+    TInputStream& input = run.Input(fileIndex, packet->stream_index);
+    if (input.Unused) return true;
+    AdjustTimestamps(input, packet);
+    if (opt_.RecordingTime != kNoLimit && packet->dts != AV_NOPTS_VALUE &&
+        FF.av_rescale_q(packet->dts, input.Stream->time_base, AV_TIME_BASE_Q) >=
+            opt_.RecordingTime + opt_.StartTime) {
+        input.PastRecordingTime = true;
+        return true;
+    }
+    if (ProcessPacket(input, packet)) return true;
+    const std::string text = FormatText("Error while decoding stream #%d.%d (%s)",
+                                        input.FileIndex, input.StreamIndex,
+                                        MediaTypeName(input.Type()).c_str());
+    if (opt_.ExitOnError) throw FFmpegException(text);
+    if (opt_.Verbose >= 0) Log(llVerbose, text);
+    return false;
+}
+
+// The input's offset and scale; a jump in a format that allows them is taken out of the
+// offset, so the output's timestamps run on.
+void TCustomFFmpeg::AdjustTimestamps(TInputStream& input, AVPacket* packet) {
+    TInputFile& file = *inputs_[size_t(input.FileIndex)];
+    const AVRational timeBase = input.Stream->time_base;
+    const int64_t offset = FF.av_rescale_q(file.TSOffset, AV_TIME_BASE_Q, timeBase);
+    if (packet->dts != AV_NOPTS_VALUE) packet->dts += offset;
+    if (packet->pts != AV_NOPTS_VALUE) packet->pts += offset;
+    if (input.StreamIndex < kMaxStreams) {
+        if (const double scale = file.TSScale[size_t(input.StreamIndex)]; scale != 0) {
+            if (packet->dts != AV_NOPTS_VALUE) packet->dts = std::llround(packet->dts * scale);
+            if (packet->pts != AV_NOPTS_VALUE) packet->pts = std::llround(packet->pts * scale);
+        }
+    }
+    if (packet->dts == AV_NOPTS_VALUE || input.NextPts == AV_NOPTS_VALUE ||
+        !(file.Context->iformat->flags & AVFMT_TS_DISCONT) || opt_.CopyTs)
+        return;
+    const int64_t dts = FF.av_rescale_q(packet->dts, timeBase, AV_TIME_BASE_Q);
+    const int64_t delta = dts - input.NextPts;
+    if (std::llabs(delta) <= int64_t(opt_.DtsDeltaThreshold * AV_TIME_BASE) &&
+        dts + 1 >= input.Pts)
+        return;
+    file.TSOffset -= delta;
+    if (opt_.Verbose >= 3)
+        Log(llVerbose, FormatText("timestamp discontinuity %" PRId64 ", new offset= %" PRId64,
+                                  delta, file.TSOffset));
+    const int64_t shift = FF.av_rescale_q(delta, AV_TIME_BASE_Q, timeBase);
+    packet->dts -= shift;
+    if (packet->pts != AV_NOPTS_VALUE) packet->pts -= shift;
+}
+
+// The current segment's input has ended: its decoders are flushed, and the next group of
+// output streams carries on where this one stopped. True after the last input.
+bool TCustomFFmpeg::EndSegment() {
+    TTranscodeTables& run = *run_;
+    const int segment = run.CurrentInput;
+    for (TInputStream& input : run.InputStreams) {
+        if (input.FileIndex != segment || !input.DecodingNeeded) continue;
+        ProcessPacket(input, nullptr);
+        FF.avcodec_flush_buffers(input.Decoder());
+        input.Flushed = true;
+    }
+    if (segment + 1 >= InputCount()) return true;
+    int64_t end = 0;
+    for (int j = 0; j < run.SegmentSize; ++j) {
+        TOutputStream& done = run.Output(segment * run.SegmentSize + j);
+        TOutputStream& next = run.Output((segment + 1) * run.SegmentSize + j);
+        next.SyncPts = done.SyncPts;
+        next.FrameNumber = done.FrameNumber;
+        next.Time = done.Time;
+        std::swap(next.Fifo, done.Fifo);  // the samples still waiting for a whole frame
+        end = std::max(end, done.Time);
+        done.Active = false;
+    }
+    inputs_[size_t(segment + 1)]->TSOffset += end;
+    run.CurrentInput = segment + 1;
+    return false;
+}

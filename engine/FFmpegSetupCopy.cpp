@@ -1,0 +1,74 @@
+// What an output stream takes from its source: metadata and disposition, and for a stream
+// copy all the parameters.
+#include <climits>
+
+#include "FFmpeg.h"
+#include "FFmpegException.h"
+
+namespace {
+
+// The source's tag stays when the output format has no tag table, maps the tag to the same
+// codec, or has no tag for the codec at all; otherwise the muxer chooses one.
+uint32_t CopiedTag(const AVOutputFormat* format, const AVCodecParameters* source) {
+    const AVCodecTag* const* table = format->codec_tag;
+    if (!table || FF.av_codec_get_id(table, source->codec_tag) == source->codec_id)
+        return source->codec_tag;
+    return FF.av_codec_get_tag(table, source->codec_id) ? 0 : source->codec_tag;
+}
+
+}  // namespace
+
+void TCustomFFmpeg::CopyStreamMetadata(TOutputStream& output) {
+    const AVStream* source = output.Source->Stream;
+    AVStream* stream = output.Stream();
+    FF.av_dict_copy(&stream->metadata, source->metadata, AV_DICT_DONT_OVERWRITE);
+    stream->disposition = source->disposition;
+    AVCodecContext* context = output.Encoder();
+    context->bits_per_raw_sample = source->codecpar->bits_per_raw_sample;
+    context->chroma_sample_location = source->codecpar->chroma_location;
+}
+
+void TCustomFFmpeg::CopyStreamParameters(TOutputStream& output) {
+    const AVStream* source = output.Source->Stream;
+    const AVCodecParameters* in = source->codecpar;
+    if (in->extradata_size > INT_MAX - 8)
+        throw FFmpegException("icodec.extradata_size is invalid (too large)");
+    switch (output.Type) {
+        case AVMEDIA_TYPE_AUDIO:
+            if (opt_.AudioVolume != 256)
+                throw FFmpegException(
+                    "-acodec copy and -vol are incompatible (frames are not decoded)");
+            if (opt_.AudioHook)
+                throw FFmpegException(
+                    "-acodec copy and AudioHook are incompatible (frames are not decoded)");
+            break;
+        case AVMEDIA_TYPE_VIDEO:
+            if (opt_.VideoInputHook || opt_.VideoOutputHook)
+                throw FFmpegException(
+                    "-vcodec copy and VideoHook are incompatible (frames are not decoded)");
+            if (!opt_.VideoHooks.empty())
+                throw FFmpegException(
+                    "-vcodec copy and -vhook are incompatible (frames are not decoded)");
+            break;
+        case AVMEDIA_TYPE_SUBTITLE:
+            break;
+        default:
+            throw FFmpegException("invalid codec_type of output stream");
+    }
+
+    AVStream* stream = output.Stream();
+    AVCodecParameters* out = stream->codecpar;
+    const uint32_t ownTag = output.Encoder()->codec_tag;  // "vtag", "atag", "stag"
+    if (FF.avcodec_parameters_copy(out, in) < 0) throw FFmpegException("av_mallocz fail");
+    out->codec_tag = ownTag ? ownTag : CopiedTag(output.File->Context->oformat, in);
+    // The packets keep their timing: the muxer is offered the source's time base.
+    stream->time_base = source->time_base;
+    stream->avg_frame_rate = source->avg_frame_rate;
+    stream->r_frame_rate = source->r_frame_rate;
+    if (output.Type == AVMEDIA_TYPE_AUDIO &&
+        ((out->codec_id == AV_CODEC_ID_MP3 && out->block_align == 1) ||
+         out->codec_id == AV_CODEC_ID_AC3))
+        out->block_align = 0;
+    // The stream was given its sample aspect when it was created; both layers must agree.
+    if (output.Type == AVMEDIA_TYPE_VIDEO) out->sample_aspect_ratio = stream->sample_aspect_ratio;
+}

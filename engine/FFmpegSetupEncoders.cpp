@@ -1,0 +1,179 @@
+// Preparing the encoders of a run, and opening its encoders and decoders.
+#include <algorithm>
+#include <mutex>
+
+#include "FFLoad.h"
+#include "FFUtils.h"
+#include "FFmpeg.h"
+#include "FFmpegException.h"
+#include "TextFormat.h"
+
+void TCustomFFmpeg::PrepareEncoder(TOutputStream& output, int index, bool withLog) {
+    switch (output.Type) {
+        case AVMEDIA_TYPE_AUDIO:
+            PrepareAudioEncoder(output);
+            break;
+        case AVMEDIA_TYPE_VIDEO:
+            PrepareVideoEncoder(output);
+            break;
+        case AVMEDIA_TYPE_SUBTITLE:
+            break;
+        default:
+            throw FFmpegException("invalid codec_type of output stream");
+    }
+    output.EncodingNeeded = true;
+    output.Source->DecodingNeeded = true;
+    if (withLog && (output.Encoder()->flags & (AV_CODEC_FLAG_PASS1 | AV_CODEC_FLAG_PASS2)))
+        OpenTwoPassLog(output, index);
+}
+
+void TCustomFFmpeg::PrepareAudioEncoder(TOutputStream& output) {
+    const AVCodecContext* encoder = output.Encoder();
+    output.Fifo.reset(FF.av_audio_fifo_alloc(encoder->sample_fmt,
+                                             encoder->ch_layout.nb_channels, 1024));
+    if (!output.Fifo) throw FFmpegException("av_fifo_alloc fail");
+    output.AudioResampleNeeded = encoder->sample_rate != output.Source->Decoder()->sample_rate ||
+                                 opt_.AudioSyncMethod > 1;
+}
+
+void TCustomFFmpeg::PrepareVideoEncoder(TOutputStream& output) {
+    AVCodecContext* encoder = output.Encoder();
+    const AVCodecContext* decoder = output.Source->Decoder();
+    if (encoder->pix_fmt == AV_PIX_FMT_NONE)
+        throw FFmpegException("Video pixel format is unknown, stream cannot be encoded");
+    output.Bands = {opt_.FrameTopBand, opt_.FrameBottomBand, opt_.FrameLeftBand,
+                    opt_.FrameRightBand};
+    output.RequestedBands = output.Bands;
+    output.CropNeeded = output.Bands.Any();
+    const int width = decoder->width - output.Bands.Left - output.Bands.Right;
+    const int height = decoder->height - output.Bands.Top - output.Bands.Bottom;
+    output.ResampleNeeded = width != encoder->width || height != encoder->height ||
+                            decoder->pix_fmt != encoder->pix_fmt;
+    if (UseFilters())  // the filter graph arrives with the video output path
+        throw FFmpegException("Error opening filters!");
+    if (!output.ResampleNeeded) return;
+
+    output.Picture.reset(FF.av_frame_alloc());
+    if (output.Picture) {
+        output.Picture->format = encoder->pix_fmt;
+        output.Picture->width = encoder->width;
+        output.Picture->height = encoder->height;
+    }
+    if (!output.Picture || FF.av_frame_get_buffer(output.Picture.get(), 0) < 0)
+        throw FFmpegException("Cannot allocate temp picture, check pix fmt");
+    int64_t flags = SWS_BICUBIC;
+    FF.av_opt_get_int(optionContext_->ScalerContext(), "sws_flags", 0, &flags);
+    output.Scaler.reset(FF.sws_getContext(width, height, decoder->pix_fmt, encoder->width,
+                                          encoder->height, encoder->pix_fmt, int(flags),
+                                          nullptr, nullptr, nullptr));
+    if (!output.Scaler) throw FFmpegException("Cannot get resampling context");
+    output.FirstInputWidth = decoder->width;
+    output.FirstInputHeight = decoder->height;
+    encoder->bits_per_raw_sample = 0;
+    output.ScalerWidth = width;
+    output.ScalerHeight = height;
+    output.ScalerFormat = decoder->pix_fmt;
+}
+
+void TCustomFFmpeg::OpenTwoPassLog(TOutputStream& output, int index) {
+    const std::string prefix =
+        opt_.PassLogFileName.empty() ? std::string("ffmpeg2pass") : opt_.PassLogFileName;
+    const std::string name = FormatText("%s-%d.log", prefix.c_str(), index).substr(0, 1023);
+    AVCodecContext* encoder = output.Encoder();
+    // libx264 keeps its statistics itself, in the file its "stats" option names.
+    if (encoder->priv_data && FF.av_opt_find(encoder->priv_data, "stats", nullptr, 0, 0))
+        FF.av_opt_set(encoder->priv_data, "stats", name.c_str(), 0);
+    if (encoder->flags & AV_CODEC_FLAG_PASS1) {
+        output.TwoPassLog.reset(std::fopen(name.c_str(), "wb"));
+        if (!output.TwoPassLog)
+            throw FFmpegException(
+                FormatText("Cannot write log file %s for pass-1 encoding", name.c_str()));
+        return;
+    }
+    TFileBuffer log = ReadFileToBuffer(name);
+    if (log.Status == AVERROR(ENOMEM))
+        throw FFmpegException(FormatText(
+            "Could not allocate file buffer: Error reading log file \"%s\" for pass-2 encoding",
+            name.c_str()));
+    if (log.Status != 0)
+        throw FFmpegException(FormatText(
+            "Cannot read file: Error reading log file \"%s\" for pass-2 encoding", name.c_str()));
+    output.StatsIn = std::move(log.Data);
+    encoder->stats_in = reinterpret_cast<char*>(output.StatsIn.get());
+}
+
+namespace {
+
+// Subtitles are timed in microseconds; text subtitle encoders write the styles their
+// decoder read.
+void PrepareSubtitleEncoder(const TOutputStream& output) {
+    const AVCodecContext* decoder = output.Source->Decoder();
+    AVCodecContext* encoder = output.Encoder();
+    if (encoder->time_base.num <= 0) encoder->time_base = AV_TIME_BASE_Q;
+    if (!decoder->subtitle_header || encoder->subtitle_header) return;
+    encoder->subtitle_header = static_cast<uint8_t*>(FF.av_mallocz(decoder->subtitle_header_size + 1));
+    if (!encoder->subtitle_header) throw FFmpegException("av_mallocz fail");
+    std::copy_n(decoder->subtitle_header, decoder->subtitle_header_size, encoder->subtitle_header);
+    encoder->subtitle_header_size = decoder->subtitle_header_size;
+}
+
+}  // namespace
+
+void TCustomFFmpeg::OpenEncoders() {
+    TTranscodeTables& run = *run_;
+    const size_t count = joining_ ? size_t(run.SegmentSize) : run.OutputStreams.size();
+    for (size_t n = 0; n < count; ++n) {
+        TOutputStream& output = run.OutputStreams[n];
+        if (!output.EncodingNeeded) continue;
+        AVCodecContext* encoder = output.Encoder();
+        const AVCodec* codec =
+            output.Entry->Codec ? output.Entry->Codec : FF.avcodec_find_encoder(encoder->codec_id);
+        const std::string type = MediaTypeName(output.Type);
+        if (!codec)
+            FailSetup(FormatText("Encoder (codec id %d) not found for output stream #%d.%d (%s)",
+                                 int(encoder->codec_id), output.FileIndex, output.StreamIndex,
+                                 type.c_str()));
+        if (output.Type == AVMEDIA_TYPE_SUBTITLE) PrepareSubtitleEncoder(output);
+        int opened;
+        {
+            std::lock_guard<std::mutex> lock(CodecLock());
+            opened = FF.avcodec_open2(encoder, codec, nullptr);
+        }
+        if (opened < 0)
+            FailSetup(FormatText(
+                "Error while opening encoder for output stream #%d.%d (%s) - maybe incorrect "
+                "parameters such as bit_rate, rate, width or height. Please check error log "
+                "message to find out more detail information.",
+                output.FileIndex, output.StreamIndex, type.c_str()));
+        openEncoders_.push_back({&output.Entry->Encoder, std::move(output.StatsIn)});
+        run.HeaderBytes += encoder->extradata_size;
+        AVStream* stream = output.Stream();
+        if (FF.avcodec_parameters_from_context(stream->codecpar, encoder) < 0)
+            throw FFmpegException("av_mallocz fail");
+        stream->time_base = encoder->time_base;
+    }
+}
+
+void TCustomFFmpeg::OpenDecoders() {
+    for (TInputStream& input : run_->InputStreams) {
+        if (!input.DecodingNeeded) continue;
+        AVCodecContext* decoder = input.Decoder();
+        const AVCodec* codec = input.Entry->ForcedDecoder
+                                   ? input.Entry->ForcedDecoder
+                                   : FF.avcodec_find_decoder(decoder->codec_id);
+        const std::string type = MediaTypeName(input.Type());
+        if (!codec)
+            FailSetup(FormatText("Decoder (codec id %d) not found for input stream #%d.%d (%s)",
+                                 int(decoder->codec_id), input.FileIndex, input.StreamIndex,
+                                 type.c_str()));
+        int opened;
+        {
+            std::lock_guard<std::mutex> lock(CodecLock());
+            opened = FF.avcodec_open2(decoder, codec, nullptr);
+        }
+        if (opened < 0)
+            FailSetup(FormatText("Error while opening decoder for input stream #%d.%d (%s)",
+                                 input.FileIndex, input.StreamIndex, type.c_str()));
+        openDecoders_.push_back({&input.Entry->Decoder, nullptr});
+    }
+}

@@ -1,0 +1,71 @@
+// File metadata named by "map_meta_data", and the chapters of the inputs.
+#include <algorithm>
+#include <limits>
+
+#include "FFmpeg.h"
+#include "FFmpegException.h"
+#include "TextFormat.h"
+
+void TCustomFFmpeg::CopyMetadataMaps() {
+    for (const TMetaDataMap& map : opt_.MetaDataMaps) {
+        if (map.OutputFile < 0 || map.OutputFile >= OutputCount())
+            FailSetup(FormatText("Invalid output file index %d map_meta_data(%d,%d)",
+                                 map.OutputFile, map.OutputFile, map.InputFile));
+        if (map.InputFile < 0 || map.InputFile >= InputCount())
+            FailSetup(FormatText("Invalid input file index %d map_meta_data(%d,%d)",
+                                 map.InputFile, map.OutputFile, map.InputFile));
+        FF.av_dict_copy(&OutputFile(map.OutputFile).Context->metadata,
+                        inputs_[size_t(map.InputFile)]->Context->metadata,
+                        AV_DICT_DONT_OVERWRITE);
+    }
+}
+
+namespace {
+
+constexpr int64_t kNoLimit = std::numeric_limits<int64_t>::max();
+
+void AppendChapter(AVFormatContext* output, const AVChapter& source, int64_t offset,
+                   int64_t limit) {
+    auto* chapter = static_cast<AVChapter*>(FF.av_mallocz(sizeof(AVChapter)));
+    if (!chapter) throw FFmpegException("av_mallocz fail");
+    chapter->id = source.id;
+    chapter->time_base = source.time_base;
+    chapter->start = std::max<int64_t>(0, source.start - offset);
+    chapter->end = std::min(limit, source.end - offset);
+    FF.av_dict_copy(&chapter->metadata, source.metadata, 0);
+    auto* chapters = static_cast<AVChapter**>(
+        FF.av_realloc(output->chapters, sizeof(AVChapter*) * (output->nb_chapters + 1)));
+    if (!chapters) {
+        FF.av_dict_free(&chapter->metadata);
+        FF.av_free(chapter);
+        throw FFmpegException("av_realloc fail");
+    }
+    output->chapters = chapters;
+    output->chapters[output->nb_chapters++] = chapter;
+}
+
+}  // namespace
+
+// Chapters move with the start time and the input's offset, and are cut at the recording
+// time.
+void TCustomFFmpeg::CopyChapters() {
+    const int files = joining_ ? 1 : OutputCount();
+    for (const auto& input : inputs_) {
+        const AVFormatContext* context = input->Context.get();
+        for (int k = 0; k < files; ++k) {
+            AVFormatContext* output = outputs_[size_t(k)]->Context.get();
+            for (unsigned c = 0; c < context->nb_chapters; ++c) {
+                const AVChapter& chapter = *context->chapters[c];
+                const int64_t offset = FF.av_rescale_q(opt_.StartTime - input->TSOffset,
+                                                       AV_TIME_BASE_Q, chapter.time_base);
+                const int64_t limit =
+                    opt_.RecordingTime == kNoLimit
+                        ? kNoLimit
+                        : FF.av_rescale_q(opt_.RecordingTime, AV_TIME_BASE_Q, chapter.time_base);
+                if (chapter.end < offset) continue;
+                if (limit != kNoLimit && chapter.start > limit + offset) break;
+                AppendChapter(output, chapter, offset, limit);
+            }
+        }
+    }
+}

@@ -1,0 +1,81 @@
+// Writing packets: through the stream's bitstream filters into the interleaving muxer.
+#include <algorithm>
+
+#include "FFUtils.h"
+#include "FFmpeg.h"
+#include "FFmpegException.h"
+#include "TextFormat.h"
+
+// Each filter takes what the one before it gives; the stream then carries what the last one
+// gives, so the header describes the filtered packets.
+void TCustomFFmpeg::InitBitstreamFilters(TOutputStream& output) {
+    TBsfChain& filters = output.Entry->Filters;
+    if (filters.empty()) return;
+    AVStream* stream = output.Stream();
+    const AVCodecParameters* parameters = stream->codecpar;
+    AVRational timeBase = stream->time_base;
+    for (TBsfPtr& filter : filters) {
+        if (FF.avcodec_parameters_copy(filter->par_in, parameters) < 0)
+            throw FFmpegException("av_mallocz fail");
+        filter->time_base_in = timeBase;
+        if (const int result = FF.av_bsf_init(filter.get()); result < 0)
+            throw FFmpegException(FormatAVError(filter->filter->name, result));
+        parameters = filter->par_out;
+        timeBase = filter->time_base_out;
+    }
+    if (FF.avcodec_parameters_copy(stream->codecpar, parameters) < 0)
+        throw FFmpegException("av_mallocz fail");
+}
+
+void TCustomFFmpeg::WritePacket(TOutputStream& output, AVPacket* packet) {
+    const auto failed = [&](const AVBSFContext* filter, int code) {
+        const AVCodecContext* encoder = output.Encoder();
+        const std::string text = FormatAVError(
+            FormatText("%s failed for stream %d, codec %s", filter->filter->name,
+                       packet->stream_index,
+                       output.EncodingNeeded && encoder->codec ? encoder->codec->name : "copy"),
+            code);
+        if (opt_.ExitOnError) throw FFmpegException(text);
+        Log(llError, text);
+    };
+    // A filter may hold packets back or give several for one.
+    const auto pass = [&](auto& self, size_t index, AVPacket* current) -> void {
+        TBsfChain& filters = output.Entry->Filters;
+        if (index == filters.size()) {
+            WriteFiltered(output, current);
+            return;
+        }
+        AVBSFContext* filter = filters[index].get();
+        if (const int result = FF.av_bsf_send_packet(filter, current); result < 0) {
+            failed(filter, result);
+            self(self, index + 1, current);  // the packet goes on unchanged
+            return;
+        }
+        int result;
+        while ((result = FF.av_bsf_receive_packet(filter, current)) >= 0)
+            self(self, index + 1, current);
+        if (result != AVERROR(EAGAIN) && result != AVERROR_EOF) failed(filter, result);
+    };
+    pass(pass, 0, packet);
+}
+
+void TCustomFFmpeg::WriteFiltered(TOutputStream& output, AVPacket* packet) {
+    const AVRational timeBase = output.Stream()->time_base;
+    const int64_t last = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+    if (last != AV_NOPTS_VALUE)
+        output.Time = std::max(output.Time, FF.av_rescale_q(last + packet->duration, timeBase,
+                                                            AV_TIME_BASE_Q));
+    if (const int result = FF.av_interleaved_write_frame(output.File->Context.get(), packet);
+        result < 0)
+        throw FFmpegException(FormatAVError("av_interleaved_write_frame()", result));
+}
+
+void TCustomFFmpeg::WriteTrailers() {
+    const int files = joining_ ? 1 : OutputCount();
+    for (int k = 0; k < files; ++k) {
+        TOutputFile& file = *outputs_[size_t(k)];
+        if (const int result = FF.av_write_trailer(file.Context.get()); result < 0)
+            throw FFmpegException(FormatAVError("av_write_trailer()", result));
+        file.Unfinished = false;
+    }
+}

@@ -1,0 +1,94 @@
+#include "JobThread.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "FFLog.h"
+#include "MainThread.h"
+#include "TextFormat.h"
+
+void TManualResetEvent::Set() {
+    std::lock_guard<std::mutex> guard(lock_);
+    signalled_ = true;
+    changed_.notify_all();
+}
+
+void TManualResetEvent::Reset() {
+    std::lock_guard<std::mutex> guard(lock_);
+    signalled_ = false;
+}
+
+bool TManualResetEvent::WaitFor(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> guard(lock_);
+    return changed_.wait_for(guard, timeout, [this] { return signalled_; });
+}
+
+void TManualResetEvent::Wait() {
+    std::unique_lock<std::mutex> guard(lock_);
+    changed_.wait(guard, [this] { return signalled_; });
+}
+
+void WaitServingMainThread(TManualResetEvent& event) {
+    while (!event.WaitFor(std::chrono::milliseconds(20))) ProcessPendingMessages();
+    ProcessPendingMessages();
+}
+
+namespace {
+
+// Priorities become nice levels of the thread; raising one needs privileges the program
+// usually lacks, which is logged and otherwise ignored.
+void ApplyPriority(TThreadPriority priority) {
+    static constexpr int kNice[] = {19, 10, 5, 0, -5, -10, -15};
+    if (priority == tpNormal) return;
+    if (setpriority(PRIO_PROCESS, id_t(gettid()), kNice[priority]) != 0)
+        GetLogger().Log(nullptr, llInfo,
+                        FormatText("Thread priority %d not applied", int(priority)));
+}
+
+}  // namespace
+
+TConvertThread::TConvertThread(std::function<void()> body, TThreadPriority priority) {
+    thread_ = std::thread([this, body = std::move(body), priority] {
+        {
+            std::unique_lock<std::mutex> guard(lock_);
+            changed_.wait(guard, [this] { return !suspended_; });
+        }
+        ApplyPriority(priority);
+        body();
+    });
+}
+
+TConvertThread::~TConvertThread() {
+    if (thread_.get_id() == std::this_thread::get_id())
+        thread_.detach();
+    else if (thread_.joinable()) {
+        Resume();
+        thread_.join();
+    }
+}
+
+void TConvertThread::Resume() {
+    std::lock_guard<std::mutex> guard(lock_);
+    suspended_ = false;
+    changed_.notify_all();
+}
+
+void TConvertThread::Suspend() {
+    std::lock_guard<std::mutex> guard(lock_);
+    suspended_ = true;
+}
+
+bool TConvertThread::Suspended() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return suspended_;
+}
+
+void TConvertThread::WaitWhileSuspended(const std::atomic<bool>& stop) {
+    std::unique_lock<std::mutex> guard(lock_);
+    changed_.wait(guard, [this, &stop] { return !suspended_ || stop; });
+}
+
+void TConvertThread::Wake() {
+    std::lock_guard<std::mutex> guard(lock_);
+    changed_.notify_all();
+}

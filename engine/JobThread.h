@@ -1,0 +1,57 @@
+#pragma once
+// The threads of a job: the worker that runs it, created suspended, and the events callers
+// wait on until a thread's work has ended.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+// Signalled until Reset, as many waiters as there are. Thread-safe.
+class TManualResetEvent {
+public:
+    explicit TManualResetEvent(bool signalled) : signalled_(signalled) {}
+    void Set();
+    void Reset();
+    // True when signalled within the timeout.
+    bool WaitFor(std::chrono::milliseconds timeout);
+    void Wait();
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    bool signalled_;
+};
+
+// Waits for the event; on the main thread the hand-offs of workers are served meanwhile, so
+// that a worker blocked in one can reach its end.
+void WaitServingMainThread(TManualResetEvent& event);
+
+enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
+
+// A worker created suspended: its body starts with the first Resume. Suspend and Resume then
+// hold and release the body wherever it calls WaitWhileSuspended. Thread-safe.
+class TConvertThread {
+public:
+    TConvertThread(std::function<void()> body, TThreadPriority priority);
+    TConvertThread(const TConvertThread&) = delete;
+    TConvertThread& operator=(const TConvertThread&) = delete;
+    // Joins the thread; on the thread itself it is detached instead.
+    ~TConvertThread();
+
+    void Resume();
+    void Suspend();
+    bool Suspended() const;
+    // On the thread: returns once resumed or once `stop` is true (after Wake).
+    void WaitWhileSuspended(const std::atomic<bool>& stop);
+    // Lets a waiting body look at its stop flag again.
+    void Wake();
+
+private:
+    mutable std::mutex lock_;
+    std::condition_variable changed_;
+    bool suspended_ = true;
+    std::thread thread_;
+};

@@ -1,0 +1,115 @@
+#pragma once
+// The working set of one run: every stream of the inputs and outputs with what the run
+// learns about it. Built by the setup, read and written by the loop and the output paths,
+// released when the run ends.
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "FFHandles.h"
+#include "FFmpegState.h"
+
+struct TFileClose {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using TFilePtr = std::unique_ptr<std::FILE, TFileClose>;
+
+struct TRunInputFile {
+    bool EndOfFile = false;
+    bool NoPacket = false;  // the last read asked to try again
+    int FirstStream = 0;    // in the input stream table
+    int StreamCount = 0;
+};
+
+struct TInputStream {
+    int FileIndex = 0, StreamIndex = 0;
+    AVStream* Stream = nullptr;
+    TInputFileStream* Entry = nullptr;  // the decoder context and the forced decoder
+    bool Unused = true;                 // packets of unused streams are thrown away
+    bool DecodingNeeded = false;
+    int64_t Pts = 0;                    // microseconds, of the data just handled
+    int64_t NextPts = AV_NOPTS_VALUE;   // predicted for the next data
+    bool IsStart = true;
+    int64_t StartWallTime = 0;          // for reading at the native rate
+    int DecodedFrames = 0;
+    bool PastRecordingTime = false;
+    bool Flushed = false;               // join: its decoder was flushed at its input's end
+    bool MultipleFramesWarned = false;
+
+    AVCodecContext* Decoder() const { return Entry->Decoder.get(); }
+    AVMediaType Type() const { return Stream->codecpar->codec_type; }
+};
+
+// The four bands cut off a picture.
+struct TCropBands {
+    int Top = 0, Bottom = 0, Left = 0, Right = 0;
+    bool Any() const { return Top || Bottom || Left || Right; }
+};
+
+struct TOutputStream {
+    int FileIndex = 0, StreamIndex = 0;  // the output entry (in join mode: the group)
+    TOutputFile* File = nullptr;
+    TOutputFileStream* Entry = nullptr;
+    TInputStream* Source = nullptr;  // feeds it
+    TInputStream* Sync = nullptr;    // drives its synchronisation
+    AVMediaType Type = AVMEDIA_TYPE_UNKNOWN;
+    bool EncodingNeeded = false;
+    bool Active = true;   // join: a stream of the segment being written
+    int FrameNumber = 0;  // frames written
+    int64_t SyncPts = 0;  // encoder time-base units produced (video frames, audio samples)
+    int64_t Time = 0;     // microseconds: the end of the latest packet written
+
+    // Video.
+    bool CropNeeded = false;
+    TCropBands Bands, RequestedBands;  // in use, and as first asked for
+    bool ResampleNeeded = false;
+    TScalerPtr Scaler;
+    TFramePtr Picture;  // in the encoder's size and format
+    int ScalerWidth = 0, ScalerHeight = 0;  // what the scaler was built for
+    AVPixelFormat ScalerFormat = AV_PIX_FMT_NONE;
+    int FirstInputWidth = 0, FirstInputHeight = 0;
+    float Quality = -1;  // quantiser of the last encoded picture; -1 for copies
+    std::array<uint64_t, 3> PlaneErrors{};  // of the last picture, with the encoder's PSNR flag
+    char PictureType = '?';                 // of the last encoded picture
+
+    // Audio.
+    TAudioFifoPtr Fifo;
+    bool AudioResampleNeeded = false;
+    TResamplerPtr Resampler;
+
+    TFilePtr TwoPassLog;              // written in the first pass
+    TLibraryBuffer<uint8_t> StatsIn;  // read for the second pass, until the encoder opens
+
+    AVStream* Stream() const { return Entry->Stream; }
+    AVCodecContext* Encoder() const { return Entry->Encoder.get(); }
+};
+
+struct TTranscodeTables {
+    std::vector<TRunInputFile> Files;
+    std::vector<TInputStream> InputStreams;
+    std::vector<TOutputStream> OutputStreams;
+    int SegmentSize = 0;   // join: output streams per group
+    int CurrentInput = 0;  // join: the segment being written
+
+    // For the progress report.
+    int64_t VideoBytes = 0, AudioBytes = 0, HeaderBytes = 0;
+    int DuplicatedFrames = 0, DroppedFrames = 0;
+    bool DropOrDupEvent = false;
+    int64_t TimerStart = 0, LastReport = 0;  // microseconds of the relative clock
+    std::array<int, 52> QpHistogram{};
+    TFilePtr VideoStats;
+
+    TPacketPtr Packet;   // the packet read
+    TPacketPtr Copied;   // a copied packet
+    TPacketPtr Encoded;  // an encoded packet
+    TFramePtr Frame;     // a decoded frame
+    std::vector<uint8_t> SubtitleBuffer;
+
+    TOutputStream& Output(int index) { return OutputStreams[size_t(index)]; }
+    TInputStream& Input(int file, int stream) {
+        return InputStreams[size_t(Files[size_t(file)].FirstStream + stream)];
+    }
+};

@@ -1,0 +1,221 @@
+// Running a job: on the caller's thread or a worker, to its end, stopped, paused, or failing;
+// in every case the termination handler runs once and no broken or empty file stays behind.
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "FFDecode.h"
+#include "FFUtils.h"
+#include "MainThread.h"
+#include "TranscodeHelpers.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string Clip() {
+    TTestMediaSpec spec;
+    spec.Width = 64;
+    spec.Height = 64;
+    spec.Duration = 3;
+    spec.VideoOptions = {{"preset", "ultrafast"}, {"g", "5"}};
+    return MediaFile("run-clip.mkv", spec);
+}
+
+enum TRunKind {
+    rkWorker,      // on a worker, to its end
+    rkStopFirst,   // on a worker stopped before it was resumed
+    rkNeverStarted  // ended by FinishJob without ever being started
+};
+
+struct TOutcomeCase {
+    const char* Name;
+    // Describes the job and returns its output file.
+    std::function<std::string(TCustomFFmpeg& job)> Describe;
+    TRunKind Run;
+    bool Finished, Failed;
+    const char* Message;
+    bool OutputKept;
+};
+
+class TOutcomeTest : public TJobTest, public ::testing::WithParamInterface<TOutcomeCase> {};
+
+TEST_P(TOutcomeTest, TerminationHandlerRunsOnceWithTheOutcome) {
+    const TOutcomeCase& outcome = GetParam();
+    const std::string output = outcome.Describe(job);
+    TRunRecord record;
+    Record(job, record);
+    if (outcome.Run == rkNeverStarted) {
+        job.FinishJob(true);
+        job.FinishJob(true);  // delivered once only
+    } else if (TConvertThread* worker = job.StartJob(true)) {
+        if (outcome.Run == rkStopFirst) job.StopJob(false);
+        worker->Resume();
+        job.Control().WorkerDone.Wait();
+    }
+    EXPECT_EQ(record.Terminations, 1);
+    EXPECT_EQ(record.Finished, outcome.Finished);
+    EXPECT_EQ(record.Failed, outcome.Failed);
+    EXPECT_EQ(record.ErrorMessage, outcome.Message);
+    EXPECT_EQ(fs::exists(output), outcome.OutputKept) << output;
+    EXPECT_EQ(job.StartJob(true), nullptr);  // a job runs once
+    EXPECT_EQ(record.Terminations, 1);
+}
+
+std::string CopyJob(TCustomFFmpeg& job, const char* name, const TOptionList& more = {}) {
+    const std::string output = FreshOutput(name);
+    Describe(job, {Clip()}, CopyOptions(more), output);
+    return output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, TOutcomeTest,
+    ::testing::Values(
+        TOutcomeCase{"Success", [](TCustomFFmpeg& job) { return CopyJob(job, "success.mkv"); },
+                     rkWorker, true, false, "", true},
+        TOutcomeCase{"StopBeforeStart",
+                     [](TCustomFFmpeg& job) { return CopyJob(job, "stopped.mkv"); },
+                     rkStopFirst, false, false, "", true},
+        // Its empty output goes with the job's release.
+        TOutcomeCase{"NeverStarted",
+                     [](TCustomFFmpeg& job) { return CopyJob(job, "never.mkv"); },
+                     rkNeverStarted, false, false, "", true},
+        TOutcomeCase{"SetupFailure",
+                     [](TCustomFFmpeg& job) { return CopyJob(job, "unmapped.mkv", {{"map", "0:0"}}); },
+                     rkWorker, false, true,
+                     "Number of stream maps must match number of output streams", false},
+        TOutcomeCase{"NoInput",
+                     [](TCustomFFmpeg& job) {
+                         const std::string output = FreshOutput("no-input.mkv");
+                         EXPECT_GT(job.AddOutput(output, false), 0);
+                         return output;
+                     },
+                     rkWorker, false, true, "At least one input file must be specified", false},
+        TOutcomeCase{"NoOutput",
+                     [](TCustomFFmpeg& job) {
+                         EXPECT_TRUE(job.OpenInput(Clip()));
+                         return FreshOutput("no-output.mkv");
+                     },
+                     rkWorker, false, true, "At least one output file must be specified", false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+class TJobRunTest : public TJobTest {
+protected:
+    // A copy read at the source's own rate, so that it lasts as long as the clip.
+    std::string DescribeSlowCopy(const char* name) {
+        job.SetEngineOption("re", "1");
+        const std::string output = FreshOutput(name);
+        EXPECT_TRUE(Describe(job, {Clip()}, CopyOptions(), output));
+        job.Control().ReportInterval = 50000;
+        return output;
+    }
+
+    static void ExpectValidAndShorter(const std::string& output, double seconds) {
+        TFFDecoder probe;
+        ASSERT_TRUE(probe.LoadFile(output)) << probe.LastErrMsg();
+        const TFileStreamInfo info = probe.FileStreamInfo();
+        EXPECT_GT(info.Duration, 0);
+        EXPECT_LT(info.Duration, int64_t(seconds * 1e6));
+        EXPECT_TRUE(probe.Decode());
+    }
+};
+
+TEST_F(TJobRunTest, StopMidwayLeavesAValidShorterFile) {
+    const std::string output = DescribeSlowCopy("stopped-midway.mkv");
+    TRunRecord record;
+    Record(job, record);
+    std::atomic<int64_t> reached{0};
+    job.Control().OnProgress = [&reached](TCustomFFmpeg& running, const TProgressReport& report) {
+        reached = report.OutputTime;
+        if (report.OutputTime >= 500000) running.StopJob(false);
+    };
+    job.StartJob(true)->Resume();
+    job.Control().WorkerDone.Wait();
+    EXPECT_GE(reached, 500000);
+    EXPECT_EQ(record.Terminations, 1);
+    EXPECT_FALSE(record.Finished);
+    EXPECT_FALSE(record.Failed) << record.ErrorMessage;
+    ExpectValidAndShorter(output, 2);
+}
+
+TEST_F(TJobRunTest, StopEndsAPausedJob) {
+    const std::string output = DescribeSlowCopy("paused.mkv");
+    TRunRecord record;
+    Record(job, record);
+    std::atomic<int> reports{0};
+    std::atomic<bool> pause{false};
+    job.Control().OnProgress = [&](TCustomFFmpeg& running, const TProgressReport&) {
+        ++reports;
+        if (!pause.exchange(true)) running.PauseJob();
+    };
+    job.StartJob(true)->Resume();
+    std::this_thread::sleep_for(300ms);
+    const int held = reports;
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(reports, held);  // nothing moves while paused
+    EXPECT_EQ(record.Terminations, 0);
+    job.StopJob(true);
+    EXPECT_EQ(record.Terminations, 1);
+    EXPECT_FALSE(record.Finished);
+    EXPECT_FALSE(record.Failed) << record.ErrorMessage;
+    ExpectValidAndShorter(output, 1);
+}
+
+TEST_F(TJobRunTest, WaitingStopServesTheWorkersHandOff) {
+    THeadlessDispatcher dispatcher;
+    SetMainThreadDispatcher(&dispatcher);
+    const std::string output = DescribeSlowCopy("handed-off.mkv");
+    TRunRecord record;
+    Record(job, record);
+    std::atomic<int> handedOff{0};
+    job.Control().OnProgress = [&handedOff](TCustomFFmpeg&, const TProgressReport&) {
+        RunInMainThread([&handedOff] { ++handedOff; });
+    };
+    job.StartJob(true)->Resume();
+    std::this_thread::sleep_for(200ms);  // the worker now waits for this thread
+    job.StopJob(true);
+    SetMainThreadDispatcher(nullptr);
+    EXPECT_GE(handedOff, 1);
+    EXPECT_EQ(record.Terminations, 1);
+    EXPECT_FALSE(record.Failed) << record.ErrorMessage;
+}
+
+TEST_F(TJobRunTest, ReportsArriveAndTheLastIsFinal) {
+    const std::string output = DescribeSlowCopy("reported.mkv");
+    job.SetEngineOption("re", "0");
+    TRunRecord record;
+    Record(job, record);
+    job.Control().ReportInterval = 0;
+    job.StartJob(false);
+    ASSERT_GE(record.Reports.size(), 2u);
+    const TProgressReport& last = record.Reports.back();
+    EXPECT_EQ(last.InputIndex, -1);
+    EXPECT_EQ(last.FrameNo, 75);
+    EXPECT_FLOAT_EQ(last.Quantizer, -1);  // copied video
+    EXPECT_NEAR(double(last.OutputTime), 3e6, 50000);
+    EXPECT_EQ(last.OutputSize, int64_t(fs::file_size(output)));
+    EXPECT_EQ(last.TotalTime, job.ProgressTotal());
+    for (size_t i = 0; i + 1 < record.Reports.size(); ++i) {
+        EXPECT_EQ(record.Reports[i].InputIndex, 0);
+        EXPECT_LE(record.Reports[i].OutputTime, record.Reports[i + 1].OutputTime);
+    }
+}
+
+TEST_F(TJobRunTest, WriteFailureEndsTheJobWithAnError) {
+    ASSERT_TRUE(Describe(job, {Clip()}, CopyOptions({{"f", "matroska"}}), "/dev/full"));
+    TRunRecord record;
+    Record(job, record);
+    job.StartJob(false);
+    EXPECT_EQ(record.Terminations, 1);
+    EXPECT_TRUE(record.Failed);
+    const int full = AVERROR(ENOSPC);
+    EXPECT_TRUE(record.ErrorMessage == FormatAVError("av_interleaved_write_frame()", full) ||
+                record.ErrorMessage == FormatAVError("av_write_trailer()", full))
+        << record.ErrorMessage;
+    EXPECT_TRUE(fs::exists("/dev/full"));
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// The plain re-encoding a job does when nothing is copied: every picture, the sound and the
+// subtitles arrive in the output's own codecs.
+#include "TranscodeHelpers.h"
+
+namespace {
+
+struct TEncodeCase {
+    const char* Name;
+    const char* Extension;
+    TOptionList Options;
+    AVMediaType Types[3];
+};
+
+class TReEncodeTest : public TJobTest, public ::testing::WithParamInterface<TEncodeCase> {};
+
+TEST_P(TReEncodeTest, EveryPictureArrives) {
+    TTestMediaSpec spec = SmallVideo(1);
+    spec.AudioCodec = "aac";
+    spec.Subtitles = true;
+    const std::string input = MediaFile("encode-source.mkv", spec);
+    const TEncodeCase& encode = GetParam();
+    const std::string output =
+        FreshOutput(std::string("encoded-") + encode.Name + "." + encode.Extension);
+    ASSERT_TRUE(Describe(job, {input}, encode.Options, output));
+    TRunRecord record;
+    Record(job, record);
+    job.StartJob(false);
+    EXPECT_EQ(record.Terminations, 1);
+    EXPECT_TRUE(record.Finished);
+    EXPECT_FALSE(record.Failed) << record.ErrorMessage;
+
+    const TMediaPackets source = ReadPackets(input), encoded = ReadPackets(output);
+    ASSERT_EQ(encoded.Error, "");
+    for (AVMediaType type : encode.Types) {
+        if (type == AVMEDIA_TYPE_UNKNOWN) continue;
+        const TStreamPackets* stream = encoded.Of(type);
+        ASSERT_TRUE(stream) << type;
+        EXPECT_TRUE(stream->Monotonic) << type;
+        if (type == AVMEDIA_TYPE_VIDEO) {
+            EXPECT_EQ(stream->Count, source.Of(type)->Count);
+        }
+    }
+    EXPECT_NEAR(double(encoded.Duration), double(source.Duration), 100000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, TReEncodeTest,
+    ::testing::Values(
+        TEncodeCase{"Defaults", "mkv", {},
+                    {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO, AVMEDIA_TYPE_SUBTITLE}},
+        TEncodeCase{"CroppedAndScaled",
+                    "mp4",
+                    {{"croptop", "8"}, {"s", "32x32"}, {"ar", "22050"}, {"ac", "1"}, {"sn", "1"}},
+                    {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO, AVMEDIA_TYPE_UNKNOWN}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace

@@ -1,0 +1,54 @@
+// The setup's refusals: each ends the job with its message, and the output that received
+// nothing is gone.
+#include <filesystem>
+
+#include "TranscodeHelpers.h"
+
+namespace {
+
+struct TRefusalCase {
+    const char* Name;
+    TOptionList Options;  // set after the input, before the output
+    std::string Message;
+};
+
+class TSetupRefusalTest : public TJobTest, public ::testing::WithParamInterface<TRefusalCase> {};
+
+TEST_P(TSetupRefusalTest, EndsTheJobWithItsMessage) {
+    TTestMediaSpec spec = SmallVideo(1);
+    spec.AudioCodec = "aac";
+    const std::string input = MediaFile("refused-source.mkv", spec);
+    const std::string output = FreshOutput(std::string("refused-") + GetParam().Name + ".mkv");
+    ASSERT_TRUE(Describe(job, {input}, GetParam().Options, output));
+    TRunRecord record;
+    Record(job, record);
+    job.StartJob(false);
+    EXPECT_EQ(record.Terminations, 1);
+    EXPECT_TRUE(record.Failed);
+    EXPECT_EQ(record.ErrorMessage, GetParam().Message);
+    EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, TSetupRefusalTest,
+    ::testing::Values(
+        TRefusalCase{"MapCount", {{"map", "0:0"}},
+                     "Number of stream maps must match number of output streams"},
+        TRefusalCase{"MissingStream", {{"map", "0:5"}, {"map", "0:1"}},
+                     "Could not find input stream #0.5"},
+        TRefusalCase{"MissingSyncStream", {{"map", "0:0:1.0"}, {"map", "0:1"}},
+                     "Could not find sync stream #1.0"},
+        TRefusalCase{"TypeMismatch", {{"map", "0:1"}, {"map", "0:0"}},
+                     "Codec type mismatch for mapping #0.1 (Audio) -> #0.0 (Video)"},
+        TRefusalCase{"CopyWithVolume",
+                     {{"vcodec", "copy"}, {"acodec", "copy"}, {"vol", "512"}},
+                     "-acodec copy and -vol are incompatible (frames are not decoded)"},
+        TRefusalCase{"MetadataMap", {{"map_meta_data", "3:0"}},
+                     "Invalid output file index 3 map_meta_data(3,0)"},
+        TRefusalCase{"SecondPassWithoutLog",
+                     {{"an", ""}, {"pass", "2"}, {"passlogfile", "/nonexistent/log"}},
+                     "Cannot read file: Error reading log file \"/nonexistent/log-0.log\" for "
+                     "pass-2 encoding"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
