@@ -104,9 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 class TJobRunTest : public TJobTest {
 protected:
-    // A copy read at the source's own rate, so that it lasts as long as the clip.
-    std::string DescribeSlowCopy(const char* name) {
-        job.SetEngineOption("re", "1");
+    // A copy with frequent reports; a slow one reads at the source's own rate, so that it
+    // lasts as long as the clip.
+    std::string DescribeCopy(const char* name, bool slow = true) {
+        if (slow) job.SetEngineOption("re", "1");
         const std::string output = FreshOutput(name);
         EXPECT_TRUE(Describe(job, {Clip()}, CopyOptions(), output));
         job.Control().ReportInterval = 50000;
@@ -124,7 +125,7 @@ protected:
 };
 
 TEST_F(TJobRunTest, StopMidwayLeavesAValidShorterFile) {
-    const std::string output = DescribeSlowCopy("stopped-midway.mkv");
+    const std::string output = DescribeCopy("stopped-midway.mkv");
     TRunRecord record;
     Record(job, record);
     std::atomic<int64_t> reached{0};
@@ -142,7 +143,7 @@ TEST_F(TJobRunTest, StopMidwayLeavesAValidShorterFile) {
 }
 
 TEST_F(TJobRunTest, StopEndsAPausedJob) {
-    const std::string output = DescribeSlowCopy("paused.mkv");
+    const std::string output = DescribeCopy("paused.mkv");
     TRunRecord record;
     Record(job, record);
     std::atomic<int> reports{0};
@@ -167,7 +168,7 @@ TEST_F(TJobRunTest, StopEndsAPausedJob) {
 TEST_F(TJobRunTest, WaitingStopServesTheWorkersHandOff) {
     THeadlessDispatcher dispatcher;
     SetMainThreadDispatcher(&dispatcher);
-    const std::string output = DescribeSlowCopy("handed-off.mkv");
+    const std::string output = DescribeCopy("handed-off.mkv");
     TRunRecord record;
     Record(job, record);
     std::atomic<int> handedOff{0};
@@ -184,8 +185,7 @@ TEST_F(TJobRunTest, WaitingStopServesTheWorkersHandOff) {
 }
 
 TEST_F(TJobRunTest, ReportsArriveAndTheLastIsFinal) {
-    const std::string output = DescribeSlowCopy("reported.mkv");
-    job.SetEngineOption("re", "0");
+    const std::string output = DescribeCopy("reported.mkv", false);
     TRunRecord record;
     Record(job, record);
     job.Control().ReportInterval = 0;
@@ -202,6 +202,23 @@ TEST_F(TJobRunTest, ReportsArriveAndTheLastIsFinal) {
         EXPECT_EQ(record.Reports[i].InputIndex, 0);
         EXPECT_LE(record.Reports[i].OutputTime, record.Reports[i + 1].OutputTime);
     }
+}
+
+TEST_F(TJobRunTest, AudioOnlyReportsHaveNoPictures) {
+    ASSERT_TRUE(Describe(job, {Clip()}, CopyOptions({{"vn", ""}}), FreshOutput("sound.mka")));
+    TRunRecord record;
+    Record(job, record);
+    job.Control().ReportInterval = 0;
+    TLogCapture log;
+    job.StartJob(false);
+    ASSERT_FALSE(record.Reports.empty());
+    for (const TProgressReport& report : record.Reports) {
+        EXPECT_EQ(report.FrameNo, -1);
+        EXPECT_EQ(report.FramesPerSecond, -1);
+        EXPECT_FLOAT_EQ(report.Quantizer, -1);
+    }
+    EXPECT_TRUE(log.Has(llVerbose, "video:0kB audio:"));
+    EXPECT_TRUE(log.Has(llVerbose, "muxing overhead"));
 }
 
 TEST_F(TJobRunTest, WriteFailureEndsTheJobWithAnError) {

@@ -1,5 +1,7 @@
 // The plain re-encoding a job does when nothing is copied: every picture, the sound and the
 // subtitles arrive in the output's own codecs.
+#include <fstream>
+
 #include "TranscodeHelpers.h"
 
 namespace {
@@ -53,5 +55,25 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"croptop", "8"}, {"s", "32x32"}, {"ar", "22050"}, {"ac", "1"}, {"sn", "1"}},
                     {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO, AVMEDIA_TYPE_UNKNOWN}}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(TJobTest, VideoStatisticsHaveALinePerPicture) {
+    const std::string input = MediaFile("encode-pictures.mkv", SmallVideo(1));
+    const std::string statistics = FreshOutput("vstats.log");
+    ASSERT_TRUE(Describe(job, {input}, {{"vstats_file", statistics}}, FreshOutput("stats.mkv")));
+    TRunRecord record;
+    Record(job, record);
+    job.StartJob(false);
+    EXPECT_TRUE(record.Finished) << record.ErrorMessage;
+
+    std::ifstream file(statistics);
+    std::string line;
+    int lines = 0;
+    while (std::getline(file, line)) {
+        ++lines;
+        EXPECT_EQ(line.rfind("frame= ", 0), 0u) << line;
+        EXPECT_NE(line.find(" type= "), std::string::npos) << line;
+    }
+    EXPECT_EQ(lines, ReadPackets(input).Of(AVMEDIA_TYPE_VIDEO)->Count);
+}
 
 }  // namespace
