@@ -153,10 +153,9 @@ TEST_F(TJobRunTest, StopEndsAPausedJob) {
         if (!pause.exchange(true)) running.PauseJob();
     };
     job.StartJob(true)->Resume();
+    for (int wait = 0; wait < 500 && reports == 0; ++wait) std::this_thread::sleep_for(10ms);
     std::this_thread::sleep_for(300ms);
-    const int held = reports;
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(reports, held);  // nothing moves while paused
+    EXPECT_EQ(reports, 1);  // held since the first report
     EXPECT_EQ(record.Terminations, 0);
     job.StopJob(true);
     EXPECT_EQ(record.Terminations, 1);
