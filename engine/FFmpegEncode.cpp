@@ -18,15 +18,15 @@ void TCustomFFmpeg::AudioOut(TOutputStream& output, TInputStream& input, AVFrame
     AVCodecContext* encoder = output.Encoder();
     if (!output.Resampler) {
         SwrContext* resampler = nullptr;
-        if (FF.swr_alloc_set_opts2(&resampler, &encoder->ch_layout, encoder->sample_fmt,
-                                   encoder->sample_rate, &frame->ch_layout,
-                                   AVSampleFormat(frame->format), frame->sample_rate, 0,
-                                   nullptr) < 0 ||
-            (output.Resampler.reset(resampler), FF.swr_init(resampler) < 0))
-            throw FFmpegException(FormatText(
-                "Can not resample %d channels @ %d Hz to %d channels @ %d Hz",
-                frame->ch_layout.nb_channels, frame->sample_rate,
-                encoder->ch_layout.nb_channels, encoder->sample_rate));
+        const int made = FF.swr_alloc_set_opts2(
+            &resampler, &encoder->ch_layout, encoder->sample_fmt, encoder->sample_rate,
+            &frame->ch_layout, AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);
+        output.Resampler.reset(resampler);
+        if (made < 0 || FF.swr_init(resampler) < 0)
+            throw FFmpegException(
+                FormatText("Can not resample %d channels @ %d Hz to %d channels @ %d Hz",
+                           frame->ch_layout.nb_channels, frame->sample_rate,
+                           encoder->ch_layout.nb_channels, encoder->sample_rate));
         // The output starts where its source's first samples stand.
         const double start = double(input.Pts - opt_.StartTime) / AV_TIME_BASE;
         output.SyncPts = std::max<int64_t>(0, std::llround(start * encoder->sample_rate));
@@ -39,10 +39,9 @@ void TCustomFFmpeg::AudioOut(TOutputStream& output, TInputStream& input, AVFrame
           "Out of memory in do_audio_out");
     converted->nb_samples = FF.swr_get_out_samples(output.Resampler.get(), frame->nb_samples);
     Check(FF.av_frame_get_buffer(converted.get(), 0), "Out of memory in do_audio_out");
-    const int samples = FF.swr_convert(output.Resampler.get(), converted->data,
-                                       converted->nb_samples,
-                                       const_cast<const uint8_t**>(frame->extended_data),
-                                       frame->nb_samples);
+    const int samples =
+        FF.swr_convert(output.Resampler.get(), converted->data, converted->nb_samples,
+                       const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
     Check(samples, "av_audio_convert() failed");
     Check(FF.av_audio_fifo_write(output.Fifo.get(), reinterpret_cast<void**>(converted->data),
                                  samples),
@@ -92,15 +91,13 @@ void TCustomFFmpeg::VideoOut(TOutputStream& output, TInputStream& input, AVFrame
         frame->height != (output.ResampleNeeded ? output.ScalerHeight : encoder->height) ||
         frame->format != (output.ResampleNeeded ? output.ScalerFormat : encoder->pix_fmt)) {
         Log(llQuiet, FormatText("Input Stream #%d.%d frame size changed to %dx%d, %s",
-                                input.FileIndex, input.StreamIndex, frame->width,
-                                frame->height,
+                                input.FileIndex, input.StreamIndex, frame->width, frame->height,
                                 FF.av_get_pix_fmt_name(AVPixelFormat(frame->format))));
         if (!output.ResampleNeeded)
             throw FFmpegException("Assertion failure: the stream was set up without scaling");
-        output.Scaler.reset(FF.sws_getContext(frame->width, frame->height,
-                                              AVPixelFormat(frame->format), encoder->width,
-                                              encoder->height, encoder->pix_fmt, SWS_BICUBIC,
-                                              nullptr, nullptr, nullptr));
+        output.Scaler.reset(FF.sws_getContext(
+            frame->width, frame->height, AVPixelFormat(frame->format), encoder->width,
+            encoder->height, encoder->pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr));
         if (!output.Scaler) throw FFmpegException("Cannot get resampling context");
         output.ScalerWidth = frame->width;
         output.ScalerHeight = frame->height;
@@ -146,7 +143,9 @@ void TCustomFFmpeg::SubtitleOut(TOutputStream& output, AVSubtitle& subtitle, int
         std::copy_n(buffer.data(), size, packet->data);
         packet->stream_index = stream->index;
         packet->pts = FF.av_rescale_q(subtitle.pts, AV_TIME_BASE_Q, stream->time_base);
-        if (dvb) packet->pts += 90 * (pass == 0 ? subtitle.start_display_time : subtitle.end_display_time);
+        if (dvb)
+            packet->pts +=
+                90 * (pass == 0 ? subtitle.start_display_time : subtitle.end_display_time);
         packet->dts = packet->pts;
         packet->duration =
             FF.av_rescale_q(subtitle.end_display_time, AVRational{1, 1000}, stream->time_base);
@@ -195,8 +194,9 @@ void TCustomFFmpeg::DrainEncoders() {
         if (output.Fifo)
             if (const int rest = FF.av_audio_fifo_size(output.Fifo.get()); rest > 0)
                 EncodeAudioFrame(output, rest);
-        Check(FF.avcodec_send_frame(output.Encoder(), nullptr),
-              output.Type == AVMEDIA_TYPE_VIDEO ? "Video encoding failed" : "Audio encoding failed");
+        Check(FF.avcodec_send_frame(output.Encoder(), nullptr), output.Type == AVMEDIA_TYPE_VIDEO
+                                                                    ? "Video encoding failed"
+                                                                    : "Audio encoding failed");
         ReceivePackets(output);
     }
 }

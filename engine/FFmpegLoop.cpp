@@ -140,9 +140,8 @@ bool TCustomFFmpeg::HandlePacket(int fileIndex, AVPacket* packet) {
         return true;
     }
     if (ProcessPacket(input, packet)) return true;
-    const std::string text = FormatText("Error while decoding stream #%d.%d (%s)",
-                                        input.FileIndex, input.StreamIndex,
-                                        MediaTypeName(input.Type()).c_str());
+    const std::string text = FormatText("Error while decoding stream #%d.%d (%s)", input.FileIndex,
+                                        input.StreamIndex, MediaTypeName(input.Type()).c_str());
     if (opt_.ExitOnError) throw FFmpegException(text);
     if (opt_.Verbose >= 0) Log(llVerbose, text);
     return false;
@@ -167,8 +166,7 @@ void TCustomFFmpeg::AdjustTimestamps(TInputStream& input, AVPacket* packet) {
         return;
     const int64_t dts = FF.av_rescale_q(packet->dts, timeBase, AV_TIME_BASE_Q);
     const int64_t delta = dts - input.NextPts;
-    if (std::llabs(delta) <= int64_t(opt_.DtsDeltaThreshold * AV_TIME_BASE) &&
-        dts + 1 >= input.Pts)
+    if (std::llabs(delta) <= int64_t(opt_.DtsDeltaThreshold * AV_TIME_BASE) && dts + 1 >= input.Pts)
         return;
     file.TSOffset -= delta;
     if (opt_.Verbose >= 3)

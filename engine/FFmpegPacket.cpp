@@ -39,8 +39,7 @@ bool TCustomFFmpeg::ProcessPacket(TInputStream& input, const AVPacket* packet) {
             input.NextPts += Duration(input, packet->duration);
     }
     if (opt_.RateEmulation) {
-        const int64_t ahead =
-            input.Pts - (FF.av_gettime_relative() - input.StartWallTime);
+        const int64_t ahead = input.Pts - (FF.av_gettime_relative() - input.StartWallTime);
         if (ahead > 1000) std::this_thread::sleep_for(std::chrono::milliseconds(ahead / 1000));
     }
     if (opt_.StartTime != 0 && input.Pts < opt_.StartTime) return true;
@@ -52,8 +51,7 @@ bool TCustomFFmpeg::ProcessPacket(TInputStream& input, const AVPacket* packet) {
 bool TCustomFFmpeg::DecodePacket(TInputStream& input, const AVPacket* packet) {
     AVCodecContext* decoder = input.Decoder();
     if (input.Type() == AVMEDIA_TYPE_SUBTITLE) return DecodeSubtitle(input, packet);
-    if (const int sent = FF.avcodec_send_packet(decoder, packet);
-        sent < 0 && sent != AVERROR_EOF)
+    if (const int sent = FF.avcodec_send_packet(decoder, packet); sent < 0 && sent != AVERROR_EOF)
         return false;
     AVFrame* frame = run_->Frame.get();
     int result;
@@ -64,7 +62,8 @@ bool TCustomFFmpeg::DecodePacket(TInputStream& input, const AVPacket* packet) {
         else
             input.Pts = input.NextPts;
         if (input.Type() == AVMEDIA_TYPE_AUDIO && frame->sample_rate > 0) {
-            input.NextPts = input.Pts + int64_t(AV_TIME_BASE) * frame->nb_samples / frame->sample_rate;
+            input.NextPts =
+                input.Pts + int64_t(AV_TIME_BASE) * frame->nb_samples / frame->sample_rate;
         } else {
             input.NextPts = input.Pts + Duration(input, frame->pkt_duration);
             ++input.DecodedFrames;
@@ -102,10 +101,11 @@ bool TCustomFFmpeg::DecodeSubtitle(TInputStream& input, const AVPacket* packet) 
     if (opt_.StartTime != 0 && input.Pts < opt_.StartTime) return true;
     for (TOutputStream& output : run_->OutputStreams)
         if (output.Source == &input && output.EncodingNeeded)
-            SubtitleOut(output, subtitle, packet->pts == AV_NOPTS_VALUE
-                                              ? AV_NOPTS_VALUE
-                                              : FF.av_rescale_q(packet->pts, input.Stream->time_base,
-                                                                AV_TIME_BASE_Q));
+            SubtitleOut(
+                output, subtitle,
+                packet->pts == AV_NOPTS_VALUE
+                    ? AV_NOPTS_VALUE
+                    : FF.av_rescale_q(packet->pts, input.Stream->time_base, AV_TIME_BASE_Q));
     return true;
 }
 

@@ -8,7 +8,9 @@
 
 namespace {
 
-double Psnr(double error) { return -10.0 * std::log10(error); }
+double Psnr(double error) {
+    return -10.0 * std::log10(error);
+}
 
 int64_t OutputSize(const TOutputFile& file) {
     AVIOContext* pb = file.Context->pb;
@@ -22,8 +24,7 @@ int64_t OutputSize(const TOutputFile& file) {
 // The quantiser, picture type and plane errors the encoder attaches to a picture's packet.
 void TCustomFFmpeg::ReadQualityStats(TOutputStream& output, const AVPacket* packet) {
     size_t size = 0;
-    const uint8_t* stats =
-        FF.av_packet_get_side_data(packet, AV_PKT_DATA_QUALITY_STATS, &size);
+    const uint8_t* stats = FF.av_packet_get_side_data(packet, AV_PKT_DATA_QUALITY_STATS, &size);
     if (!stats || size < 6) return;
     const int quality = int(stats[0] | stats[1] << 8 | stats[2] << 16 | uint32_t(stats[3]) << 24);
     output.Quality = float(quality) / FF_QP2LAMBDA;
@@ -55,8 +56,8 @@ void TCustomFFmpeg::Report(bool final, int inputIndex) {
             report.FrameNo = output.FrameNumber;
             report.FramesPerSecond = elapsed > 1 ? int(report.FrameNo / elapsed + 0.5) : 0;
             report.Quantizer = quality;
-            line += FormatText("frame=%5d fps=%3d q=%3.1f ", report.FrameNo,
-                               report.FramesPerSecond, double(quality));
+            line += FormatText("frame=%5d fps=%3d q=%3.1f ", report.FrameNo, report.FramesPerSecond,
+                               double(quality));
             if (final) line += "L";
             if (opt_.QpHistogram) {
                 const long qp = std::lround(quality);

@@ -29,11 +29,11 @@ void TCustomFFmpeg::PrepareEncoder(TOutputStream& output, int index, bool withLo
 
 void TCustomFFmpeg::PrepareAudioEncoder(TOutputStream& output) {
     const AVCodecContext* encoder = output.Encoder();
-    output.Fifo.reset(FF.av_audio_fifo_alloc(encoder->sample_fmt,
-                                             encoder->ch_layout.nb_channels, 1024));
+    output.Fifo.reset(
+        FF.av_audio_fifo_alloc(encoder->sample_fmt, encoder->ch_layout.nb_channels, 1024));
     if (!output.Fifo) throw FFmpegException("av_fifo_alloc fail");
-    output.AudioResampleNeeded = encoder->sample_rate != output.Source->Decoder()->sample_rate ||
-                                 opt_.AudioSyncMethod > 1;
+    output.AudioResampleNeeded =
+        encoder->sample_rate != output.Source->Decoder()->sample_rate || opt_.AudioSyncMethod > 1;
 }
 
 void TCustomFFmpeg::PrepareVideoEncoder(TOutputStream& output) {
@@ -64,8 +64,8 @@ void TCustomFFmpeg::PrepareVideoEncoder(TOutputStream& output) {
     int64_t flags = SWS_BICUBIC;
     FF.av_opt_get_int(optionContext_->ScalerContext(), "sws_flags", 0, &flags);
     output.Scaler.reset(FF.sws_getContext(width, height, decoder->pix_fmt, encoder->width,
-                                          encoder->height, encoder->pix_fmt, int(flags),
-                                          nullptr, nullptr, nullptr));
+                                          encoder->height, encoder->pix_fmt, int(flags), nullptr,
+                                          nullptr, nullptr));
     if (!output.Scaler) throw FFmpegException("Cannot get resampling context");
     output.FirstInputWidth = decoder->width;
     output.FirstInputHeight = decoder->height;
@@ -111,7 +111,8 @@ void PrepareSubtitleEncoder(const TOutputStream& output) {
     AVCodecContext* encoder = output.Encoder();
     if (encoder->time_base.num <= 0) encoder->time_base = AV_TIME_BASE_Q;
     if (!decoder->subtitle_header || encoder->subtitle_header) return;
-    encoder->subtitle_header = static_cast<uint8_t*>(FF.av_mallocz(decoder->subtitle_header_size + 1));
+    encoder->subtitle_header =
+        static_cast<uint8_t*>(FF.av_mallocz(decoder->subtitle_header_size + 1));
     if (!encoder->subtitle_header) throw FFmpegException("av_mallocz fail");
     std::copy_n(decoder->subtitle_header, decoder->subtitle_header_size, encoder->subtitle_header);
     encoder->subtitle_header_size = decoder->subtitle_header_size;

@@ -12,11 +12,10 @@ void TCustomFFmpeg::CopyMetadataMaps() {
             FailSetup(FormatText("Invalid output file index %d map_meta_data(%d,%d)",
                                  map.OutputFile, map.OutputFile, map.InputFile));
         if (map.InputFile < 0 || map.InputFile >= InputCount())
-            FailSetup(FormatText("Invalid input file index %d map_meta_data(%d,%d)",
-                                 map.InputFile, map.OutputFile, map.InputFile));
+            FailSetup(FormatText("Invalid input file index %d map_meta_data(%d,%d)", map.InputFile,
+                                 map.OutputFile, map.InputFile));
         FF.av_dict_copy(&OutputFile(map.OutputFile).Context->metadata,
-                        inputs_[size_t(map.InputFile)]->Context->metadata,
-                        AV_DICT_DONT_OVERWRITE);
+                        inputs_[size_t(map.InputFile)]->Context->metadata, AV_DICT_DONT_OVERWRITE);
     }
 }
 

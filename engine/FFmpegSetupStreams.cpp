@@ -79,8 +79,8 @@ void TCustomFFmpeg::ChooseSources() {
                 DumpOutput(*output.File, output.FileIndex);
                 throw FFmpegException(FormatText(
                     "Codec type mismatch for mapping #%d.%d (%s) -> #%d.%d (%s)", map.FileIndex,
-                    map.StreamIndex, MediaTypeName(output.Source->Type()).c_str(),
-                    output.FileIndex, output.StreamIndex, MediaTypeName(output.Type).c_str()));
+                    map.StreamIndex, MediaTypeName(output.Source->Type()).c_str(), output.FileIndex,
+                    output.StreamIndex, MediaTypeName(output.Type).c_str()));
             }
             output.Sync = &run.Input(map.SyncFileIndex, map.SyncStreamIndex);
         } else {
@@ -103,8 +103,8 @@ TInputStream* TCustomFFmpeg::FindSource(const TOutputStream& output) {
     // The library's own choice of a file's best stream weighs, after the disposition, the
     // frames it saw while probing.
     const auto best = [&](const TInputStream& input) {
-        return FF.av_find_best_stream(inputs_[size_t(input.FileIndex)]->Context.get(),
-                                      output.Type, -1, -1, nullptr, 0) == input.StreamIndex;
+        return FF.av_find_best_stream(inputs_[size_t(input.FileIndex)]->Context.get(), output.Type,
+                                      -1, -1, nullptr, 0) == input.StreamIndex;
     };
     TInputStream* found = nullptr;
     bool foundBest = false;

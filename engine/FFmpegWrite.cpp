@@ -63,8 +63,8 @@ void TCustomFFmpeg::WriteFiltered(TOutputStream& output, AVPacket* packet) {
     const AVRational timeBase = output.Stream()->time_base;
     const int64_t last = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
     if (last != AV_NOPTS_VALUE)
-        output.Time = std::max(output.Time, FF.av_rescale_q(last + packet->duration, timeBase,
-                                                            AV_TIME_BASE_Q));
+        output.Time = std::max(output.Time,
+                               FF.av_rescale_q(last + packet->duration, timeBase, AV_TIME_BASE_Q));
     if (const int result = FF.av_interleaved_write_frame(output.File->Context.get(), packet);
         result < 0)
         throw FFmpegException(FormatAVError("av_interleaved_write_frame()", result));

@@ -11,7 +11,7 @@
 
 // Signalled until Reset, as many waiters as there are. Thread-safe.
 class TManualResetEvent {
-public:
+  public:
     explicit TManualResetEvent(bool signalled) : signalled_(signalled) {}
     void Set();
     void Reset();
@@ -19,7 +19,7 @@ public:
     bool WaitFor(std::chrono::milliseconds timeout);
     void Wait();
 
-private:
+  private:
     std::mutex lock_;
     std::condition_variable changed_;
     bool signalled_;
@@ -34,7 +34,7 @@ enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest,
 // A worker created suspended: its body starts with the first Resume. Suspend and Resume then
 // hold and release the body wherever it calls WaitWhileSuspended. Thread-safe.
 class TConvertThread {
-public:
+  public:
     TConvertThread(std::function<void()> body, TThreadPriority priority);
     TConvertThread(const TConvertThread&) = delete;
     TConvertThread& operator=(const TConvertThread&) = delete;
@@ -49,7 +49,7 @@ public:
     // Lets a waiting body look at its stop flag again.
     void Wake();
 
-private:
+  private:
     mutable std::mutex lock_;
     std::condition_variable changed_;
     bool suspended_ = true;

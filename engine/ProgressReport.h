@@ -5,12 +5,12 @@
 #include <functional>
 
 struct TProgressReport {
-    int InputIndex = -1;      // the input about to be read; -1 in the final report
-    int64_t TotalTime = -1;   // microseconds; -1 when unknown
-    int64_t OutputTime = 0;   // microseconds
-    int64_t OutputSize = 0;   // bytes
+    int InputIndex = -1;     // the input about to be read; -1 in the final report
+    int64_t TotalTime = -1;  // microseconds; -1 when unknown
+    int64_t OutputTime = 0;  // microseconds
+    int64_t OutputSize = 0;  // bytes
     double BitrateKbps = 0;
-    float Quantizer = -1;     // -1 without video, or for copied video
+    float Quantizer = -1;      // -1 without video, or for copied video
     int FramesPerSecond = -1;  // -1 without video
     int FrameNo = -1;          // -1 without video
 };

@@ -30,13 +30,13 @@ struct TInputStream {
     TInputFileStream* Entry = nullptr;  // the decoder context and the forced decoder
     bool Unused = true;                 // packets of unused streams are thrown away
     bool DecodingNeeded = false;
-    int64_t Pts = 0;                    // microseconds, of the data just handled
-    int64_t NextPts = AV_NOPTS_VALUE;   // predicted for the next data
+    int64_t Pts = 0;                   // microseconds, of the data just handled
+    int64_t NextPts = AV_NOPTS_VALUE;  // predicted for the next data
     bool IsStart = true;
-    int64_t StartWallTime = 0;          // for reading at the native rate
+    int64_t StartWallTime = 0;  // for reading at the native rate
     int DecodedFrames = 0;
     bool PastRecordingTime = false;
-    bool Flushed = false;               // join: its decoder was flushed at its input's end
+    bool Flushed = false;  // join: its decoder was flushed at its input's end
     bool MultipleFramesWarned = false;
 
     AVCodecContext* Decoder() const { return Entry->Decoder.get(); }
@@ -67,11 +67,11 @@ struct TOutputStream {
     TCropBands Bands, RequestedBands;  // in use, and as first asked for
     bool ResampleNeeded = false;
     TScalerPtr Scaler;
-    TFramePtr Picture;  // in the encoder's size and format
+    TFramePtr Picture;                      // in the encoder's size and format
     int ScalerWidth = 0, ScalerHeight = 0;  // what the scaler was built for
     AVPixelFormat ScalerFormat = AV_PIX_FMT_NONE;
     int FirstInputWidth = 0, FirstInputHeight = 0;
-    float Quality = -1;  // quantiser of the last encoded picture; -1 for copies
+    float Quality = -1;                     // quantiser of the last encoded picture; -1 for copies
     std::array<uint64_t, 3> PlaneErrors{};  // of the last picture, with the encoder's PSNR flag
     char PictureType = '?';                 // of the last encoded picture
 

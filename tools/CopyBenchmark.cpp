@@ -25,7 +25,9 @@ namespace {
 
 constexpr int kRounds = 3;
 
-double Seconds(TClock::duration span) { return std::chrono::duration<double>(span).count(); }
+double Seconds(TClock::duration span) {
+    return std::chrono::duration<double>(span).count();
+}
 
 // The engine's stream copy; false with the job's error.
 bool CopyJob(const std::string& input, const std::string& output, std::string& error) {
@@ -69,7 +71,8 @@ int main(int argc, char** argv) {
     const double duration = argc > 1 ? std::atof(argv[1]) : 60;
     const bool keep = argc > 2;
     const fs::path folder =
-        keep ? fs::path(argv[2]) : fs::temp_directory_path() / ("copy-benchmark-" + std::to_string(getpid()));
+        keep ? fs::path(argv[2])
+             : fs::temp_directory_path() / ("copy-benchmark-" + std::to_string(getpid()));
     fs::create_directories(folder);
     if (!FFLoader().LoadLibraries(EncoderLibraries)) {
         std::fprintf(stderr, "%s\n", FFLoader().LastError().c_str());
@@ -83,16 +86,17 @@ int main(int argc, char** argv) {
     spec.Duration = duration;
     // The pattern compresses to almost nothing; constant bit rate pads it to what a real
     // 720p file carries.
-    spec.VideoOptions = {{"preset", "ultrafast"}, {"b", "5M"},       {"minrate", "5M"},
-                         {"maxrate", "5M"},       {"bufsize", "2M"}, {"x264-params", "nal-hrd=cbr"}};
+    spec.VideoOptions = {{"preset", "ultrafast"}, {"b", "5M"},
+                         {"minrate", "5M"},       {"maxrate", "5M"},
+                         {"bufsize", "2M"},       {"x264-params", "nal-hrd=cbr"}};
     const std::string input = (folder / "source.mkv").string();
     const TClock::time_point generating = TClock::now();
     if (const std::string error = GenerateTestMedia(spec, input); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    std::printf("source: %.0f s 720p H.264 (5 Mbit/s) + AAC, %.1f MB (generated in %.1f s)\n", duration,
-                double(fs::file_size(input)) / 1e6, Seconds(TClock::now() - generating));
+    std::printf("source: %.0f s 720p H.264 (5 Mbit/s) + AAC, %.1f MB (generated in %.1f s)\n",
+                duration, double(fs::file_size(input)) / 1e6, Seconds(TClock::now() - generating));
 
     double job = 1e9, plain = 1e9;
     for (int round = 0; round < kRounds; ++round) {

@@ -26,8 +26,8 @@ std::string Clip() {
 }
 
 enum TRunKind {
-    rkWorker,      // on a worker, to its end
-    rkStopFirst,   // on a worker stopped before it was resumed
+    rkWorker,       // on a worker, to its end
+    rkStopFirst,    // on a worker stopped before it was resumed
     rkNeverStarted  // ended by FinishJob without ever being started
 };
 
@@ -77,14 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
         TOutcomeCase{"Success", [](TCustomFFmpeg& job) { return CopyJob(job, "success.mkv"); },
                      rkWorker, true, false, "", true},
         TOutcomeCase{"StopBeforeStart",
-                     [](TCustomFFmpeg& job) { return CopyJob(job, "stopped.mkv"); },
-                     rkStopFirst, false, false, "", true},
+                     [](TCustomFFmpeg& job) { return CopyJob(job, "stopped.mkv"); }, rkStopFirst,
+                     false, false, "", true},
         // Its empty output goes with the job's release.
-        TOutcomeCase{"NeverStarted",
-                     [](TCustomFFmpeg& job) { return CopyJob(job, "never.mkv"); },
+        TOutcomeCase{"NeverStarted", [](TCustomFFmpeg& job) { return CopyJob(job, "never.mkv"); },
                      rkNeverStarted, false, false, "", true},
         TOutcomeCase{"SetupFailure",
-                     [](TCustomFFmpeg& job) { return CopyJob(job, "unmapped.mkv", {{"map", "0:0"}}); },
+                     [](TCustomFFmpeg& job) {
+                         return CopyJob(job, "unmapped.mkv", {{"map", "0:0"}});
+                     },
                      rkWorker, false, true,
                      "Number of stream maps must match number of output streams", false},
         TOutcomeCase{"NoInput",
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 class TJobRunTest : public TJobTest {
-protected:
+  protected:
     // A copy with frequent reports; a slow one reads at the source's own rate, so that it
     // lasts as long as the clip.
     std::string DescribeCopy(const char* name, bool slow = true) {

@@ -48,8 +48,8 @@ TEST_P(TReEncodeTest, EveryPictureArrives) {
 INSTANTIATE_TEST_SUITE_P(
     Outputs, TReEncodeTest,
     ::testing::Values(
-        TEncodeCase{"Defaults", "mkv", {},
-                    {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO, AVMEDIA_TYPE_SUBTITLE}},
+        TEncodeCase{
+            "Defaults", "mkv", {}, {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO, AVMEDIA_TYPE_SUBTITLE}},
         TEncodeCase{"CroppedAndScaled",
                     "mp4",
                     {{"croptop", "8"}, {"s", "32x32"}, {"ar", "22050"}, {"ac", "1"}, {"sn", "1"}},

@@ -23,7 +23,7 @@ std::string Clip(double seconds) {
 }
 
 class TStreamCopyTest : public TJobTest {
-protected:
+  protected:
     // Runs the described job on this thread; the record tells how it ended.
     TRunRecord Run() {
         TRunRecord record;
@@ -38,8 +38,7 @@ struct TCopyCase {
     const char* Extension;
 };
 
-class TCopyFormatTest : public TStreamCopyTest,
-                        public ::testing::WithParamInterface<TCopyCase> {};
+class TCopyFormatTest : public TStreamCopyTest, public ::testing::WithParamInterface<TCopyCase> {};
 
 TEST_P(TCopyFormatTest, KeepsEveryPacketAndTheDuration) {
     const std::string input = Clip(2);
@@ -93,24 +92,24 @@ TEST_P(TCutTest, CopiesTheAskedPart) {
     EXPECT_GE(video->First, -200000);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cuts, TCutTest,
-    ::testing::Values(TCutCase{"InputStart", {{"ss", "1"}}, {}, 2.0},
-                      TCutCase{"Length", {}, {{"t", "1.2"}}, 1.2},
-                      TCutCase{"StartAndLength", {{"ss", "1"}}, {{"t", "1"}}, 1.0},
-                      TCutCase{"OutputStart", {}, {{"ss", "1.6"}}, 1.4}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cuts, TCutTest,
+                         ::testing::Values(TCutCase{"InputStart", {{"ss", "1"}}, {}, 2.0},
+                                           TCutCase{"Length", {}, {{"t", "1.2"}}, 1.2},
+                                           TCutCase{
+                                               "StartAndLength", {{"ss", "1"}}, {{"t", "1"}}, 1.0},
+                                           TCutCase{"OutputStart", {}, {{"ss", "1.6"}}, 1.4}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(TStreamCopyTest, JoinedInputsFollowEachOther) {
     const std::string first = Clip(1), second = Clip(1.5);
     const std::string output = FreshOutput("joined.mkv");
     ASSERT_TRUE(Describe(job, {first, second}, CopyOptions(), output, true));
-    EXPECT_EQ(job.ProgressTotal(),
-              ReadPackets(first).Duration + ReadPackets(second).Duration);
+    EXPECT_EQ(job.ProgressTotal(), ReadPackets(first).Duration + ReadPackets(second).Duration);
     const TRunRecord record = Run();
     EXPECT_TRUE(record.Finished) << record.ErrorMessage;
 
-    const TMediaPackets a = ReadPackets(first), b = ReadPackets(second), joined = ReadPackets(output);
+    const TMediaPackets a = ReadPackets(first), b = ReadPackets(second),
+                        joined = ReadPackets(output);
     ASSERT_EQ(joined.Error, "");
     EXPECT_NEAR(double(joined.Duration), double(a.Duration + b.Duration), 2 * kFrame);
     for (AVMediaType type : {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO}) {

@@ -18,8 +18,8 @@ struct TStreamPackets {
     bool Monotonic = true;           // the dts never went back
 };
 struct TMediaPackets {
-    std::string Error;         // empty when the file could be read
-    int64_t Duration = 0;      // of the container, microseconds
+    std::string Error;     // empty when the file could be read
+    int64_t Duration = 0;  // of the container, microseconds
     std::vector<TStreamPackets> Streams;
     const TStreamPackets* Of(AVMediaType type) const;
 };
