@@ -52,7 +52,8 @@ extern "C" {
     X(av_channel_layout_describe) X(av_channel_layout_compare) X(av_channel_layout_from_mask)    \
     X(av_parse_video_size) X(av_parse_video_rate) X(av_parse_time) X(av_parse_ratio)             \
     X(av_gettime) X(av_gettime_relative) X(av_usleep) X(av_get_media_type_string)               \
-    X(av_get_picture_type_char) X(av_frame_apply_cropping) X(av_opt_get_int)
+    X(av_get_picture_type_char) X(av_frame_is_writable) X(av_frame_apply_cropping)               \
+    X(av_frame_copy) X(av_frame_copy_props) X(av_opt_get_int)
 
 #define FF_SWRESAMPLE_FUNCTIONS(X)                                                               \
     X(swr_alloc_set_opts2) X(swr_init) X(swr_free) X(swr_convert) X(swr_set_compensation)       \
@@ -94,7 +95,8 @@ extern "C" {
     X(avfilter_graph_create_filter) X(avfilter_graph_parse_ptr) X(avfilter_graph_config)         \
     X(avfilter_inout_alloc) X(avfilter_inout_free) X(avfilter_link)                              \
     X(av_buffersrc_add_frame_flags) X(av_buffersink_get_frame) X(av_buffersink_get_time_base)   \
-    X(av_buffersink_get_frame_rate)
+    X(av_buffersink_get_frame_rate) X(av_buffersink_get_w) X(av_buffersink_get_h)                \
+    X(av_buffersink_get_format) X(av_buffersink_get_sample_aspect_ratio)
 
 #define FF_SWSCALE_FUNCTIONS(X)                                                                  \
     X(sws_getContext) X(sws_getCachedContext) X(sws_scale) X(sws_freeContext) X(sws_get_class)

@@ -27,6 +27,9 @@ struct TResamplerFree {
 struct TAudioFifoFree {
     void operator()(AVAudioFifo* fifo) const { FF.av_audio_fifo_free(fifo); }
 };
+struct TFilterGraphFree {
+    void operator()(AVFilterGraph* graph) const { FF.avfilter_graph_free(&graph); }
+};
 struct TLibraryMemoryFree {
     void operator()(void* memory) const { FF.av_free(memory); }
 };
@@ -38,6 +41,7 @@ using TFormatContextPtr = std::unique_ptr<AVFormatContext, TFormatContextFree>;
 using TScalerPtr = std::unique_ptr<SwsContext, TScalerFree>;
 using TResamplerPtr = std::unique_ptr<SwrContext, TResamplerFree>;
 using TAudioFifoPtr = std::unique_ptr<AVAudioFifo, TAudioFifoFree>;
+using TFilterGraphPtr = std::unique_ptr<AVFilterGraph, TFilterGraphFree>;
 template <class T>
 using TLibraryBuffer = std::unique_ptr<T, TLibraryMemoryFree>;
 

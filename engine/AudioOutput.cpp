@@ -1,0 +1,242 @@
+#include "AudioOutput.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdarg>
+
+#include "FFLog.h"
+#include "FFmpegException.h"
+#include "TextFormat.h"
+
+namespace {
+
+constexpr int kInitialFifoSamples = 1024;
+
+bool SameLayout(const AVChannelLayout& a, const AVChannelLayout& b) {
+    return FF.av_channel_layout_compare(&a, &b) == 0;
+}
+
+}  // namespace
+
+bool TAudioOutput::TSampleBuffer::Reserve(int samples, int channels, AVSampleFormat format) {
+    if (samples <= Samples && channels == Channels && format == Format) return true;
+    Planes.assign(size_t(std::max(channels, 1)), nullptr);
+    if (FF.av_samples_alloc(Planes.data(), nullptr, channels, samples, format, 0) < 0) {
+        Memory.reset();
+        Samples = 0;
+        return false;
+    }
+    Memory.reset(Planes[0]);
+    Samples = samples;
+    Channels = channels;
+    Format = format;
+    return true;
+}
+
+TAudioOutput::TAudioOutput(AVCodecContext* encoder, AVStream* stream,
+                           const TAudioSyncOptions& options, TPacketSink sink,
+                           const void* sender)
+    : encoder_(encoder),
+      options_(options),
+      sender_(sender),
+      feed_(encoder, stream, std::move(sink), "Audio encoding failed", 0),
+      frameSize_(encoder->frame_size > 1 &&
+                         !(encoder->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE)
+                     ? encoder->frame_size
+                     : 0),
+      shortLastFrame_(encoder->codec->capabilities &
+                      (AV_CODEC_CAP_VARIABLE_FRAME_SIZE | AV_CODEC_CAP_SMALL_LAST_FRAME)),
+      fifo_(FF.av_audio_fifo_alloc(encoder->sample_fmt, encoder->ch_layout.nb_channels,
+                                   kInitialFifoSamples)),
+      frame_(FF.av_frame_alloc()) {
+    if (!fifo_) throw FFmpegException("av_fifo_alloc fail");
+    if (!frame_) throw FFmpegException("Out of memory in do_audio_out");
+}
+
+void TAudioOutput::Log(int verbosity, const char* format, ...) {
+    if (options_.Verbose <= verbosity) return;
+    va_list args;
+    va_start(args, format);
+    const std::string text = FormatTextV(format, args);
+    va_end(args);
+    GetLogger().Log(sender_, llVerbose, text);
+}
+
+void TAudioOutput::ReserveConversion(int64_t inputSamples, int inputRate) {
+    int64_t samples = (inputSamples * encoder_->sample_rate + inputRate) / inputRate;
+    samples = std::max<int64_t>(samples * 2 + 10000, encoder_->frame_size);
+    const int channels = encoder_->ch_layout.nb_channels;
+    const int64_t bytes =
+        samples * FF.av_get_bytes_per_sample(encoder_->sample_fmt) * channels;
+    if (bytes > INT_MAX) throw FFmpegException("Buffer sizes too large in do_audio_out");
+    if (!conversion_.Reserve(int(samples), channels, encoder_->sample_fmt))
+        throw FFmpegException("Out of memory in do_audio_out");
+}
+
+void TAudioOutput::PrepareConverter(const AVFrame* block) {
+    const AVSampleFormat format = AVSampleFormat(block->format);
+    const bool resample = block->sample_rate != encoder_->sample_rate ||
+                          !SameLayout(block->ch_layout, encoder_->ch_layout) ||
+                          options_.SyncMethod > 1;
+    const bool convert = resample || format != encoder_->sample_fmt;
+    if (!convert) {
+        converter_.reset();
+        return;
+    }
+    if (converter_ && block->sample_rate == convertedRate_ && format == convertedFormat_ &&
+        SameLayout(block->ch_layout, convertedLayout_))
+        return;
+    SwrContext* made = nullptr;
+    // The library only reads the layouts.
+    AVChannelLayout* inputLayout = const_cast<AVChannelLayout*>(&block->ch_layout);
+    const bool ready =
+        FF.swr_alloc_set_opts2(&made, &encoder_->ch_layout, encoder_->sample_fmt,
+                               encoder_->sample_rate, inputLayout, format, block->sample_rate, 0,
+                               nullptr) >= 0;
+    converter_.reset(made);
+    if (ready && resample) {
+        FF.av_opt_set_int(made, "filter_size", 16, 0);
+        FF.av_opt_set_int(made, "phase_shift", 10, 0);
+        FF.av_opt_set_int(made, "linear_interp", 0, 0);
+        FF.av_opt_set(made, "cutoff", "0.8", 0);
+        // Stretching needs the resampler even at equal rates.
+        if (options_.SyncMethod > 1) FF.av_opt_set_int(made, "flags", SWR_FLAG_RESAMPLE, 0);
+    }
+    if (!ready || FF.swr_init(made) < 0) {
+        converter_.reset();
+        if (resample)
+            throw FFmpegException(FormatText(
+                "Can not resample %d channels @ %d Hz to %d channels @ %d Hz",
+                block->ch_layout.nb_channels, block->sample_rate,
+                encoder_->ch_layout.nb_channels, encoder_->sample_rate));
+        throw FFmpegException(FormatText("Cannot convert %s sample format to %s sample format",
+                                         FF.av_get_sample_fmt_name(format),
+                                         FF.av_get_sample_fmt_name(encoder_->sample_fmt)));
+    }
+    resampling_ = resample;
+    convertedRate_ = block->sample_rate;
+    convertedFormat_ = format;
+    FF.av_channel_layout_uninit(&convertedLayout_);
+    FF.av_channel_layout_copy(&convertedLayout_, &block->ch_layout);
+}
+
+void TAudioOutput::PrependSilence(const AVFrame* block, int64_t silence, TBlock& samples) {
+    const int channels = block->ch_layout.nb_channels;
+    const AVSampleFormat format = AVSampleFormat(block->format);
+    const int64_t total = silence + samples.Samples;
+    if (total > INT_MAX) throw FFmpegException("Buffer sizes too large in do_audio_out");
+    if (!silence_.Reserve(int(total), channels, format))
+        throw FFmpegException("Out of memory in do_audio_out");
+    FF.av_samples_set_silence(silence_.Planes.data(), 0, int(silence), channels, format);
+    FF.av_samples_copy(silence_.Planes.data(), const_cast<uint8_t* const*>(samples.Data),
+                       int(silence), 0, samples.Samples, channels, format);
+    samples = {silence_.Planes.data(), int(total)};
+}
+
+bool TAudioOutput::Synchronise(const AVFrame* block, TBlock& samples, int64_t syncInputPts,
+                               int64_t startTime, bool& isStart) {
+    const double syncTime = double(syncInputPts - startTime) / 1000000.0;
+    const int rate = encoder_->sample_rate;
+    const int buffered = FF.av_audio_fifo_size(fifo_.get());
+    if (options_.SyncMethod == 0) {
+        syncPts_ = std::llrint(syncTime * rate) - buffered;
+        return true;
+    }
+    const double delta = syncTime * rate - double(syncPts_) - buffered;
+    // In the block's samples.
+    const int64_t inputDelta = int64_t(delta * block->sample_rate / rate);
+    if (std::fabs(delta) <= 50) return true;
+    if (isStart || std::fabs(delta) > options_.DriftThreshold * rate) {
+        isStart = false;
+        if (inputDelta < 0) {
+            const int dropped = int(std::min<int64_t>(-inputDelta, samples.Samples));
+            Log(2, "discarding %d audio samples", int(-delta));
+            if (dropped == samples.Samples) return false;
+            const AVSampleFormat format = AVSampleFormat(block->format);
+            const int channels = block->ch_layout.nb_channels;
+            const bool planar = FF.av_sample_fmt_is_planar(format);
+            const int skipped =
+                dropped * FF.av_get_bytes_per_sample(format) * (planar ? 1 : channels);
+            dropView_.resize(size_t(planar ? channels : 1));
+            for (size_t p = 0; p < dropView_.size(); ++p)
+                dropView_[p] = samples.Data[p] + skipped;
+            samples = {dropView_.data(), samples.Samples - dropped};
+        } else {
+            PrependSilence(block, inputDelta, samples);
+            ReserveConversion(samples.Samples, block->sample_rate);
+            Log(2, "adding %d audio samples of silence", int(delta));
+        }
+    } else if (options_.SyncMethod > 1) {
+        const int compensation =
+            std::clamp(int(delta), -options_.SyncMethod, options_.SyncMethod);
+        Log(2, "compensating audio timestamp drift:%f compensation:%d in:%d", delta,
+            compensation, rate);
+        FF.swr_set_compensation(converter_.get(), compensation, rate);
+    }
+    return true;
+}
+
+void TAudioOutput::Out(const AVFrame* block, int64_t syncInputPts, int64_t startTime,
+                       bool& isStart) {
+    if (block->nb_samples <= 0) return;
+    ReserveConversion(block->nb_samples, block->sample_rate);
+    PrepareConverter(block);
+    TBlock samples{block->extended_data, block->nb_samples};
+    if (!Synchronise(block, samples, syncInputPts, startTime, isStart)) return;
+    if (converter_) {
+        const int converted = FF.swr_convert(converter_.get(), conversion_.Planes.data(),
+                                             conversion_.Samples,
+                                             const_cast<const uint8_t**>(samples.Data),
+                                             samples.Samples);
+        if (converted < 0) {
+            if (options_.ExitOnError) throw FFmpegException("av_audio_convert() failed");
+            GetLogger().Log(sender_, llError, "av_audio_convert() failed");
+            return;
+        }
+        samples = {conversion_.Planes.data(), converted};
+    }
+    Encode(samples);
+}
+
+void TAudioOutput::Encode(const TBlock& samples) {
+    if (samples.Samples <= 0) return;
+    void** data = reinterpret_cast<void**>(const_cast<uint8_t**>(samples.Data));
+    if (FF.av_audio_fifo_write(fifo_.get(), data, samples.Samples) < samples.Samples)
+        throw FFmpegException("av_fifo_realloc2() failed");
+    if (frameSize_ == 0) {  // the whole block in one call
+        EncodeFromFifo(samples.Samples, samples.Samples);
+        return;
+    }
+    while (FF.av_audio_fifo_size(fifo_.get()) >= frameSize_) EncodeFromFifo(frameSize_, frameSize_);
+}
+
+void TAudioOutput::EncodeFromFifo(int samples, int frameSamples) {
+    AVFrame* frame = frame_.get();
+    const bool fits = frame->data[0] && frameSamples <= frame->nb_samples &&
+                      FF.av_frame_is_writable(frame);
+    if (!fits || frame->format != encoder_->sample_fmt) {
+        FF.av_frame_unref(frame);
+        frame->format = encoder_->sample_fmt;
+        frame->sample_rate = encoder_->sample_rate;
+        FF.av_channel_layout_copy(&frame->ch_layout, &encoder_->ch_layout);
+        frame->nb_samples = std::max(frameSamples, frameSize_);
+        if (FF.av_frame_get_buffer(frame, 0) < 0)
+            throw FFmpegException("Out of memory in do_audio_out");
+    }
+    frame->nb_samples = frameSamples;
+    FF.av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(frame->extended_data), samples);
+    if (samples < frameSamples)
+        FF.av_samples_set_silence(frame->extended_data, samples, frameSamples - samples,
+                                  encoder_->ch_layout.nb_channels, encoder_->sample_fmt);
+    frame->pts = syncPts_;
+    syncPts_ += frameSamples;
+    feed_.Send(frame);
+}
+
+void TAudioOutput::Flush() {
+    if (const int left = FF.av_audio_fifo_size(fifo_.get()); left > 0)
+        EncodeFromFifo(left, shortLastFrame_ ? left : frameSize_);
+    if (frameSize_ > 0 || (encoder_->codec->capabilities & AV_CODEC_CAP_DELAY))
+        feed_.Send(nullptr);
+}

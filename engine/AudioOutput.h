@@ -1,0 +1,84 @@
+#pragma once
+// The audio output path of one encoded output stream: keeps the output in step with the
+// input timestamps ("async"), resamples or converts the sample format, cuts the samples into
+// encoder frames and encodes them. The output's timestamps count the samples produced (the
+// sync pts), so they cannot drift from the sample count. Used on the job's worker thread.
+
+#include <cstdint>
+#include <vector>
+
+#include "EncoderFeed.h"
+#include "FFHandles.h"
+
+struct TAudioSyncOptions {
+    int SyncMethod = 0;           // "async": 0 off, 1 the start only, more: stretch by as much
+    double DriftThreshold = 0.1;  // "adrift_threshold", seconds
+    int Verbose = 1;
+    bool ExitOnError = false;     // "xerror"
+};
+
+class TAudioOutput {
+public:
+    // `encoder` is opened; `sender` is whom the log lines name.
+    TAudioOutput(AVCodecContext* encoder, AVStream* stream, const TAudioSyncOptions& options,
+                 TPacketSink sink, const void* sender);
+
+    // One decoded block. `syncInputPts` is the sync input stream's pts and `startTime` the
+    // job's start time, both microseconds; `isStart` is the input stream's flag, cleared by
+    // the first correction.
+    void Out(const AVFrame* block, int64_t syncInputPts, int64_t startTime, bool& isStart);
+    // At the end of the input: encodes what is left, then drains the encoder.
+    void Flush();
+
+    // Samples at the encoder's rate produced so far; a joined segment takes it over.
+    int64_t SyncPts() const { return syncPts_; }
+    void SetSyncPts(int64_t pts) { syncPts_ = pts; }
+
+private:
+    struct TBlock {
+        const uint8_t* const* Data;
+        int Samples;
+    };
+    void ReserveConversion(int64_t inputSamples, int inputRate);
+    void PrepareConverter(const AVFrame* block);
+    // Drops the block's head or puts silence before it; false when nothing is left.
+    bool Synchronise(const AVFrame* block, TBlock& samples, int64_t syncInputPts,
+                     int64_t startTime, bool& isStart);
+    void PrependSilence(const AVFrame* block, int64_t silence, TBlock& samples);
+    void Encode(const TBlock& samples);
+    // Encodes `samples` from the FIFO as one frame, padded with silence to `frameSamples`.
+    void EncodeFromFifo(int samples, int frameSamples);
+    void Log(int verbosity, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+    AVCodecContext* encoder_;
+    TAudioSyncOptions options_;
+    const void* sender_;
+    TEncoderFeed feed_;
+    int frameSize_;  // samples per encoder frame; 0: any number in one call (PCM and the like)
+    bool shortLastFrame_;
+    TAudioFifoPtr fifo_;
+    int64_t syncPts_ = 0;
+
+    // Converter from the blocks' format, rate and channels to the encoder's, when they
+    // differ or "async" stretches; rebuilt when the blocks change.
+    TResamplerPtr converter_;
+    bool resampling_ = false;
+    int convertedRate_ = 0;
+    AVSampleFormat convertedFormat_ = AV_SAMPLE_FMT_NONE;
+    AVChannelLayout convertedLayout_{};
+
+    // Grown, never shrunk: converted samples, and blocks with silence before them.
+    struct TSampleBuffer {
+        TLibraryBuffer<uint8_t> Memory;
+        std::vector<uint8_t*> Planes;
+        int Samples = 0;
+        int Channels = 0;
+        AVSampleFormat Format = AV_SAMPLE_FMT_NONE;
+        // False when the memory cannot be had.
+        bool Reserve(int samples, int channels, AVSampleFormat format);
+    };
+    TSampleBuffer conversion_;
+    TSampleBuffer silence_;
+    std::vector<const uint8_t*> dropView_;  // the planes of a block past its dropped head
+    TFramePtr frame_;
+};

@@ -1,0 +1,198 @@
+// The audio output path over real encoders: volume, hook, frames cut to the encoder's size,
+// the remainder, resampling, and the "async" corrections.
+#include <gmock/gmock.h>
+
+#include <numeric>
+
+#include "AudioBlock.h"
+#include "AudioOutput.h"
+#include "OutputPathFixtures.h"
+
+namespace {
+
+class TAudioOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(LoadEngineLibraries(error)) << error;
+    }
+
+    // Feeds `blocks` blocks of `samples` samples of 44.1 kHz stereo; block k is stamped with
+    // `pts(k)` microseconds. Returns the packets.
+    std::vector<TPacketRecord> Feed(AVCodecContext* encoder, const TAudioSyncOptions& options,
+                                    int blocks, int samples, AVSampleFormat format,
+                                    const std::function<int64_t(int)>& pts) {
+        TTestOutput output;
+        AVStream* stream = output.AddStream(encoder);
+        TAudioOutput path(encoder, stream, options, output.Sink(), this);
+        bool isStart = true;
+        for (int k = 0; k < blocks; ++k) {
+            TFramePtr block = MakeToneBlock(44100, 2, format, samples, int64_t(k) * samples);
+            path.Out(block.get(), pts(k), 0, isStart);
+        }
+        path.Flush();
+        return output.Packets;
+    }
+
+    static int64_t Samples(const std::vector<TPacketRecord>& packets) {
+        return std::accumulate(packets.begin(), packets.end(), int64_t(0),
+                               [](int64_t sum, const TPacketRecord& p) { return sum + p.Duration; });
+    }
+    static std::function<int64_t(int)> Steady(int samples) {
+        return [samples](int k) { return int64_t(k) * samples * 1000000 / 44100; };
+    }
+};
+
+TEST_F(TAudioOutputTest, VolumeScalesSixteenBitSamplesWithAnArithmeticShift) {
+    struct {
+        int Volume;
+        int16_t In, Out;
+    } const cases[] = {{512, 20000, 32767}, {512, -20000, -32768}, {128, 3, 2},
+                       {128, -3, -1},       {256, 1234, 1234},     {0, 1234, 0}};
+    for (const auto& c : cases) {
+        TFramePtr block = MakeToneBlock(8000, 1, AV_SAMPLE_FMT_S16, 4);
+        auto* samples = reinterpret_cast<int16_t*>(block->data[0]);
+        std::fill_n(samples, 4, c.In);
+        TAudioBlockStage stage;
+        ASSERT_TRUE(stage.Apply(block.get(), c.Volume, 0));
+        EXPECT_EQ(samples[3], c.Out) << c.Volume << " " << c.In;
+    }
+    TFramePtr floats = MakeToneBlock(8000, 2, AV_SAMPLE_FMT_FLTP, 4);
+    reinterpret_cast<float*>(floats->data[1])[0] = 0.75f;
+    ApplyVolume(floats.get(), 512);
+    EXPECT_FLOAT_EQ(reinterpret_cast<float*>(floats->data[1])[0], 1.0f);
+}
+
+TEST_F(TAudioOutputTest, TheHookSeesPlanarBlocksInterleavedAndItsChangesStay) {
+    TFramePtr block = MakeToneBlock(44100, 2, AV_SAMPLE_FMT_FLTP, 100);
+    TAudioBlockStage stage;
+    int calls = 0;
+    stage.Hook = [&](uint8_t* samples, int size, int rate, int channels, AVSampleFormat format,
+                     int64_t pts) {
+        ++calls;
+        EXPECT_EQ(size, 100 * 2 * 4);
+        EXPECT_EQ(rate, 44100);
+        EXPECT_EQ(channels, 2);
+        EXPECT_EQ(format, AV_SAMPLE_FMT_FLT);
+        EXPECT_EQ(pts, 777);
+        auto* values = reinterpret_cast<float*>(samples);
+        for (int i = 0; i < 200; ++i) values[i] = i % 2 ? -0.25f : 0.25f;
+    };
+    ASSERT_TRUE(stage.Apply(block.get(), 256, 777));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FLOAT_EQ(reinterpret_cast<float*>(block->data[0])[99], 0.25f);
+    EXPECT_FLOAT_EQ(reinterpret_cast<float*>(block->data[1])[99], -0.25f);
+}
+
+TEST_F(TAudioOutputTest, FramesHaveTheEncodersSizeAndTimestampsCountTheSamples) {
+    TCodecContextPtr encoder = OpenAudioEncoder("aac", 44100, 2, AV_SAMPLE_FMT_FLTP);
+    ASSERT_TRUE(encoder);
+    // 1152-sample blocks: frames of 1024 cut across them.
+    const auto packets = Feed(encoder.get(), {}, 77, 1152, AV_SAMPLE_FMT_S16, Steady(1152));
+    ASSERT_GT(packets.size(), 80u);
+    for (size_t i = 1; i < packets.size(); ++i) {
+        EXPECT_EQ(packets[i].Pts - packets[i - 1].Pts, 1024) << i;
+        if (i + 1 < packets.size()) {
+            EXPECT_EQ(packets[i].Duration, 1024) << i;
+        }
+    }
+    // The encoder takes a short last frame: the samples come out exactly.
+    EXPECT_EQ(Samples(packets) - encoder->initial_padding, 77 * 1152);
+}
+
+TEST_F(TAudioOutputTest, TheRestIsAShortFrameWhereTheEncoderTakesOne) {
+    struct {
+        const char* Codec;
+        AVSampleFormat Format;
+        bool Short;
+    } const cases[] = {{"flac", AV_SAMPLE_FMT_S16, true},
+                       {"mp2", AV_SAMPLE_FMT_S16, false},
+                       {"libmp3lame", AV_SAMPLE_FMT_FLTP, true}};
+    for (const auto& c : cases) {
+        TCodecContextPtr encoder = OpenAudioEncoder(c.Codec, 44100, 2, c.Format);
+        ASSERT_TRUE(encoder);
+        const int frame = encoder->frame_size;
+        const auto packets = Feed(encoder.get(), {}, 10, 1000, AV_SAMPLE_FMT_FLTP, Steady(1000));
+        // Short: exactly the samples given; else whole frames, the last padded with silence.
+        const int64_t expected = c.Short ? 10000 + encoder->initial_padding
+                                         : (10000 + frame - 1) / frame * frame;
+        EXPECT_EQ(Samples(packets), expected) << c.Codec;
+    }
+}
+
+TEST_F(TAudioOutputTest, PcmWritesOnePacketPerBlock) {
+    TCodecContextPtr encoder = OpenAudioEncoder("pcm_s16le", 44100, 2, AV_SAMPLE_FMT_S16);
+    ASSERT_TRUE(encoder);
+    const auto packets = Feed(encoder.get(), {}, 5, 700, AV_SAMPLE_FMT_FLTP, Steady(700));
+    ASSERT_EQ(packets.size(), 5u);
+    for (size_t i = 0; i < packets.size(); ++i) {
+        EXPECT_EQ(packets[i].Size, 700 * 4);
+        EXPECT_EQ(packets[i].Pts, int64_t(i) * 700);
+    }
+}
+
+TEST_F(TAudioOutputTest, ResamplingToHalfTheRateInMonoKeepsTheDuration) {
+    TCodecContextPtr encoder = OpenAudioEncoder("aac", 22050, 1, AV_SAMPLE_FMT_FLTP);
+    ASSERT_TRUE(encoder);
+    const auto packets = Feed(encoder.get(), {}, 86, 1024, AV_SAMPLE_FMT_FLTP, Steady(1024));
+    const double input = 86 * 1024 / 44100.0;
+    const double output = double(Samples(packets) - encoder->initial_padding) / 22050;
+    EXPECT_NEAR(output, input, 0.03);
+}
+
+TEST_F(TAudioOutputTest, AsyncPrependsSilenceOnceForAudioThatStartsLate) {
+    TCodecContextPtr encoder = OpenAudioEncoder("pcm_s16le", 44100, 2, AV_SAMPLE_FMT_S16);
+    ASSERT_TRUE(encoder);
+    TLogCapture log;
+    GetLogger().SetLogLevel(llVerbose);
+    TAudioSyncOptions options;
+    options.SyncMethod = 1;
+    options.Verbose = 3;
+    // Starts at 0.5 s, then wobbles by 2 ms: more than 50 samples, less than the threshold.
+    const auto packets = Feed(encoder.get(), options, 6, 1000, AV_SAMPLE_FMT_S16, [](int k) {
+        return 500000 + int64_t(k) * 1000 * 1000000 / 44100 + (k % 2 ? 2000 : 0);
+    });
+    ASSERT_EQ(packets.size(), 6u);
+    EXPECT_EQ(packets[0].Size, (22050 + 1000) * 4);
+    const auto* first = reinterpret_cast<const int16_t*>(packets[0].Data.data());
+    EXPECT_TRUE(std::all_of(first, first + 22050 * 2, [](int16_t s) { return s == 0; }));
+    EXPECT_NE(first[22050 * 2 + 2], 0);
+    for (size_t i = 1; i < packets.size(); ++i) EXPECT_EQ(packets[i].Size, 1000 * 4);
+    EXPECT_TRUE(log.Has(llVerbose, "adding 22050 audio samples of silence"));
+}
+
+TEST_F(TAudioOutputTest, AsyncDropsTheHeadOfAudioThatStartsEarly) {
+    TCodecContextPtr encoder = OpenAudioEncoder("pcm_s16le", 44100, 2, AV_SAMPLE_FMT_S16);
+    ASSERT_TRUE(encoder);
+    TAudioSyncOptions options;
+    options.SyncMethod = 1;
+    // 441 samples before the start: dropped from the first block.
+    const auto packets = Feed(encoder.get(), options, 3, 1000, AV_SAMPLE_FMT_FLTP, [](int k) {
+        return -10000 + int64_t(k) * 1000 * 1000000 / 44100;
+    });
+    ASSERT_EQ(packets.size(), 3u);
+    EXPECT_EQ(packets[0].Size, (1000 - 441) * 4);
+    EXPECT_EQ(packets[0].Pts, 0);
+    EXPECT_EQ(packets[1].Pts, 1000 - 441);
+}
+
+TEST_F(TAudioOutputTest, AsyncAboveOneCompensatesDriftWithinItsLimit) {
+    TCodecContextPtr encoder = OpenAudioEncoder("pcm_s16le", 44100, 2, AV_SAMPLE_FMT_S16);
+    ASSERT_TRUE(encoder);
+    TLogCapture log;
+    GetLogger().SetLogLevel(llVerbose);
+    TAudioSyncOptions options;
+    options.SyncMethod = 1000;
+    options.Verbose = 3;
+    // The timestamps run 1 % slow: 441 samples a second more than the samples say.
+    const int blocks = 4 * 44;
+    const auto packets = Feed(encoder.get(), options, blocks, 1000, AV_SAMPLE_FMT_S16,
+                              [](int k) { return int64_t(k) * 1000 * 1010000 / 44100; });
+    EXPECT_TRUE(log.Has(llVerbose, "compensating audio timestamp drift:"));
+    const int64_t input = int64_t(blocks) * 1000;
+    const int64_t output = Samples(packets);
+    EXPECT_GT(output, input + 441);      // stretched
+    EXPECT_LE(output, input + 4 * 1000 + 1000);  // by at most 1000 samples a second
+}
+
+}  // namespace
