@@ -1,0 +1,250 @@
+#include "FFEncode.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "FFLoad.h"
+#include "MainThread.h"
+#include "TextFormat.h"
+
+int TFFmpegList::Add(std::unique_ptr<TFFmpeg> task) {
+    tasks_.push_back(std::move(task));
+    return Count() - 1;
+}
+
+int TFFmpegList::IndexOf(const TCustomFFmpeg* task) const {
+    for (size_t i = 0; i < tasks_.size(); ++i)
+        if (tasks_[i].get() == task) return int(i);
+    return -1;
+}
+
+void TFFmpegList::SuspendAll() {
+    for (auto& task : tasks_) task->PauseJob();
+}
+
+void TFFmpegList::ResumeAll() {
+    for (auto& task : tasks_) task->ResumeJob();
+}
+
+void TFFmpegList::StopAll(bool wait) {
+    for (auto& task : tasks_) task->FinishJob(wait);
+}
+
+TCustomEncoder::TCustomEncoder() : TFFBaseComponent("3.5") {}
+
+TCustomEncoder::~TCustomEncoder() {
+    {
+        std::lock_guard lock(handlerLock_);
+        OnTerminate = nullptr;
+    }
+    OnProgress = nullptr;
+    if (working_ && !allDone_) StopAll(true);
+    { std::lock_guard pass(progressLock_); }
+    { std::lock_guard pass(terminateLock_); }
+    JoinDeliveries(true);
+    tasks_.Clear();
+}
+
+void TCustomEncoder::SetProgressInterval(int milliseconds) {
+    progressInterval_ = std::max(milliseconds, 100);
+}
+
+bool TCustomEncoder::AVLibLoaded() const { return FFLoader().AreLibrariesLoaded(EncoderLibraries); }
+
+bool TCustomEncoder::LoadAVLib(const std::string& folder) {
+    FFLoader().SetLibraryPath(folder);
+    if (FFLoader().LoadLibraries(EncoderLibraries)) return true;
+    lastErrMsg_ = FFLoader().LastError();
+    return false;
+}
+
+void TCustomEncoder::CheckNotWorking(const char* operation) const {
+    if (working_) throw std::runtime_error(FormatText("Cannot %s while working.", operation));
+}
+
+int TCustomEncoder::AddTask(const TPathFileName& inputName, TInputOptions* options) {
+    CheckNotWorking("AddTask");
+    auto task = std::make_unique<TFFmpeg>(*this);
+    try {
+        task->ResetJob();
+        task->SetEngineOption("v", std::to_string(reportVerbosity_));
+        if (options) task->ApplyInputOptions(*options, inputName);
+        if (!task->OpenInput(inputName)) {
+            lastErrMsg_ = task->LastErrorText();
+            return -1;
+        }
+    } catch (const std::exception& error) {
+        lastErrMsg_ = error.what();
+        return -1;
+    }
+    task->Control().OnProgress = [this](TCustomFFmpeg& job, const TProgressReport& report) {
+        RelayProgress(job, report);
+    };
+    task->Control().OnTerminate = [this](TCustomFFmpeg& job) { TaskEnded(job); };
+    return tasks_.Add(std::move(task));
+}
+
+bool TCustomEncoder::SetOutputFile(int taskIndex, const TPathFileName& outputName,
+                                   TOutputOptions* options) {
+    CheckNotWorking("SetOutputFile");
+    TFFmpeg& task = tasks_.Item(taskIndex);
+    if (task.OutputCount() >= kMaxFiles) {
+        lastErrMsg_ = FormatText("max output files %d reached", kMaxFiles);
+        return false;
+    }
+    try {
+        bool join = false;
+        if (options) {
+            task.ApplyOutputOptions(*options, outputName);
+            join = options->Join;
+        }
+        if (task.AddOutput(outputName, join) < 0) {
+            lastErrMsg_ = task.LastErrorText();
+            return false;
+        }
+        if (options) task.AddRecordStreams(*options);
+        return true;
+    } catch (const std::exception& error) {
+        lastErrMsg_ = error.what();
+        return false;
+    }
+}
+
+void TCustomEncoder::RemoveTask(int taskIndex) {
+    CheckNotWorking("RemoveTask");
+    tasks_.Delete(taskIndex);
+}
+
+void TCustomEncoder::ClearTasks() {
+    if (working_ && !allDone_) throw std::runtime_error("Cannot ClearTasks while working.");
+    tasks_.Clear();
+    JoinDeliveries(false);
+    lastErrMsg_.clear();
+    nextIndex_ = -1;
+    remaining_ = 0;
+    working_ = false;
+    allDone_ = false;
+}
+
+void TCustomEncoder::StartTask(int threadCount) {
+    CheckNotWorking("StartTask");
+    std::lock_guard lock(terminateLock_);
+    finishedCount_ = 0;
+    nextIndex_ = 0;
+    remaining_ = tasks_.Count();
+    allDone_ = false;
+    threaded_ = threadCount > 0;
+    working_ = true;
+    if (remaining_ == 0) {
+        NotifyAllDone();
+        return;
+    }
+    while (remaining_ > 0) {
+        StartNext();
+        if (threaded_ && --threadCount == 0) break;
+    }
+}
+
+void TCustomEncoder::StartNext() {
+    std::lock_guard lock(terminateLock_);
+    if (remaining_ <= 0) return;
+    --remaining_;
+    TFFmpeg& task = tasks_.Item(nextIndex_++);
+    task.Control().ReportInterval = int64_t(progressInterval_) * 1000;
+    if (TConvertThread* worker = task.StartJob(threaded_, threadPriority_)) worker->Resume();
+}
+
+void TCustomEncoder::StopAll(bool wait) {
+    {
+        std::lock_guard lock(terminateLock_);
+        remaining_ = 0;
+    }
+    if (working_) tasks_.StopAll(wait);
+}
+
+void TCustomEncoder::TaskEnded(TCustomFFmpeg& job) {
+    std::lock_guard lock(terminateLock_);
+    if (OnTerminate) {
+        const TJobControl& control = job.Control();
+        terminateInfo_ = {tasks_.IndexOf(&job), control.Finished, control.Failed,
+                          control.ErrorMessage};
+        DeliverTerminate(terminateInfo_, !threaded_ && working_, false);
+    }
+    ++finishedCount_;
+    if (remaining_ > 0) {
+        if (threaded_) StartNext();
+    } else if (finishedCount_ >= tasks_.Count()) {
+        NotifyAllDone();
+    }
+}
+
+void TCustomEncoder::NotifyAllDone() {
+    if (OnTerminate) {
+        terminateInfo_ = {-1, true, false, {}};
+        DeliverTerminate(terminateInfo_, !threaded_, true);
+    }
+    allDone_ = true;
+}
+
+void TCustomEncoder::DeliverTerminate(const TTerminateInfo& info, bool direct, bool afterOthers) {
+    if (direct) {
+        OnTerminate(*this, info);
+        return;
+    }
+    ++deliveriesInFlight_;
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::lock_guard lock(deliveryLock_);
+    ReapDeliveries();
+    deliveries_.push_back({std::thread([this, info, afterOthers, done] {
+                               // The end of a whole start follows every task's end.
+                               while (afterOthers && deliveriesInFlight_ > 1)
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                               TTerminateEvent handler;
+                               {
+                                   std::lock_guard handlerLock(handlerLock_);
+                                   handler = OnTerminate;
+                               }
+                               try {
+                                   if (handler) handler(*this, info);
+                               } catch (...) {
+                                   // A failing handler must not hold up the next event.
+                               }
+                               --deliveriesInFlight_;
+                               *done = true;
+                           }),
+                           done});
+}
+
+void TCustomEncoder::JoinDeliveries(bool all) {
+    // Waiting on the main thread serves the hand-offs a handler may be blocked in.
+    while (all && deliveriesInFlight_ > 0) {
+        ProcessPendingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::lock_guard lock(deliveryLock_);
+    ReapDeliveries();
+}
+
+void TCustomEncoder::ReapDeliveries() {
+    for (auto it = deliveries_.begin(); it != deliveries_.end();) {
+        if (!*it->Done) {
+            ++it;
+            continue;
+        }
+        it->Thread.join();
+        it = deliveries_.erase(it);
+    }
+}
+
+void TCustomEncoder::RelayProgress(TCustomFFmpeg& job, const TProgressReport& report) {
+    if (!OnProgress) return;
+    std::lock_guard lock(progressLock_);
+    progressInfo_ = {tasks_.IndexOf(&job), report.InputIndex,    report.FrameNo,
+                     report.FramesPerSecond, report.Quantizer,    float(report.BitrateKbps),
+                     report.OutputSize,      report.OutputTime,   report.TotalTime};
+    if (triggerEventInMainThread_)
+        RunInMainThread([this] { OnProgress(*this, &progressInfo_); });
+    else
+        OnProgress(*this, &progressInfo_);
+}

@@ -1,0 +1,137 @@
+#pragma once
+// The encoder component: the one way the program converts files. It keeps a list of tasks
+// (one job each), turns the option records into engine settings, starts the tasks one after
+// another or several at once, and reports through its events. Its operations are called on
+// the main thread; the events say on which thread they arrive.
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "FFBaseComponent.h"
+#include "FFEncodeEvents.h"
+#include "FFmpeg.h"
+#include "TaskOptions.h"
+
+class TCustomEncoder;
+
+// One task: a job that belongs to an encoder.
+class TFFmpeg : public TCustomFFmpeg {
+public:
+    explicit TFFmpeg(TCustomEncoder& owner) : Owner(owner) {}
+    TCustomEncoder& Owner;
+};
+
+// The tasks of an encoder, in order; it owns them.
+class TFFmpegList {
+public:
+    int Add(std::unique_ptr<TFFmpeg> task);
+    void Clear() { tasks_.clear(); }
+    void Delete(int index) { tasks_.erase(tasks_.begin() + index); }
+    TFFmpeg& Item(int index) const { return *tasks_[size_t(index)]; }
+    int IndexOf(const TCustomFFmpeg* task) const;
+    int Count() const { return int(tasks_.size()); }
+    void SuspendAll();
+    void ResumeAll();
+    void StopAll(bool wait);
+
+private:
+    std::vector<std::unique_ptr<TFFmpeg>> tasks_;
+};
+
+class TCustomEncoder : public TFFBaseComponent {
+public:
+    TCustomEncoder();
+    TCustomEncoder(const TCustomEncoder&) = delete;
+    TCustomEncoder& operator=(const TCustomEncoder&) = delete;
+    // Clears the handlers, waits for events on their way and frees the tasks.
+    ~TCustomEncoder() override;
+
+    int ProgressInterval() const { return progressInterval_; }
+    void SetProgressInterval(int milliseconds);  // at least 100
+    TThreadPriority ThreadPriority() const { return threadPriority_; }
+    void SetThreadPriority(TThreadPriority priority) { threadPriority_ = priority; }
+    bool TriggerEventInMainThread() const { return triggerEventInMainThread_; }
+    void SetTriggerEventInMainThread(bool value) { triggerEventInMainThread_ = value; }
+
+    // Progress reports; on the main thread when TriggerEventInMainThread is set (the task's
+    // worker waits for the handler), else on the worker.
+    TProgressEvent OnProgress;
+    // A task ended (TaskIndex -1: every task of the start ended, after the last task's
+    // event was handled). On a delivery thread of its own when the tasks run threaded, else
+    // on the thread that called StartTask.
+    TTerminateEvent OnTerminate;
+
+    const std::string& LastErrMsg() const { return lastErrMsg_; }
+    bool AVLibLoaded() const;
+    bool LoadAVLib(const std::string& folder);
+
+    // A task with one input; its index, or -1 with LastErrMsg.
+    int AddTask(const TPathFileName& inputName, TInputOptions* options = nullptr);
+    // One more output of a task; false with LastErrMsg.
+    bool SetOutputFile(int taskIndex, const TPathFileName& outputName,
+                       TOutputOptions* options = nullptr);
+    void RemoveTask(int taskIndex);
+    void ClearTasks();
+    int TaskCount() const { return tasks_.Count(); }
+    const TFFmpeg& Task(int taskIndex) const { return tasks_.Item(taskIndex); }
+    // N > 0: N tasks at once, each further one when one ends, on worker threads.
+    // N <= 0: every task in turn inside this call. An empty list ends at once: the
+    // all-tasks-ended event is delivered and the encoder is done.
+    void StartTask(int threadCount);
+    void PauseAll() { tasks_.SuspendAll(); }
+    void ResumeAll() { tasks_.ResumeAll(); }
+    // Stops the running tasks and starts no further ones; each still ends through OnTerminate.
+    void StopAll(bool wait);
+
+    bool Working() const { return working_; }
+    bool AllDone() const { return allDone_; }
+
+private:
+    void CheckNotWorking(const char* operation) const;
+    void StartNext();
+    void TaskEnded(TCustomFFmpeg& job);
+    void NotifyAllDone();
+    // Hands a termination record to OnTerminate: directly, or through a delivery thread
+    // that first waits for every delivery before it when `afterOthers` is set.
+    void DeliverTerminate(const TTerminateInfo& info, bool direct, bool afterOthers);
+    void RelayProgress(TCustomFFmpeg& job, const TProgressReport& report);
+
+    std::string lastErrMsg_;
+    int reportVerbosity_ = 1;
+    int progressInterval_ = 500;
+    TThreadPriority threadPriority_ = tpNormal;
+    bool triggerEventInMainThread_ = true;
+    TFFmpegList tasks_;
+
+    // The start state; changed under terminateLock_ once tasks run.
+    int finishedCount_ = 0;
+    int nextIndex_ = -1;
+    int remaining_ = 0;
+    std::atomic<bool> allDone_{false};
+    bool threaded_ = false;
+    std::atomic<bool> working_{false};
+
+    TProgressInfo progressInfo_;
+    TTerminateInfo terminateInfo_;
+    std::mutex progressLock_;
+    std::recursive_mutex terminateLock_;  // a task run in StartTask's thread ends inside it
+
+    // Termination records on their way to the application.
+    struct TDelivery {
+        std::thread Thread;
+        std::shared_ptr<std::atomic<bool>> Done;
+    };
+    // Joins the delivery threads that are done; `all` first waits for every one.
+    void JoinDeliveries(bool all);
+    void ReapDeliveries();  // under deliveryLock_
+    std::mutex deliveryLock_;
+    std::vector<TDelivery> deliveries_;
+    std::atomic<int> deliveriesInFlight_{0};
+    std::mutex handlerLock_;  // the delivery threads read OnTerminate under it
+};
+
+// The component as the application places it.
+class TFFEncoder : public TCustomEncoder {};

@@ -1,0 +1,193 @@
+#include "FFEncode.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "EngineFixtures.h"
+#include "MainThread.h"
+#include "TranscodeHelpers.h"
+
+namespace {
+
+struct TEnded {
+    int TaskIndex;
+    bool Completed, Failed;
+    std::string FailureText;
+    std::thread::id Thread;
+};
+
+// Drives an encoder from the test's thread, the main thread of the hand-offs.
+class FFEncodeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(LoadEngineLibraries(error)) << error;
+        SetMainThreadDispatcher(&dispatcher_);
+        encoder_.OnTerminate = [this](TCustomEncoder&, const TTerminateInfo& info) {
+            std::lock_guard lock(lock_);
+            ended_.push_back({info.TaskIndex, info.Completed, info.Failed, info.FailureText,
+                              std::this_thread::get_id()});
+        };
+    }
+    void TearDown() override { SetMainThreadDispatcher(nullptr); }
+
+    // A copy task of a generated clip into the test folder.
+    int AddCopyTask(const std::string& name, double seconds = 1) {
+        TTestMediaSpec spec = SmallVideo(seconds);
+        spec.AudioCodec = "aac";
+        TInputOptions input;
+        const std::string source = "source-" + std::to_string(int(seconds * 1000)) + ".mkv";
+        const int index = encoder_.AddTask(MediaFile(source, spec), &input);
+        EXPECT_GE(index, 0) << encoder_.LastErrMsg();
+        TOutputOptions output;
+        output.VideoCodec = output.AudioCodec = "copy";
+        output.DisableSubtitle = true;
+        EXPECT_TRUE(encoder_.SetOutputFile(index, FreshOutput(name), &output))
+            << encoder_.LastErrMsg();
+        return index;
+    }
+    std::vector<TEnded> Ended() {
+        std::lock_guard lock(lock_);
+        return ended_;
+    }
+    // Pumps the hand-offs until the end of the whole start arrived.
+    bool WaitForAllEnded() {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < limit) {
+            dispatcher_.WaitAndProcess(std::chrono::milliseconds(5));
+            const auto ended = Ended();
+            if (!ended.empty() && ended.back().TaskIndex == -1) return true;
+        }
+        return false;
+    }
+
+    THeadlessDispatcher dispatcher_;
+    TFFEncoder encoder_;
+    std::mutex lock_;
+    std::vector<TEnded> ended_;
+};
+
+}  // namespace
+
+TEST_F(FFEncodeTest, ThreadedTasksEndOneByOneAndTheWholeStartLast) {
+    for (const char* name : {"a.mkv", "b.mkv", "c.mkv"}) AddCopyTask(name);
+    encoder_.StartTask(2);
+    EXPECT_THROW(encoder_.AddTask("x.mkv"), std::runtime_error);
+    ASSERT_TRUE(WaitForAllEnded());
+    const auto ended = Ended();
+    ASSERT_EQ(ended.size(), 4u);
+    std::vector<int> tasks;
+    for (size_t i = 0; i < 3; ++i) {
+        tasks.push_back(ended[i].TaskIndex);
+        EXPECT_TRUE(ended[i].Completed);
+        EXPECT_FALSE(ended[i].Failed) << ended[i].FailureText;
+        EXPECT_NE(ended[i].Thread, std::this_thread::get_id());
+    }
+    std::sort(tasks.begin(), tasks.end());
+    EXPECT_EQ(tasks, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(ended[3].TaskIndex, -1);
+    EXPECT_TRUE(encoder_.AllDone());
+    for (const char* name : {"a.mkv", "b.mkv", "c.mkv"})
+        EXPECT_GT(std::filesystem::file_size(TestFolder() + name), 0u);
+    encoder_.ClearTasks();
+    EXPECT_FALSE(encoder_.Working());
+}
+
+TEST_F(FFEncodeTest, UnthreadedTasksRunInsideStartTaskInOrder) {
+    for (const char* name : {"a.mkv", "b.mkv", "c.mkv"}) AddCopyTask(name);
+    encoder_.StartTask(0);
+    const auto ended = Ended();
+    ASSERT_EQ(ended.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(ended[size_t(i)].TaskIndex, i < 3 ? i : -1);
+        EXPECT_EQ(ended[size_t(i)].Thread, std::this_thread::get_id());
+    }
+}
+
+TEST_F(FFEncodeTest, StopEndsRunningAndWaitingTasks) {
+    // Progress hand-offs hold the workers until this thread serves them, so the stop finds
+    // two tasks running and one not started.
+    encoder_.OnProgress = [](TCustomEncoder&, PProgressInfo) {};
+    for (const char* name : {"a.mkv", "b.mkv", "c.mkv"}) AddCopyTask(name);
+    encoder_.StartTask(2);
+    encoder_.StopAll(true);
+    ASSERT_TRUE(WaitForAllEnded());
+    const auto ended = Ended();
+    ASSERT_EQ(ended.size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_FALSE(ended[i].Completed) << ended[i].TaskIndex;
+        EXPECT_FALSE(ended[i].Failed) << ended[i].FailureText;
+    }
+    EXPECT_EQ(ended[3].TaskIndex, -1);
+    // The task that never ran leaves no file behind.
+    encoder_.ClearTasks();
+    EXPECT_FALSE(std::filesystem::exists(TestFolder() + "c.mkv"));
+}
+
+TEST_F(FFEncodeTest, FailuresOfAddingAreReportedAndLeaveTheListAsItWas) {
+    EXPECT_EQ(encoder_.AddTask(TestFolder() + "missing.mkv"), -1);
+    EXPECT_NE(encoder_.LastErrMsg().find("No such file or directory"), std::string::npos)
+        << encoder_.LastErrMsg();
+    EXPECT_EQ(encoder_.TaskCount(), 0);
+
+    const int index = encoder_.AddTask(MediaFile("plain.mkv", SmallVideo()));
+    ASSERT_EQ(index, 0) << encoder_.LastErrMsg();
+    EXPECT_FALSE(encoder_.SetOutputFile(index, TestFolder() + "no/such/folder/out.mkv"));
+    EXPECT_NE(encoder_.LastErrMsg().find("out.mkv"), std::string::npos) << encoder_.LastErrMsg();
+    encoder_.RemoveTask(index);
+    EXPECT_EQ(encoder_.TaskCount(), 0);
+}
+
+TEST_F(FFEncodeTest, AnEmptyStartEndsAtOnce) {
+    encoder_.StartTask(4);
+    ASSERT_TRUE(WaitForAllEnded());
+    EXPECT_EQ(Ended().size(), 1u);
+    EXPECT_NO_THROW(encoder_.ClearTasks());
+    EXPECT_NO_THROW(encoder_.StartTask(0));
+}
+
+TEST_F(FFEncodeTest, ProgressReachesTheMainThreadWithTheTaskIndex) {
+    std::vector<TProgressInfo> reports;
+    encoder_.SetProgressInterval(50);
+    EXPECT_EQ(encoder_.ProgressInterval(), 100);
+    encoder_.SetProgressInterval(101);
+    EXPECT_EQ(encoder_.ProgressInterval(), 101);
+    encoder_.OnProgress = [&](TCustomEncoder&, PProgressInfo info) {
+        EXPECT_TRUE(IsMainThread());
+        reports.push_back(*info);
+    };
+    AddCopyTask("a.mkv", 2);
+    encoder_.StartTask(1);
+    ASSERT_TRUE(WaitForAllEnded());
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().TaskIndex, 0);
+    EXPECT_EQ(reports.back().InputIndex, -1);  // the final report
+    EXPECT_NEAR(double(reports.back().OutputTime), 2e6, 0.1e6);
+}
+
+TEST_F(FFEncodeTest, NewStreamsOfTheOptionTextTakeTheirOwnCodecs) {
+    TTestMediaSpec spec = SmallVideo();
+    spec.AudioCodec = "aac";
+    const struct {
+        const char* AudioCodec;
+        const char* First;
+    } cases[] = {{"", "mp2"}, {"libmp3lame", "libmp3lame"}};
+    for (const auto& c : cases) {
+        const int index = encoder_.AddTask(MediaFile("source-1000.mkv", spec));
+        ASSERT_GE(index, 0) << encoder_.LastErrMsg();
+        TOutputOptions output;
+        output.AudioCodec = c.AudioCodec;
+        output.ExtOptions = "acodec=mp2<CRLF>newaudio=";
+        output.DisableVideo = output.DisableSubtitle = true;
+        ASSERT_TRUE(encoder_.SetOutputFile(index, FreshOutput("two.mkv"), &output))
+            << encoder_.LastErrMsg();
+        const auto& streams = encoder_.Task(index).OutputFile(0).Streams;
+        ASSERT_EQ(streams.size(), 2u) << c.AudioCodec;
+        EXPECT_STREQ(streams[0].Codec->name, c.First);
+        EXPECT_STREQ(streams[1].Codec->name, "mp2");
+    }
+}
