@@ -10,5 +10,8 @@ using TArguments = std::vector<std::string>;
 int ListProfiles(const TArguments& arguments);
 // The information text of each file; 1 when a file cannot be opened.
 int ProbeFiles(const TArguments& arguments);
+// Converts Matroska files with a profile: 0 when all completed, 1 when any failed, 130
+// after Ctrl-C (the outputs stay valid), 2 for a wrong command line.
+int ConvertFiles(const TArguments& arguments);
 
 inline constexpr int kExitUsage = 2;

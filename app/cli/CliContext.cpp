@@ -46,7 +46,10 @@ bool RouteLogToStandardError(const std::string& level) {
         return false;
     }
     logger.SetTriggerEventInMainThread(false);
-    logger.SetOnLog([](const TLogInfo& info) {
+    // The logger lets verbose lines through at every level but quiet; here the level is
+    // the user's limit.
+    logger.SetOnLog([limit = logger.LogLevel()](const TLogInfo& info) {
+        if (info.LogLevel > limit) return;
         static std::mutex lock;
         std::lock_guard guard(lock);
         std::fprintf(stderr, "%s\n", info.LogMsg.c_str());

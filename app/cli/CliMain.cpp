@@ -12,7 +12,11 @@ namespace {
 const char kUsage[] =
     "usage: mkvconverter-cli [--loglevel LEVEL] COMMAND [ARGUMENTS]\n"
     "  profiles            list the output profiles: category, id, extension, name\n"
-    "  probe FILE...       describe media files\n";
+    "  probe FILE...       describe media files\n"
+    "  convert -p PROFILE [-o FOLDER] [--start HH:MM:SS[.mmm]] [--end HH:MM:SS[.mmm]]\n"
+    "          [--crop LEFT,TOP,RIGHT,BOTTOM] [--volume PERCENT] [--size WxH]\n"
+    "          [--vbitrate NK] [--abitrate NK] FILE...\n"
+    "                      convert Matroska files, all at once (crop in percent)\n";
 
 int Usage(const char* problem) {
     if (problem) std::fprintf(stderr, "%s\n", problem);
@@ -35,6 +39,7 @@ int main(int argc, char** argv) {
     static const std::map<std::string, int (*)(const TArguments&)> commands = {
         {"profiles", ListProfiles},
         {"probe", ProbeFiles},
+        {"convert", ConvertFiles},
     };
     const auto command = commands.find(arguments[0]);
     if (command == commands.end()) return Usage(("unknown command: " + arguments[0]).c_str());

@@ -1,0 +1,21 @@
+#pragma once
+// One source file of the convert command, turned into its conversion the way a task row
+// does it: probe, Matroska check, profile, the user's adjustments, the option records.
+
+#include <memory>
+#include <string>
+
+#include "ConvertRequest.h"
+#include "MediaInfo.h"
+#include "TaskOptions.h"
+
+struct TConvertItem {
+    std::unique_ptr<TMediaInfo> Info = std::make_unique<TMediaInfo>();
+    TInputOptions Input;
+    TOutputOptions Output;
+};
+
+// False with the reason in `error`: the refusal of a non-Matroska file or of the trim; empty
+// when the probe could not open the file (the probe has logged why).
+bool PrepareItem(const std::string& file, const TProfile& profile,
+                 const TConvertRequest& request, TConvertItem& item, std::string& error);
