@@ -27,9 +27,11 @@ void TCustomFFmpeg::AudioOut(TOutputStream& output, TInputStream& input, AVFrame
                 FormatText("Can not resample %d channels @ %d Hz to %d channels @ %d Hz",
                            frame->ch_layout.nb_channels, frame->sample_rate,
                            encoder->ch_layout.nb_channels, encoder->sample_rate));
-        // The output starts where its source's first samples stand.
+        // The output starts where its source's first samples stand; a joined segment goes
+        // on from the one before.
         const double start = double(input.Pts - opt_.StartTime) / AV_TIME_BASE;
-        output.SyncPts = std::max<int64_t>(0, std::llround(start * encoder->sample_rate));
+        if (output.SyncPts == 0)
+            output.SyncPts = std::max<int64_t>(0, std::llround(start * encoder->sample_rate));
     }
     TFramePtr converted(FF.av_frame_alloc());
     Check(converted ? 0 : -1, "Out of memory in do_audio_out");
