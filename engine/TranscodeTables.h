@@ -11,6 +11,7 @@
 
 #include "FFHandles.h"
 #include "FFmpegState.h"
+#include "VideoScaler.h"
 
 struct TFileClose {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -41,12 +42,6 @@ struct TInputStream {
 
     AVCodecContext* Decoder() const { return Entry->Decoder.get(); }
     AVMediaType Type() const { return Stream->codecpar->codec_type; }
-};
-
-// The four bands cut off a picture.
-struct TCropBands {
-    int Top = 0, Bottom = 0, Left = 0, Right = 0;
-    bool Any() const { return Top || Bottom || Left || Right; }
 };
 
 struct TOutputStream {

@@ -1,0 +1,57 @@
+#include "VideoPreprocess.h"
+
+#include "FFLog.h"
+#include "FFmpegException.h"
+
+TVideoPreprocessor::TVideoPreprocessor(TVideoHooks& hooks, bool deinterlace,
+                                       const void* sender)
+    : hooks_(hooks), deinterlace_(deinterlace), sender_(sender) {}
+
+void TVideoPreprocessor::Deliver(const AVFrame* picture, int64_t pts, const TPictureSink& out) {
+    out(hooks_.InputPicture(picture, pts, decodedFrames_), pts);
+}
+
+void TVideoPreprocessor::DeliverDeinterlaced(const TPictureSink& out) {
+    int64_t pts = 0;
+    while (const AVFrame* picture = deinterlacer_->Pull(pts)) Deliver(picture, pts, out);
+}
+
+bool TVideoPreprocessor::Deinterlace(const AVFrame* decoded, int64_t pts) {
+    try {
+        if (!deinterlacer_) {
+            deinterlaced_ = {decoded->width, decoded->height, AVPixelFormat(decoded->format),
+                             decoded->sample_aspect_ratio};
+            TFilterChain chain;
+            chain.Description = "bwdif=mode=send_frame:parity=auto:deint=all";
+            deinterlacer_ = std::make_unique<TVideoFilterGraph>(deinterlaced_, chain);
+        }
+        deinterlacer_->Push(decoded, pts);
+        return true;
+    } catch (const FFmpegException&) {
+        GetLogger().Log(sender_, llError, "Deinterlacing failed.");
+        deinterlacer_.reset();
+        return false;
+    }
+}
+
+void TVideoPreprocessor::Process(const AVFrame* decoded, int64_t pts, const TPictureSink& out) {
+    ++decodedFrames_;
+    if (deinterlace_) {
+        const bool sameInput = decoded->width == deinterlaced_.Width &&
+                               decoded->height == deinterlaced_.Height &&
+                               decoded->format == deinterlaced_.Format;
+        if (!sameInput) Flush(out);
+        if (Deinterlace(decoded, pts)) {
+            DeliverDeinterlaced(out);
+            return;
+        }
+    }
+    Deliver(decoded, pts, out);
+}
+
+void TVideoPreprocessor::Flush(const TPictureSink& out) {
+    if (!deinterlacer_) return;
+    deinterlacer_->Push(nullptr, 0);
+    DeliverDeinterlaced(out);
+    deinterlacer_.reset();
+}
