@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "TextFormat.h"
@@ -61,8 +62,13 @@ struct TFileClose {
 }  // namespace
 
 std::string FormatAVError(const std::string& fileName, int code) {
-    const char* text = ErrorText(code);
-    return fileName + ": " + (text ? text : FormatText("Error number %d occurred", code));
+    if (const char* text = ErrorText(code)) return fileName + ": " + text;
+    // The number alone tells a user nothing (a full disk is -28): a system error's
+    // description follows it.
+    if (code < 0 && code > -4096)
+        return fileName + ": " +
+               FormatText("Error number %d occurred (%s)", code, std::strerror(-code));
+    return fileName + ": " + FormatText("Error number %d occurred", code);
 }
 
 TFileBuffer ReadFileToBuffer(const std::string& fileName) {

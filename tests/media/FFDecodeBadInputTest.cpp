@@ -64,7 +64,7 @@ TEST_F(FFDecodeBadInputTest, RefusedFilesGiveTheLibraryErrorText) {
         const char* Text;
     } cases[] = {
         {"missing", FixtureFolder() + "missing.mkv", "No such file or directory"},
-        {"folder", FixtureFolder(), "Error number -21 occurred"},
+        {"folder", FixtureFolder(), "Error number -21 occurred (Is a directory)"},
         {"zero bytes", WriteFile("zero.mkv", ""), "Invalid data found when processing input"},
         {"text", WriteFile("text.mkv", "This is no video.\nJust a line of text.\n"),
          "Invalid data found when processing input"},

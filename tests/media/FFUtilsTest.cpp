@@ -52,7 +52,8 @@ TEST(FFUtils, FormatAVErrorNamesTheLibraryCodes) {
         {AVERROR_PROTOCOL_NOT_FOUND, "Unsupported network protocol"},
         {AVERROR_PATCHWELCOME, "Not yet implemented in FFmpeg"},
         {AVERROR(ENOSYS), "Not yet implemented in FFmpeg"},
-        {AVERROR(EISDIR), "Error number -21 occurred"},
+        {AVERROR(EISDIR), "Error number -21 occurred (Is a directory)"},
+        {AVERROR(ENOSPC), "Error number -28 occurred (No space left on device)"},
         {-424242, "Error number -424242 occurred"},
     };
     for (const auto& c : cases)
