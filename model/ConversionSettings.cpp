@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "PfDataService.h"
+#include "TextFormat.h"
 #include "UnitTools.h"
 #include "ValueText.h"
 
@@ -167,7 +168,8 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& item, const std::string& out
     out.FileName = folder + item.SourceName + "_(new)_" + TPFTools::RandomLetters4() + out.FileExt;
 
     // The engine cuts the bands off the source picture, before scaling, so they are
-    // measured on the source size.
+    // measured on the source size. Keeping the source size then keeps the cropped size
+    // rather than stretching the rest back to the full picture.
     if (item.Crop && item.Crop->Applied) {
         auto size = ParseFrameSize(item.SourceFrameSize);
         if (!size) size = ParseFrameSize(out.FrameSize);
@@ -176,6 +178,10 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& item, const std::string& out
             out.CropBottom = EvenBand(size->Height, item.Crop->BottomPercent);
             out.CropLeft = EvenBand(size->Width, item.Crop->LeftPercent);
             out.CropRight = EvenBand(size->Width, item.Crop->RightPercent);
+            if (item.OutFrameSize == kIgnoreValue)
+                out.FrameSize =
+                    FormatText("%dx%d", size->Width - out.CropLeft - out.CropRight,
+                               size->Height - out.CropTop - out.CropBottom);
         }
     }
     return out;

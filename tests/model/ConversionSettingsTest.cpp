@@ -218,6 +218,10 @@ TEST(BuildOutputOptions, EffectsBecomeTrimCropAndHooks) {
     EXPECT_EQ(out.CropRight, 128);
     EXPECT_EQ(out.FrameSize, "640x360");
 
+    item.OutFrameSize = "ignore_me";
+    EXPECT_EQ(BuildOutputOptions(item, "/o").FrameSize, "1024x576");  // the cropped picture
+
+    item.OutFrameSize = "640x360";
     item.SourceFrameSize = "480x270";
     item.Crop->TopPercent = 5;
     EXPECT_EQ(BuildOutputOptions(item, "/o").CropTop, 12);  // 2 * (13 div 2)
