@@ -1,4 +1,5 @@
 #include "ConversionSettings.h"
+#include "ValueText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ std::unique_ptr<TVideoCodc> Video(const std::string& name, const std::string& co
     video->Codec = codec;
     video->Size = size;
     video->Bitrate = bitrate;
-    video->FrameRate = "ignore_me";
+    video->FrameRate = std::string(kIgnoreValue);
     return video;
 }
 
@@ -23,8 +24,8 @@ std::unique_ptr<TAudioCodc> Audio(const std::string& name, const std::string& co
     audio->Name = name;
     audio->Codec = codec;
     audio->Bitrate = bitrate;
-    audio->SampleRate = "44100";
-    audio->Channels = "2";
+    audio->SampleRate = std::to_string(44100);
+    audio->Channels = std::to_string(2);
     return audio;
 }
 
