@@ -36,7 +36,7 @@ bool TAudioOutput::TSampleBuffer::Reserve(int samples, int channels, AVSampleFor
 
 TAudioOutput::TAudioOutput(AVCodecContext* encoder, AVStream* stream,
                            const TAudioSyncOptions& options, TPacketSink sink,
-                           const void* sender)
+                           const void* sender, int64_t& syncPts, TAudioFifoPtr& fifo)
     : encoder_(encoder),
       options_(options),
       sender_(sender),
@@ -47,9 +47,12 @@ TAudioOutput::TAudioOutput(AVCodecContext* encoder, AVStream* stream,
                      : 0),
       shortLastFrame_(encoder->codec->capabilities &
                       (AV_CODEC_CAP_VARIABLE_FRAME_SIZE | AV_CODEC_CAP_SMALL_LAST_FRAME)),
-      fifo_(FF.av_audio_fifo_alloc(encoder->sample_fmt, encoder->ch_layout.nb_channels,
-                                   kInitialFifoSamples)),
+      syncPts_(syncPts),
+      fifo_(fifo),
       frame_(FF.av_frame_alloc()) {
+    if (!fifo_)
+        fifo_.reset(FF.av_audio_fifo_alloc(encoder->sample_fmt, encoder->ch_layout.nb_channels,
+                                           kInitialFifoSamples));
     if (!fifo_) throw FFmpegException("av_fifo_alloc fail");
     if (!frame_) throw FFmpegException("Out of memory in do_audio_out");
 }
@@ -134,13 +137,38 @@ void TAudioOutput::PrependSilence(const AVFrame* block, int64_t silence, TBlock&
     samples = {silence_.Planes.data(), int(total)};
 }
 
+bool TAudioOutput::DropHead(const AVFrame* block, TBlock& samples, int64_t count) {
+    const int dropped = int(std::min<int64_t>(count, samples.Samples));
+    if (dropped == samples.Samples) return false;
+    const AVSampleFormat format = AVSampleFormat(block->format);
+    const int channels = block->ch_layout.nb_channels;
+    const bool planar = FF.av_sample_fmt_is_planar(format);
+    const int skipped = dropped * FF.av_get_bytes_per_sample(format) * (planar ? 1 : channels);
+    dropView_.resize(size_t(planar ? channels : 1));
+    for (size_t p = 0; p < dropView_.size(); ++p) dropView_[p] = samples.Data[p] + skipped;
+    samples = {dropView_.data(), samples.Samples - dropped};
+    return true;
+}
+
 bool TAudioOutput::Synchronise(const AVFrame* block, TBlock& samples, int64_t syncInputPts,
                                int64_t startTime, bool& isStart) {
     const double syncTime = double(syncInputPts - startTime) / 1000000.0;
     const int rate = encoder_->sample_rate;
     const int buffered = FF.av_audio_fifo_size(fifo_.get());
     if (options_.SyncMethod == 0) {
-        syncPts_ = std::llrint(syncTime * rate) - buffered;
+        // The count starts where the first block stands and then only counts: the
+        // timestamps cannot jitter with the input's rounding, and a joined segment goes on
+        // from the samples the one before produced. Samples before the output's start
+        // (read with the pictures a seek went back to) are not part of it.
+        if (anchored_ || syncPts_ != 0 || buffered != 0) {
+            anchored_ = true;
+            return true;
+        }
+        const int64_t start = std::llrint(syncTime * rate);
+        if (start < 0 && !DropHead(block, samples, -start * block->sample_rate / rate))
+            return false;
+        syncPts_ = std::max<int64_t>(start, 0);
+        anchored_ = true;
         return true;
     }
     const double delta = syncTime * rate - double(syncPts_) - buffered;
@@ -150,18 +178,8 @@ bool TAudioOutput::Synchronise(const AVFrame* block, TBlock& samples, int64_t sy
     if (isStart || std::fabs(delta) > options_.DriftThreshold * rate) {
         isStart = false;
         if (inputDelta < 0) {
-            const int dropped = int(std::min<int64_t>(-inputDelta, samples.Samples));
             Log(2, "discarding %d audio samples", int(-delta));
-            if (dropped == samples.Samples) return false;
-            const AVSampleFormat format = AVSampleFormat(block->format);
-            const int channels = block->ch_layout.nb_channels;
-            const bool planar = FF.av_sample_fmt_is_planar(format);
-            const int skipped =
-                dropped * FF.av_get_bytes_per_sample(format) * (planar ? 1 : channels);
-            dropView_.resize(size_t(planar ? channels : 1));
-            for (size_t p = 0; p < dropView_.size(); ++p)
-                dropView_[p] = samples.Data[p] + skipped;
-            samples = {dropView_.data(), samples.Samples - dropped};
+            if (!DropHead(block, samples, -inputDelta)) return false;
         } else {
             PrependSilence(block, inputDelta, samples);
             ReserveConversion(samples.Samples, block->sample_rate);

@@ -19,9 +19,11 @@ struct TAudioSyncOptions {
 
 class TAudioOutput {
 public:
-    // `encoder` is opened; `sender` is whom the log lines name.
+    // `encoder` is opened; `sender` is whom the log lines name. The stream's sync pts (the
+    // samples at the encoder's rate produced so far) and its sample FIFO belong to the
+    // caller, so that a joined segment can take them over; an empty FIFO is made here.
     TAudioOutput(AVCodecContext* encoder, AVStream* stream, const TAudioSyncOptions& options,
-                 TPacketSink sink, const void* sender);
+                 TPacketSink sink, const void* sender, int64_t& syncPts, TAudioFifoPtr& fifo);
 
     // One decoded block. `syncInputPts` is the sync input stream's pts and `startTime` the
     // job's start time, both microseconds; `isStart` is the input stream's flag, cleared by
@@ -29,10 +31,6 @@ public:
     void Out(const AVFrame* block, int64_t syncInputPts, int64_t startTime, bool& isStart);
     // At the end of the input: encodes what is left, then drains the encoder.
     void Flush();
-
-    // Samples at the encoder's rate produced so far; a joined segment takes it over.
-    int64_t SyncPts() const { return syncPts_; }
-    void SetSyncPts(int64_t pts) { syncPts_ = pts; }
 
 private:
     struct TBlock {
@@ -44,6 +42,8 @@ private:
     // Drops the block's head or puts silence before it; false when nothing is left.
     bool Synchronise(const AVFrame* block, TBlock& samples, int64_t syncInputPts,
                      int64_t startTime, bool& isStart);
+    // Drops `count` samples from the block's start; false when nothing is left.
+    bool DropHead(const AVFrame* block, TBlock& samples, int64_t count);
     void PrependSilence(const AVFrame* block, int64_t silence, TBlock& samples);
     void Encode(const TBlock& samples);
     // Encodes `samples` from the FIFO as one frame, padded with silence to `frameSamples`.
@@ -56,8 +56,9 @@ private:
     TEncoderFeed feed_;
     int frameSize_;  // samples per encoder frame; 0: any number in one call (PCM and the like)
     bool shortLastFrame_;
-    TAudioFifoPtr fifo_;
-    int64_t syncPts_ = 0;
+    int64_t& syncPts_;
+    TAudioFifoPtr& fifo_;
+    bool anchored_ = false;  // without "async": the count has its start
 
     // Converter from the blocks' format, rate and channels to the encoder's, when they
     // differ or "async" stretches; rebuilt when the blocks change.

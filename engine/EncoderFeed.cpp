@@ -13,7 +13,7 @@ TEncoderFeed::TEncoderFeed(AVCodecContext* encoder, AVStream* stream, TPacketSin
     if (!packet_) throw FFmpegException("Out of memory");
 }
 
-void TEncoderFeed::Send(const AVFrame* frame, const std::function<void(const AVPacket&)>& seen) {
+void TEncoderFeed::Send(const AVFrame* frame) {
     const int sent = FF.avcodec_send_frame(encoder_, frame);
     // A second end of input finds the encoder already drained.
     if (sent == AVERROR_EOF && !frame) return;
@@ -26,7 +26,6 @@ void TEncoderFeed::Send(const AVFrame* frame, const std::function<void(const AVP
         if (packet->duration == 0 && packet->size > 0) packet->duration = frameDuration_;
         FF.av_packet_rescale_ts(packet, encoder_->time_base, stream_->time_base);
         packet->stream_index = stream_->index;
-        if (seen) seen(*packet);
         sink_(packet);
         FF.av_packet_unref(packet);
     }

@@ -20,8 +20,8 @@ public:
                  const char* failure, int64_t frameDuration);
 
     // Sends a frame, or null at the end of the input, and passes on every packet the
-    // encoder has ready. `seen` is shown each packet before it goes to the sink.
-    void Send(const AVFrame* frame, const std::function<void(const AVPacket&)>& seen = {});
+    // encoder has ready.
+    void Send(const AVFrame* frame);
 
     AVCodecContext* Encoder() const { return encoder_; }
 

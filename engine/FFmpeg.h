@@ -9,8 +9,9 @@
 // targets (FFmpegPresets.cpp, FFmpegTargets.cpp), files and streams (FFmpegInput.cpp,
 // FFmpegOutput.cpp, FFmpegStreams.cpp, FFmpegCodecs.cpp), the release (FFmpegRelease.cpp),
 // running the job (FFmpegJob.cpp), the setup of a run (FFmpegSetup*.cpp), its loop
-// (FFmpegLoop.cpp, FFmpegPacket.cpp, FFmpegEncode.cpp, FFmpegWrite.cpp) and its progress
-// reports (FFmpegProgress.cpp). The job's state is FFmpegState.h, a run's TranscodeTables.h.
+// (FFmpegLoop.cpp, FFmpegPacket.cpp, FFmpegOutputPaths.cpp, FFmpegEncode.cpp,
+// FFmpegWrite.cpp) and its progress reports (FFmpegProgress.cpp). The audio and video output
+// paths with their hooks are units of their own (AudioOutput.h, VideoOutput.h ...). The job's state is FFmpegState.h, a run's TranscodeTables.h.
 //
 // Described on the thread that builds the job, before it starts; then run on its worker or
 // on the caller's thread. While it runs, other threads only stop, pause and resume it.
@@ -19,6 +20,7 @@
 #include <span>
 #include <string>
 
+#include "AudioBlock.h"
 #include "FFmpegState.h"
 #include "FFLog.h"
 #include "JobControl.h"
@@ -26,6 +28,7 @@
 #include "OptionText.h"
 #include "TaskOptions.h"
 #include "TranscodeTables.h"
+#include "VideoHooks.h"
 
 class TCustomFFmpeg {
 public:
@@ -99,6 +102,11 @@ public:
     // Finished, error flag and message, report interval and the handlers.
     TJobControl& Control() { return control_; }
     const TJobControl& Control() const { return control_; }
+    // The encoder component's hooks and previews, installed before the job starts: the
+    // audio hook, the video input and output hooks, the preview flags and the preview
+    // bitmap handler. Previews may be switched while the job runs.
+    TAudioBlockStage& AudioBlock() { return audioBlock_; }
+    TVideoHooks& VideoHooks() { return videoHooks_; }
 
     const TJobOptions& Options() const { return opt_; }
     const TOptionContext* OptionContext() const { return optionContext_.get(); }
@@ -205,11 +213,12 @@ private:
     void WritePacket(TOutputStream& output, AVPacket* packet);
     void WriteFiltered(TOutputStream& output, AVPacket* packet);
     void WriteTrailers();
-    void AudioOut(TOutputStream& output, TInputStream& input, AVFrame* frame);
-    void VideoOut(TOutputStream& output, TInputStream& input, AVFrame* frame);
     void SubtitleOut(TOutputStream& output, AVSubtitle& subtitle, int64_t pts);
-    void EncodeAudioFrame(TOutputStream& output, int samples);
-    void ReceivePackets(TOutputStream& output);
+    void CreateOutputPaths();
+    // A picture after its input stream's pre-processing; null pulls what filter graphs hold.
+    void OutputPicture(TInputStream& input, const AVFrame* picture, int64_t pts);
+    void FlushPictures(TInputStream& input);
+    void EncodedPacket(TOutputStream& output, AVPacket* packet);
     void ReadQualityStats(TOutputStream& output, const AVPacket* packet);
     void Report(bool final, int inputIndex);
     void ReportSummary(int64_t outputSize);
@@ -226,6 +235,8 @@ private:
     std::string lastErrorText_;
 
     TJobControl control_;
+    TAudioBlockStage audioBlock_;
+    TVideoHooks videoHooks_{opt_.VideoHooks, this};
     std::unique_ptr<TTranscodeTables> run_;  // while a run lasts
     std::vector<TOpenCodec> openEncoders_, openDecoders_;
 };

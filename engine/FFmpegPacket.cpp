@@ -71,19 +71,8 @@ bool TCustomFFmpeg::DecodePacket(TInputStream& input, const AVPacket* packet) {
         if (opt_.StartTime == 0 || input.Pts >= opt_.StartTime) OutputFrame(input, frame);
         FF.av_frame_unref(frame);
     }
+    if (!packet) FlushPictures(input);
     return result == AVERROR(EAGAIN) || result == AVERROR_EOF;
-}
-
-void TCustomFFmpeg::OutputFrame(TInputStream& input, AVFrame* frame) {
-    for (TOutputStream& output : run_->OutputStreams) {
-        if (output.Source != &input || !output.EncodingNeeded) continue;
-        if (output.Type == AVMEDIA_TYPE_AUDIO)
-            AudioOut(output, input, frame);
-        else if (output.Type == AVMEDIA_TYPE_VIDEO)
-            VideoOut(output, input, frame);
-        else
-            throw FFmpegException("invalid codec_type");
-    }
 }
 
 bool TCustomFFmpeg::DecodeSubtitle(TInputStream& input, const AVPacket* packet) {

@@ -93,10 +93,11 @@ void TCustomFFmpeg::Report(bool final, int inputIndex) {
         const double bitrate = double(size) * 8 / time / 1000;
         line += FormatText("size=%8.0fkB time=%0.2f bitrate=%6.1fkbits/s", size / 1024.0, time,
                            bitrate);
-        if (run.DuplicatedFrames || run.DroppedFrames)
-            line += FormatText(" dup=%d drop=%d", run.DuplicatedFrames, run.DroppedFrames);
-        if (run.DropOrDupEvent && opt_.Verbose >= 0 && handler) {
-            run.DropOrDupEvent = false;
+        const TFrameSyncCounts& counts = run.SyncCounts;
+        if (counts.Duplicated || counts.Dropped)
+            line += FormatText(" dup=%d drop=%d", counts.Duplicated, counts.Dropped);
+        if (counts.Event && opt_.Verbose >= 0 && handler) {
+            run.SyncCounts.Event = false;
             Log(llVerbose, line);
         }
         if (handler) {

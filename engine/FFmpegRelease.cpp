@@ -22,5 +22,7 @@ void TCustomFFmpeg::ReleaseAll() {
     inputs_.clear();
     joining_ = false;
     opt_.VideoHooks.clear();
+    videoHooks_.Preview.Release();
+    videoHooks_.SetBitsPerPixel(opt_.HookBitsPixel);
     for (TKindOptions& kind : opt_.Kinds) kind.Filters.clear();
 }

@@ -25,6 +25,7 @@ void TCustomFFmpeg::SetUpTranscode() {
     // Decoders first: a subtitle encoder starts from its decoder's style header.
     OpenDecoders();
     OpenEncoders();
+    CreateOutputPaths();
     for (TInputStream& input : run.InputStreams) {
         const AVRational rate = input.Stream->avg_frame_rate;
         input.Pts = rate.num && rate.den

@@ -32,8 +32,6 @@ void TCustomFFmpeg::PrepareAudioEncoder(TOutputStream& output) {
     output.Fifo.reset(
         FF.av_audio_fifo_alloc(encoder->sample_fmt, encoder->ch_layout.nb_channels, 1024));
     if (!output.Fifo) throw FFmpegException("av_fifo_alloc fail");
-    output.AudioResampleNeeded =
-        encoder->sample_rate != output.Source->Decoder()->sample_rate || opt_.AudioSyncMethod > 1;
 }
 
 void TCustomFFmpeg::PrepareVideoEncoder(TOutputStream& output) {
@@ -41,38 +39,31 @@ void TCustomFFmpeg::PrepareVideoEncoder(TOutputStream& output) {
     const AVCodecContext* decoder = output.Source->Decoder();
     if (encoder->pix_fmt == AV_PIX_FMT_NONE)
         throw FFmpegException("Video pixel format is unknown, stream cannot be encoded");
-    output.Bands = {opt_.FrameTopBand, opt_.FrameBottomBand, opt_.FrameLeftBand,
-                    opt_.FrameRightBand};
-    output.RequestedBands = output.Bands;
-    output.CropNeeded = output.Bands.Any();
-    const int width = decoder->width - output.Bands.Left - output.Bands.Right;
-    const int height = decoder->height - output.Bands.Top - output.Bands.Bottom;
-    output.ResampleNeeded = width != encoder->width || height != encoder->height ||
-                            decoder->pix_fmt != encoder->pix_fmt;
-    if (UseFilters())  // the filter graph arrives with the video output path
-        throw FFmpegException("Error opening filters!");
-    if (!output.ResampleNeeded) return;
-
-    output.Picture.reset(FF.av_frame_alloc());
-    if (output.Picture) {
-        output.Picture->format = encoder->pix_fmt;
-        output.Picture->width = encoder->width;
-        output.Picture->height = encoder->height;
-    }
-    if (!output.Picture || FF.av_frame_get_buffer(output.Picture.get(), 0) < 0)
-        throw FFmpegException("Cannot allocate temp picture, check pix fmt");
+    const TCropBands bands{opt_.FrameTopBand, opt_.FrameBottomBand, opt_.FrameLeftBand,
+                           opt_.FrameRightBand};
     int64_t flags = SWS_BICUBIC;
     FF.av_opt_get_int(optionContext_->ScalerContext(), "sws_flags", 0, &flags);
-    output.Scaler.reset(FF.sws_getContext(width, height, decoder->pix_fmt, encoder->width,
-                                          encoder->height, encoder->pix_fmt, int(flags), nullptr,
-                                          nullptr, nullptr));
-    if (!output.Scaler) throw FFmpegException("Cannot get resampling context");
-    output.FirstInputWidth = decoder->width;
-    output.FirstInputHeight = decoder->height;
-    encoder->bits_per_raw_sample = 0;
-    output.ScalerWidth = width;
-    output.ScalerHeight = height;
-    output.ScalerFormat = decoder->pix_fmt;
+    if (UseFilters()) {
+        TFilterChain chain{bands, encoder->width, encoder->height, int(flags),
+                           opt_.VideoFilters, encoder->pix_fmt};
+        try {
+            output.Filters = std::make_unique<TVideoFilterGraph>(
+                TFilterInput{decoder->width, decoder->height, decoder->pix_fmt,
+                             decoder->sample_aspect_ratio},
+                chain);
+        } catch (const FFmpegException& error) {
+            throw FFmpegException(*error.what() ? std::string("Error opening filters: ") + error.what()
+                                                : std::string("Error opening filters!"));
+        }
+        encoder->width = output.Filters->Width();
+        encoder->height = output.Filters->Height();
+        return;
+    }
+    output.Scaler = std::make_unique<TVideoScaler>(
+        bands, decoder->width, decoder->height, decoder->pix_fmt, encoder, int(flags),
+        TScalerContext{output.Source->FileIndex, output.Source->StreamIndex, opt_.ExitOnError,
+                       this});
+    if (output.Scaler->ResampleNeeded()) encoder->bits_per_raw_sample = 0;
 }
 
 void TCustomFFmpeg::OpenTwoPassLog(TOutputStream& output, int index) {

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "FFHandles.h"
+#include "AudioOutput.h"
 #include "FFmpegState.h"
-#include "VideoScaler.h"
+#include "VideoFilterGraph.h"
+#include "VideoOutput.h"
+#include "VideoPreprocess.h"
 
 struct TFileClose {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -39,6 +42,7 @@ struct TInputStream {
     bool PastRecordingTime = false;
     bool Flushed = false;  // join: its decoder was flushed at its input's end
     bool MultipleFramesWarned = false;
+    std::unique_ptr<TVideoPreprocessor> Preprocess;  // decoded video
 
     AVCodecContext* Decoder() const { return Entry->Decoder.get(); }
     AVMediaType Type() const { return Stream->codecpar->codec_type; }
@@ -57,26 +61,23 @@ struct TOutputStream {
     int64_t SyncPts = 0;  // encoder time-base units produced (video frames, audio samples)
     int64_t Time = 0;     // microseconds: the end of the latest packet written
 
-    // Video.
-    bool CropNeeded = false;
-    TCropBands Bands, RequestedBands;  // in use, and as first asked for
-    bool ResampleNeeded = false;
-    TScalerPtr Scaler;
-    TFramePtr Picture;                      // in the encoder's size and format
-    int ScalerWidth = 0, ScalerHeight = 0;  // what the scaler was built for
-    AVPixelFormat ScalerFormat = AV_PIX_FMT_NONE;
-    int FirstInputWidth = 0, FirstInputHeight = 0;
+    // Video: crop and scale (handed to the output path once the encoder is open), or a
+    // filter graph ("vf").
+    std::unique_ptr<TVideoScaler> Scaler;
+    std::unique_ptr<TVideoFilterGraph> Filters;
     float Quality = -1;                     // quantiser of the last encoded picture; -1 for copies
     std::array<uint64_t, 3> PlaneErrors{};  // of the last picture, with the encoder's PSNR flag
     char PictureType = '?';                 // of the last encoded picture
 
-    // Audio.
+    // Audio: the samples waiting for a whole encoder frame.
     TAudioFifoPtr Fifo;
-    bool AudioResampleNeeded = false;
-    TResamplerPtr Resampler;
 
     TFilePtr TwoPassLog;              // written in the first pass
     TLibraryBuffer<uint8_t> StatsIn;  // read for the second pass, until the encoder opens
+
+    // The output paths of encoded streams; they keep SyncPts, FrameNumber and Fifo above.
+    std::unique_ptr<TAudioOutput> Audio;
+    std::unique_ptr<TVideoOutput> Video;
 
     AVStream* Stream() const { return Entry->Stream; }
     AVCodecContext* Encoder() const { return Entry->Encoder.get(); }
@@ -91,8 +92,7 @@ struct TTranscodeTables {
 
     // For the progress report.
     int64_t VideoBytes = 0, AudioBytes = 0, HeaderBytes = 0;
-    int DuplicatedFrames = 0, DroppedFrames = 0;
-    bool DropOrDupEvent = false;
+    TFrameSyncCounts SyncCounts;
     int64_t TimerStart = 0, LastReport = 0;  // microseconds of the relative clock
     std::array<int, 52> QpHistogram{};
     TFilePtr VideoStats;

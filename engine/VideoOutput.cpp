@@ -9,20 +9,21 @@
 
 TVideoOutput::TVideoOutput(AVCodecContext* encoder, AVStream* stream,
                            const TVideoSyncOptions& options,
-                           std::unique_ptr<TVideoScaler> scaler,
-                           std::FILE* passLog, TVideoHooks& hooks,
+                           std::unique_ptr<TVideoScaler> scaler, TVideoHooks& hooks,
                            TFrameSyncCounts& counts, TPacketSink sink,
-                           std::function<bool()> stopRequested, const void* sender)
+                           std::function<bool()> stopRequested, const void* sender,
+                           int64_t& syncPts, int& frameNumber)
     : encoder_(encoder),
       options_(options),
       scaler_(std::move(scaler)),
-      passLog_(passLog),
       hooks_(hooks),
       counts_(counts),
       stopRequested_(std::move(stopRequested)),
       sender_(sender),
       feed_(encoder, stream, std::move(sink), "Video encoding failed", 1),
       interlaced_(encoder->flags & (AV_CODEC_FLAG_INTERLACED_DCT | AV_CODEC_FLAG_INTERLACED_ME)),
+      syncPts_(syncPts),
+      frameNumber_(frameNumber),
       frame_(FF.av_frame_alloc()) {
     if (!frame_) throw FFmpegException("Out of memory");
 }
@@ -58,22 +59,20 @@ int TVideoOutput::FramesToWrite(double syncIpts) {
     return frames;
 }
 
-int TVideoOutput::Out(const AVFrame* picture, int64_t syncInputPts, int64_t startTime) {
+void TVideoOutput::Out(const AVFrame* picture, int64_t syncInputPts, int64_t startTime) {
     const double syncTime = double(syncInputPts - startTime) / 1000000.0;
     int frames = FramesToWrite(syncTime / av_q2d(encoder_->time_base));
     frames = std::min(frames, options_.MaxFrames - frameNumber_);
-    if (frames <= 0) return 0;
+    if (frames <= 0) return;
     const AVFrame* scaled = scaler_ ? scaler_->Apply(picture) : picture;
-    if (!scaled) return 0;
-    int size = 0;
+    if (!scaled) return;
     for (int copy = 0; copy < frames; ++copy) {
         if (copy > 0 && stopRequested_ && stopRequested_()) break;
-        Encode(picture, scaled, size);
+        Encode(picture, scaled);
     }
-    return size;
 }
 
-void TVideoOutput::Encode(const AVFrame* source, const AVFrame* picture, int& size) {
+void TVideoOutput::Encode(const AVFrame* source, const AVFrame* picture) {
     const int frameNumber = frameNumber_ + 1;
     if (hooks_.OutputActive()) {
         const int64_t pts = FF.av_rescale_q(syncPts_, encoder_->time_base, {1, 1000000});
@@ -88,25 +87,10 @@ void TVideoOutput::Encode(const AVFrame* source, const AVFrame* picture, int& si
     frame->quality = options_.SameQuality ? source->quality : encoder_->global_quality;
     frame->pict_type = AV_PICTURE_TYPE_NONE;
     frame->pts = syncPts_;
-    feed_.Send(frame, [this, &size](const AVPacket& packet) { Seen(packet, size); });
+    feed_.Send(frame);
     FF.av_frame_unref(frame);
     ++syncPts_;
     ++frameNumber_;
 }
 
-void TVideoOutput::Seen(const AVPacket& packet, int& size) {
-    size = packet.size;
-    size_t length = 0;
-    if (const uint8_t* stats =
-            FF.av_packet_get_side_data(&packet, AV_PKT_DATA_QUALITY_STATS, &length);
-        stats && length >= 5) {
-        lastQuality_ = int(stats[0] | stats[1] << 8 | stats[2] << 16 | uint32_t(stats[3]) << 24);
-        lastPictureType_ = AVPictureType(stats[4]);
-    }
-    if (passLog_ && encoder_->stats_out) std::fputs(encoder_->stats_out, passLog_);
-}
-
-void TVideoOutput::Flush() {
-    int size = 0;
-    feed_.Send(nullptr, [this, &size](const AVPacket& packet) { Seen(packet, size); });
-}
+void TVideoOutput::Flush() { feed_.Send(nullptr); }

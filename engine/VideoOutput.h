@@ -5,7 +5,6 @@
 // on, each with the duration of one frame. Used on the job's worker thread.
 
 #include <climits>
-#include <cstdio>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,48 +32,35 @@ struct TFrameSyncCounts {
 class TVideoOutput {
 public:
     // `encoder` is opened. `scaler` is null when a filter graph delivers the pictures at the
-    // encoder's size and format. `passLog` is the first pass's log file, or null; the
-    // encoder's statistics go there after each packet.
-    // `stopRequested` is asked between the copies of a duplicated picture.
+    // encoder's size and format. `stopRequested` is asked between the copies of a
+    // duplicated picture. The stream's sync pts (frames produced, in the encoder's time
+    // base) and frame number belong to the caller, so that a joined segment can take them
+    // over.
     TVideoOutput(AVCodecContext* encoder, AVStream* stream, const TVideoSyncOptions& options,
-                 std::unique_ptr<TVideoScaler> scaler, std::FILE* passLog,
-                 TVideoHooks& hooks, TFrameSyncCounts& counts, TPacketSink sink,
-                 std::function<bool()> stopRequested, const void* sender);
+                 std::unique_ptr<TVideoScaler> scaler, TVideoHooks& hooks,
+                 TFrameSyncCounts& counts, TPacketSink sink, std::function<bool()> stopRequested,
+                 const void* sender, int64_t& syncPts, int& frameNumber);
 
     // One decoded (or filtered) picture. `syncInputPts` is the sync input stream's pts and
-    // `startTime` the job's start time, both microseconds. Returns the size of the last
-    // packet this call produced, 0 when none.
-    int Out(const AVFrame* picture, int64_t syncInputPts, int64_t startTime);
+    // `startTime` the job's start time, both microseconds.
+    void Out(const AVFrame* picture, int64_t syncInputPts, int64_t startTime);
     // At the end of the input: drains the encoder.
     void Flush();
 
-    // Frames produced so far, in the encoder's time base; a joined segment takes them over.
-    int64_t SyncPts() const { return syncPts_; }
-    void SetSyncPts(int64_t pts) { syncPts_ = pts; }
-    int FrameNumber() const { return frameNumber_; }
-    void SetFrameNumber(int number) { frameNumber_ = number; }
-    // Of the encoder's last packet: its quality (lambda units) and picture type.
-    int LastQuality() const { return lastQuality_; }
-    AVPictureType LastPictureType() const { return lastPictureType_; }
-
 private:
     int FramesToWrite(double syncIpts);
-    void Encode(const AVFrame* source, const AVFrame* picture, int& size);
-    void Seen(const AVPacket& packet, int& size);
+    void Encode(const AVFrame* source, const AVFrame* picture);
 
     AVCodecContext* encoder_;
     TVideoSyncOptions options_;
     std::unique_ptr<TVideoScaler> scaler_;
-    std::FILE* passLog_;
     TVideoHooks& hooks_;
     TFrameSyncCounts& counts_;
     std::function<bool()> stopRequested_;
     const void* sender_;
     TEncoderFeed feed_;
     bool interlaced_;
-    int64_t syncPts_ = 0;
-    int frameNumber_ = 0;
-    int lastQuality_ = 0;
-    AVPictureType lastPictureType_ = AV_PICTURE_TYPE_NONE;
+    int64_t& syncPts_;
+    int& frameNumber_;
     TFramePtr frame_;  // the picture handed to the encoder, reused
 };

@@ -7,13 +7,15 @@ TVideoPreprocessor::TVideoPreprocessor(TVideoHooks& hooks, bool deinterlace,
                                        const void* sender)
     : hooks_(hooks), deinterlace_(deinterlace), sender_(sender) {}
 
-void TVideoPreprocessor::Deliver(const AVFrame* picture, int64_t pts, const TPictureSink& out) {
-    out(hooks_.InputPicture(picture, pts, decodedFrames_), pts);
+void TVideoPreprocessor::Deliver(const AVFrame* picture, int64_t pts, int frameNumber,
+                                 const TPictureSink& out) {
+    out(hooks_.InputPicture(picture, pts, frameNumber), pts);
 }
 
-void TVideoPreprocessor::DeliverDeinterlaced(const TPictureSink& out) {
+void TVideoPreprocessor::DeliverDeinterlaced(int frameNumber, const TPictureSink& out) {
     int64_t pts = 0;
-    while (const AVFrame* picture = deinterlacer_->Pull(pts)) Deliver(picture, pts, out);
+    while (const AVFrame* picture = deinterlacer_->Pull(pts))
+        Deliver(picture, pts, frameNumber, out);
 }
 
 bool TVideoPreprocessor::Deinterlace(const AVFrame* decoded, int64_t pts) {
@@ -34,24 +36,24 @@ bool TVideoPreprocessor::Deinterlace(const AVFrame* decoded, int64_t pts) {
     }
 }
 
-void TVideoPreprocessor::Process(const AVFrame* decoded, int64_t pts, const TPictureSink& out) {
-    ++decodedFrames_;
+void TVideoPreprocessor::Process(const AVFrame* decoded, int64_t pts, int frameNumber,
+                                 const TPictureSink& out) {
     if (deinterlace_) {
         const bool sameInput = decoded->width == deinterlaced_.Width &&
                                decoded->height == deinterlaced_.Height &&
                                decoded->format == deinterlaced_.Format;
-        if (!sameInput) Flush(out);
+        if (!sameInput) Flush(frameNumber, out);
         if (Deinterlace(decoded, pts)) {
-            DeliverDeinterlaced(out);
+            DeliverDeinterlaced(frameNumber, out);
             return;
         }
     }
-    Deliver(decoded, pts, out);
+    Deliver(decoded, pts, frameNumber, out);
 }
 
-void TVideoPreprocessor::Flush(const TPictureSink& out) {
+void TVideoPreprocessor::Flush(int frameNumber, const TPictureSink& out) {
     if (!deinterlacer_) return;
     deinterlacer_->Push(nullptr, 0);
-    DeliverDeinterlaced(out);
+    DeliverDeinterlaced(frameNumber, out);
     deinterlacer_.reset();
 }

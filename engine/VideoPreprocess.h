@@ -17,24 +17,21 @@ class TVideoPreprocessor {
 public:
     TVideoPreprocessor(TVideoHooks& hooks, bool deinterlace, const void* sender);
 
-    // One decoded picture with its pts in microseconds. The deinterlacer holds one picture
-    // back, so `out` may see the one before.
-    void Process(const AVFrame* decoded, int64_t pts, const TPictureSink& out);
+    // One decoded picture with its pts in microseconds; `frameNumber` counts the decoded
+    // pictures and goes to the input hook. The deinterlacer holds one picture back, so
+    // `out` may see the one before.
+    void Process(const AVFrame* decoded, int64_t pts, int frameNumber, const TPictureSink& out);
     // At the end of the input: the pictures still held back.
-    void Flush(const TPictureSink& out);
-
-    // Decoded pictures so far: the frame number the input hook is given.
-    int DecodedFrames() const { return decodedFrames_; }
+    void Flush(int frameNumber, const TPictureSink& out);
 
 private:
     bool Deinterlace(const AVFrame* decoded, int64_t pts);
-    void Deliver(const AVFrame* picture, int64_t pts, const TPictureSink& out);
-    void DeliverDeinterlaced(const TPictureSink& out);
+    void Deliver(const AVFrame* picture, int64_t pts, int frameNumber, const TPictureSink& out);
+    void DeliverDeinterlaced(int frameNumber, const TPictureSink& out);
 
     TVideoHooks& hooks_;
     bool deinterlace_;
     const void* sender_;
-    int decodedFrames_ = 0;
     std::unique_ptr<TVideoFilterGraph> deinterlacer_;
     TFilterInput deinterlaced_;  // what the deinterlacer was built for
 };

@@ -24,7 +24,9 @@ protected:
                                     const std::function<int64_t(int)>& pts) {
         TTestOutput output;
         AVStream* stream = output.AddStream(encoder);
-        TAudioOutput path(encoder, stream, options, output.Sink(), this);
+        int64_t syncPts = 0;
+        TAudioFifoPtr fifo;
+        TAudioOutput path(encoder, stream, options, output.Sink(), this, syncPts, fifo);
         bool isStart = true;
         for (int k = 0; k < blocks; ++k) {
             TFramePtr block = MakeToneBlock(44100, 2, format, samples, int64_t(k) * samples);
@@ -161,19 +163,32 @@ TEST_F(TAudioOutputTest, AsyncPrependsSilenceOnceForAudioThatStartsLate) {
     EXPECT_TRUE(log.Has(llVerbose, "adding 22050 audio samples of silence"));
 }
 
-TEST_F(TAudioOutputTest, AsyncDropsTheHeadOfAudioThatStartsEarly) {
+TEST_F(TAudioOutputTest, AudioBeforeTheStartIsDropped) {
+    for (const int method : {0, 1}) {
+        TCodecContextPtr encoder = OpenAudioEncoder("pcm_s16le", 44100, 2, AV_SAMPLE_FMT_S16);
+        ASSERT_TRUE(encoder);
+        TAudioSyncOptions options;
+        options.SyncMethod = method;
+        // 441 samples before the start: dropped from the first block.
+        const auto packets = Feed(encoder.get(), options, 3, 1000, AV_SAMPLE_FMT_FLTP, [](int k) {
+            return -10000 + int64_t(k) * 1000 * 1000000 / 44100;
+        });
+        ASSERT_EQ(packets.size(), 3u) << method;
+        EXPECT_EQ(packets[0].Size, (1000 - 441) * 4) << method;
+        EXPECT_EQ(packets[0].Pts, 0) << method;
+        EXPECT_EQ(packets[1].Pts, 1000 - 441) << method;
+    }
+}
+
+TEST_F(TAudioOutputTest, WithoutAsyncTimestampsCountSamplesFromTheFirstBlock) {
     TCodecContextPtr encoder = OpenAudioEncoder("pcm_s16le", 44100, 2, AV_SAMPLE_FMT_S16);
     ASSERT_TRUE(encoder);
-    TAudioSyncOptions options;
-    options.SyncMethod = 1;
-    // 441 samples before the start: dropped from the first block.
-    const auto packets = Feed(encoder.get(), options, 3, 1000, AV_SAMPLE_FMT_FLTP, [](int k) {
-        return -10000 + int64_t(k) * 1000 * 1000000 / 44100;
+    // Starts at 0.1 s, with timestamps rounded to whole milliseconds as Matroska keeps them.
+    const auto packets = Feed(encoder.get(), {}, 20, 1024, AV_SAMPLE_FMT_S16, [](int k) {
+        return 100000 + (int64_t(k) * 1024 * 1000 / 44100) * 1000;
     });
-    ASSERT_EQ(packets.size(), 3u);
-    EXPECT_EQ(packets[0].Size, (1000 - 441) * 4);
-    EXPECT_EQ(packets[0].Pts, 0);
-    EXPECT_EQ(packets[1].Pts, 1000 - 441);
+    ASSERT_EQ(packets.size(), 20u);
+    for (size_t i = 0; i < packets.size(); ++i) EXPECT_EQ(packets[i].Pts, 4410 + int64_t(i) * 1024);
 }
 
 TEST_F(TAudioOutputTest, AsyncAboveOneCompensatesDriftWithinItsLimit) {

@@ -31,8 +31,10 @@ protected:
             TTestOutput output(path);
             AVStream* stream = output.AddStream(encoder.get());
             TFrameSyncCounts counts;
-            TVideoOutput video(encoder.get(), stream, {}, nullptr, nullptr, *hooks, counts,
-                               output.Sink(), nullptr, this);
+            int64_t syncPts = 0;
+        int frameNumber = 0;
+        TVideoOutput video(encoder.get(), stream, {}, nullptr, *hooks, counts,
+                          output.Sink(), nullptr, this, syncPts, frameNumber);
             TFramePtr picture = MakePicture(64, 64, AV_PIX_FMT_YUV420P, 128);
             for (int k = 0; k < frames; ++k) video.Out(picture.get(), k * 40000, 0);
             video.Flush();
@@ -114,8 +116,8 @@ TEST_F(TVideoHooksTest, TheInputHookOrElseTheLibrariesChangeACopyOfTheDecodedPic
             EXPECT_NEAR(picture->data[0][24 * picture->linesize[0] + 24], expectedLuma, 3);
         };
     };
-    preprocessor.Process(decoded.get(), 1234, check(235));
-    preprocessor.Process(decoded.get(), 1234, check(235));
+    preprocessor.Process(decoded.get(), 1234, 1, check(235));
+    preprocessor.Process(decoded.get(), 1234, 2, check(235));
     EXPECT_EQ(seenFrame, 2);
     EXPECT_EQ(decoded->data[0][24 * decoded->linesize[0] + 24], 128);
 
@@ -129,7 +131,7 @@ TEST_F(TVideoHooksTest, TheInputHookOrElseTheLibrariesChangeACopyOfTheDecodedPic
                 std::fill_n(picture->data[0] + row * picture->linesize[0], width, uint8_t(16));
         },
         [](void*) {}, nullptr));
-    preprocessor.Process(decoded.get(), 1234, check(16));
+    preprocessor.Process(decoded.get(), 1234, 3, check(16));
     EXPECT_EQ(delivered, 3);
     EXPECT_EQ(decoded->data[0][24 * decoded->linesize[0] + 24], 128);
 }
@@ -143,8 +145,8 @@ TEST_F(TVideoHooksTest, DeinterlacingDeliversEveryPictureWithItsTime) {
     };
     TFramePtr picture = MakePicture(64, 64);
     picture->interlaced_frame = 1;
-    for (int k = 0; k < 5; ++k) preprocessor.Process(picture.get(), k * 40000, keep);
-    preprocessor.Flush(keep);
+    for (int k = 0; k < 5; ++k) preprocessor.Process(picture.get(), k * 40000, k + 1, keep);
+    preprocessor.Flush(5, keep);
     EXPECT_THAT(times, testing::ElementsAre(0, 40000, 80000, 120000, 160000));
 }
 

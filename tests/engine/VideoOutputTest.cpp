@@ -21,8 +21,10 @@ protected:
         if (!encoder) return {};
         TTestOutput output;
         AVStream* stream = output.AddStream(encoder.get());
-        TVideoOutput path(encoder.get(), stream, options, nullptr, nullptr, hooks, counts,
-                          output.Sink(), nullptr, this);
+        int64_t syncPts = 0;
+        int frameNumber = 0;
+        TVideoOutput path(encoder.get(), stream, options, nullptr, hooks, counts,
+                          output.Sink(), nullptr, this, syncPts, frameNumber);
         TFramePtr picture = MakePicture(64, 64);
         for (int k = 0; k < frames; ++k) path.Out(picture.get(), int64_t(k) * 1000000 / inputRate, 0);
         path.Flush();
@@ -78,8 +80,10 @@ TEST_F(TVideoOutputTest, MpegFourKeepsTheLastPicture) {
         TTestOutput output(path);
         AVStream* stream = output.AddStream(encoder.get());
         TFrameSyncCounts counts;
-        TVideoOutput video(encoder.get(), stream, {}, nullptr, nullptr, hooks, counts,
-                           output.Sink(), nullptr, this);
+        int64_t syncPts = 0;
+        int frameNumber = 0;
+        TVideoOutput video(encoder.get(), stream, {}, nullptr, hooks, counts,
+                          output.Sink(), nullptr, this, syncPts, frameNumber);
         TFramePtr picture = MakePicture(64, 64);
         for (int k = 0; k < 25; ++k) video.Out(picture.get(), k * 40000, 0);
         video.Flush();
