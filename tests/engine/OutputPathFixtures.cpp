@@ -203,11 +203,11 @@ void DecodeFile(const std::string& path, AVMediaType type,
     receive();
 }
 
-int64_t StreamDuration(const std::string& path, AVMediaType type) {
+TStreamSpan StreamSpan(const std::string& path, AVMediaType type) {
     TInputPtr input = OpenFile(path);
-    if (!input) return -1;
+    if (!input) return {};
     const int index = FF.av_find_best_stream(input.get(), type, -1, -1, nullptr, 0);
-    if (index < 0) return -1;
+    if (index < 0) return {};
     const AVRational base = input->streams[index]->time_base;
     int64_t first = INT64_MAX, end = INT64_MIN;
     TPacketPtr packet(FF.av_packet_alloc());
@@ -218,6 +218,6 @@ int64_t StreamDuration(const std::string& path, AVMediaType type) {
         }
         FF.av_packet_unref(packet.get());
     }
-    if (first == INT64_MAX) return -1;
-    return FF.av_rescale_q(end - first, base, {1, 1000000});
+    if (first == INT64_MAX) return {};
+    return {FF.av_rescale_q(first, base, {1, 1000000}), FF.av_rescale_q(end, base, {1, 1000000})};
 }

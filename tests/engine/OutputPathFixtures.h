@@ -3,6 +3,7 @@
 // pictures and sample blocks, packets collected or muxed into a real file, and decoding a
 // file back.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -60,6 +61,11 @@ private:
 void DecodeFile(const std::string& path, AVMediaType type,
                 const std::function<void(const AVFrame* frame, int64_t ptsMicroseconds)>& each);
 
-// The duration of the first stream of that type, from its timestamps: the end of its last
-// packet minus the start of its first, in microseconds.
-int64_t StreamDuration(const std::string& path, AVMediaType type);
+// Where the first stream of that type starts and ends by its packets' timestamps (the
+// smallest pts, the largest pts plus duration), in microseconds; both 0 without one.
+struct TStreamSpan {
+    int64_t Start = 0, End = 0;
+    // What plays: an encoder's priming before 0 does not count.
+    int64_t Length() const { return End - std::max<int64_t>(Start, 0); }
+};
+TStreamSpan StreamSpan(const std::string& path, AVMediaType type);

@@ -89,7 +89,7 @@ TEST_F(TVideoOutputTest, MpegFourKeepsTheLastPicture) {
         video.Flush();
         output.Finish();
     }
-    EXPECT_EQ(StreamDuration(path, AVMEDIA_TYPE_VIDEO), 1000000);
+    EXPECT_EQ(StreamSpan(path, AVMEDIA_TYPE_VIDEO).Length(), 1000000);
 }
 
 // Rows of three shades: `top` rows, the middle, `bottom` rows.
