@@ -1,0 +1,154 @@
+// Every shipped profile converts a short Matroska file through the headless converter, and
+// the output is what the profile promises.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "FFDecode.h"
+#include "FFLoad.h"
+#include "PfDataService.h"
+#include "TestMedia.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const TPfDataService& Catalog() {
+    static TPfDataService catalog = [] {
+        TPfDataService service(SHIPPED_DATA_DIR);
+        service.LoadCatalog("Profile/", "general.xml");
+        return service;
+    }();
+    return catalog;
+}
+
+std::vector<const TProfile*> ShippedProfiles() {
+    std::vector<const TProfile*> profiles;
+    for (const auto& [name, category] : Catalog().General().CategoryIndex())
+        for (const auto& profile : category->Profiles) profiles.push_back(profile.get());
+    return profiles;
+}
+
+struct TRun {
+    int Status = -1;
+    std::string Output;  // standard output
+};
+
+TRun RunConverter(const std::string& arguments) {
+    TRun run;
+    FILE* pipe = popen((std::string("'") + CLI_PATH + "' " + arguments + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.Output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The demuxer that must recognise a file of this extension.
+std::string DemuxerOf(const std::string& ext) {
+    static const std::map<std::string, std::string> demuxers = {
+        {"mp4", "mp4"},  {"m4v", "mp4"},       {"mov", "mov"},  {"3gp", "3gp"},
+        {"m4a", "m4a"},  {"mkv", "matroska"},  {"webm", "webm"}, {"avi", "avi"},
+        {"wmv", "asf"},  {"wma", "asf"},       {"flv", "flv"},  {"swf", "swf"},
+        {"mpg", "mpeg"}, {"vob", "mpeg"},      {"vcd", "mpeg"}, {"svcd", "mpeg"},
+        {"dvd", "mpeg"}, {"rm", "rm"},         {"ts", "mpegts"}, {"mp3", "mp3"},
+        {"ac3", "ac3"},  {"ogg", "ogg"},       {"opus", "ogg"}, {"mp2", "mp3"},
+        {"wav", "wav"},  {"flac", "flac"},
+    };
+    auto found = demuxers.find(ext);
+    return found == demuxers.end() ? "?" : found->second;
+}
+
+// The container's duration, or where its packets end when it keeps none (SWF).
+int64_t DurationOf(const std::string& path) {
+    TFFDecoder probe;
+    if (!probe.LoadFile(path)) return -1;
+    if (probe.FileStreamInfo().Duration >= 0) return probe.FileStreamInfo().Duration;
+    AVFormatContext* context = probe.FormatContext();
+    AVPacket* packet = FF.av_packet_alloc();
+    int64_t end = -1;
+    while (FF.av_read_frame(context, packet) >= 0) {
+        const AVStream* stream = context->streams[packet->stream_index];
+        if (packet->pts != AV_NOPTS_VALUE)
+            end = std::max(end, FF.av_rescale_q(packet->pts + packet->duration, stream->time_base,
+                                                AV_TIME_BASE_Q));
+        FF.av_packet_unref(packet);
+    }
+    FF.av_packet_free(&packet);
+    return end;
+}
+
+const TVideoCodc* DefaultVideo(const TProfile& profile) {
+    for (const auto& choice : profile.VideoCodecs)
+        if (choice->Name == profile.DefaultVideoCodec) return choice.get();
+    return nullptr;
+}
+
+class EveryProfile : public ::testing::TestWithParam<const TProfile*> {
+protected:
+    static void SetUpTestSuite() {
+        FFLoader().LoadLibraries(EncoderLibraries);
+        folder_ = fs::temp_directory_path() / ("every-profile-" + std::to_string(getpid()));
+        fs::create_directories(folder_);
+        TTestMediaSpec spec;  // H.264 + AAC, 640x360
+        spec.Duration = 3;
+        sourceError_ = GenerateTestMedia(spec, (folder_ / "source.mkv").string());
+    }
+    static void TearDownTestSuite() { fs::remove_all(folder_); }
+    static fs::path folder_;
+    static std::string sourceError_;
+};
+fs::path EveryProfile::folder_;
+std::string EveryProfile::sourceError_;
+
+TEST_P(EveryProfile, ConvertsTheSourceAsPromised) {
+    ASSERT_EQ(sourceError_, "");
+    const TProfile& profile = *GetParam();
+    const fs::path out = folder_ / profile.UniqueId;
+    const TRun run = RunConverter("convert -p " + profile.UniqueId + " -o '" + out.string() +
+                                  "' '" + (folder_ / "source.mkv").string() + "'");
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    const std::string path = run.Output.substr(0, run.Output.find('\n'));
+    ASSERT_TRUE(fs::exists(path)) << run.Output;
+    EXPECT_EQ(fs::path(path).extension(), "." + profile.DefaultExt);
+
+    TFFDecoder probe;
+    ASSERT_TRUE(probe.LoadFile(path)) << probe.LastErrMsg();
+    const AVFormatContext* context = probe.FormatContext();
+    EXPECT_NE(std::string(context->iformat->name).find(DemuxerOf(profile.DefaultExt)),
+              std::string::npos)
+        << context->iformat->name;
+    EXPECT_NEAR(double(DurationOf(path)), 3e6, 0.2e6);
+
+    const int video = FF.av_find_best_stream(const_cast<AVFormatContext*>(context),
+                                             AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const int audio = FF.av_find_best_stream(const_cast<AVFormatContext*>(context),
+                                             AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    EXPECT_EQ(audio >= 0, !profile.AudioCodecs.empty());
+    const TVideoCodc* choice = DefaultVideo(profile);
+    ASSERT_EQ(video >= 0, choice != nullptr);
+    if (!choice) return;
+    const AVCodecParameters* stream = context->streams[video]->codecpar;
+    // .flv and .swf take the container's own video encoder.
+    const bool containerCodec = profile.DefaultExt == "flv" || profile.DefaultExt == "swf";
+    const AVCodecID expected =
+        containerCodec ? FF.av_guess_format(nullptr, path.c_str(), nullptr)->video_codec
+                       : FF.avcodec_find_encoder_by_name(choice->Codec.c_str())->id;
+    EXPECT_EQ(stream->codec_id, expected) << FF.avcodec_get_name(stream->codec_id);
+    const std::string size =
+        choice->Size == "ignore_me" ? "640x360" : choice->Size;
+    EXPECT_EQ(std::to_string(stream->width) + "x" + std::to_string(stream->height), size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryProfile, ::testing::ValuesIn(ShippedProfiles()),
+                         [](const auto& info) {
+                             std::string name = info.param->UniqueId;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+}  // namespace
