@@ -31,6 +31,10 @@ void TFFmpegList::StopAll(bool wait) {
     for (auto& task : tasks_) task->FinishJob(wait);
 }
 
+void TFFmpegList::SetPreviewFlags(int flags) {
+    for (auto& task : tasks_) task->VideoHooks().Preview.SetFlags(flags);
+}
+
 TCustomEncoder::TCustomEncoder() : TFFBaseComponent("3.5") {}
 
 TCustomEncoder::~TCustomEncoder() {
@@ -39,11 +43,31 @@ TCustomEncoder::~TCustomEncoder() {
         OnTerminate = nullptr;
     }
     OnProgress = nullptr;
+    OnPreviewBitmap = nullptr;
+    OnAudioHook = nullptr;
+    OnVideoInputHook = OnVideoOutputHook = nullptr;
     if (working_ && !allDone_) StopAll(true);
+    { std::lock_guard pass(audioHookLock_); }
+    { std::lock_guard pass(previewLock_); }
+    { std::lock_guard pass(videoHookLock_); }
     { std::lock_guard pass(progressLock_); }
     { std::lock_guard pass(terminateLock_); }
     JoinDeliveries(true);
     tasks_.Clear();
+}
+
+int TCustomEncoder::PreviewFlags() const {
+    return (preview_ ? kPreviewWindowFlag : 0) | (previewBitmap_ ? kPreviewBitmapFlag : 0);
+}
+
+void TCustomEncoder::SetPreview(bool value) {
+    preview_ = value;
+    tasks_.SetPreviewFlags(PreviewFlags());
+}
+
+void TCustomEncoder::SetPreviewBitmap(bool value) {
+    previewBitmap_ = value;
+    tasks_.SetPreviewFlags(PreviewFlags());
 }
 
 void TCustomEncoder::SetProgressInterval(int milliseconds) {
@@ -69,6 +93,12 @@ int TCustomEncoder::AddTask(const TPathFileName& inputName, TInputOptions* optio
     try {
         task->ResetJob();
         task->SetEngineOption("v", std::to_string(reportVerbosity_));
+        task->VideoHooks().Preview.SetFlags(PreviewFlags());
+        task->VideoHooks().Preview.BitmapHandler = [this, job = task.get()](
+                                                       const TBitmap& bitmap, int64_t pts,
+                                                       int frameNumber) {
+            RelayPreviewBitmap(*job, bitmap, pts, frameNumber);
+        };
         if (options) task->ApplyInputOptions(*options, inputName);
         if (!task->OpenInput(inputName)) {
             lastErrMsg_ = task->LastErrorText();
@@ -97,6 +127,7 @@ bool TCustomEncoder::SetOutputFile(int taskIndex, const TPathFileName& outputNam
         bool join = false;
         if (options) {
             task.ApplyOutputOptions(*options, outputName);
+            InstallHooks(task, *options);
             join = options->Join;
         }
         if (task.AddOutput(outputName, join) < 0) {
@@ -109,6 +140,22 @@ bool TCustomEncoder::SetOutputFile(int taskIndex, const TPathFileName& outputNam
         lastErrMsg_ = error.what();
         return false;
     }
+}
+
+void TCustomEncoder::InstallHooks(TFFmpeg& task, const TOutputOptions& options) {
+    if (options.AudioHook)
+        task.AudioBlock().Hook = [this, &task](uint8_t* samples, int size, int sampleRate,
+                                               int channels, AVSampleFormat format, int64_t pts) {
+            RelayAudioHook(task, samples, size, sampleRate, channels, format, pts);
+        };
+    const auto relay = [this, &task](const TVideoHookEvent& event) {
+        return [this, &task, &event](TBitmap& bitmap, bool& detach, bool& writeBack, int64_t pts,
+                                     int frameNumber) {
+            RelayVideoHook(event, task, bitmap, detach, writeBack, pts, frameNumber);
+        };
+    };
+    if (options.VideoInputHook) task.VideoHooks().InputHook = relay(OnVideoInputHook);
+    if (options.VideoOutputHook) task.VideoHooks().OutputHook = relay(OnVideoOutputHook);
 }
 
 void TCustomEncoder::RemoveTask(int taskIndex) {
@@ -237,14 +284,49 @@ void TCustomEncoder::ReapDeliveries() {
     }
 }
 
+void TCustomEncoder::Raise(const std::function<void()>& call) {
+    if (triggerEventInMainThread_)
+        RunInMainThread(call);
+    else
+        call();
+}
+
 void TCustomEncoder::RelayProgress(TCustomFFmpeg& job, const TProgressReport& report) {
     if (!OnProgress) return;
     std::lock_guard lock(progressLock_);
     progressInfo_ = {tasks_.IndexOf(&job), report.InputIndex,    report.FrameNo,
                      report.FramesPerSecond, report.Quantizer,    float(report.BitrateKbps),
                      report.OutputSize,      report.OutputTime,   report.TotalTime};
-    if (triggerEventInMainThread_)
-        RunInMainThread([this] { OnProgress(*this, &progressInfo_); });
-    else
-        OnProgress(*this, &progressInfo_);
+    Raise([this] { OnProgress(*this, &progressInfo_); });
+}
+
+void TCustomEncoder::RelayPreviewBitmap(TCustomFFmpeg& job, const TBitmap& bitmap, int64_t pts,
+                                        int frameNumber) {
+    if (!OnPreviewBitmap) return;
+    std::lock_guard lock(previewLock_);
+    previewInfo_ = {tasks_.IndexOf(&job), &bitmap, frameNumber, pts};
+    Raise([this] { OnPreviewBitmap(*this, previewInfo_); });
+}
+
+void TCustomEncoder::RelayAudioHook(TCustomFFmpeg& job, uint8_t* samples, int size,
+                                    int sampleRate, int channels, AVSampleFormat format,
+                                    int64_t pts) {
+    if (!OnAudioHook) return;
+    std::lock_guard lock(audioHookLock_);
+    OnAudioHook(*this, tasks_.IndexOf(&job), pts, samples, size, sampleRate, channels, format);
+}
+
+void TCustomEncoder::RelayVideoHook(const TVideoHookEvent& event, TCustomFFmpeg& job,
+                                    TBitmap& bitmap, bool& detach, bool& writeBack, int64_t pts,
+                                    int frameNumber) {
+    // Without a handler nothing would ever look at the pictures: stop converting them.
+    if (!event) {
+        detach = true;
+        return;
+    }
+    std::lock_guard lock(videoHookLock_);
+    hookInfo_ = {tasks_.IndexOf(&job), &bitmap, frameNumber, pts, writeBack, detach};
+    event(*this, &hookInfo_);
+    writeBack = hookInfo_.WriteBack;
+    detach = hookInfo_.DetachHook;
 }

@@ -36,6 +36,8 @@ public:
     void SuspendAll();
     void ResumeAll();
     void StopAll(bool wait);
+    // kPreviewWindowFlag | kPreviewBitmapFlag on every task.
+    void SetPreviewFlags(int flags);
 
 private:
     std::vector<std::unique_ptr<TFFmpeg>> tasks_;
@@ -49,6 +51,12 @@ public:
     // Clears the handlers, waits for events on their way and frees the tasks.
     ~TCustomEncoder() override;
 
+    // Every task shows the engine's own preview window of the pictures it encodes.
+    bool Preview() const { return preview_; }
+    void SetPreview(bool value);
+    // Every task hands pictures to OnPreviewBitmap.
+    bool PreviewBitmap() const { return previewBitmap_; }
+    void SetPreviewBitmap(bool value);
     int ProgressInterval() const { return progressInterval_; }
     void SetProgressInterval(int milliseconds);  // at least 100
     TThreadPriority ThreadPriority() const { return threadPriority_; }
@@ -56,9 +64,15 @@ public:
     bool TriggerEventInMainThread() const { return triggerEventInMainThread_; }
     void SetTriggerEventInMainThread(bool value) { triggerEventInMainThread_ = value; }
 
-    // Progress reports; on the main thread when TriggerEventInMainThread is set (the task's
-    // worker waits for the handler), else on the worker.
+    // Progress reports and preview bitmaps; on the main thread when TriggerEventInMainThread
+    // is set (the task's worker waits for the handler), else on the worker.
     TProgressEvent OnProgress;
+    TPreviewBitmapEvent OnPreviewBitmap;
+    // The hooks of the outputs that asked for them, always on the task's worker. Handlers of
+    // all tasks take turns: one audio hook and one video hook run at a time.
+    TAudioHookEvent OnAudioHook;
+    TVideoHookEvent OnVideoInputHook;
+    TVideoHookEvent OnVideoOutputHook;
     // A task ended (TaskIndex -1: every task of the start ended, after the last task's
     // event was handled). On a delivery thread of its own when the tasks run threaded, else
     // on the thread that called StartTask.
@@ -98,12 +112,24 @@ private:
     // that first waits for every delivery before it when `afterOthers` is set.
     void DeliverTerminate(const TTerminateInfo& info, bool direct, bool afterOthers);
     void RelayProgress(TCustomFFmpeg& job, const TProgressReport& report);
+    void RelayPreviewBitmap(TCustomFFmpeg& job, const TBitmap& bitmap, int64_t pts,
+                            int frameNumber);
+    void RelayAudioHook(TCustomFFmpeg& job, uint8_t* samples, int size, int sampleRate,
+                        int channels, AVSampleFormat format, int64_t pts);
+    void RelayVideoHook(const TVideoHookEvent& event, TCustomFFmpeg& job, TBitmap& bitmap,
+                        bool& detach, bool& writeBack, int64_t pts, int frameNumber);
+    void InstallHooks(TFFmpeg& task, const TOutputOptions& options);
+    int PreviewFlags() const;
+    // Hands a call to the main thread when TriggerEventInMainThread is set.
+    void Raise(const std::function<void()>& call);
 
     std::string lastErrMsg_;
     int reportVerbosity_ = 1;
     int progressInterval_ = 500;
     TThreadPriority threadPriority_ = tpNormal;
     bool triggerEventInMainThread_ = true;
+    bool preview_ = false;
+    bool previewBitmap_ = false;
     TFFmpegList tasks_;
 
     // The start state; changed under terminateLock_ once tasks run.
@@ -116,6 +142,11 @@ private:
 
     TProgressInfo progressInfo_;
     TTerminateInfo terminateInfo_;
+    TPreviewInfo previewInfo_;
+    THookInfo hookInfo_;
+    std::mutex audioHookLock_;
+    std::mutex previewLock_;
+    std::mutex videoHookLock_;  // both video hooks
     std::mutex progressLock_;
     std::recursive_mutex terminateLock_;  // a task run in StartTask's thread ends inside it
 

@@ -191,3 +191,46 @@ TEST_F(FFEncodeTest, NewStreamsOfTheOptionTextTakeTheirOwnCodecs) {
         EXPECT_STREQ(streams[1].Codec->name, "mp2");
     }
 }
+
+TEST_F(FFEncodeTest, HooksRunOnTheWorkerAndPreviewsOnTheMainThread) {
+    int videoHooks = 0, audioHooks = 0, previews = 0;
+    encoder_.OnVideoOutputHook = [&](TCustomEncoder&, PHookInfo info) {
+        EXPECT_FALSE(IsMainThread());
+        EXPECT_EQ(info->TaskIndex, 0);
+        EXPECT_TRUE(info->WriteBack);
+        EXPECT_EQ(info->Bitmap->Width, 64);
+        ++videoHooks;
+    };
+    encoder_.OnAudioHook = [&](TCustomEncoder&, int task, const int64_t&, uint8_t* samples,
+                               int size, int rate, int channels, TSampleFormat) {
+        EXPECT_EQ(task, 0);
+        EXPECT_NE(samples, nullptr);
+        EXPECT_GT(size, 0);
+        EXPECT_EQ(rate, 44100);
+        EXPECT_EQ(channels, 2);
+        ++audioHooks;
+    };
+    encoder_.SetPreviewBitmap(true);
+    encoder_.OnPreviewBitmap = [&](TCustomEncoder&, const TPreviewInfo& info) {
+        EXPECT_TRUE(IsMainThread());
+        EXPECT_NE(info.Bitmap, nullptr);
+        ++previews;
+    };
+    TTestMediaSpec spec = SmallVideo(1);
+    spec.AudioCodec = "aac";
+    const int index = encoder_.AddTask(MediaFile("source-1000.mkv", spec));
+    ASSERT_GE(index, 0) << encoder_.LastErrMsg();
+    TOutputOptions output;
+    output.VideoCodec = "mpeg4";
+    output.AudioCodec = "mp2";
+    output.DisableSubtitle = true;
+    output.AudioHook = output.VideoOutputHook = true;
+    ASSERT_TRUE(encoder_.SetOutputFile(index, FreshOutput("hooked.avi"), &output))
+        << encoder_.LastErrMsg();
+    encoder_.StartTask(1);
+    ASSERT_TRUE(WaitForAllEnded());
+    EXPECT_TRUE(Ended()[0].Completed) << Ended()[0].FailureText;
+    EXPECT_EQ(videoHooks, 25);
+    EXPECT_GT(audioHooks, 0);
+    EXPECT_GE(previews, 1);
+}
