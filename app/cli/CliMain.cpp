@@ -19,7 +19,7 @@ const char kUsage[] =
     "                      convert Matroska files, all at once (crop in percent)\n";
 
 int Usage(const char* problem) {
-    if (problem) std::fprintf(stderr, "%s\n", problem);
+    std::fprintf(stderr, "%s\n", problem);
     std::fputs(kUsage, stderr);
     return kExitUsage;
 }
@@ -33,7 +33,11 @@ int main(int argc, char** argv) {
         level = arguments[1];
         arguments.erase(arguments.begin(), arguments.begin() + 2);
     }
-    if (arguments.empty()) return Usage(nullptr);
+    // Asked for nothing, or for help: the usage is the answer, not an error.
+    if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (!RouteLogToStandardError(level)) return Usage("unknown log level");
 
     static const std::map<std::string, int (*)(const TArguments&)> commands = {

@@ -78,6 +78,12 @@ TEST_F(CliTest, ListsEveryProfileAsFourColumns) {
     EXPECT_NE(run.Out.find("common\tmp4-h264\tmp4\t"), std::string::npos);
 }
 
+TEST_F(CliTest, WithoutACommandItTellsHowToUseIt) {
+    const TRun run = Cli("");
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out.rfind("usage: mkvconverter-cli", 0), 0u) << run.Out;
+}
+
 TEST_F(CliTest, ProbeDescribesFilesAndFailsOnMissingOnes) {
     const fs::path clip = Media("clip.mkv", TTestMediaSpec{});
     TRun run = Cli("probe " + Quoted(clip));
@@ -94,7 +100,6 @@ TEST_F(CliTest, WrongCommandLinesAreUsageErrors) {
     const struct {
         std::string Arguments, Message;
     } cases[] = {
-        {"", "usage:"},
         {"frobnicate", "unknown command"},
         {"convert" + file, "-p PROFILE is required"},
         {"convert -p mp4-h264", "no input files"},
