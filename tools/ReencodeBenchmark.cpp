@@ -1,0 +1,226 @@
+// reencode-benchmark: converts a generated 1280x720 25 fps H.264 + AAC Matroska file to MP4
+// (libx264 at 2000 kbit/s with the "libx264-default" preset, AAC at 128 kbit/s) with the
+// engine, with a minimal decode-encode loop over the same libraries and encoder settings
+// (the floor), and with HandBrakeCLI when it is installed; prints wall time, pictures per
+// second and peak memory of each, every run in a process of its own.
+//
+// usage: reencode-benchmark [SECONDS] [FOLDER] [LONG]   (60 s; a temporary folder, removed
+//        after; with LONG seconds, the engine's peak memory on a source that long too)
+//        reencode-benchmark --engine|--floor INPUT OUTPUT   one run, in this process
+//        reencode-benchmark --parallel N SECONDS FOLDER     N engine jobs at once, each on
+//                                                           its own worker thread
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FFLoad.h"
+#include "FFLog.h"
+#include "FFmpeg.h"
+#include "ReencodeFloor.h"
+#include "TestMedia.h"
+
+namespace fs = std::filesystem;
+using TClock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kRounds = 2;
+
+// The engine's job for the benchmark's settings, described but not started.
+bool Describe(TCustomFFmpeg& job, const std::string& input, const std::string& output) {
+    job.ResetJob();
+    job.SetEngineOption("v", "-1");
+    if (!job.OpenInput(input)) {
+        std::fprintf(stderr, "%s\n", job.LastErrorText().c_str());
+        return false;
+    }
+    job.SetEngineOption("vcodec", "libx264");
+    job.SetEngineOption("acodec", "aac");
+    job.SetEngineOption("vpre", "libx264-default");
+    job.SetEngineOption("b", "2000000");
+    job.SetEngineOption("ab", "128000");
+    if (job.AddOutput(output, false) < 0) {
+        std::fprintf(stderr, "%s\n", job.LastErrorText().c_str());
+        return false;
+    }
+    return true;
+}
+
+int RunOne(const char* mode, const std::string& input, const std::string& output) {
+    if (!FFLoader().LoadLibraries(EncoderLibraries)) {
+        std::fprintf(stderr, "%s\n", FFLoader().LastError().c_str());
+        return 1;
+    }
+    GetLogger().SetLogLevel(llError);
+    TCustomFFmpeg job;
+    if (!Describe(job, input, output)) return 1;
+    if (std::strcmp(mode, "--floor") == 0) {
+        const std::string error = RunFloor(job);
+        if (!error.empty()) std::fprintf(stderr, "floor: %s\n", error.c_str());
+        return error.empty() ? 0 : 1;
+    }
+    job.StartJob(false);
+    if (job.Control().Failed) std::fprintf(stderr, "engine: %s\n", job.Control().ErrorMessage.c_str());
+    return job.Control().Failed ? 1 : 0;
+}
+
+bool MakeSource(double seconds, const std::string& path);
+
+// N jobs on worker threads at once; prints their wall time.
+int RunParallel(int count, double seconds, const fs::path& folder) {
+    if (!FFLoader().LoadLibraries(EncoderLibraries)) return 1;
+    GetLogger().SetLogLevel(llError);
+    fs::create_directories(folder);
+    const std::string input = (folder / "source.mkv").string();
+    if (!MakeSource(seconds, input)) return 1;
+    std::vector<std::unique_ptr<TCustomFFmpeg>> jobs;
+    for (int i = 0; i < count; ++i) {
+        jobs.push_back(std::make_unique<TCustomFFmpeg>());
+        if (!Describe(*jobs.back(), input, (folder / ("parallel-" + std::to_string(i) + ".mp4")).string()))
+            return 1;
+    }
+    const TClock::time_point start = TClock::now();
+    for (auto& job : jobs) job->StartJob(true)->Resume();
+    bool failed = false;
+    for (auto& job : jobs) {
+        job->Control().WorkerDone.Wait();
+        failed = failed || job->Control().Failed;
+    }
+    std::printf("%d jobs at once: %.2f s\n", count,
+                std::chrono::duration<double>(TClock::now() - start).count());
+    return failed ? 1 : 0;
+}
+
+struct TMeasure {
+    double Seconds = 1e9;
+    long PeakKB = 0;
+};
+
+// Runs the command in a child process, its messages into `log`; the best wall time of the
+// rounds and the largest peak resident memory.
+bool Measure(const std::vector<std::string>& command, const fs::path& log, TMeasure& measure,
+             int rounds = kRounds) {
+    for (int round = 0; round < rounds; ++round) {
+        const TClock::time_point start = TClock::now();
+        const pid_t child = fork();
+        if (child == 0) {
+            std::vector<char*> args;
+            for (const std::string& arg : command) args.push_back(const_cast<char*>(arg.c_str()));
+            args.push_back(nullptr);
+            const int messages = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(messages, STDOUT_FILENO);
+            dup2(messages, STDERR_FILENO);
+            execvp(args[0], args.data());
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "%s failed, see %s\n", command[0].c_str(), log.c_str());
+            return false;
+        }
+        measure.Seconds =
+            std::min(measure.Seconds,
+                     std::chrono::duration<double>(TClock::now() - start).count());
+        measure.PeakKB = std::max(measure.PeakKB, usage.ru_maxrss);
+    }
+    return true;
+}
+
+void Print(const char* name, const TMeasure& measure, int pictures, const TMeasure& floor) {
+    std::printf("%-12s %7.2f s  %6.1f fps  peak %7.1f MB  time %.3fx floor  memory %.3fx floor\n",
+                name, measure.Seconds, pictures / measure.Seconds, measure.PeakKB / 1024.0,
+                measure.Seconds / floor.Seconds, double(measure.PeakKB) / floor.PeakKB);
+}
+
+// The source: the pattern compresses to almost nothing, so constant bit rate pads it to what
+// a real 720p file carries.
+bool MakeSource(double seconds, const std::string& path) {
+    if (fs::exists(path)) return true;
+    TTestMediaSpec spec;
+    spec.Width = 1280;
+    spec.Height = 720;
+    spec.Duration = seconds;
+    spec.VideoOptions = {{"preset", "ultrafast"}, {"b", "5M"},
+                         {"minrate", "5M"},       {"maxrate", "5M"},
+                         {"bufsize", "2M"},       {"x264-params", "nal-hrd=cbr"}};
+    const std::string error = GenerateTestMedia(spec, path);
+    if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
+    return error.empty();
+}
+
+bool HasHandBrake() { return std::system("command -v HandBrakeCLI >/dev/null 2>&1") == 0; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && (std::strcmp(argv[1], "--engine") == 0 || std::strcmp(argv[1], "--floor") == 0))
+        return RunOne(argv[1], argv[2], argv[3]);
+    if (argc == 5 && std::strcmp(argv[1], "--parallel") == 0)
+        return RunParallel(std::atoi(argv[2]), std::atof(argv[3]), argv[4]);
+    const double duration = argc > 1 ? std::atof(argv[1]) : 60;
+    const bool keep = argc > 2;
+    const fs::path folder =
+        keep ? fs::path(argv[2])
+             : fs::temp_directory_path() / ("reencode-benchmark-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    if (!FFLoader().LoadLibraries(EncoderLibraries)) {
+        std::fprintf(stderr, "%s\n", FFLoader().LastError().c_str());
+        return 1;
+    }
+    const std::string input = (folder / "source.mkv").string();
+    if (!MakeSource(duration, input)) return 1;
+    const int pictures = int(duration * 25);
+    std::printf("source: %.0f s 1280x720 25 fps H.264 (5 Mbit/s) + AAC, %.1f MB; %u cores\n",
+                duration, double(fs::file_size(input)) / 1e6, std::thread::hardware_concurrency());
+
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    TMeasure engine, floor, handBrake;
+    if (!Measure({self, "--floor", input, (folder / "floor.mp4").string()}, folder / "floor.log",
+                 floor) ||
+        !Measure({self, "--engine", input, (folder / "engine.mp4").string()},
+                 folder / "engine.log", engine))
+        return 1;
+    Print("floor", floor, pictures, floor);
+    Print("engine", engine, pictures, floor);
+    if (!HasHandBrake()) {
+        std::printf("HandBrakeCLI: not installed (apt-get install handbrake-cli)\n");
+    } else if (Measure({"HandBrakeCLI", "-i", input, "-o", (folder / "handbrake.mp4").string(),
+                        "-e", "x264", "--encoder-preset", "medium", "-b", "2000", "--cfr",
+                        "-r", "25", "-w", "1280", "-l", "720", "--crop", "0:0:0:0",
+                        "--non-anamorphic", "--no-comb-detect", "--no-deinterlace",
+                        "--no-decomb", "--no-detelecine", "--no-hqdn3d", "--no-nlmeans",
+                        "--no-chroma-smooth", "--no-unsharp", "--no-lapsharp", "--no-deblock",
+                        "-E", "av_aac", "-B", "128", "-6", "stereo", "-R", "44.1"},
+                       folder / "handbrake.log", handBrake)) {
+        Print("HandBrakeCLI", handBrake, pictures, floor);
+        std::printf("engine / HandBrakeCLI: %.3fx time\n", engine.Seconds / handBrake.Seconds);
+    }
+    if (argc > 3) {
+        const double longer = std::atof(argv[3]);
+        const std::string source = (folder / "long.mkv").string();
+        TMeasure measure;
+        if (!MakeSource(longer, source) ||
+            !Measure({self, "--engine", source, (folder / "long.mp4").string()},
+                     folder / "long.log", measure, 1))
+            return 1;
+        std::printf("engine, %.0f s source: %.2f s, peak %.1f MB (%.3fx the %.0f s run)\n", longer,
+                    measure.Seconds, measure.PeakKB / 1024.0, double(measure.PeakKB) / engine.PeakKB,
+                    duration);
+    }
+    if (!keep) fs::remove_all(folder);
+    return 0;
+}
