@@ -79,6 +79,7 @@ void TVideoOutput::Encode(const AVFrame* source, const AVFrame* picture) {
         picture = hooks_.OutputPicture(picture, pts, frameNumber);
     }
     AVFrame* frame = frame_.get();
+    FF.av_frame_unref(frame);  // still held when the last send failed
     if (FF.av_frame_ref(frame, picture) < 0) throw FFmpegException("Video encoding failed");
     frame->interlaced_frame = source->interlaced_frame;
     if (interlaced_)

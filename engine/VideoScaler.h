@@ -4,8 +4,6 @@
 // bands follow in proportion to the bands first asked for and the scaler is rebuilt.
 // Used on the job's worker thread.
 
-#include <functional>
-
 #include "FFHandles.h"
 
 struct TCropBands {

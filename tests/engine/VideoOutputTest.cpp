@@ -71,6 +71,27 @@ TEST_F(TVideoOutputTest, TheFrameLimitStopsTheOutput) {
     EXPECT_EQ(Feed(options, 20, 25, 25, counts).size(), 7u);
 }
 
+TEST_F(TVideoOutputTest, AStopEndsABurstOfCopiesBetweenTwoOfThem) {
+    TCodecContextPtr encoder = OpenVideoEncoder("mpeg4", 64, 64, {25, 1});
+    ASSERT_TRUE(encoder);
+    TTestOutput output;
+    AVStream* stream = output.AddStream(encoder.get());
+    TFrameSyncCounts counts;
+    int64_t syncPts = 0;
+    int frameNumber = 0;
+    int asked = 0;
+    TVideoSyncOptions options;
+    options.SyncMethod = 1;
+    TVideoOutput video(encoder.get(), stream, options, nullptr, hooks, counts, output.Sink(),
+                       [&] { return ++asked == 3; }, this, syncPts, frameNumber);
+    TFramePtr picture = MakePicture(64, 64);
+    video.Out(picture.get(), 0, 0);
+    video.Out(picture.get(), 2000000, 0);  // 2 s later: 49 copies asked for
+    EXPECT_EQ(counts.Duplicated, 48);
+    EXPECT_EQ(frameNumber, 1 + 3);  // the stop came before the fourth copy
+    EXPECT_EQ(syncPts, 4);
+}
+
 TEST_F(TVideoOutputTest, MpegFourKeepsTheLastPicture) {
     const std::string path = TestFolder() + "last-picture.mp4";
     TCodecContextPtr encoder = OpenVideoEncoder("libx264", 64, 64, {25, 1}, AV_PIX_FMT_YUV420P,
