@@ -12,6 +12,17 @@ namespace {
 
 constexpr int kQP2Lambda = FF_QP2LAMBDA;
 
+// libx265 writes its own lines to the console instead of the library log; it is held to the
+// logger's level (options set on the job may still override it).
+void QuietEncoderConsole(void* privateData) {
+    static const char* const kX265Levels[] = {"none",    "error", "error", "error",
+                                              "warning", "info",  "debug", "debug"};
+    if (!privateData || !FF.av_opt_find(privateData, "x265-params", nullptr, 0, 0)) return;
+    const std::string value =
+        std::string("log-level=") + kX265Levels[GetLogger().LogLevel()];
+    FF.av_opt_set(privateData, "x265-params", value.c_str(), 0);
+}
+
 // The sample aspect that shows pictures of this size at the display aspect.
 AVRational SampleAspect(float aspect, int width, int height) {
     const double sample = width != 0 && height != 0 ? double(aspect) * height / width : aspect * 3.0 / 4.0;
@@ -99,6 +110,7 @@ void TCustomFFmpeg::NewStream(TOutputFile& file, TStreamKind kind) {
                                                        : AV_OPT_FLAG_SUBTITLE_PARAM;
         optionContext_->ApplyOptions(context, optionContext_->CodecContext(type),
                                      flags | AV_OPT_FLAG_ENCODING_PARAM);
+        QuietEncoderConsole(context->priv_data);
         ApplyPrivateOptions(context->priv_data, PrivateTarget(type));
     }
     if (kind == skVideo) SetUpVideoStream(file, entry);

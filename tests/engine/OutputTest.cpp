@@ -228,6 +228,21 @@ TEST_F(TOutputTest, EncoderOptionsTheLibraryDoesNotShareReachTheirEncoder) {
     EXPECT_EQ(OptionValue(Stream(0).Encoder->priv_data, "preset"), "veryfast");
 }
 
+TEST_F(TOutputTest, Libx265ConsoleOutputFollowsTheLoggerUnlessTheJobSetsIt) {
+    ASSERT_TRUE(job.OpenInput(MediaFile("small.mkv", SmallVideo(2))));
+    const TLogLevel saved = GetLogger().LogLevel();
+    GetLogger().SetLogLevel(llWarning);
+    job.SetEngineOption("vcodec", "libx265");
+    ASSERT_EQ(job.AddOutput(Out("quiet.mkv"), false), 1) << job.LastErrorText();
+    EXPECT_EQ(OptionValue(Stream(0).Encoder->priv_data, "x265-params"), "log-level=warning");
+    job.SetEngineOption("x265-params", "log-level=debug");
+    job.SetEngineOption("vcodec", "libx265");
+    ASSERT_EQ(job.AddOutput(Out("chatty.mkv"), false), 2) << job.LastErrorText();
+    EXPECT_EQ(OptionValue(job.OutputFile(1).Streams[0].Encoder->priv_data, "x265-params"),
+              "log-level=debug");
+    GetLogger().SetLogLevel(saved);
+}
+
 TEST_F(TOutputTest, RecordStreamsTakeTheirPerStreamOptions) {
     const std::string input = AudioVideoFile();
     for (const char* mainCodec : {"", "libmp3lame"}) {
