@@ -257,8 +257,8 @@ void TCustomEncoder::DeliverTerminate(const TTerminateInfo& info, bool direct, b
                                } catch (...) {
                                    // A failing handler must not hold up the next event.
                                }
-                               --deliveriesInFlight_;
                                *done = true;
+                               --deliveriesInFlight_;
                            }),
                            done});
 }
@@ -270,7 +270,13 @@ void TCustomEncoder::JoinDeliveries(bool all) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     std::lock_guard lock(deliveryLock_);
-    ReapDeliveries();
+    if (!all) {
+        ReapDeliveries();
+        return;
+    }
+    // Every handler has returned; the threads only have to leave.
+    for (TDelivery& delivery : deliveries_) delivery.Thread.join();
+    deliveries_.clear();
 }
 
 void TCustomEncoder::ReapDeliveries() {
