@@ -9,8 +9,7 @@
 #include <sstream>
 
 #include "FFDecode.h"
-#include "FFLoad.h"
-#include "TestMedia.h"
+#include "TestMediaFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +22,7 @@ struct TRun {
 
 // Runs the converter with the shell words `arguments`, optionally under `prefix`.
 TRun Cli(const std::string& arguments, const std::string& prefix = "") {
-    static const fs::path err = fs::temp_directory_path() / ("cli-err-" + std::to_string(getpid()));
+    const fs::path err = TestFolder() + "stderr.txt";
     TRun run;
     const std::string command =
         prefix + " '" + CLI_PATH + "' " + arguments + " 2>'" + err.string() + "'";
@@ -44,26 +43,22 @@ std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 class CliTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        FFLoader().LoadLibraries(EncoderLibraries);
-        folder_ = fs::temp_directory_path() / ("cli-" + std::to_string(getpid()));
-        fs::create_directories(folder_);
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
     }
-    static void TearDownTestSuite() { fs::remove_all(folder_); }
     static fs::path Media(const std::string& name, const TTestMediaSpec& spec) {
-        const fs::path path = folder_ / name;
-        if (!fs::exists(path)) {
-            EXPECT_EQ(GenerateTestMedia(spec, path.string()), "");
-        }
+        std::string error;
+        const std::string path = GeneratedFile(name, spec, error);
+        EXPECT_EQ(error, "") << name;
         return path;
     }
     static int64_t Duration(const std::string& path) {
         TFFDecoder probe;
         return probe.LoadFile(path) ? probe.FileStreamInfo().Duration : -2;
     }
-    static fs::path folder_;
+    const fs::path folder_ = TestFolder();
 };
-fs::path CliTest::folder_;
 
 }  // namespace
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "FFDecode.h"
-#include "FFLoad.h"
+#include "FFApi.h"
 #include "PfDataService.h"
-#include "TestMedia.h"
+#include "TestMediaFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -89,27 +89,23 @@ const TVideoCodc* DefaultVideo(const TProfile& profile) {
 
 class EveryProfile : public ::testing::TestWithParam<const TProfile*> {
 protected:
-    static void SetUpTestSuite() {
-        FFLoader().LoadLibraries(EncoderLibraries);
-        folder_ = fs::temp_directory_path() / ("every-profile-" + std::to_string(getpid()));
-        fs::create_directories(folder_);
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
         TTestMediaSpec spec;  // H.264 + AAC, 640x360
         spec.Duration = 3;
-        sourceError_ = GenerateTestMedia(spec, (folder_ / "source.mkv").string());
+        source_ = GeneratedFile("source.mkv", spec, error);
+        ASSERT_EQ(error, "");
     }
-    static void TearDownTestSuite() { fs::remove_all(folder_); }
-    static fs::path folder_;
-    static std::string sourceError_;
+    const fs::path folder_ = TestFolder();
+    std::string source_;
 };
-fs::path EveryProfile::folder_;
-std::string EveryProfile::sourceError_;
 
 TEST_P(EveryProfile, ConvertsTheSourceAsPromised) {
-    ASSERT_EQ(sourceError_, "");
     const TProfile& profile = *GetParam();
     const fs::path out = folder_ / profile.UniqueId;
     const TRun run = RunConverter("convert -p " + profile.UniqueId + " -o '" + out.string() +
-                                  "' '" + (folder_ / "source.mkv").string() + "'");
+                                  "' '" + source_ + "'");
     ASSERT_EQ(run.Status, 0) << run.Output;
     const std::string path = run.Output.substr(0, run.Output.find('\n'));
     ASSERT_TRUE(fs::exists(path)) << run.Output;

@@ -14,7 +14,7 @@ class TAudioOutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(LoadEngineLibraries(error)) << error;
+        ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
     }
 
     // Feeds `blocks` blocks of `samples` samples of 44.1 kHz stereo; block k is stamped with

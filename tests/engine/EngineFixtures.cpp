@@ -10,44 +10,11 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-struct TFolder {
-    TFolder()
-        : Path((fs::temp_directory_path() / ("engine-tests-" + std::to_string(getpid())))
-                   .string() +
-               "/") {
-        fs::create_directories(Path);
-    }
-    ~TFolder() {
-        std::error_code ignored;
-        fs::remove_all(Path, ignored);
-    }
-    std::string Path;
-};
-
-}  // namespace
-
-bool LoadEngineLibraries(std::string& error) {
-    TFFLoader& loader = FFLoader();
-    if (loader.AreLibrariesLoaded(EncoderLibraries)) return true;
-    if (loader.LoadLibraries(EncoderLibraries)) return true;
-    error = loader.LastError();
-    return false;
-}
-
-const std::string& TestFolder() {
-    static TFolder folder;
-    return folder.Path;
-}
-
 std::string MediaFile(const std::string& name, const TTestMediaSpec& spec) {
-    static std::map<std::string, std::string> made;
-    if (auto known = made.find(name); known != made.end()) return known->second;
-    const std::string path = TestFolder() + name;
-    const std::string error = GenerateTestMedia(spec, path);
+    std::string error;
+    const std::string path = GeneratedFile(name, spec, error);
     EXPECT_EQ(error, "") << name;
-    return made[name] = path;
+    return path;
 }
 
 TTestMediaSpec SmallVideo(double seconds) {

@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the engine tests: the libraries, generated media, captured log lines and a job
-// fresh from ResetJob.
+// Shared by the engine tests: generated media, captured log lines and a job fresh from
+// ResetJob.
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,7 @@
 
 #include "FFLog.h"
 #include "FFmpeg.h"
-#include "TestMedia.h"
-
-// Loads the encoder's libraries once per process; false (with the reason) when they fail.
-bool LoadEngineLibraries(std::string& error);
-
-// A temporary folder of this test process (with a trailing "/"), removed at its end.
-const std::string& TestFolder();
+#include "TestMediaFiles.h"
 
 // The file `name` in the test folder, generated from `spec` on first use; the test fails
 // when generation does.
@@ -49,7 +43,7 @@ class TJobTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(LoadEngineLibraries(error)) << error;
+        ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
         job.ResetJob();
     }
     TCustomFFmpeg job;

@@ -25,7 +25,7 @@ class FFEncodeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(LoadEngineLibraries(error)) << error;
+        ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
         SetMainThreadDispatcher(&dispatcher_);
         encoder_.OnTerminate = [this](TCustomEncoder&, const TTerminateInfo& info) {
             std::lock_guard lock(lock_);

@@ -11,7 +11,7 @@ class TVideoFilterGraphTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(LoadEngineLibraries(error)) << error;
+        ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
     }
 };
 

@@ -16,7 +16,7 @@ class TVideoHooksTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(LoadEngineLibraries(error)) << error;
+        ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
         hooks = std::make_unique<TVideoHooks>(libraries, this);
     }
 

@@ -11,7 +11,7 @@ class TVideoOutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(LoadEngineLibraries(error)) << error;
+        ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
     }
 
     // Feeds `frames` 64x64 pictures at `inputRate` into an mpeg4 encoder at `outputRate`.

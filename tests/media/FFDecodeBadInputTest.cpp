@@ -17,7 +17,7 @@ std::string ReadAll(const std::string& path) {
 }
 
 std::string WriteFile(const std::string& name, const std::string& bytes) {
-    const std::string path = FixtureFolder() + name;
+    const std::string path = TestFolder() + name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
@@ -41,7 +41,7 @@ protected:
         spec.Height = 180;
         spec.Duration = 1;
         std::string error;
-        good_ = ReadAll(Fixture("good.mkv", spec, error));
+        good_ = ReadAll(GeneratedFile("good.mkv", spec, error));
         ASSERT_EQ(error, "");
         ASSERT_GT(good_.size(), 4000u);
     }
@@ -63,8 +63,8 @@ TEST_F(FFDecodeBadInputTest, RefusedFilesGiveTheLibraryErrorText) {
         std::string Path;
         const char* Text;
     } cases[] = {
-        {"missing", FixtureFolder() + "missing.mkv", "No such file or directory"},
-        {"folder", FixtureFolder(), "Error number -21 occurred (Is a directory)"},
+        {"missing", TestFolder() + "missing.mkv", "No such file or directory"},
+        {"folder", TestFolder(), "Error number -21 occurred (Is a directory)"},
         {"zero bytes", WriteFile("zero.mkv", ""), "Invalid data found when processing input"},
         {"text", WriteFile("text.mkv", "This is no video.\nJust a line of text.\n"),
          "Invalid data found when processing input"},

@@ -21,7 +21,7 @@ protected:
     void SetUp() override { REQUIRE_MEDIA_LIBRARIES(); }
     std::string Load(const std::string& name, const TTestMediaSpec& spec) {
         std::string error;
-        const std::string path = Fixture(name, spec, error);
+        const std::string path = GeneratedFile(name, spec, error);
         EXPECT_EQ(error, "");
         EXPECT_TRUE(decoder_.LoadFile(path)) << decoder_.LastErrMsg();
         return path;

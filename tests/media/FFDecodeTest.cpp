@@ -23,7 +23,7 @@ protected:
     void SetUp() override { REQUIRE_MEDIA_LIBRARIES(); }
     std::string Path(const std::string& name, const TTestMediaSpec& spec) {
         std::string error;
-        const std::string path = Fixture(name, spec, error);
+        const std::string path = GeneratedFile(name, spec, error);
         EXPECT_EQ(error, "");
         return path;
     }

@@ -88,7 +88,7 @@ TEST(FFUtils, DoubleToRational) {
 
 TEST(FFUtils, ReadFileToBuffer) {
     REQUIRE_MEDIA_LIBRARIES();
-    const std::string folder = FixtureFolder();
+    const std::string folder = TestFolder();
     std::ofstream(folder + "three.bin") << "abc";
     std::ofstream(folder + "empty.bin");
     const TFileBuffer three = ReadFileToBuffer(folder + "three.bin");

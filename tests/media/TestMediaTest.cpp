@@ -29,7 +29,7 @@ TTestMediaSpec TinySpec() {
 
 TEST(TestMedia, TheSameSpecWritesTheSameBytes) {
     REQUIRE_MEDIA_LIBRARIES();
-    const std::string first = FixtureFolder() + "first.mkv", second = FixtureFolder() + "second.mkv";
+    const std::string first = TestFolder() + "first.mkv", second = TestFolder() + "second.mkv";
     ASSERT_EQ(GenerateTestMedia(TinySpec(), first), "");
     ASSERT_EQ(GenerateTestMedia(TinySpec(), second), "");
     const std::string bytes = ReadAll(first);
@@ -39,7 +39,7 @@ TEST(TestMedia, TheSameSpecWritesTheSameBytes) {
 
 TEST(TestMedia, ImpossibleSpecsAreRefusedWithAReason) {
     REQUIRE_MEDIA_LIBRARIES();
-    const std::string path = FixtureFolder() + "refused.mkv";
+    const std::string path = TestFolder() + "refused.mkv";
     TTestMediaSpec unknownEncoder = TinySpec();
     unknownEncoder.VideoCodec = "no-such-encoder";
     TTestMediaSpec oddSize = TinySpec();

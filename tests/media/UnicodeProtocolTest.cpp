@@ -99,7 +99,7 @@ class UnicodeFileTest : public LocaleTest {
     void SetUp() override {
         LocaleTest::SetUp();
         REQUIRE_MEDIA_LIBRARIES();
-        folder_ = FixtureFolder() + "unicode/";
+        folder_ = TestFolder() + "unicode/";
         fs::create_directories(folder_);
     }
     std::string URL(const std::string& name) { return FileNameToURL(folder_ + name); }

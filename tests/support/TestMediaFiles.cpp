@@ -1,4 +1,4 @@
-#include "MediaFixtures.h"
+#include "TestMediaFiles.h"
 
 #include <unistd.h>
 
@@ -12,7 +12,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TFolder {
-    TFolder() : Path((fs::temp_directory_path() / ("media-tests-" + std::to_string(getpid()))).string() + "/") {
+    TFolder()
+        : Path((fs::temp_directory_path() / ("tests-" + std::to_string(getpid()))).string() +
+               "/") {
         fs::create_directories(Path);
     }
     ~TFolder() {
@@ -24,25 +26,23 @@ struct TFolder {
 
 }  // namespace
 
-bool LoadMediaLibraries(std::string& error) {
+bool LoadEncoderLibraries(std::string& error) {
     TFFLoader& loader = FFLoader();
-    if (loader.AreLibrariesLoaded(EncoderLibraries)) return true;
-    if (!loader.LoadLibraries(EncoderLibraries)) {
-        error = loader.LastError();
-        return false;
-    }
-    return true;
+    if (loader.AreLibrariesLoaded(EncoderLibraries) || loader.LoadLibraries(EncoderLibraries))
+        return true;
+    error = loader.LastError();
+    return false;
 }
 
-const std::string& FixtureFolder() {
+const std::string& TestFolder() {
     static TFolder folder;
     return folder.Path;
 }
 
-std::string Fixture(const std::string& name, const TTestMediaSpec& spec, std::string& error) {
+std::string GeneratedFile(const std::string& name, const TTestMediaSpec& spec, std::string& error) {
     static std::map<std::string, std::string> made;
     if (auto known = made.find(name); known != made.end()) return known->second;
-    const std::string path = FixtureFolder() + name;
+    const std::string path = TestFolder() + name;
     error = GenerateTestMedia(spec, path);
     if (!error.empty()) return {};
     return made[name] = path;

@@ -1,0 +1,17 @@
+#pragma once
+// What the tests of every layer share: the libraries, and media files generated at test time
+// into a folder of the test process.
+
+#include <string>
+
+#include "TestMedia.h"
+
+// Loads the encoder's libraries once per process; false with the reason when they fail.
+bool LoadEncoderLibraries(std::string& error);
+
+// A temporary folder of this test process, with a trailing "/", removed when it ends.
+const std::string& TestFolder();
+
+// The file `name` in the test folder, generated from `spec` the first time it is asked for;
+// empty with `error` set when generation fails.
+std::string GeneratedFile(const std::string& name, const TTestMediaSpec& spec, std::string& error);
