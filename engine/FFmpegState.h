@@ -188,5 +188,8 @@ struct TOutputFile {
     TFormatContextPtr Context;
     TPathFileName FileName;
     std::vector<TOutputFileStream> Streams;
-    bool Unfinished = false;  // the header is written, the trailer is not: no valid output
+    // The header is written but the file is no output yet: its trailer is missing, or no
+    // packet went into it.
+    bool Unfinished = false;
+    int64_t Packets = 0;  // written into the file
 };

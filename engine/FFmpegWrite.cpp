@@ -68,6 +68,7 @@ void TCustomFFmpeg::WriteFiltered(TOutputStream& output, AVPacket* packet) {
     if (const int result = FF.av_interleaved_write_frame(output.File->Context.get(), packet);
         result < 0)
         throw FFmpegException(FormatAVError("av_interleaved_write_frame()", result));
+    ++output.File->Packets;
 }
 
 void TCustomFFmpeg::WriteTrailers() {
@@ -76,6 +77,6 @@ void TCustomFFmpeg::WriteTrailers() {
         TOutputFile& file = *outputs_[size_t(k)];
         if (const int result = FF.av_write_trailer(file.Context.get()); result < 0)
             throw FFmpegException(FormatAVError("av_write_trailer()", result));
-        file.Unfinished = false;
+        file.Unfinished = file.Packets == 0;
     }
 }

@@ -76,9 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TOutcomeCase{"Success", [](TCustomFFmpeg& job) { return CopyJob(job, "success.mkv"); },
                      rkWorker, true, false, "", true},
+        // Stopped before its first packet: a file without pictures or sound is no output.
         TOutcomeCase{"StopBeforeStart",
                      [](TCustomFFmpeg& job) { return CopyJob(job, "stopped.mkv"); }, rkStopFirst,
-                     false, false, "", true},
+                     false, false, "", false},
         // Its empty output goes with the job's release.
         TOutcomeCase{"NeverStarted", [](TCustomFFmpeg& job) { return CopyJob(job, "never.mkv"); },
                      rkNeverStarted, false, false, "", true},
