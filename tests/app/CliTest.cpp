@@ -133,6 +133,15 @@ TEST_F(CliTest, ConvertsMatroskaFilesAndRefusesOthers) {
     EXPECT_NEAR(double(Duration(path)), 2e6, 0.1e6);
 }
 
+TEST_F(CliTest, AnOutputFolderThatCannotBeMadeIsReported) {
+    const fs::path clip = Media("clip.mkv", TTestMediaSpec{});
+    const TRun run = Cli("convert -p mp4-h264 -o /proc/no-folder-here " + Quoted(clip));
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find("cannot create the output folder /proc/no-folder-here"),
+              std::string::npos)
+        << run.Err;
+}
+
 TEST_F(CliTest, TrimsToTheGivenRange) {
     TTestMediaSpec spec;
     spec.Duration = 4;
