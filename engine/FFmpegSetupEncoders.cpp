@@ -1,5 +1,6 @@
 // Preparing the encoders of a run, and opening its encoders and decoders.
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "FFLoad.h"
@@ -142,6 +143,13 @@ void TCustomFFmpeg::OpenEncoders() {
         AVStream* stream = output.Stream();
         if (FF.avcodec_parameters_from_context(stream->codecpar, encoder) < 0)
             throw FFmpegException("av_mallocz fail");
+        // Muxers read the encoder's buffer model and the like from the stream: the MPEG
+        // program stream muxer sizes its buffers by it.
+        for (int i = 0; i < encoder->nb_coded_side_data; ++i) {
+            const AVPacketSideData& data = encoder->coded_side_data[i];
+            if (uint8_t* copy = FF.av_stream_new_side_data(stream, data.type, data.size))
+                std::memcpy(copy, data.data, data.size);
+        }
         stream->time_base = encoder->time_base;
     }
 }

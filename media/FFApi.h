@@ -81,7 +81,7 @@ extern "C" {
     X(avformat_open_input) X(avformat_close_input) X(avformat_find_stream_info) X(av_read_frame) \
     X(av_seek_frame) X(avformat_seek_file) X(av_read_pause) X(av_read_play)                      \
     X(avformat_alloc_context) X(avformat_free_context) X(avformat_alloc_output_context2)         \
-    X(avformat_new_stream) X(avformat_write_header) X(av_write_trailer)                          \
+    X(avformat_new_stream) X(av_stream_new_side_data) X(avformat_write_header) X(av_write_trailer)                          \
     X(av_interleaved_write_frame) X(av_write_frame) X(av_guess_format) X(av_find_input_format)   \
     X(av_guess_codec) X(av_guess_frame_rate) X(av_guess_sample_aspect_ratio) X(av_dump_format)   \
     X(av_find_best_stream) X(av_new_program) X(av_program_add_stream_index)                      \

@@ -104,3 +104,15 @@ TEST_F(TJobTest, VideoStatisticsHaveALinePerPicture) {
 }
 
 }  // namespace
+
+TEST_F(TJobTest, TheEncodersBufferModelReachesTheMuxer) {
+    TTestMediaSpec spec = SmallVideo(1);
+    spec.AudioCodec = "aac";
+    ASSERT_TRUE(job.OpenInput(MediaFile("encode-av.mkv", spec)));
+    job.SetTarget("dvd", "pal", "pal");
+    ASSERT_EQ(job.AddOutput(FreshOutput("buffered.dvd"), false), 1) << job.LastErrorText();
+    TLogCapture log;
+    job.StartJob(false);
+    ASSERT_FALSE(job.Control().Failed) << job.Control().ErrorMessage;
+    EXPECT_FALSE(log.Has(llWarning, "VBV buffer size not set"));
+}
