@@ -3,7 +3,6 @@
 //
 // usage: copy-benchmark [SECONDS] [FOLDER]   (60 s; a temporary folder, removed after)
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkSetup.h"
 #include "FFLoad.h"
 #include "FFLog.h"
 #include "FFmpeg.h"
@@ -69,16 +69,9 @@ bool PlainCopy(const std::string& input, const std::string& output) {
 
 int main(int argc, char** argv) {
     const double duration = argc > 1 ? std::atof(argv[1]) : 60;
-    const bool keep = argc > 2;
-    const fs::path folder =
-        keep ? fs::path(argv[2])
-             : fs::temp_directory_path() / ("copy-benchmark-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    if (!FFLoader().LoadLibraries(EncoderLibraries)) {
-        std::fprintf(stderr, "%s\n", FFLoader().LastError().c_str());
-        return 1;
-    }
-    GetLogger().SetLogLevel(llError);
+    const TBenchmarkFolder work(argc > 2 ? argv[2] : nullptr, "copy-benchmark");
+    const fs::path& folder = work.Path();
+    if (!LoadBenchmarkLibraries()) return 1;
 
     TTestMediaSpec spec;
     spec.Width = 1280;
@@ -120,6 +113,5 @@ int main(int argc, char** argv) {
                 double(fs::file_size(folder / "copy.mp4")) / 1e6);
     std::printf("plain read + write:     %.3f s (%.0f MB/s)\n", plain, megabytes / plain);
     std::printf("ratio: %.1f (best of %d rounds each)\n", job / plain, kRounds);
-    if (!keep) fs::remove_all(folder);
     return 0;
 }

@@ -4,7 +4,6 @@
 // usage: probe-benchmark [FILES] [FOLDER]   (10 files; a temporary folder, removed after)
 // With FOLDER given the files stay there, so other programs can be timed on them.
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkSetup.h"
 #include "FFApi.h"
 #include "FFDecode.h"
 #include "FFLoad.h"
@@ -44,16 +44,9 @@ bool ProbeOnce(const std::string& path, std::string& error) {
 
 int main(int argc, char** argv) {
     const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    const bool keep = argc > 2;
-    const fs::path folder =
-        keep ? fs::path(argv[2]) : fs::temp_directory_path() / ("probe-bench-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-
-    if (!FFLoader().LoadLibraries(EncoderLibraries)) {
-        std::fprintf(stderr, "%s\n", FFLoader().LastError().c_str());
-        return 1;
-    }
-    GetLogger().SetLogLevel(llError);
+    const TBenchmarkFolder work(argc > 2 ? argv[2] : nullptr, "probe-bench");
+    const fs::path& folder = work.Path();
+    if (!LoadBenchmarkLibraries()) return 1;
 
     TTestMediaSpec spec;
     spec.Width = 1920;
@@ -88,6 +81,5 @@ int main(int argc, char** argv) {
     }
     std::printf("probe: %.2f ms per file (%d files of 1920x1080 H.264 + AAC, 2 s, best of %d rounds)\n",
                 best, files, kRounds);
-    if (!keep) fs::remove_all(folder);
     return 0;
 }

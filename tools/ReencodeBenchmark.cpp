@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchmarkSetup.h"
 #include "FFLoad.h"
 #include "FFLog.h"
 #include "FFmpeg.h"
@@ -59,11 +60,7 @@ bool Describe(TCustomFFmpeg& job, const std::string& input, const std::string& o
 }
 
 int RunOne(const char* mode, const std::string& input, const std::string& output) {
-    if (!FFLoader().LoadLibraries(EncoderLibraries)) {
-        std::fprintf(stderr, "%s\n", FFLoader().LastError().c_str());
-        return 1;
-    }
-    GetLogger().SetLogLevel(llError);
+    if (!LoadBenchmarkLibraries()) return 1;
     TCustomFFmpeg job;
     if (!Describe(job, input, output)) return 1;
     if (std::strcmp(mode, "--floor") == 0) {
@@ -80,8 +77,7 @@ bool MakeSource(double seconds, const std::string& path);
 
 // N jobs on worker threads at once; prints their wall time.
 int RunParallel(int count, double seconds, const fs::path& folder) {
-    if (!FFLoader().LoadLibraries(EncoderLibraries)) return 1;
-    GetLogger().SetLogLevel(llError);
+    if (!LoadBenchmarkLibraries()) return 1;
     fs::create_directories(folder);
     const std::string input = (folder / "source.mkv").string();
     if (!MakeSource(seconds, input)) return 1;
@@ -172,15 +168,9 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--parallel") == 0)
         return RunParallel(std::atoi(argv[2]), std::atof(argv[3]), argv[4]);
     const double duration = argc > 1 ? std::atof(argv[1]) : 60;
-    const bool keep = argc > 2;
-    const fs::path folder =
-        keep ? fs::path(argv[2])
-             : fs::temp_directory_path() / ("reencode-benchmark-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    if (!FFLoader().LoadLibraries(EncoderLibraries)) {
-        std::fprintf(stderr, "%s\n", FFLoader().LastError().c_str());
-        return 1;
-    }
+    const TBenchmarkFolder work(argc > 2 ? argv[2] : nullptr, "reencode-benchmark");
+    const fs::path& folder = work.Path();
+    if (!LoadBenchmarkLibraries()) return 1;
     const std::string input = (folder / "source.mkv").string();
     if (!MakeSource(duration, input)) return 1;
     const int pictures = int(duration * 25);
@@ -221,6 +211,5 @@ int main(int argc, char** argv) {
                     measure.Seconds, measure.PeakKB / 1024.0, double(measure.PeakKB) / engine.PeakKB,
                     duration);
     }
-    if (!keep) fs::remove_all(folder);
     return 0;
 }

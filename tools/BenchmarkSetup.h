@@ -1,0 +1,21 @@
+#pragma once
+// What every benchmark starts with: its working folder and the media libraries.
+
+#include <filesystem>
+
+// The folder the user named (kept afterwards), or a temporary one removed at the end.
+class TBenchmarkFolder {
+public:
+    TBenchmarkFolder(const char* given, const char* name);
+    TBenchmarkFolder(const TBenchmarkFolder&) = delete;
+    TBenchmarkFolder& operator=(const TBenchmarkFolder&) = delete;
+    ~TBenchmarkFolder();
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    bool keep_;
+};
+
+// Loads the encoder's libraries and quiets their log; false with the reason on standard error.
+bool LoadBenchmarkLibraries();
