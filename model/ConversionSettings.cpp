@@ -165,7 +165,11 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& item, const std::string& out
 
     std::string folder = outputFolder;
     if (folder.empty() || folder.back() != '/') folder += '/';
-    out.FileName = folder + item.SourceName + "_(new)_" + TPFTools::RandomLetters4() + out.FileExt;
+    // Letters are drawn again rather than overwrite a file that happens to have the name.
+    do {
+        out.FileName =
+            folder + item.SourceName + "_(new)_" + TPFTools::RandomLetters4() + out.FileExt;
+    } while (std::filesystem::exists(out.FileName));
 
     // The engine cuts the bands off the source picture, before scaling, so they are
     // measured on the source size. Keeping the source size then keeps the cropped size
