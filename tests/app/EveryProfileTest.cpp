@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "FFDecode.h"
 #include "FFApi.h"
@@ -34,16 +35,21 @@ std::vector<const TProfile*> ShippedProfiles() {
 struct TRun {
     int Status = -1;
     std::string Output;  // standard output
+    std::string Errors;  // standard error, for the failure message
 };
 
 TRun RunConverter(const std::string& arguments) {
+    const std::string errors = TestFolder() + "stderr.txt";
     TRun run;
-    FILE* pipe = popen((std::string("'") + CLI_PATH + "' " + arguments + " 2>/dev/null").c_str(), "r");
+    FILE* pipe = popen(
+        (std::string("'") + CLI_PATH + "' " + arguments + " 2>'" + errors + "'").c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
     while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.Output.append(buffer, n);
     const int status = pclose(pipe);
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errors);
+    run.Errors.assign(std::istreambuf_iterator<char>(in), {});
     return run;
 }
 
@@ -106,7 +112,7 @@ TEST_P(EveryProfile, ConvertsTheSourceAsPromised) {
     const fs::path out = folder_ / profile.UniqueId;
     const TRun run = RunConverter("convert -p " + profile.UniqueId + " -o '" + out.string() +
                                   "' '" + source_ + "'");
-    ASSERT_EQ(run.Status, 0) << run.Output;
+    ASSERT_EQ(run.Status, 0) << run.Output << run.Errors;
     const std::string path = run.Output.substr(0, run.Output.find('\n'));
     ASSERT_TRUE(fs::exists(path)) << run.Output;
     EXPECT_EQ(fs::path(path).extension(), "." + profile.DefaultExt);
