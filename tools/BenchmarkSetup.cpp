@@ -30,3 +30,14 @@ bool LoadBenchmarkLibraries() {
     GetLogger().SetLogLevel(llError);
     return true;
 }
+
+TTestMediaSpec RealSized720pSource(double seconds) {
+    TTestMediaSpec spec;
+    spec.Width = 1280;
+    spec.Height = 720;
+    spec.Duration = seconds;
+    spec.VideoOptions = {{"preset", "ultrafast"}, {"b", "5M"},
+                         {"minrate", "5M"},       {"maxrate", "5M"},
+                         {"bufsize", "2M"},       {"x264-params", "nal-hrd=cbr"}};
+    return spec;
+}

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "TestMedia.h"
+
 // The folder the user named (kept afterwards), or a temporary one removed at the end.
 class TBenchmarkFolder {
 public:
@@ -19,3 +21,7 @@ private:
 
 // Loads the encoder's libraries and quiets their log; false with the reason on standard error.
 bool LoadBenchmarkLibraries();
+
+// A 1280x720 25 fps H.264 + AAC source as large as a real one: the pattern compresses to
+// almost nothing, so a constant 5 Mbit/s pads it.
+TTestMediaSpec RealSized720pSource(double seconds);

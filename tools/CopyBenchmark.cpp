@@ -73,15 +73,7 @@ int main(int argc, char** argv) {
     const fs::path& folder = work.Path();
     if (!LoadBenchmarkLibraries()) return 1;
 
-    TTestMediaSpec spec;
-    spec.Width = 1280;
-    spec.Height = 720;
-    spec.Duration = duration;
-    // The pattern compresses to almost nothing; constant bit rate pads it to what a real
-    // 720p file carries.
-    spec.VideoOptions = {{"preset", "ultrafast"}, {"b", "5M"},
-                         {"minrate", "5M"},       {"maxrate", "5M"},
-                         {"bufsize", "2M"},       {"x264-params", "nal-hrd=cbr"}};
+    const TTestMediaSpec spec = RealSized720pSource(duration);
     const std::string input = (folder / "source.mkv").string();
     const TClock::time_point generating = TClock::now();
     if (const std::string error = GenerateTestMedia(spec, input); !error.empty()) {

@@ -142,18 +142,9 @@ void Print(const char* name, const TMeasure& measure, int pictures, const TMeasu
                 measure.Seconds / floor.Seconds, double(measure.PeakKB) / floor.PeakKB);
 }
 
-// The source: the pattern compresses to almost nothing, so constant bit rate pads it to what
-// a real 720p file carries.
 bool MakeSource(double seconds, const std::string& path) {
     if (fs::exists(path)) return true;
-    TTestMediaSpec spec;
-    spec.Width = 1280;
-    spec.Height = 720;
-    spec.Duration = seconds;
-    spec.VideoOptions = {{"preset", "ultrafast"}, {"b", "5M"},
-                         {"minrate", "5M"},       {"maxrate", "5M"},
-                         {"bufsize", "2M"},       {"x264-params", "nal-hrd=cbr"}};
-    const std::string error = GenerateTestMedia(spec, path);
+    const std::string error = GenerateTestMedia(RealSized720pSource(seconds), path);
     if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
     return error.empty();
 }
