@@ -89,7 +89,7 @@ void TCustomEncoder::CheckNotWorking(const char* operation) const {
 
 int TCustomEncoder::AddTask(const TPathFileName& inputName, TInputOptions* options) {
     CheckNotWorking("AddTask");
-    auto task = std::make_unique<TFFmpeg>(*this);
+    auto task = std::make_unique<TFFmpeg>();
     try {
         task->ResetJob();
         task->SetEngineOption("v", std::to_string(reportVerbosity_));
@@ -212,7 +212,7 @@ void TCustomEncoder::StopAll(bool wait) {
 
 void TCustomEncoder::TaskEnded(TCustomFFmpeg& job) {
     std::lock_guard lock(terminateLock_);
-    if (OnTerminate) {
+    if (TerminateHandler()) {
         const TJobControl& control = job.Control();
         terminateInfo_ = {tasks_.IndexOf(&job), control.Finished, control.Failed,
                           control.ErrorMessage};
@@ -227,7 +227,7 @@ void TCustomEncoder::TaskEnded(TCustomFFmpeg& job) {
 }
 
 void TCustomEncoder::NotifyAllDone() {
-    if (OnTerminate) {
+    if (TerminateHandler()) {
         terminateInfo_ = {-1, true, false, {}};
         DeliverTerminate(terminateInfo_, !threaded_, true);
     }
@@ -236,7 +236,7 @@ void TCustomEncoder::NotifyAllDone() {
 
 void TCustomEncoder::DeliverTerminate(const TTerminateInfo& info, bool direct, bool afterOthers) {
     if (direct) {
-        OnTerminate(*this, info);
+        if (const TTerminateEvent handler = TerminateHandler()) handler(*this, info);
         return;
     }
     ++deliveriesInFlight_;
@@ -247,11 +247,7 @@ void TCustomEncoder::DeliverTerminate(const TTerminateInfo& info, bool direct, b
                                // The end of a whole start follows every task's end.
                                while (afterOthers && deliveriesInFlight_ > 1)
                                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                               TTerminateEvent handler;
-                               {
-                                   std::lock_guard handlerLock(handlerLock_);
-                                   handler = OnTerminate;
-                               }
+                               const TTerminateEvent handler = TerminateHandler();
                                try {
                                    if (handler) handler(*this, info);
                                } catch (...) {
@@ -261,6 +257,11 @@ void TCustomEncoder::DeliverTerminate(const TTerminateInfo& info, bool direct, b
                                --deliveriesInFlight_;
                            }),
                            done});
+}
+
+TTerminateEvent TCustomEncoder::TerminateHandler() {
+    std::lock_guard lock(handlerLock_);
+    return OnTerminate;
 }
 
 void TCustomEncoder::JoinDeliveries(bool all) {

@@ -15,14 +15,8 @@
 #include "FFmpeg.h"
 #include "TaskOptions.h"
 
-class TCustomEncoder;
-
 // One task: a job that belongs to an encoder.
-class TFFmpeg : public TCustomFFmpeg {
-public:
-    explicit TFFmpeg(TCustomEncoder& owner) : Owner(owner) {}
-    TCustomEncoder& Owner;
-};
+class TFFmpeg : public TCustomFFmpeg {};
 
 // The tasks of an encoder, in order; it owns them.
 class TFFmpegList {
@@ -111,6 +105,9 @@ private:
     // Hands a termination record to OnTerminate: directly, or through a delivery thread
     // that first waits for every delivery before it when `afterOthers` is set.
     void DeliverTerminate(const TTerminateInfo& info, bool direct, bool afterOthers);
+    // OnTerminate as it stands, read under handlerLock_: the destructor clears it while
+    // tasks may still be ending.
+    TTerminateEvent TerminateHandler();
     void RelayProgress(TCustomFFmpeg& job, const TProgressReport& report);
     void RelayPreviewBitmap(TCustomFFmpeg& job, const TBitmap& bitmap, int64_t pts,
                             int frameNumber);
@@ -161,7 +158,7 @@ private:
     std::mutex deliveryLock_;
     std::vector<TDelivery> deliveries_;
     std::atomic<int> deliveriesInFlight_{0};
-    std::mutex handlerLock_;  // the delivery threads read OnTerminate under it
+    std::mutex handlerLock_;  // OnTerminate is read under it once tasks run
 };
 
 // The component as the application places it.

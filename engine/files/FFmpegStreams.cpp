@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdlib>
 
+#include "EncoderSettings.h"
 #include "FFmpeg.h"
 #include "FFmpegException.h"
 #include "OptionValues.h"
@@ -11,17 +12,6 @@
 namespace {
 
 constexpr int kQP2Lambda = FF_QP2LAMBDA;
-
-// libx265 writes its own lines to the console instead of the library log; it is held to the
-// logger's level (options set on the job may still override it).
-void QuietEncoderConsole(void* privateData) {
-    static const char* const kX265Levels[] = {"none",    "error", "error", "error",
-                                              "warning", "info",  "debug", "debug"};
-    if (!privateData || !FF.av_opt_find(privateData, "x265-params", nullptr, 0, 0)) return;
-    const std::string value =
-        std::string("log-level=") + kX265Levels[GetLogger().LogLevel()];
-    FF.av_opt_set(privateData, "x265-params", value.c_str(), 0);
-}
 
 // The sample aspect that shows pictures of this size at the display aspect.
 AVRational SampleAspect(float aspect, int width, int height) {
@@ -34,39 +24,6 @@ bool Lists(const T* list, T value, T end) {
     for (; list && *list != end; ++list)
         if (*list == value) return true;
     return false;
-}
-
-uint16_t* LibraryMatrix(const TQuantMatrix& matrix) {
-    auto* copy = static_cast<uint16_t*>(FF.av_malloc(sizeof(uint16_t) * matrix.size()));
-    if (!copy) throw FFmpegException("av_malloc fail");
-    std::copy(matrix.begin(), matrix.end(), copy);
-    return copy;
-}
-
-// "start,end,q/start,end,q": a positive q is a quantiser, a negative one a quality factor
-// in percent.
-void SetRateControlOverride(AVCodecContext* context, const std::string& text) {
-    std::vector<RcOverride> overrides;
-    TValueReader reader(text);
-    while (true) {
-        RcOverride entry{};
-        int q = 0;
-        const bool read = reader.ReadInteger(entry.start_frame) && (reader.SkipSeparator(), true) &&
-                          reader.ReadInteger(entry.end_frame) && (reader.SkipSeparator(), true) &&
-                          reader.ReadInteger(q);
-        if (!read) throw FFmpegException("error parsing rc_override");
-        entry.qscale = q > 0 ? q : 0;
-        entry.quality_factor = q > 0 ? 1.0f : -q / 100.0f;
-        overrides.push_back(entry);
-        const size_t slash = reader.Rest().find('/');
-        if (slash == std::string_view::npos) break;
-        reader = TValueReader(reader.Rest().substr(slash + 1));
-    }
-    auto* table = static_cast<RcOverride*>(FF.av_malloc(sizeof(RcOverride) * overrides.size()));
-    if (!table) throw FFmpegException("av_malloc fail");
-    std::copy(overrides.begin(), overrides.end(), table);
-    context->rc_override = table;
-    context->rc_override_count = int(overrides.size());
 }
 
 }  // namespace

@@ -4,14 +4,11 @@
 // input file, an output file or a stream consumes the options set so far. The job owns
 // everything it creates in the media libraries.
 //
-// The concerns live in files of their own: the option vocabulary (FFmpegOptions.cpp and the
-// FFmpeg*Options.cpp tables), option text and records (FFmpegRecords.cpp), presets and
-// targets (FFmpegPresets.cpp, FFmpegTargets.cpp), files and streams (FFmpegInput.cpp,
-// FFmpegOutput.cpp, FFmpegStreams.cpp, FFmpegCodecs.cpp), the release (FFmpegRelease.cpp),
-// running the job (FFmpegJob.cpp), the setup of a run (FFmpegSetup*.cpp), its loop
-// (FFmpegLoop.cpp, FFmpegPacket.cpp, FFmpegOutputPaths.cpp, FFmpegEncode.cpp,
-// FFmpegWrite.cpp) and its progress reports (FFmpegProgress.cpp). The audio and video output
-// paths with their hooks are units of their own (AudioOutput.h, VideoOutput.h ...). The job's state is FFmpegState.h, a run's TranscodeTables.h.
+// The concerns live in folders of their own: the option vocabulary, option text and records
+// (options/), presets and targets (presets/), files, streams and codecs (files/), running
+// and releasing the job (job/), the setup of a run (setup/), its loop, writing and progress
+// reports (run/). The audio and video output paths with their hooks are units of their own
+// (audio/, video/). The job's state is FFmpegState.h, a run's TranscodeTables.h.
 //
 // Described on the thread that builds the job, before it starts; then run on its worker or
 // on the caller's thread. While it runs, other threads only stop, pause and resume it.
@@ -223,6 +220,8 @@ private:
     void Report(bool final, int inputIndex);
     void ReportSummary(int64_t outputSize);
     void WriteVideoStats(const TOutputStream& output, int frameSize);
+    // The output files a run writes: joined inputs all go into the first.
+    int WrittenFileCount() const { return joining_ ? 1 : OutputCount(); }
 
 
     TJobOptions opt_;

@@ -22,6 +22,7 @@ inline constexpr int kMaxFiles = 20;         // inputs, and outputs, per job
 inline constexpr int kMaxStreams = 20;       // per file ("MAX_STREAMS")
 inline constexpr int kMaxStreamMaps = kMaxFiles * kMaxStreams;
 inline constexpr int kMaxMetaDataMaps = 20;
+inline constexpr int64_t kNoLimit = std::numeric_limits<int64_t>::max();  // no recording time
 
 struct TStreamMap {
     int FileIndex, StreamIndex, SyncFileIndex, SyncStreamIndex;
@@ -62,7 +63,7 @@ struct TJobOptions {
     std::string ForceFormat;  // for the next input or output file
     bool PgmyuvCompat = false;
     int64_t StartTime = 0;
-    int64_t RecordingTime = std::numeric_limits<int64_t>::max();
+    int64_t RecordingTime = kNoLimit;
     int64_t InputTSOffset = 0;
     std::array<double, kMaxStreams> InputTSScale{};  // of the next input; 0: none
     int64_t RecordingTimestamp = 0;                  // seconds since 1970, 0: none

@@ -78,17 +78,7 @@ void TConvertThread::Suspend() {
     suspended_ = true;
 }
 
-bool TConvertThread::Suspended() const {
-    std::lock_guard<std::mutex> guard(lock_);
-    return suspended_;
-}
-
 void TConvertThread::WaitWhileSuspended(const std::atomic<bool>& stop) {
     std::unique_lock<std::mutex> guard(lock_);
     changed_.wait(guard, [this, &stop] { return !suspended_ || stop; });
-}
-
-void TConvertThread::Wake() {
-    std::lock_guard<std::mutex> guard(lock_);
-    changed_.notify_all();
 }

@@ -43,14 +43,11 @@ class TConvertThread {
 
     void Resume();
     void Suspend();
-    bool Suspended() const;
-    // On the thread: returns once resumed or once `stop` is true (after Wake).
+    // On the thread: returns once resumed, or once `stop` is true when a Resume wakes it.
     void WaitWhileSuspended(const std::atomic<bool>& stop);
-    // Lets a waiting body look at its stop flag again.
-    void Wake();
 
   private:
-    mutable std::mutex lock_;
+    std::mutex lock_;
     std::condition_variable changed_;
     bool suspended_ = true;
     std::thread thread_;

@@ -13,8 +13,7 @@ using TJob = TCustomFFmpeg;
 // A number of a composite value; the whole value is named when it is missing.
 int ReadInteger(TValueReader& reader, const std::string& value) {
     int number = 0;
-    if (!reader.ReadInteger(number))
-        throw FFmpegException(FormatText("'%s' is not a valid integer value", value.c_str()));
+    if (!reader.ReadInteger(number)) RefuseInteger(value);
     return number;
 }
 

@@ -19,18 +19,14 @@ std::string ReplaceLineMarkers(const std::string& text) {
 }  // namespace
 
 std::vector<TOptionPair> ParseOptionText(const std::string& text) {
-    const std::string rest = ReplaceLineMarkers(NormaliseLineBreaks(TrimText(text)));
     std::vector<TOptionPair> lines;
-    size_t start = 0;
-    while (start < rest.size()) {
-        const size_t end = std::min(rest.find('\n', start), rest.size());
-        const std::string line = rest.substr(start, end - start);
+    for (const std::string& line :
+         SplitLines(ReplaceLineMarkers(NormaliseLineBreaks(TrimText(text))))) {
         const size_t equals = line.find('=');
         if (equals == std::string::npos)
             lines.push_back({LowerCase(line), ""});
         else
             lines.push_back({LowerCase(line.substr(0, equals)), line.substr(equals + 1)});
-        start = end + 1;
     }
     return lines;
 }

@@ -46,15 +46,17 @@ bool ParseFlag(const std::string& value) { return value != "0"; }
 
 int ParseInteger(const std::string& value) {
     int result = 0;
-    if (!ParseWhole(value, result))
-        throw FFmpegException(FormatText("'%s' is not a valid integer value", value.c_str()));
+    if (!ParseWhole(value, result)) RefuseInteger(value);
     return result;
+}
+
+void RefuseInteger(const std::string& value) {
+    throw FFmpegException(FormatText("'%s' is not a valid integer value", value.c_str()));
 }
 
 int64_t ParseInt64(const std::string& value) {
     int64_t result = 0;
-    if (!ParseWhole(value, result))
-        throw FFmpegException(FormatText("'%s' is not a valid integer value", value.c_str()));
+    if (!ParseWhole(value, result)) RefuseInteger(value);
     return result;
 }
 
@@ -92,6 +94,18 @@ std::string NormaliseLineBreaks(std::string_view text) {
         if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
     }
     return result;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    const std::string rest = NormaliseLineBreaks(text);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < rest.size()) {
+        const size_t end = std::min(rest.find('\n', start), rest.size());
+        lines.push_back(rest.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
 }
 
 std::string LowerCase(std::string text) {

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 bool ParseFlag(const std::string& value);  // "0" is false, anything else (empty too) true
 int ParseInteger(const std::string& value);
+// Raises the refusal of a value that is not a whole number.
+[[noreturn]] void RefuseInteger(const std::string& value);
 int64_t ParseInt64(const std::string& value);
 double ParseNumber(const std::string& value);
 // Microseconds, through the format library's time parser.
@@ -18,6 +21,9 @@ int64_t ParseDate(const std::string& name, const std::string& value);
 std::string TrimText(std::string_view text);
 // CR LF and lone CR become LF.
 std::string NormaliseLineBreaks(std::string_view text);
+// The lines of a text, broken at LF, CR LF or a lone CR; a break at the very end starts no
+// empty last line.
+std::vector<std::string> SplitLines(std::string_view text);
 std::string LowerCase(std::string text);
 bool SameText(std::string_view a, std::string_view b);
 bool StartsWith(std::string_view text, std::string_view prefix);

@@ -29,15 +29,10 @@ bool EncoderTakes(const AVCodec* encoder, const std::string& name, const std::st
 
 // The trimmed lines of a preset text, empty ones left out.
 std::vector<std::string> PresetLines(const std::string& text) {
-    const std::string rest = NormaliseLineBreaks(TrimText(text));
     std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < rest.size()) {
-        const size_t end = std::min(rest.find('\n', start), rest.size());
-        if (std::string line = TrimText(rest.substr(start, end - start)); !line.empty())
-            lines.push_back(std::move(line));
-        start = end + 1;
-    }
+    for (const std::string& line : SplitLines(TrimText(text)))
+        if (std::string trimmed = TrimText(line); !trimmed.empty())
+            lines.push_back(std::move(trimmed));
     return lines;
 }
 

@@ -23,8 +23,6 @@ public:
     // encoder has ready.
     void Send(const AVFrame* frame);
 
-    AVCodecContext* Encoder() const { return encoder_; }
-
 private:
     AVCodecContext* encoder_;
     AVStream* stream_;  // its time base is final only once the header is written

@@ -3,19 +3,12 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdlib>
-#include <limits>
 #include <thread>
 
 #include "FFUtils.h"
 #include "FFmpeg.h"
 #include "FFmpegException.h"
 #include "TextFormat.h"
-
-namespace {
-
-constexpr int64_t kNoLimit = std::numeric_limits<int64_t>::max();
-
-}  // namespace
 
 void TCustomFFmpeg::Transcode() {
     struct TRelease {

@@ -1,5 +1,7 @@
-// Writing packets: through the stream's bitstream filters into the interleaving muxer.
+// Writing packets: an encoded one counted (and its two-pass statistics logged), then every
+// packet through the stream's bitstream filters into the interleaving muxer.
 #include <algorithm>
+#include <cstdio>
 
 #include "FFUtils.h"
 #include "FFmpeg.h"
@@ -25,6 +27,23 @@ void TCustomFFmpeg::InitBitstreamFilters(TOutputStream& output) {
     }
     if (FF.avcodec_parameters_copy(stream->codecpar, parameters) < 0)
         throw FFmpegException("av_mallocz fail");
+}
+
+void TCustomFFmpeg::EncodedPacket(TOutputStream& output, AVPacket* packet) {
+    TTranscodeTables& run = *run_;
+    const int size = packet->size;
+    const bool video = output.Type == AVMEDIA_TYPE_VIDEO;
+    if (video) {
+        ReadQualityStats(output, packet);
+        run.VideoBytes += size;
+        const TOutputStream& owner = joining_ ? run.Output(output.StreamIndex) : output;
+        if (owner.TwoPassLog && output.Encoder()->stats_out)
+            std::fputs(output.Encoder()->stats_out, owner.TwoPassLog.get());
+    } else {
+        run.AudioBytes += size;
+    }
+    WritePacket(output, packet);
+    if (video && size > 0) WriteVideoStats(output, size);
 }
 
 void TCustomFFmpeg::WritePacket(TOutputStream& output, AVPacket* packet) {
@@ -72,7 +91,7 @@ void TCustomFFmpeg::WriteFiltered(TOutputStream& output, AVPacket* packet) {
 }
 
 void TCustomFFmpeg::WriteTrailers() {
-    const int files = joining_ ? 1 : OutputCount();
+    const int files = WrittenFileCount();
     for (int k = 0; k < files; ++k) {
         TOutputFile& file = *outputs_[size_t(k)];
         if (const int result = FF.av_write_trailer(file.Context.get()); result < 0)

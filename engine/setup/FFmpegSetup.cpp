@@ -50,7 +50,7 @@ void TCustomFFmpeg::FailSetup(const std::string& message) {
 
 void TCustomFFmpeg::WriteHeaders() {
     TTranscodeTables& run = *run_;
-    const int files = joining_ ? 1 : OutputCount();
+    const int files = WrittenFileCount();
     for (int k = 0; k < files; ++k) {
         TOutputFile& file = *outputs_[size_t(k)];
         for (TOutputStream& output : run.OutputStreams)
@@ -72,7 +72,7 @@ void TCustomFFmpeg::WriteHeaders() {
 }
 
 void TCustomFFmpeg::PrintStreamMapping() {
-    const int files = joining_ ? 1 : OutputCount();
+    const int files = WrittenFileCount();
     for (int k = 0; k < files; ++k) {
         AVFormatContext* context = outputs_[size_t(k)]->Context.get();
         FF.av_dump_format(context, k, context->url, 1);

@@ -1,6 +1,5 @@
 // File metadata named by "map_meta_data", and the chapters of the inputs.
 #include <algorithm>
-#include <limits>
 
 #include "FFmpeg.h"
 #include "FFmpegException.h"
@@ -20,8 +19,6 @@ void TCustomFFmpeg::CopyMetadataMaps() {
 }
 
 namespace {
-
-constexpr int64_t kNoLimit = std::numeric_limits<int64_t>::max();
 
 void AppendChapter(AVFormatContext* output, const AVChapter& source, int64_t offset,
                    int64_t limit) {
@@ -48,7 +45,7 @@ void AppendChapter(AVFormatContext* output, const AVChapter& source, int64_t off
 // Chapters move with the start time and the input's offset, and are cut at the recording
 // time.
 void TCustomFFmpeg::CopyChapters() {
-    const int files = joining_ ? 1 : OutputCount();
+    const int files = WrittenFileCount();
     for (const auto& input : inputs_) {
         const AVFormatContext* context = input->Context.get();
         for (int k = 0; k < files; ++k) {

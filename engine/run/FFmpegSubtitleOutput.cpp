@@ -1,16 +1,8 @@
 // Encoding decoded subtitles.
+#include <algorithm>
 
 #include "FFmpeg.h"
 #include "FFmpegException.h"
-#include "TextFormat.h"
-
-namespace {
-
-void Check(int result, const char* message) {
-    if (result < 0) throw FFmpegException(message);
-}
-
-}  // namespace
 
 void TCustomFFmpeg::SubtitleOut(TOutputStream& output, AVSubtitle& subtitle, int64_t pts) {
     if (pts == AV_NOPTS_VALUE) {
@@ -30,9 +22,9 @@ void TCustomFFmpeg::SubtitleOut(TOutputStream& output, AVSubtitle& subtitle, int
         subtitle.start_display_time = 0;
         const int size =
             FF.avcodec_encode_subtitle(encoder, buffer.data(), int(buffer.size()), &subtitle);
-        Check(size, "Subtitle encoding failed");
+        if (size < 0) throw FFmpegException("Subtitle encoding failed");
         AVPacket* packet = run_->Encoded.get();
-        Check(FF.av_new_packet(packet, size), "Out of memory");
+        if (FF.av_new_packet(packet, size) < 0) throw FFmpegException("Out of memory");
         std::copy_n(buffer.data(), size, packet->data);
         packet->stream_index = stream->index;
         packet->pts = FF.av_rescale_q(subtitle.pts, AV_TIME_BASE_Q, stream->time_base);

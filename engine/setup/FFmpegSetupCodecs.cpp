@@ -110,6 +110,11 @@ void PrepareSubtitleEncoder(const TOutputStream& output) {
     encoder->subtitle_header_size = decoder->subtitle_header_size;
 }
 
+int OpenCodec(AVCodecContext* context, const AVCodec* codec) {
+    std::lock_guard<std::mutex> lock(CodecLock());
+    return FF.avcodec_open2(context, codec, nullptr);
+}
+
 }  // namespace
 
 void TCustomFFmpeg::OpenEncoders() {
@@ -127,12 +132,7 @@ void TCustomFFmpeg::OpenEncoders() {
                                  int(encoder->codec_id), output.FileIndex, output.StreamIndex,
                                  type.c_str()));
         if (output.Type == AVMEDIA_TYPE_SUBTITLE) PrepareSubtitleEncoder(output);
-        int opened;
-        {
-            std::lock_guard<std::mutex> lock(CodecLock());
-            opened = FF.avcodec_open2(encoder, codec, nullptr);
-        }
-        if (opened < 0)
+        if (OpenCodec(encoder, codec) < 0)
             FailSetup(FormatText(
                 "Error while opening encoder for output stream #%d.%d (%s) - maybe incorrect "
                 "parameters such as bit_rate, rate, width or height. Please check error log "
@@ -166,12 +166,7 @@ void TCustomFFmpeg::OpenDecoders() {
             FailSetup(FormatText("Decoder (codec id %d) not found for input stream #%d.%d (%s)",
                                  int(decoder->codec_id), input.FileIndex, input.StreamIndex,
                                  type.c_str()));
-        int opened;
-        {
-            std::lock_guard<std::mutex> lock(CodecLock());
-            opened = FF.avcodec_open2(decoder, codec, nullptr);
-        }
-        if (opened < 0)
+        if (OpenCodec(decoder, codec) < 0)
             FailSetup(FormatText("Error while opening decoder for input stream #%d.%d (%s)",
                                  input.FileIndex, input.StreamIndex, type.c_str()));
         openDecoders_.push_back({&input.Entry->Decoder, nullptr});

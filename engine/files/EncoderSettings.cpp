@@ -1,0 +1,47 @@
+#include "EncoderSettings.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "FFLog.h"
+#include "FFmpegException.h"
+#include "OptionValues.h"
+
+void QuietEncoderConsole(void* privateData) {
+    static const char* const kX265Levels[] = {"none",    "error", "error", "error",
+                                              "warning", "info",  "debug", "debug"};
+    if (!privateData || !FF.av_opt_find(privateData, "x265-params", nullptr, 0, 0)) return;
+    const std::string value = std::string("log-level=") + kX265Levels[GetLogger().LogLevel()];
+    FF.av_opt_set(privateData, "x265-params", value.c_str(), 0);
+}
+
+uint16_t* LibraryMatrix(const TQuantMatrix& matrix) {
+    auto* copy = static_cast<uint16_t*>(FF.av_malloc(sizeof(uint16_t) * matrix.size()));
+    if (!copy) throw FFmpegException("av_malloc fail");
+    std::copy(matrix.begin(), matrix.end(), copy);
+    return copy;
+}
+
+void SetRateControlOverride(AVCodecContext* context, const std::string& text) {
+    std::vector<RcOverride> overrides;
+    TValueReader reader(text);
+    while (true) {
+        RcOverride entry{};
+        int q = 0;
+        const bool read = reader.ReadInteger(entry.start_frame) && (reader.SkipSeparator(), true) &&
+                          reader.ReadInteger(entry.end_frame) && (reader.SkipSeparator(), true) &&
+                          reader.ReadInteger(q);
+        if (!read) throw FFmpegException("error parsing rc_override");
+        entry.qscale = q > 0 ? q : 0;
+        entry.quality_factor = q > 0 ? 1.0f : -q / 100.0f;
+        overrides.push_back(entry);
+        const size_t slash = reader.Rest().find('/');
+        if (slash == std::string_view::npos) break;
+        reader = TValueReader(reader.Rest().substr(slash + 1));
+    }
+    auto* table = static_cast<RcOverride*>(FF.av_malloc(sizeof(RcOverride) * overrides.size()));
+    if (!table) throw FFmpegException("av_malloc fail");
+    std::copy(overrides.begin(), overrides.end(), table);
+    context->rc_override = table;
+    context->rc_override_count = int(overrides.size());
+}

@@ -1,0 +1,52 @@
+// Decoded audio and pictures on their way to the output paths that encode them: through the
+// deinterlacer and the filter graphs, and what they hold back at the end of a stream.
+#include "FFmpeg.h"
+#include "FFmpegException.h"
+
+void TCustomFFmpeg::OutputFrame(TInputStream& input, AVFrame* frame) {
+    if (input.Type() == AVMEDIA_TYPE_VIDEO) {
+        input.Preprocess->Process(frame, input.Pts, input.DecodedFrames,
+                                  [this, &input](const AVFrame* picture, int64_t pts) {
+                                      OutputPicture(input, picture, pts);
+                                  });
+        return;
+    }
+    if (input.Type() != AVMEDIA_TYPE_AUDIO) throw FFmpegException("invalid codec_type");
+    if (!audioBlock_.Apply(frame, opt_.AudioVolume, input.Pts))
+        throw FFmpegException("Out of memory in do_audio_out");
+    for (TOutputStream& output : run_->OutputStreams)
+        if (output.Source == &input && output.Audio)
+            output.Audio->Out(frame, output.Sync->Pts, opt_.StartTime, input.IsStart);
+}
+
+void TCustomFFmpeg::OutputPicture(TInputStream& input, const AVFrame* picture, int64_t pts) {
+    for (TOutputStream& output : run_->OutputStreams) {
+        if (output.Source != &input || !output.Video) continue;
+        if (!output.Filters) {
+            if (picture)
+                output.Video->Out(picture, output.Sync == &input ? pts : output.Sync->Pts,
+                                  opt_.StartTime);
+            continue;
+        }
+        if (picture) output.Filters->Push(picture, pts);
+        int64_t filteredPts = 0;
+        while (const AVFrame* filtered = output.Filters->Pull(filteredPts)) {
+            if (filtered->sample_aspect_ratio.num)
+                output.Encoder()->sample_aspect_ratio = filtered->sample_aspect_ratio;
+            output.Video->Out(filtered, filteredPts, opt_.StartTime);
+        }
+    }
+}
+
+// At the end of an input stream: the pictures the deinterlacer and the filter graphs held
+// back.
+void TCustomFFmpeg::FlushPictures(TInputStream& input) {
+    if (!input.Preprocess) return;
+    const auto deliver = [this, &input](const AVFrame* picture, int64_t pts) {
+        OutputPicture(input, picture, pts);
+    };
+    input.Preprocess->Flush(input.DecodedFrames, deliver);
+    for (TOutputStream& output : run_->OutputStreams)
+        if (output.Source == &input && output.Filters) output.Filters->Push(nullptr, 0);
+    OutputPicture(input, nullptr, 0);
+}
