@@ -1,22 +1,16 @@
 #include "ConversionSettings.h"
 
-#include <charconv>
 #include <filesystem>
 
 #include "PfDataService.h"
 #include "TextFormat.h"
+#include "TrackSettings.h"
 #include "UnitTools.h"
 #include "ValueText.h"
 
 namespace {
 
 const char* const kCRLF = "\r\n";
-
-int NumberOr(const std::string& text, int fallback) {
-    int n = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    return ec == std::errc() && end == text.data() + text.size() && !text.empty() ? n : fallback;
-}
 
 bool IsOneOf(const std::string& ext, std::initializer_list<const char*> list) {
     for (const char* candidate : list)
@@ -37,6 +31,8 @@ void AttachSource(TMediaInfo& item, const TSourceFacts& source) {
     item.InfoText = source.InfoText;
     item.SourcePath = source.FileName;
     item.SourceName = std::filesystem::path(source.FileName).filename().string();
+    item.SourceSize = source.FileSize;
+    item.Tracks = source.Tracks;
     if (source.Duration >= 0) item.DurationText = TPFTools::TimeText(source.Duration).substr(0, 8);
     item.FormatName = TPFTools::ExtractField(item.InfoText, "Format Name:", kCRLF);
     item.FileSizeText = TPFTools::ExtractField(item.InfoText, "File Size:", kCRLF);
@@ -102,6 +98,13 @@ std::string UpdateSizeEstimate(TMediaInfo& item, const TItemChoices& choices,
         seconds = sourceDuration / 1000000;
     else if (HasAppliedTrim(item))
         seconds = item.Duration->Length / 1000000;
+    // A copy writes the source's own packets: its size, or the trimmed share of it.
+    if (IsCopyProfile(item) && item.SourceSize >= 0) {
+        const int64_t whole = sourceDuration / 1000000;
+        return TPFTools::SizeText(item.Duration && whole > 0
+                                      ? int64_t(double(item.SourceSize) * seconds / whole)
+                                      : item.SourceSize);
+    }
     return TPFTools::SizeText((video + audio) * seconds * 1024);
 }
 
@@ -155,6 +158,8 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& item, const std::string& out
     } else if (IsOneOf(out.FileExt, {".flv", ".swf"})) {
         out.VideoCodec.clear();
     }
+
+    ApplyTrackPlan(item, out);
 
     if (HasAppliedTrim(item)) out.RecordingTime = item.Duration->Length;
     // The watermark is drawn in the output hook; without one the pictures need no round trip

@@ -22,6 +22,8 @@ struct TSourceFacts {
     std::string InfoText;  // the probe's information text, CR LF line ends
     int64_t Duration = -1; // microseconds, -1 when unknown
     int VideoStreamCount = 0;
+    std::vector<TSourceTrack> Tracks;
+    int64_t FileSize = -1;  // bytes
 };
 
 // Fills the source fields of the item from its probe.
@@ -38,6 +40,15 @@ void ApplyProfile(TMediaInfo& item, TItemChoices& choices, const TProfile& profi
 // The estimated output size text; "default" bitrates are replaced by the choices' first.
 std::string UpdateSizeEstimate(TMediaInfo& item, const TItemChoices& choices,
                                int64_t sourceDuration);
+
+// A profile that copies the video, or the sound of an audio-only output, instead of
+// re-encoding it.
+bool IsCopyProfile(const TMediaInfo& item);
+// Why the item's effects cannot go with its copy profile; empty when nothing stands in the way.
+std::string CopyConflictText(const TMediaInfo& item);
+
+// The streams the item's conversion writes; `error` names a chosen track the source lacks.
+TTrackPlan PlanItemTracks(const TMediaInfo& item, std::string& error);
 
 TInputOptions BuildInputOptions(const TMediaInfo& item);
 TOutputOptions BuildOutputOptions(const TMediaInfo& item, const std::string& outputFolder);

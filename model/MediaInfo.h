@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Profile.h"
+#include "TrackChoice.h"
 
 struct TDurationEft {
     bool Applied = false;
@@ -44,6 +45,9 @@ struct TMediaInfo {
     std::string FormatName;
     std::string InfoText;
     std::string SourceFrameSize;
+    int64_t SourceSize = -1;  // bytes, -1 when unknown
+    std::vector<TSourceTrack> Tracks;
+    TTrackSelection AudioTracks, SubtitleTracks;
     const TProfile* Profile = nullptr;
     std::string StartTimeText;
     std::string DurationText;

@@ -13,6 +13,8 @@ std::optional<int> WholeNumber(std::string_view text) {
 
 }  // namespace
 
+int NumberOr(const std::string& text, int fallback) { return WholeNumber(text).value_or(fallback); }
+
 int BitrateNumber(const std::string& value, int fallback) {
     auto k = value.find('K');
     if (k == std::string::npos) return fallback;

@@ -7,6 +7,8 @@
 inline constexpr const char* kIgnoreValue = "ignore_me";
 inline constexpr const char* kDefaultBitrate = "default";
 
+// The whole text as a decimal number, or fallback when it is not one.
+int NumberOr(const std::string& text, int fallback);
 // The number before the first "K" of a bitrate value, or fallback when there is none.
 int BitrateNumber(const std::string& value, int fallback);
 

@@ -43,6 +43,7 @@ struct TOutStream {
     int64_t Next = 0;   // next frame, sample or cue, in the encoder's (or 1/1000) time base
     int64_t Total = 0;  // end in the same units
     double Frequency = 0;
+    bool Styled = false;  // ASS cues rather than SRT ones
     bool Done = false;
 
     double NextSeconds() const {
@@ -60,7 +61,8 @@ private:
     void OpenOutput();
     void AddVideo();
     void AddAudio(int index);
-    void AddSubtitles();
+    void AddSubtitles(const TTestSubtitleTrack& track);
+    void AddAttachment(const TTestAttachment& attachment);
     void AddChapters();
     void OpenEncoder(TOutStream& out, const AVCodec* codec,
                      const std::vector<std::pair<std::string, std::string>>& options);
@@ -73,6 +75,33 @@ private:
     std::vector<TOutStream> streams_;
     TPacketPtr packet_{FF.av_packet_alloc()};
 };
+
+void SetTags(AVStream* stream, const TTestTrackTags& tags) {
+    if (!tags.Language.empty())
+        FF.av_dict_set(&stream->metadata, "language", tags.Language.c_str(), 0);
+    if (!tags.Title.empty()) FF.av_dict_set(&stream->metadata, "title", tags.Title.c_str(), 0);
+    stream->disposition = (tags.Default ? AV_DISPOSITION_DEFAULT : 0) |
+                          (tags.Forced ? AV_DISPOSITION_FORCED : 0);
+}
+
+// The style header of the ASS track: one style, and the order of the fields in each cue.
+const char kAssHeader[] =
+    "[Script Info]\r\nScriptType: v4.00+\r\nPlayResX: 384\r\nPlayResY: 288\r\n\r\n"
+    "[V4+ Styles]\r\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, "
+    "OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, "
+    "Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\r\n"
+    "Style: Default,Test Sans,16,&Hffffff,&Hffffff,&H0,&H0,0,0,0,0,100,100,0,0,1,1,0,2,10,10,"
+    "10,0\r\n\r\n[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, "
+    "MarginV, Effect, Text\r\n";
+
+// Codec parameters own their extradata, which the library frees.
+void SetExtradata(AVCodecParameters* parameters, const std::string& bytes) {
+    parameters->extradata =
+        static_cast<uint8_t*>(FF.av_mallocz(bytes.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+    if (!parameters->extradata) throw TMediaError("Out of memory");
+    std::memcpy(parameters->extradata, bytes.data(), bytes.size());
+    parameters->extradata_size = int(bytes.size());
+}
 
 const AVCodec* FindEncoder(const std::string& name) {
     const AVCodec* codec = FF.avcodec_find_encoder_by_name(name.c_str());
@@ -162,17 +191,34 @@ void TWriter::AddAudio(int index) {
     Check(FF.av_frame_get_buffer(out.Frame.get(), 0), "Allocating samples");
     out.Total = std::llround(spec_.Duration * spec_.SampleRate);
     out.Frequency = 440.0 * (index + 1);
+    if (size_t(index) < spec_.AudioTags.size()) SetTags(out.Stream, spec_.AudioTags[size_t(index)]);
 }
 
-void TWriter::AddSubtitles() {
+void TWriter::AddSubtitles(const TTestSubtitleTrack& track) {
+    const bool styled = track.Codec == "ass";
+    if (!styled && track.Codec != "subrip")
+        throw TMediaError(FormatText("Unknown subtitle format: %s", track.Codec.c_str()));
     TOutStream& out = streams_.emplace_back();
     out.Stream = FF.avformat_new_stream(output_.get(), nullptr);
     out.Stream->codecpar->codec_type = AVMEDIA_TYPE_SUBTITLE;
-    out.Stream->codecpar->codec_id = AV_CODEC_ID_SUBRIP;
+    out.Stream->codecpar->codec_id = styled ? AV_CODEC_ID_ASS : AV_CODEC_ID_SUBRIP;
+    if (styled) SetExtradata(out.Stream->codecpar, kAssHeader);
     out.Stream->time_base = {1, 1000};
-    if (!spec_.Language.empty())
-        FF.av_dict_set(&out.Stream->metadata, "language", spec_.Language.c_str(), 0);
+    out.Styled = styled;
+    TTestTrackTags tags = track.Tags;
+    if (tags.Language.empty()) tags.Language = spec_.Language;
+    SetTags(out.Stream, tags);
     out.Total = std::llround(spec_.Duration * 1000);
+}
+
+void TWriter::AddAttachment(const TTestAttachment& attachment) {
+    AVStream* stream = FF.avformat_new_stream(output_.get(), nullptr);
+    if (!stream) throw TMediaError("Out of memory");
+    stream->codecpar->codec_type = AVMEDIA_TYPE_ATTACHMENT;
+    stream->codecpar->codec_id = AV_CODEC_ID_TTF;
+    SetExtradata(stream->codecpar, attachment.Bytes);
+    FF.av_dict_set(&stream->metadata, "filename", attachment.FileName.c_str(), 0);
+    FF.av_dict_set(&stream->metadata, "mimetype", attachment.MimeType.c_str(), 0);
 }
 
 void TWriter::AddChapters() {
@@ -215,7 +261,10 @@ void TWriter::WriteNext(TOutStream& out) {
     }
     AVFrame* frame = out.Frame.get();
     if (!out.Encoder) {  // one subtitle cue a second, 800 ms long
-        const std::string text = FormatText("Subtitle %d", int(out.Next / 1000) + 1);
+        const int cue = int(out.Next / 1000);
+        const std::string text =
+            out.Styled ? FormatText("%d,0,Default,,0,0,0,,{\\b1}Subtitle %d", cue, cue + 1)
+                       : FormatText("Subtitle %d", cue + 1);
         Check(FF.av_new_packet(packet_.get(), int(text.size())), "Allocating a packet");
         std::memcpy(packet_->data, text.data(), text.size());
         packet_->pts = packet_->dts = out.Next;
@@ -251,8 +300,10 @@ void TWriter::Run() {
         for (int i = 0; i < spec_.VideoStreams; ++i) AddVideo();
     if (!spec_.AudioCodec.empty())
         for (int i = 0; i < spec_.AudioStreams; ++i) AddAudio(i);
-    if (spec_.Subtitles) AddSubtitles();
+    if (spec_.Subtitles) AddSubtitles({});
+    for (const TTestSubtitleTrack& track : spec_.SubtitleTracks) AddSubtitles(track);
     if (streams_.empty()) throw TMediaError("No stream to write");
+    for (const TTestAttachment& attachment : spec_.Attachments) AddAttachment(attachment);
     if (spec_.Chapters > 0) AddChapters();
     if (!(output_->oformat->flags & AVFMT_NOFILE))
         Check(FF.avio_open2(&output_->pb, path_.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr),

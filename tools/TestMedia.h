@@ -15,6 +15,23 @@ extern "C" {
 #include <libavutil/rational.h>
 }
 
+// Tags of one stream: language and title, and the default and forced flags.
+struct TTestTrackTags {
+    std::string Language, Title;
+    bool Default = false, Forced = false;
+};
+
+// A subtitle track with a cue every second: "subrip" or "ass" (styled, with its header).
+struct TTestSubtitleTrack {
+    std::string Codec = "subrip";
+    TTestTrackTags Tags;
+};
+
+// A file carried along with the streams, such as the font of styled subtitles.
+struct TTestAttachment {
+    std::string FileName, MimeType, Bytes;
+};
+
 struct TTestMediaSpec {
     std::string VideoCodec = "libx264";  // empty: no video
     std::vector<std::pair<std::string, std::string>> VideoOptions = {{"preset", "ultrafast"}};
@@ -29,7 +46,11 @@ struct TTestMediaSpec {
     int Channels = 2;
     int AudioStreams = 1;
 
+    std::vector<TTestTrackTags> AudioTags;  // per audio stream, in order; may be shorter
+
     bool Subtitles = false;  // one SRT track with a cue every second
+    std::vector<TTestSubtitleTrack> SubtitleTracks;  // further tracks, after that one
+    std::vector<TTestAttachment> Attachments;
     double Duration = 2.0;   // seconds
     int Chapters = 0;        // evenly spread, titled "Chapter 1" ...
     std::string Language;    // "language" of every stream when not empty

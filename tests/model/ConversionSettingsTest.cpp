@@ -49,7 +49,7 @@ const char* const kInfo =
 
 TMediaInfo Source() {
     TMediaInfo item;
-    AttachSource(item, {"/v/a.mkv", kInfo, 60'000'000, 1});
+    AttachSource(item, {"/v/a.mkv", kInfo, 60'000'000, 1, {}, -1});
     return item;
 }
 
@@ -65,7 +65,7 @@ TEST(AttachSource, TakesTheProbeFacts) {
     EXPECT_EQ(item.SourceFrameSize, "1280x720");
 
     TMediaInfo audioOnly;
-    AttachSource(audioOnly, {"/v/b.mkv", kInfo, -1, 0});
+    AttachSource(audioOnly, {"/v/b.mkv", kInfo, -1, 0, {}, -1});
     EXPECT_TRUE(audioOnly.SourceFrameSize.empty());
     EXPECT_TRUE(audioOnly.DurationText.empty());
 }
@@ -73,7 +73,7 @@ TEST(AttachSource, TakesTheProbeFacts) {
 TEST(IsMatroskaSource, AcceptsWhatTheMatroskaDemuxerOpens) {
     EXPECT_TRUE(IsMatroskaSource(Source()));  // " matroska,webm"
     TMediaInfo other;
-    AttachSource(other, {"/v/b.avi", "Format Name: avi\r\n", 1, 1});
+    AttachSource(other, {"/v/b.avi", "Format Name: avi\r\n", 1, 1, {}, -1});
     EXPECT_FALSE(IsMatroskaSource(other));
     EXPECT_EQ(NotMatroskaText("/v/b.avi"), "/v/b.avi不是本产品所支持的输入视频格式,无法添加到列表.");
 }

@@ -1,0 +1,131 @@
+#include "TrackChoice.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "ContainerRules.h"
+#include "TextFormat.h"
+
+namespace {
+
+const char* KindWord(TTrackKind kind) { return kind == TTrackKind::Audio ? "audio" : "subtitle"; }
+
+std::vector<const TSourceTrack*> TracksOf(const std::vector<TSourceTrack>& tracks,
+                                          TTrackKind kind) {
+    std::vector<const TSourceTrack*> found;
+    for (const TSourceTrack& track : tracks)
+        if (track.Kind == kind) found.push_back(&track);
+    return found;
+}
+
+// The tracks of one kind that the selection names, in its order.
+std::vector<const TSourceTrack*> Selected(const std::vector<TSourceTrack>& tracks,
+                                          TTrackKind kind, const TTrackSelection& selection,
+                                          std::string& error) {
+    std::vector<const TSourceTrack*> all = TracksOf(tracks, kind);
+    switch (selection.Mode) {
+        case TTrackSelection::All:
+            return all;
+        case TTrackSelection::First:
+            if (all.size() > 1) all.resize(1);
+            return all;
+        case TTrackSelection::None:
+            return {};
+        case TTrackSelection::Listed:
+            break;
+    }
+    std::vector<const TSourceTrack*> listed;
+    for (const int number : selection.Numbers) {
+        const auto track = std::find_if(all.begin(), all.end(), [&](const TSourceTrack* t) {
+            return t->Index == number;
+        });
+        if (track == all.end()) {
+            error = FormatText("stream #%d is not an %s track of the source", number,
+                               KindWord(kind));
+            return {};
+        }
+        if (std::find(listed.begin(), listed.end(), *track) == listed.end())
+            listed.push_back(*track);
+    }
+    return listed;
+}
+
+// The library's choice among the tracks, or else the first.
+const TSourceTrack* BestOf(const std::vector<const TSourceTrack*>& tracks) {
+    for (const TSourceTrack* track : tracks)
+        if (track->Best) return track;
+    return tracks.empty() ? nullptr : tracks.front();
+}
+
+void PlanSubtitles(const std::vector<const TSourceTrack*>& subtitles, const std::string& ext,
+                   TTrackPlan& plan) {
+    if (subtitles.empty()) return;
+    const TSubtitleRule rule = SubtitleRuleOf(ext);
+    if (rule == TSubtitleRule::None) {
+        plan.Notices.push_back(FormatText(".%s holds no subtitles: %zu subtitle track(s) left out",
+                                          ext.c_str(), subtitles.size()));
+        return;
+    }
+    for (const TSourceTrack* track : subtitles) {
+        if (rule == TSubtitleRule::TextOnly && track->Bitmap) {
+            plan.Notices.push_back(FormatText(
+                "subtitle stream #%d (%s) is made of pictures, which .%s cannot hold: left out",
+                track->Index, track->Codec.c_str(), ext.c_str()));
+            continue;
+        }
+        plan.Streams.push_back({track->Index, TTrackKind::Subtitle, false,
+                                rule == TSubtitleRule::Keep ? "copy" : kContainerTextSubtitles});
+    }
+}
+
+}  // namespace
+
+std::optional<TTrackSelection> ParseTrackSelection(const std::string& text, bool allowFirst,
+                                                   bool allowNone) {
+    if (text == "all") return TTrackSelection{};
+    if (text == "first" && allowFirst) return TTrackSelection{TTrackSelection::First, {}};
+    if (text == "none" && allowNone) return TTrackSelection{TTrackSelection::None, {}};
+    TTrackSelection listed{TTrackSelection::Listed, {}};
+    const char* at = text.data();
+    const char* end = at + text.size();
+    while (true) {
+        int number = -1;
+        const auto [next, ec] = std::from_chars(at, end, number);
+        if (ec != std::errc() || number < 0) return std::nullopt;
+        listed.Numbers.push_back(number);
+        if (next == end) return listed;
+        if (*next != ',') return std::nullopt;
+        at = next + 1;
+    }
+}
+
+TTrackPlan PlanTracks(const std::vector<TSourceTrack>& tracks, const TTrackRequest& request,
+                      std::string& error) {
+    TTrackPlan plan;
+    const std::string& ext = request.OutputExt;
+    const auto copyRefused = [&](bool copy, const TSourceTrack& track) {
+        return copy && !TakesCopyOf(ext, track.Kind, track.Codec);
+    };
+    if (request.Video)
+        if (const TSourceTrack* video = BestOf(TracksOf(tracks, TTrackKind::Video)))
+            plan.Streams.push_back({video->Index, TTrackKind::Video,
+                                    copyRefused(request.CopyVideo, *video), {}});
+    if (request.Audio) {
+        std::vector<const TSourceTrack*> audio =
+            Selected(tracks, TTrackKind::Audio, request.AudioTracks, error);
+        if (!error.empty()) return {};
+        if (HoldsOneAudioTrack(ext) && audio.size() > 1) {
+            const TSourceTrack* one =
+                request.AudioTracks.Mode == TTrackSelection::All ? BestOf(audio) : audio.front();
+            audio.assign(1, one);
+        }
+        for (const TSourceTrack* track : audio)
+            plan.Streams.push_back(
+                {track->Index, TTrackKind::Audio, copyRefused(request.CopyAudio, *track), {}});
+    }
+    const auto subtitles = Selected(tracks, TTrackKind::Subtitle, request.SubtitleTracks, error);
+    if (!error.empty()) return {};
+    PlanSubtitles(subtitles, ext, plan);
+    plan.Attachments = HoldsAttachments(ext) && !TracksOf(tracks, TTrackKind::Attachment).empty();
+    return plan;
+}

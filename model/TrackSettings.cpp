@@ -1,0 +1,111 @@
+#include "TrackSettings.h"
+
+#include "ConversionSettings.h"
+#include "ValueText.h"
+
+namespace {
+
+constexpr const char* kCopy = "copy";
+
+// The choice that converts what a copy profile cannot copy: its first re-encoding one.
+template <typename Choice>
+const Choice* FallbackOf(const std::vector<std::unique_ptr<Choice>>& choices) {
+    for (const auto& choice : choices)
+        if (choice->Codec != kCopy) return choice.get();
+    return nullptr;
+}
+
+std::string Line(const std::string& name, const std::string& value) {
+    return name + "=" + value + "\n";
+}
+
+// Copied streams ignore the record's settings of their kind, so those are the fallback's.
+void UseFallbackSettings(const TMediaInfo& item, TOutputOptions& out) {
+    if (!item.Profile) return;
+    if (item.AudioEncoder == kCopy)
+        if (const TAudioCodc* audio = FallbackOf(item.Profile->AudioCodecs)) {
+            out.AudioChannels = NumberOr(audio->Channels, 2);
+            out.AudioSampleRate = NumberOr(audio->SampleRate, 44100);
+            out.AudioBitrate = BitrateNumber(audio->Bitrate, 128) * 1000;
+        }
+    if (item.VideoEncoder == kCopy)
+        if (const TVideoCodc* video = FallbackOf(item.Profile->VideoCodecs))
+            out.VideoBitrate = BitrateNumber(video->Bitrate, 2000) * 1000;
+}
+
+std::string EncoderOf(const TMediaInfo& item, const TPlannedStream& stream,
+                      const std::string& chosen) {
+    if (!stream.Converted || !item.Profile) return chosen;
+    if (stream.Kind == TTrackKind::Video)
+        if (const TVideoCodc* video = FallbackOf(item.Profile->VideoCodecs)) return video->Codec;
+    if (stream.Kind == TTrackKind::Audio)
+        if (const TAudioCodc* audio = FallbackOf(item.Profile->AudioCodecs)) return audio->Codec;
+    return {};  // the container's default encoder
+}
+
+}  // namespace
+
+bool IsCopyProfile(const TMediaInfo& item) {
+    return item.VideoEncoder == kCopy ||
+           (item.Profile && item.Profile->VideoCodecs.empty() && item.AudioEncoder == kCopy);
+}
+
+std::string CopyConflictText(const TMediaInfo& item) {
+    if (item.VideoEncoder != kCopy) return {};
+    const bool sized = item.OutFrameSize != kIgnoreValue && !item.OutFrameSize.empty() &&
+                       item.OutFrameSize != item.SourceFrameSize;
+    if (!(item.Watermark && item.Watermark->Applied) && !(item.Crop && item.Crop->Applied) &&
+        !sized)
+        return {};
+    return "水印、裁剪和改变画面尺寸都要重新编码视频, 复制视频的配置无法做到: "
+           "请选择一个重新编码的配置.";
+}
+
+TTrackPlan PlanItemTracks(const TMediaInfo& item, std::string& error) {
+    TTrackRequest request;
+    request.OutputExt = item.OutputExt;
+    if (item.Profile) {
+        request.Video = !item.Profile->VideoCodecs.empty();
+        request.Audio = !item.Profile->AudioCodecs.empty();
+    }
+    request.CopyVideo = item.VideoEncoder == kCopy;
+    request.CopyAudio = item.AudioEncoder == kCopy;
+    request.AudioTracks = item.AudioTracks;
+    request.SubtitleTracks = item.SubtitleTracks;
+    return PlanTracks(item.Tracks, request, error);
+}
+
+void ApplyTrackPlan(const TMediaInfo& item, TOutputOptions& out) {
+    UseFallbackSettings(item, out);
+    std::string error;
+    const TTrackPlan plan = PlanItemTracks(item, error);
+    if (item.Tracks.empty() || !error.empty()) return;
+
+    // The engine makes the first video and audio streams itself and the others from the
+    // option lines, in line order: the maps list the plan's streams in that same order.
+    std::string maps, added;
+    const std::string audioCodec = out.AudioCodec;
+    bool firstAudio = true;
+    for (const TPlannedStream& stream : plan.Streams) {
+        maps += Line("map", "0." + std::to_string(stream.Source));
+        switch (stream.Kind) {
+            case TTrackKind::Video:
+                out.VideoCodec = EncoderOf(item, stream, out.VideoCodec);
+                break;
+            case TTrackKind::Audio:
+                if (firstAudio) {
+                    out.AudioCodec = EncoderOf(item, stream, audioCodec);
+                    firstAudio = false;
+                    break;
+                }
+                added += Line("acodec", EncoderOf(item, stream, audioCodec)) + Line("newaudio", "");
+                break;
+            default:
+                added += Line("scodec", stream.SubtitleEncoder) + Line("newsubtitle", "");
+        }
+    }
+    out.DisableSubtitle = true;  // every subtitle stream is an added one
+    maps += Line("map_meta_data", "0:0");
+    if (plan.Attachments) maps += Line("copy_attachments", "1");
+    out.ExtOptions += maps + added;
+}
