@@ -61,7 +61,7 @@ extern "C" {
     X(av_packet_alloc) X(av_packet_free) X(av_packet_unref) X(av_packet_ref)                     \
     X(av_packet_rescale_ts) X(av_new_packet) X(av_packet_get_side_data) X(av_bsf_get_by_name)    \
     X(av_bsf_alloc) X(av_bsf_init) X(av_bsf_send_packet) X(av_bsf_receive_packet)                \
-    X(av_bsf_free)
+    X(av_bsf_free) X(avcodec_descriptor_get)
 
 #define FF_AVFORMAT_FUNCTIONS(X)                                                                 \
     X(avformat_open_input) X(avformat_close_input) X(avformat_find_stream_info)                  \

@@ -27,7 +27,7 @@ std::vector<const TSourceTrack*> Selected(const std::vector<TSourceTrack>& track
         case TTrackSelection::All:
             return all;
         case TTrackSelection::First:
-            if (all.size() > 1) all.resize(1);
+            if (all.size() > 1) all.erase(all.begin() + 1, all.end());
             return all;
         case TTrackSelection::None:
             return {};

@@ -51,8 +51,11 @@ public:
             if (index >= 0) encoder_.RemoveTask(index);
             return false;
         }
+        for (const std::string& notice : item.Notices)
+            std::fprintf(stderr, "%s: %s\n", file.c_str(), notice.c_str());
         names_.push_back(file);
         outputs_.push_back(item.Output.FileName);
+        hints_.push_back(item.CopyConflict);
         return true;
     }
 
@@ -76,7 +79,7 @@ public:
                 }
                 const size_t task = size_t(info.TaskIndex);
                 ends[task] = info;
-                display.Finish(info.TaskIndex, Outcome(info, outputs_[task]));
+                display.Finish(info.TaskIndex, Outcome(info, outputs_[task], hints_[task]));
                 if (info.Completed && pathsAtOnce) std::printf("%s\n", outputs_[task].c_str());
             });
         };
@@ -101,9 +104,10 @@ public:
     }
 
 private:
-    static std::string Outcome(const TTerminateInfo& info, const std::string& output) {
+    static std::string Outcome(const TTerminateInfo& info, const std::string& output,
+                               const std::string& hint) {
         if (info.Completed) return "done: " + output;
-        if (info.Failed) return "failed: " + info.FailureText;
+        if (info.Failed) return "failed: " + info.FailureText + (hint.empty() ? "" : " " + hint);
         return "stopped (the output is valid up to there)";
     }
 
@@ -112,6 +116,7 @@ private:
     TFFEncoder encoder_;
     std::vector<std::string> names_;
     std::vector<std::string> outputs_;
+    std::vector<std::string> hints_;  // what to do when a copy profile refuses the effects
 };
 
 }  // namespace

@@ -15,7 +15,8 @@ const char kUsage[] =
     "  probe FILE...       describe media files\n"
     "  convert -p PROFILE [-o FOLDER] [--start HH:MM:SS[.mmm]] [--end HH:MM:SS[.mmm]]\n"
     "          [--crop LEFT,TOP,RIGHT,BOTTOM] [--volume PERCENT] [--size WxH]\n"
-    "          [--vbitrate NK] [--abitrate NK] FILE...\n"
+    "          [--vbitrate NK] [--abitrate NK] [--audio all|first|N[,N...]]\n"
+    "          [--subtitles all|none|N[,N...]] FILE...\n"
     "                      convert Matroska files, all at once (crop in percent)\n";
 
 int Usage(const char* problem) {

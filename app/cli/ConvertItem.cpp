@@ -4,6 +4,7 @@
 
 #include "ConversionSettings.h"
 #include "FFDecode.h"
+#include "SourceTracks.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ void ApplyAdjustments(TMediaInfo& info, const TConvertRequest& request) {
     if (!request.VideoBitrate.empty()) info.OutVideoBitrate = request.VideoBitrate;
     if (!request.AudioBitrate.empty()) info.OutAudioBitrate = request.AudioBitrate;
     if (request.VolumePercent) info.VolumePercent = *request.VolumePercent;
+    info.AudioTracks = request.AudioTracks;
+    info.SubtitleTracks = request.SubtitleTracks;
     if (request.Crop) {
         info.Crop = std::make_unique<TCropEft>();
         info.Crop->Applied = true;
@@ -51,8 +54,8 @@ bool PrepareItem(const std::string& file, const TProfile& profile,
     }
     const int64_t duration = probe.FileStreamInfo().Duration;
     TMediaInfo& info = *item.Info;
-    AttachSource(info, {probe.FileName(), probe.FileInfoText(), duration,
-                        probe.VideoStreamCount()});
+    AttachSource(info, {probe.FileName(), probe.FileInfoText(), duration, probe.VideoStreamCount(),
+                        SourceTracksOf(probe.FormatContext()), probe.FileSize()});
     if (!IsMatroskaSource(info)) {
         error = NotMatroskaText(file);
         return false;
@@ -61,6 +64,13 @@ bool PrepareItem(const std::string& file, const TProfile& profile,
     ApplyProfile(info, choices, profile);
     ApplyAdjustments(info, request);
     if (!ApplyTrim(info, request, duration, error)) return false;
+    const TTrackPlan plan = PlanItemTracks(info, error);
+    if (!error.empty()) {
+        error = file + ": " + error;
+        return false;
+    }
+    item.Notices = plan.Notices;
+    item.CopyConflict = CopyConflictText(info);
     UpdateSizeEstimate(info, choices, duration);  // resolves "default" bitrates
     item.Input = BuildInputOptions(info);
     item.Output = BuildOutputOptions(info, request.OutputFolder);

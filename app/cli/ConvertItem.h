@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ConvertRequest.h"
 #include "MediaInfo.h"
@@ -13,6 +14,8 @@ struct TConvertItem {
     std::unique_ptr<TMediaInfo> Info = std::make_unique<TMediaInfo>();
     TInputOptions Input;
     TOutputOptions Output;
+    std::vector<std::string> Notices;  // tracks the output container cannot hold
+    std::string CopyConflict;          // why the copy profile will refuse the effects
 };
 
 // False with the reason in `error`: the refusal of a non-Matroska file or of the trim; empty

@@ -95,6 +95,11 @@ std::optional<TConvertRequest> ParseConvertRequest(const std::vector<std::string
         } else if (name == "--vbitrate" || name == "--abitrate") {
             if (!IsBitrate(value)) return bad("kilobits as NK, e.g. 800K");
             (name == "--vbitrate" ? request.VideoBitrate : request.AudioBitrate) = value;
+        } else if (name == "--audio" || name == "--subtitles") {
+            const bool audio = name == "--audio";
+            auto tracks = ParseTrackSelection(value, audio, !audio);
+            if (!tracks) return bad(audio ? "all, first or N[,N...]" : "all, none or N[,N...]");
+            (audio ? request.AudioTracks : request.SubtitleTracks) = *tracks;
         } else {
             error = "unknown option " + name;
             return std::nullopt;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "TrackChoice.h"
+
 struct TCropPercents {
     double Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
@@ -19,6 +21,7 @@ struct TConvertRequest {
     std::string FrameSize;     // "WxH"
     std::string VideoBitrate;  // "NK"
     std::string AudioBitrate;  // "NK"
+    TTrackSelection AudioTracks, SubtitleTracks;
     std::vector<std::string> Files;
 };
 

@@ -62,6 +62,8 @@ int TCustomFFmpeg::AddOutput(const TPathFileName& fileName, bool join) {
     for (auto pair = opt_.Metadata.rbegin(); pair != opt_.Metadata.rend(); ++pair)
         FF.av_dict_set(&context->metadata, pair->first.c_str(), pair->second.c_str(), 0);
     opt_.Metadata.clear();
+    file->CopyAttachments = opt_.CopyAttachments;
+    opt_.CopyAttachments = false;
 
     if ((format->flags & AVFMT_NEEDNUMBER) && !FF.av_filename_number_test(url.c_str())) {
         lastErrorText_ = FormatAVError(fileName, AVERROR(EDOM));

@@ -190,6 +190,7 @@ private:
     void OpenDecoders();
     void CopyMetadataMaps();
     void CopyChapters();
+    void CopyAttachments();
     void WriteHeaders();
     void PrintStreamMapping();
     [[noreturn]] void FailSetup(const std::string& message);

@@ -68,6 +68,7 @@ struct TJobOptions {
     std::array<double, kMaxStreams> InputTSScale{};  // of the next input; 0: none
     int64_t RecordingTimestamp = 0;                  // seconds since 1970, 0: none
     TMetadataList Metadata;                          // of the next output file
+    bool CopyAttachments = false;                    // into the next output file
     std::vector<TStreamMap> StreamMaps;
     std::vector<TMetaDataMap> MetaDataMaps;
     int64_t LimitFileSize = 0;
@@ -193,4 +194,5 @@ struct TOutputFile {
     // packet went into it.
     bool Unfinished = false;
     int64_t Packets = 0;  // written into the file
+    bool CopyAttachments = false;  // the inputs' attached files go into it
 };

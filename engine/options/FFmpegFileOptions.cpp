@@ -141,6 +141,8 @@ std::span<const TCustomFFmpeg::TOptionRow> TCustomFFmpeg::FileOptionRows() {
                      FormatText("Too many metadata maps (at most %d)", kMaxMetaDataMaps));
              job.opt_.MetaDataMaps.push_back(map);
          }},
+        {"copy_attachments",
+         [](TJob& job, const TOptionCall& o) { job.opt_.CopyAttachments = ParseFlag(o.Value); }},
         {"fs",
          [](TJob& job, const TOptionCall& o) { job.opt_.LimitFileSize = ParseInt64(o.Value); }},
         {"programid",

@@ -36,6 +36,7 @@ void TCustomFFmpeg::SetUpTranscode() {
     }
     CopyMetadataMaps();
     CopyChapters();
+    CopyAttachments();
     WriteHeaders();
     PrintStreamMapping();
     run.TimerStart = run.LastReport = FF.av_gettime_relative();

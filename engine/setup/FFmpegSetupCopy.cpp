@@ -49,6 +49,14 @@ void TCustomFFmpeg::CopyStreamParameters(TOutputStream& output) {
             if (!opt_.VideoHooks.empty())
                 throw FFmpegException(
                     "-vcodec copy and -vhook are incompatible (frames are not decoded)");
+            // Cropping and scaling would otherwise be dropped without a word.
+            if (opt_.FrameTopBand || opt_.FrameBottomBand || opt_.FrameLeftBand ||
+                opt_.FrameRightBand)
+                throw FFmpegException(
+                    "-vcodec copy and -crop are incompatible (frames are not decoded)");
+            if (opt_.FrameWidth != in->width || opt_.FrameHeight != in->height)
+                throw FFmpegException(
+                    "-vcodec copy and -s are incompatible (frames are not decoded)");
             break;
         case AVMEDIA_TYPE_SUBTITLE:
             break;

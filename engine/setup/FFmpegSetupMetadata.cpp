@@ -1,4 +1,4 @@
-// File metadata named by "map_meta_data", and the chapters of the inputs.
+// File metadata named by "map_meta_data", and the chapters and attached files of the inputs.
 #include <algorithm>
 
 #include "FFmpeg.h"
@@ -63,5 +63,24 @@ void TCustomFFmpeg::CopyChapters() {
                 AppendChapter(output, chapter, offset, limit);
             }
         }
+    }
+}
+
+// Attached files (the fonts of styled subtitles) have no packets: they become streams of
+// their own after all the others, outside the stream tables.
+void TCustomFFmpeg::CopyAttachments() {
+    const int files = joining_ ? 1 : OutputCount();
+    for (int k = 0; k < files; ++k) {
+        if (!outputs_[size_t(k)]->CopyAttachments) continue;
+        AVFormatContext* output = outputs_[size_t(k)]->Context.get();
+        for (const auto& input : inputs_)
+            for (unsigned s = 0; s < input->Context->nb_streams; ++s) {
+                const AVStream* source = input->Context->streams[s];
+                if (source->codecpar->codec_type != AVMEDIA_TYPE_ATTACHMENT) continue;
+                AVStream* stream = FF.avformat_new_stream(output, nullptr);
+                if (!stream || FF.avcodec_parameters_copy(stream->codecpar, source->codecpar) < 0)
+                    throw FFmpegException("av_mallocz fail");
+                FF.av_dict_copy(&stream->metadata, source->metadata, 0);
+            }
     }
 }

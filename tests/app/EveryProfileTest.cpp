@@ -1,12 +1,10 @@
 // Every shipped profile converts a short Matroska file through the headless converter, and
 // the output is what the profile promises.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
+#include "CliRun.h"
 #include "FFDecode.h"
 #include "FFApi.h"
 #include "PfDataService.h"
@@ -30,27 +28,6 @@ std::vector<const TProfile*> ShippedProfiles() {
     for (const auto& [name, category] : Catalog().General().CategoryIndex())
         for (const auto& profile : category->Profiles) profiles.push_back(profile.get());
     return profiles;
-}
-
-struct TRun {
-    int Status = -1;
-    std::string Output;  // standard output
-    std::string Errors;  // standard error, for the failure message
-};
-
-TRun RunConverter(const std::string& arguments) {
-    const std::string errors = TestFolder() + "stderr.txt";
-    TRun run;
-    FILE* pipe = popen(
-        (std::string("'") + CLI_PATH + "' " + arguments + " 2>'" + errors + "'").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.Output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errors);
-    run.Errors.assign(std::istreambuf_iterator<char>(in), {});
-    return run;
 }
 
 // The demuxer that must recognise a file of this extension.
@@ -110,7 +87,7 @@ protected:
 TEST_P(EveryProfile, ConvertsTheSourceAsPromised) {
     const TProfile& profile = *GetParam();
     const fs::path out = folder_ / profile.UniqueId;
-    const TRun run = RunConverter("convert -p " + profile.UniqueId + " -o '" + out.string() +
+    const TCliRun run = RunCli("convert -p " + profile.UniqueId + " -o '" + out.string() +
                                   "' '" + source_ + "'");
     ASSERT_EQ(run.Status, 0) << run.Output << run.Errors;
     const std::string path = run.Output.substr(0, run.Output.find('\n'));
@@ -136,9 +113,11 @@ TEST_P(EveryProfile, ConvertsTheSourceAsPromised) {
     const AVCodecParameters* stream = context->streams[video]->codecpar;
     // .flv and .swf take the container's own video encoder.
     const bool containerCodec = profile.DefaultExt == "flv" || profile.DefaultExt == "swf";
+    // A copy keeps the source's H.264.
     const AVCodecID expected =
-        containerCodec ? FF.av_guess_format(nullptr, path.c_str(), nullptr)->video_codec
-                       : FF.avcodec_find_encoder_by_name(choice->Codec.c_str())->id;
+        choice->Codec == "copy" ? AV_CODEC_ID_H264
+        : containerCodec        ? FF.av_guess_format(nullptr, path.c_str(), nullptr)->video_codec
+                                : FF.avcodec_find_encoder_by_name(choice->Codec.c_str())->id;
     EXPECT_EQ(stream->codec_id, expected) << FF.avcodec_get_name(stream->codec_id);
     const std::string size =
         choice->Size == "ignore_me" ? "640x360" : choice->Size;

@@ -93,9 +93,19 @@ bool IsNumber(const std::string& text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A copy choice writes the source's own packets: it offers nothing but the source's values.
+void ExpectCopyChoice(const TVideoCodc& choice) {
+    const TStringList keep{kIgnoreValue};
+    EXPECT_EQ(choice.SizeValues, keep);
+    EXPECT_EQ(choice.FrameRateValues, keep);
+    EXPECT_EQ(choice.AspectValues, keep);
+    EXPECT_FALSE(choice.BitrateItems);
+}
+
 void ExpectVideoChoice(const TVideoCodc& choice) {
     SCOPED_TRACE("video choice " + choice.Name);
     EXPECT_NE(choice.Codec, "");
+    if (choice.Codec == "copy") return ExpectCopyChoice(choice);
     ExpectPair("size", choice.SizeItems, choice.SizeValues, choice.Size);
     ASSERT_TRUE(choice.SizeValues);
     // H.263 encodes only its five standard sizes, so keeping the source size would fail.
@@ -121,6 +131,10 @@ void ExpectVideoChoice(const TVideoCodc& choice) {
 void ExpectAudioChoice(const TAudioCodc& choice) {
     SCOPED_TRACE("audio choice " + choice.Name);
     EXPECT_NE(choice.Codec, "");
+    if (choice.Codec == "copy") {
+        EXPECT_FALSE(choice.SampleRateItems || choice.ChannelItems || choice.BitrateItems);
+        return;
+    }
     ASSERT_TRUE(choice.SampleRateItems);
     for (const auto& rate : *choice.SampleRateItems)
         EXPECT_TRUE(IsNumber(rate)) << "sample rate " << rate;
@@ -132,8 +146,8 @@ void ExpectAudioChoice(const TAudioCodc& choice) {
     if (choice.BitrateItems) ExpectBitrates(choice.BitrateItems, choice.Bitrate);
 }
 
-TEST_F(ShippedCatalog, HasNineCategoriesWithOneIconEach) {
-    ASSERT_EQ(Categories().size(), 9u);
+TEST_F(ShippedCatalog, CategoriesShareTheNineIcons) {
+    ASSERT_GE(Categories().size(), 9u);
     std::set<std::string> icons, names;
     // The chooser joins name, icon and view name with commas and splits them again.
     static const std::regex plain("[^,\\s\"]+");
@@ -185,6 +199,27 @@ TEST_F(ShippedCatalog, EveryChoiceOffersValidValueLists) {
 }
 
 // Disc outputs take their television norm from the video choice's name.
+// A copy profile has a re-encoding choice of each kind for the tracks its container refuses.
+TEST_F(ShippedCatalog, CopyProfilesOfferAReEncodingFallback) {
+    int copies = 0;
+    for (const TProfile* profile : Profiles()) {
+        const auto copiesFirst = [](const auto& choices) {
+            return !choices.empty() && choices.front()->Codec == "copy";
+        };
+        if (!copiesFirst(profile->VideoCodecs)) continue;
+        SCOPED_TRACE(profile->UniqueId);
+        ++copies;
+        EXPECT_EQ(profile->DefaultVideoCodec, profile->VideoCodecs.front()->Name);
+        ASSERT_TRUE(copiesFirst(profile->AudioCodecs));
+        EXPECT_EQ(profile->DefaultAudioCodec, profile->AudioCodecs.front()->Name);
+        ASSERT_GE(profile->VideoCodecs.size(), 2u);
+        ASSERT_GE(profile->AudioCodecs.size(), 2u);
+        EXPECT_NE(profile->VideoCodecs[1]->Codec, "copy");
+        EXPECT_NE(profile->AudioCodecs[1]->Codec, "copy");
+    }
+    EXPECT_EQ(copies, 4) << "MP4, MKV, MOV and TS";
+}
+
 TEST_F(ShippedCatalog, DiscProfilesOfferPalAndNtsc) {
     const std::set<std::string> discExts{"vcd", "svcd", "dvd"};
     std::set<std::string> found;

@@ -1,0 +1,24 @@
+#include "CliRun.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "TestMediaFiles.h"
+
+TCliRun RunCli(const std::string& arguments) {
+    const std::string errors = TestFolder() + "stderr.txt";
+    TCliRun run;
+    FILE* pipe = popen(
+        (std::string("'") + CLI_PATH + "' " + arguments + " 2>'" + errors + "'").c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.Output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errors);
+    run.Errors.assign(std::istreambuf_iterator<char>(in), {});
+    return run;
+}

@@ -1,0 +1,134 @@
+// What a Matroska file carries survives a conversion as far as the output container can hold
+// it: every audio track with its language, subtitles, chapters, the title and attachments.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CliRun.h"
+#include "FFApi.h"
+#include "FFDecode.h"
+#include "TestMediaFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Two languages of sound, an SRT and a styled ASS track with its font, three chapters of a
+// second each, and a title.
+TTestMediaSpec TracksSpec() {
+    TTestMediaSpec spec;
+    spec.Width = 320;
+    spec.Height = 180;
+    spec.Duration = 3;
+    spec.AudioStreams = 2;
+    spec.AudioTags = {{"eng", "English", true, false}, {"ger", "Deutsch", false, false}};
+    spec.SubtitleTracks = {{"subrip", {"eng", "English", true, false}},
+                           {"ass", {"ger", "Deutsch", false, true}}};
+    spec.Attachments = {{"TestSans.ttf", "application/x-truetype-font", std::string(2048, 'F')}};
+    spec.Chapters = 3;
+    spec.Metadata = {{"title", "Tracks fixture"}};
+    return spec;
+}
+
+// The facts of one output that the tests compare.
+struct TFacts {
+    std::vector<std::string> Audio;      // "codec:language" in stream order
+    std::vector<std::string> Subtitles;  // "codec:language"
+    int Attachments = 0;
+    std::vector<int64_t> ChapterStarts;  // milliseconds
+    std::string Title;
+    int64_t Duration = -1;  // microseconds
+};
+
+std::string Tag(const AVDictionary* metadata, const char* key) {
+    const AVDictionaryEntry* entry = FF.av_dict_get(metadata, key, nullptr, 0);
+    return entry ? entry->value : "";
+}
+
+TFacts FactsOf(const std::string& path) {
+    TFacts facts;
+    TFFDecoder probe;
+    if (!probe.LoadFile(path)) return facts;
+    const AVFormatContext* context = probe.FormatContext();
+    for (unsigned s = 0; s < context->nb_streams; ++s) {
+        const AVStream* stream = context->streams[s];
+        const std::string entry = std::string(FF.avcodec_get_name(stream->codecpar->codec_id)) +
+                                  ":" + Tag(stream->metadata, "language");
+        switch (stream->codecpar->codec_type) {
+            case AVMEDIA_TYPE_AUDIO:
+                facts.Audio.push_back(entry);
+                break;
+            case AVMEDIA_TYPE_SUBTITLE:
+                facts.Subtitles.push_back(entry);
+                break;
+            case AVMEDIA_TYPE_ATTACHMENT:
+                ++facts.Attachments;
+                break;
+            default:
+                break;
+        }
+    }
+    for (unsigned c = 0; c < context->nb_chapters; ++c) {
+        const AVChapter* chapter = context->chapters[c];
+        facts.ChapterStarts.push_back(FF.av_rescale_q(chapter->start, chapter->time_base, {1, 1000}));
+    }
+    facts.Title = Tag(context->metadata, "title");
+    facts.Duration = probe.FileStreamInfo().Duration;
+    return facts;
+}
+
+class Tracks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
+        source_ = GeneratedFile("tracks.mkv", TracksSpec(), error);
+        ASSERT_EQ(error, "");
+    }
+    // Converts the fixture; the output's path, or empty after a failed test assertion.
+    std::string Convert(const std::string& options, TCliRun& run) {
+        const fs::path folder = TestFolder() + "tracks-out";
+        run = RunCli("convert " + options + " -o '" + folder.string() + "' '" + source_ + "'");
+        if (run.Status != 0) return {};
+        return run.Output.substr(0, run.Output.find('\n'));
+    }
+    std::string source_;
+};
+
+const std::vector<std::string> kBothAudio = {"aac:eng", "aac:ger"};
+const std::vector<int64_t> kThreeChapters = {0, 1000, 2000};
+
+TEST_F(Tracks, EachContainerKeepsWhatItCanHold) {
+    const struct {
+        const char* Profile;
+        std::vector<std::string> Audio, Subtitles;
+        int Attachments;
+        std::vector<int64_t> Chapters;
+    } cases[] = {
+        {"mkv-h264", kBothAudio, {"subrip:eng", "ass:ger"}, 1, kThreeChapters},
+        {"mp4-h264", kBothAudio, {"mov_text:eng", "mov_text:ger"}, 0, kThreeChapters},
+        {"avi-xvid", {"mp3:", "mp3:"}, {}, 0, {}},  // AVI keeps no languages
+        {"audio-mp3", {"mp3:"}, {}, 0, kThreeChapters},
+        {"remux-mp4", kBothAudio, {"mov_text:eng", "mov_text:ger"}, 0, kThreeChapters},
+        {"remux-mkv", kBothAudio, {"subrip:eng", "ass:ger"}, 1, kThreeChapters},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Profile);
+        TCliRun run;
+        const std::string path = Convert(std::string("-p ") + c.Profile, run);
+        ASSERT_FALSE(path.empty()) << run.Output << run.Errors;
+        const TFacts facts = FactsOf(path);
+        EXPECT_EQ(facts.Audio, c.Audio);
+        EXPECT_EQ(facts.Subtitles, c.Subtitles);
+        EXPECT_EQ(facts.Attachments, c.Attachments);
+        EXPECT_EQ(facts.ChapterStarts, c.Chapters);
+        EXPECT_EQ(facts.Title, "Tracks fixture");
+        EXPECT_NEAR(double(facts.Duration), 3e6, 0.2e6);
+        // Left-out subtitles are told once.
+        const bool leftOut = c.Subtitles.empty();
+        EXPECT_EQ(run.Errors.find("subtitle track(s) left out") != std::string::npos, leftOut)
+            << run.Errors;
+    }
+}
+
+}  // namespace
