@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
-#include <charconv>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -14,6 +14,7 @@
 #include "FFApi.h"
 #include "FFLogLines.h"
 #include "MainThread.h"
+#include "PlainText.h"
 #include "TextFormat.h"
 
 namespace {
@@ -47,13 +48,9 @@ void Deliver(const TLogEvent& handler, bool inMainThread, const TLogInfo& info) 
         handler(info);
 }
 
-int ParseInteger(const std::string& text) {
-    int value = 0;
-    const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(text.data(), last, value);
-    if (text.empty() || error != std::errc() || end != last)
-        throw std::invalid_argument(FormatText("'%s' is not a valid integer value", text.c_str()));
-    return value;
+int LevelNumber(const std::string& text) {
+    if (const std::optional<int> level = WholeNumber(text)) return *level;
+    throw std::invalid_argument(FormatText("'%s' is not a valid integer value", text.c_str()));
 }
 
 std::string LinePrefix(void* context) {
@@ -165,7 +162,7 @@ void TFFLogger::SetLogLevelByName(const std::string& name) {
     const auto word = std::find_if(std::begin(kWords), std::end(kWords), [&](const auto& entry) {
         return strcasecmp(entry.Word, name.c_str()) == 0;
     });
-    SetLogLevel(LibraryToLogLevel(word != std::end(kWords) ? word->Level : ParseInteger(name)));
+    SetLogLevel(LibraryToLogLevel(word != std::end(kWords) ? word->Level : LevelNumber(name)));
 }
 
 void TFFLogger::InstallLibraryLogCallback() {

@@ -10,12 +10,10 @@
 #include <memory>
 
 #include "TextFormat.h"
+#include "UnitTools.h"
 
 std::string DurationToText(int64_t t) {
-    if (t == AV_NOPTS_VALUE) return "N/A";
-    const int64_t seconds = t / 1000000;
-    return FormatText("%.2lld:%.2d:%.2d.%.3d", static_cast<long long>(seconds / 3600),
-                      int(seconds / 60 % 60), int(seconds % 60), int(t % 1000000 * 1000 / 1000000));
+    return t == AV_NOPTS_VALUE ? "N/A" : TPFTools::TimeText(t);
 }
 
 std::string FileSizeText(int64_t bytes) {

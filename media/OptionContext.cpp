@@ -1,6 +1,7 @@
 #include "OptionContext.h"
 
 #include "FFLog.h"
+#include "PlainText.h"
 
 namespace {
 
@@ -8,13 +9,6 @@ namespace {
 // attachment contexts take every codec option.
 constexpr int kTypeFlags[AVMEDIA_TYPE_NB] = {AV_OPT_FLAG_VIDEO_PARAM, AV_OPT_FLAG_AUDIO_PARAM, 0,
                                              AV_OPT_FLAG_SUBTITLE_PARAM, 0};
-
-std::string Trimmed(const std::string& text) {
-    const char* blanks = " \t\r\n";
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 // Sets a found option; the result of av_opt_set.
 int SetFound(void* context, const AVOption* option, const std::string& value) {

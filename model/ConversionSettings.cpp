@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "ItemList.h"
 #include "PfDataService.h"
+#include "PlainText.h"
 #include "TextFormat.h"
 #include "TrackSettings.h"
 #include "UnitTools.h"
@@ -40,7 +42,7 @@ void AttachSource(TMediaInfo& item, const TSourceFacts& source) {
     // The codec description may carry profile and field-order items before the size, so
     // the size is the first item that reads as one.
     for (const std::string& part :
-         SplitCatalogList(TPFTools::ExtractField(item.InfoText, ": Video: ", kCRLF))) {
+         SplitItemList(TPFTools::ExtractField(item.InfoText, ": Video: ", kCRLF))) {
         if (ParseFrameSize(part)) {
             item.SourceFrameSize = part;
             break;
@@ -118,8 +120,8 @@ TInputOptions BuildInputOptions(const TMediaInfo& item) {
 TOutputOptions BuildOutputOptions(const TMediaInfo& item, const std::string& outputFolder) {
     TOutputOptions out;
     out.FileExt = "." + item.OutputExt;
-    out.AudioChannels = NumberOr(item.OutChannels, 2);
-    out.AudioSampleRate = NumberOr(item.OutSampleRate, 22050);
+    out.AudioChannels = WholeNumber(item.OutChannels).value_or(2);
+    out.AudioSampleRate = WholeNumber(item.OutSampleRate).value_or(22050);
     out.AudioVolume = item.VolumePercent * 256 / 100;
     out.FrameSize = item.OutFrameSize == kIgnoreValue ? item.SourceFrameSize : item.OutFrameSize;
     if (item.OutAspect != kIgnoreValue) out.AspectRatio = item.OutAspect;

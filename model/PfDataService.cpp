@@ -2,14 +2,10 @@
 
 #include <pugixml.hpp>
 
+#include "ItemList.h"
 #include "TextFormat.h"
 
 namespace {
-
-bool IsCatalogSpace(char c) {
-    const auto code = static_cast<unsigned char>(c);
-    return code >= 1 && code <= 32;
-}
 
 // "/root/catalog/category[2]": the element's place in its file; the index appears only
 // when same-named siblings make the name ambiguous.
@@ -140,8 +136,8 @@ struct TChoiceSource {
             return attributes == TListAttributes::Required ? CodecFile.Attribute(node, attribute)
                                                            : node.attribute(attribute).value();
         };
-        *fields.Items = SplitCatalogList(text("items"));
-        if (fields.Values) *fields.Values = SplitCatalogList(text("item_data"));
+        *fields.Items = SplitItemList(text("items"));
+        if (fields.Values) *fields.Values = SplitItemList(text("item_data"));
     }
 };
 
@@ -201,7 +197,7 @@ std::unique_ptr<TProfile> LoadProfile(const std::string& folder, const std::stri
     p->Icon = file.ChildText(root, "icon");
     p->Catalog = file.ChildText(root, "catalog");
     const pugi::xml_node ext = file.Child(root, "ext_name");
-    p->ExtNames = SplitCatalogList(file.Attribute(ext, "items"));
+    p->ExtNames = SplitItemList(file.Attribute(ext, "items"));
     p->DefaultExt = file.Text(ext);
     if (const auto vcodec = root.child("vcodec")) {
         p->DefaultVideoCodec = file.Attribute(vcodec, "default");
@@ -248,39 +244,4 @@ bool TPfDataService::LoadCatalog(const std::string& folder, const std::string& f
         general_.AddCategory(std::move(category));
     });
     return true;
-}
-
-TStringList SplitCatalogList(const std::string& text) {
-    TStringList list;
-    size_t i = 0;
-    const size_t n = text.size();
-    const auto skipSpace = [&] {
-        while (i < n && IsCatalogSpace(text[i])) ++i;
-    };
-    skipSpace();
-    while (i < n) {
-        std::string entry;
-        if (text[i] == '"') {
-            // Quoted: up to the closing quote; a doubled quote stands for one.
-            for (++i; i < n; ++i) {
-                if (text[i] != '"')
-                    entry += text[i];
-                else if (i + 1 < n && text[i + 1] == '"')
-                    entry += text[++i];
-                else {
-                    ++i;
-                    break;
-                }
-            }
-        } else {
-            while (i < n && text[i] != ',' && !IsCatalogSpace(text[i])) entry += text[i++];
-        }
-        list.push_back(std::move(entry));
-        skipSpace();
-        if (i < n && text[i] == ',') {
-            if (++i == n) list.emplace_back();  // a comma ending the text adds an empty entry
-            skipSpace();
-        }
-    }
-    return list;
 }

@@ -53,6 +53,3 @@ private:
     std::string baseDir_;
     TGeneral general_;
 };
-
-// The list-splitting rule of the catalog's items and item_data attributes.
-TStringList SplitCatalogList(const std::string& text);

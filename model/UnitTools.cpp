@@ -9,6 +9,7 @@
 #include <random>
 #include <set>
 
+#include "PlainText.h"
 #include "TextFormat.h"
 
 namespace fs = std::filesystem;
@@ -30,12 +31,6 @@ std::string Upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return char(std::toupper(c)); });
     return text;
-}
-
-std::string Trim(const std::string& text) {
-    auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 using TDirectoryIds = std::set<std::pair<dev_t, ino_t>>;
@@ -64,8 +59,8 @@ void Scan(const std::string& folder, const std::string& extensions, TDirectoryId
 
 std::string TPFTools::TimeText(int64_t t) {
     const int64_t seconds = t / 1000000;
-    return FormatText("%.2d:%.2d:%.2d.%.3d", int(seconds / 60 / 60), int((seconds / 60) % 60),
-                      int(seconds % 60), int((t % 1000000) * 1000 / 1000000));
+    return FormatText("%.2lld:%.2d:%.2d.%.3d", static_cast<long long>(seconds / 3600),
+                      int(seconds / 60 % 60), int(seconds % 60), int(t % 1000000 * 1000 / 1000000));
 }
 
 std::string TPFTools::ExtractField(const std::string& text, const std::string& key,
@@ -92,7 +87,7 @@ std::string TPFTools::SizeText(int64_t n) {
 
 std::vector<std::string> TPFTools::ScanFolder(const std::string& folder,
                                               const std::string& extensionText) {
-    std::string root = Trim(folder);
+    std::string root = Trimmed(folder);
     if (root.empty() || root.back() != '/') root += '/';
     std::vector<std::string> found;
     TDirectoryIds visited;

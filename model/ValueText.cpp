@@ -1,17 +1,6 @@
 #include "ValueText.h"
 
-#include <charconv>
-
-namespace {
-
-std::optional<int> WholeNumber(std::string_view text) {
-    int n = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return n;
-}
-
-}  // namespace
+#include "PlainText.h"
 
 int NumberOr(const std::string& text, int fallback) { return WholeNumber(text).value_or(fallback); }
 

@@ -8,7 +8,7 @@
 bool TCustomFFmpeg::SetLibraryOption(const std::string& name, const std::string& value) {
     if (!optionContext_) return false;
     if (optionContext_->SetOption(name, value)) return true;
-    const std::string trimmedName = TrimText(name), trimmedValue = TrimText(value);
+    const std::string trimmedName = Trimmed(name), trimmedValue = Trimmed(value);
     if (!trimmedName.empty() && !trimmedValue.empty())
         opt_.PrivateOptions.push_back({trimmedName, trimmedValue, kAllPrivateTargets});
     return false;

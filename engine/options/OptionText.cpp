@@ -21,7 +21,7 @@ std::string ReplaceLineMarkers(const std::string& text) {
 std::vector<TOptionPair> ParseOptionText(const std::string& text) {
     std::vector<TOptionPair> lines;
     for (const std::string& line :
-         SplitLines(ReplaceLineMarkers(NormaliseLineBreaks(TrimText(text))))) {
+         SplitLines(ReplaceLineMarkers(NormaliseLineBreaks(Trimmed(text))))) {
         const size_t equals = line.find('=');
         if (equals == std::string::npos)
             lines.push_back({LowerCase(line), ""});

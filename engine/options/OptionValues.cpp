@@ -10,8 +10,6 @@
 
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
 // Reads a number off the front of the text (an optional "+" first) and moves past it.
 template <class T>
 bool ReadFront(std::string_view& text, T& value) {
@@ -26,7 +24,7 @@ bool ReadFront(std::string_view& text, T& value) {
 
 template <class T>
 bool ParseWhole(const std::string& value, T& result) {
-    const std::string trimmed = TrimText(value);
+    const std::string trimmed = Trimmed(value);
     std::string_view text = trimmed;
     return ReadFront(text, result) && text.empty();
 }
@@ -74,12 +72,6 @@ int64_t ParseDuration(const std::string& name, const std::string& value) {
 
 int64_t ParseDate(const std::string& name, const std::string& value) {
     return ParseTime(name, value, false);
-}
-
-std::string TrimText(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return std::string(text);
 }
 
 std::string NormaliseLineBreaks(std::string_view text) {

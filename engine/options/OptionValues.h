@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "PlainText.h"  // Trimmed, for the option texts too
+
 bool ParseFlag(const std::string& value);  // "0" is false, anything else (empty too) true
 int ParseInteger(const std::string& value);
 // Raises the refusal of a value that is not a whole number.
@@ -17,8 +19,6 @@ double ParseNumber(const std::string& value);
 int64_t ParseDuration(const std::string& name, const std::string& value);
 int64_t ParseDate(const std::string& name, const std::string& value);
 
-// Spaces and control characters off both ends.
-std::string TrimText(std::string_view text);
 // CR LF and lone CR become LF.
 std::string NormaliseLineBreaks(std::string_view text);
 // The lines of a text, broken at LF, CR LF or a lone CR; a break at the very end starts no

@@ -30,8 +30,8 @@ bool EncoderTakes(const AVCodec* encoder, const std::string& name, const std::st
 // The trimmed lines of a preset text, empty ones left out.
 std::vector<std::string> PresetLines(const std::string& text) {
     std::vector<std::string> lines;
-    for (const std::string& line : SplitLines(TrimText(text)))
-        if (std::string trimmed = TrimText(line); !trimmed.empty())
+    for (const std::string& line : SplitLines(Trimmed(text)))
+        if (std::string trimmed = Trimmed(line); !trimmed.empty())
             lines.push_back(std::move(trimmed));
     return lines;
 }

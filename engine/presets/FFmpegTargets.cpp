@@ -72,7 +72,7 @@ std::string ValueForNorm(const std::string& value, TNorm norm) {
 }  // namespace
 
 void TCustomFFmpeg::SetTargetOption(const std::string& value) {
-    std::string kind = TrimText(value);
+    std::string kind = Trimmed(value);
     std::string standard = "auto";
     for (const char* prefix : {"pal-", "ntsc-", "film-"})
         if (StartsWith(kind, prefix)) {

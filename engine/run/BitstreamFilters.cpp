@@ -7,12 +7,12 @@
 void AppendBitstreamFilter(TBsfChain& chain, const std::string& value) {
     if (StartsWith(value, "=")) return;
     const size_t equals = value.find('=');
-    const std::string name = TrimText(value.substr(0, equals));
+    const std::string name = Trimmed(value.substr(0, equals));
     const AVBitStreamFilter* filter = FF.av_bsf_get_by_name(name.c_str());
     AVBSFContext* context = nullptr;
     if (!filter || FF.av_bsf_alloc(filter, &context) < 0)
         throw FFmpegException(
-            FormatText("Unknown bitstream filter %s", TrimText(value).c_str()));
+            FormatText("Unknown bitstream filter %s", Trimmed(value).c_str()));
     TBsfPtr owned(context);
     if (equals != std::string::npos) {
         const std::string arguments = value.substr(equals + 1);

@@ -69,7 +69,7 @@ void TCustomFFmpeg::WriteHeaders() {
     }
     char sdp[2048] = {};
     FF.av_sdp_create(contexts.data(), int(contexts.size()), sdp, sizeof(sdp));
-    Log(llInfo, "SDP:\r\n" + TrimText(sdp));
+    Log(llInfo, "SDP:\r\n" + Trimmed(sdp));
 }
 
 void TCustomFFmpeg::PrintStreamMapping() {

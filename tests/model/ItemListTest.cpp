@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "ItemList.h"
+
+TEST(SplitItemList, FollowsTheListSplittingRule) {
+    const struct {
+        const char* text;
+        TStringList entries;
+    } cases[] = {
+        {"", {}},
+        {" \t\r\n", {}},
+        {"mp4", {"mp4"}},
+        {"a,b", {"a", "b"}},
+        {"a, b c", {"a", "b", "c"}},
+        {"  a\tb\r\nc  ", {"a", "b", "c"}},
+        {"a,,b", {"a", "", "b"}},
+        {"a, ,b", {"a", "", "b"}},
+        {",a", {"", "a"}},
+        {"a,", {"a", ""}},
+        {"a, b,", {"a", "b", ""}},
+        {",", {"", ""}},
+        {"a, ", {"a"}},  // the comma is not the last character
+        {"\"a, b\",c", {"a, b", "c"}},
+        {"\"Big one\" small", {"Big one", "small"}},
+        {"\"say \"\"hi\"\"\"", {"say \"hi\""}},
+        {"\"\"", {""}},
+        {"\"\",x", {"", "x"}},
+        {"\"open, ended", {"open, ended"}},
+        {"\"x\"y", {"x", "y"}},
+        {"高清,标清", {"高清", "标清"}},
+    };
+    for (auto& c : cases) EXPECT_EQ(SplitItemList(c.text), c.entries) << '[' << c.text << ']';
+}
