@@ -219,8 +219,15 @@ void LibraryLogCallback(void* context, int level, const char* format, va_list ar
     const TLogLevel logLevel = LibraryToLogLevel(level);
     // An exception must not unwind through the library's C code: it stops here.
     try {
-        for (const std::string& line : lines)
-            Deliver(handler, inMainThread, TLogInfo{sender, threadId, logLevel, line});
+        for (const std::string& line : lines) {
+            TLogInfo info{sender, threadId, logLevel, line};
+            // A library thread never waits for the main thread: the main thread may be inside
+            // the same library, waiting for this thread (a probe decoding with slice threads).
+            if (inMainThread)
+                PostToMainThread([handler, info] { handler(info); });
+            else
+                handler(info);
+        }
     } catch (...) {
     }
 }

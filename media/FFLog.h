@@ -29,10 +29,11 @@ struct TLogInfo {
 };
 using TLogEvent = std::function<void(const TLogInfo& info)>;
 
-// One logger per process. Thread-safe. Messages are delivered to OnLog through
-// RunInMainThread when TriggerEventInMainThread is set (the logging thread then waits for
-// the handler, and an exception from it propagates to the logging thread), else on the
-// logging thread.
+// One logger per process. Thread-safe. With TriggerEventInMainThread set, the program's own
+// messages reach OnLog through RunInMainThread (the logging thread waits for the handler, and
+// an exception from it propagates to the logging thread), the libraries' lines through
+// PostToMainThread (queued in order; the library thread goes on at once). Otherwise OnLog
+// runs on the logging thread.
 class TFFLogger : public TFFBaseComponent {
   public:
     // Replaces an automatically created logger; with any other logger present it throws

@@ -16,22 +16,37 @@ TMainThreadDispatcher& Installed() {
 
 }  // namespace
 
-void THeadlessDispatcher::RunInMainThread(std::function<void()> call) {
-    if (IsMainThread()) {
-        call();
-        return;
-    }
+std::future<void> TQueuedDispatcher::Queue(std::function<void()> call) {
     std::packaged_task<void()> task(std::move(call));
     std::future<void> done = task.get_future();
     {
         std::lock_guard lock(lock_);
         pending_.push_back(std::move(task));
     }
-    arrived_.notify_all();
-    done.get();
+    Arrived();
+    return done;
 }
 
-void THeadlessDispatcher::ProcessPendingMessages() {
+void TQueuedDispatcher::RunInMainThread(std::function<void()> call) {
+    if (IsMainThread()) {
+        call();
+        return;
+    }
+    Queue(std::move(call)).get();
+}
+
+void TQueuedDispatcher::PostToMainThread(std::function<void()> call) {
+    if (IsMainThread()) {
+        try {
+            call();
+        } catch (...) {
+        }
+        return;
+    }
+    Queue(std::move(call));
+}
+
+void TQueuedDispatcher::ProcessPendingMessages() {
     if (!IsMainThread()) return;
     for (;;) {
         std::packaged_task<void()> task;
@@ -41,15 +56,26 @@ void THeadlessDispatcher::ProcessPendingMessages() {
             task = std::move(pending_.front());
             pending_.pop_front();
         }
-        task();  // an exception is stored for the waiting worker
+        task();  // an exception is stored for the waiting worker, if any
     }
+}
+
+bool TQueuedDispatcher::HasPending() {
+    std::lock_guard lock(lock_);
+    return !pending_.empty();
+}
+
+void THeadlessDispatcher::Arrived() {
+    // Taking the lock orders the wake-up after a waiter's check of the queue.
+    { std::lock_guard lock(wakeLock_); }
+    arrived_.notify_all();
 }
 
 bool THeadlessDispatcher::WaitAndProcess(std::chrono::milliseconds timeout) {
     if (!IsMainThread()) return false;
     {
-        std::unique_lock lock(lock_);
-        if (!arrived_.wait_for(lock, timeout, [this] { return !pending_.empty(); })) return false;
+        std::unique_lock lock(wakeLock_);
+        if (!arrived_.wait_for(lock, timeout, [this] { return HasPending(); })) return false;
     }
     ProcessPendingMessages();
     return true;
@@ -63,6 +89,10 @@ void SetMainThreadDispatcher(TMainThreadDispatcher* dispatcher) {
 
 void RunInMainThread(std::function<void()> call) {
     Installed().RunInMainThread(std::move(call));
+}
+
+void PostToMainThread(std::function<void()> call) {
+    Installed().PostToMainThread(std::move(call));
 }
 
 void ProcessPendingMessages() {

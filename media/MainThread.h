@@ -16,25 +16,47 @@ class TMainThreadDispatcher {
     // On the main thread: runs `call` at once. On any other thread: hands it to the main
     // thread and blocks until it has run there; an exception it throws is rethrown here.
     virtual void RunInMainThread(std::function<void()> call) = 0;
+    // On the main thread: runs `call` at once. On any other thread: queues it for the main
+    // thread and returns at once; queued calls run in order, an exception is dropped.
+    virtual void PostToMainThread(std::function<void()> call) = 0;
     // On the main thread: runs every pending hand-off, also those arriving meanwhile.
     // On any other thread it does nothing.
     virtual void ProcessPendingMessages() = 0;
 };
 
-// For programs without an event loop, and tests: the main thread pumps a queue.
-// Thread-safe.
-class THeadlessDispatcher : public TMainThreadDispatcher {
+// A queue of hand-offs that the main thread drains. Thread-safe. Derived dispatchers say how
+// the main thread learns that something arrived.
+class TQueuedDispatcher : public TMainThreadDispatcher {
   public:
     void RunInMainThread(std::function<void()> call) override;
+    void PostToMainThread(std::function<void()> call) override;
     void ProcessPendingMessages() override;
+
+  protected:
+    // Called on the arriving thread after a hand-off was queued, without the queue's lock.
+    virtual void Arrived() = 0;
+    bool HasPending();
+
+  private:
+    std::future<void> Queue(std::function<void()> call);
+
+    std::mutex lock_;
+    std::deque<std::packaged_task<void()>> pending_;
+};
+
+// For programs without an event loop, and tests: the main thread pumps the queue.
+class THeadlessDispatcher : public TQueuedDispatcher {
+  public:
     // Main thread: sleeps until a hand-off arrives or `timeout` passes, then runs what is
     // pending. Returns whether anything ran.
     bool WaitAndProcess(std::chrono::milliseconds timeout);
 
+  protected:
+    void Arrived() override;
+
   private:
-    std::mutex lock_;
+    std::mutex wakeLock_;
     std::condition_variable arrived_;
-    std::deque<std::packaged_task<void()>> pending_;
 };
 
 // Installs the process-wide dispatcher, which the caller keeps alive while installed; the
@@ -43,6 +65,7 @@ void SetMainThreadDispatcher(TMainThreadDispatcher* dispatcher);
 
 // The installed dispatcher's operations.
 void RunInMainThread(std::function<void()> call);
+void PostToMainThread(std::function<void()> call);
 void ProcessPendingMessages();
 
 // The main thread is the one that installed the dispatcher, or, before any installation,

@@ -257,20 +257,24 @@ TEST_F(LibraryLogTest, AHandlerExceptionStopsBeforeTheLibrary) {
     EXPECT_NO_THROW(FF.av_log(nullptr, AV_LOG_ERROR, "message\n"));
 }
 
-TEST_F(LibraryLogTest, AWorkerLineIsDeliveredOnTheMainThread) {
+TEST_F(LibraryLogTest, AWorkerLineIsQueuedForTheMainThreadWithoutWaiting) {
     THeadlessDispatcher dispatcher;
     SetMainThreadDispatcher(&dispatcher);
     logger_.SetTriggerEventInMainThread(true);
     const std::thread::id mainThread = std::this_thread::get_id();
-    std::thread::id handledOn;
-    logger_.SetOnLog([&](const TLogInfo&) { handledOn = std::this_thread::get_id(); });
-    std::atomic<bool> done = false;
-    std::thread worker([&] {
-        FF.av_log(nullptr, AV_LOG_ERROR, "from a codec thread\n");
-        done = true;
+    std::vector<std::string> lines;
+    bool allOnMain = true;
+    logger_.SetOnLog([&](const TLogInfo& info) {
+        allOnMain = allOnMain && std::this_thread::get_id() == mainThread;
+        lines.push_back(info.LogMsg);
     });
-    while (!done) dispatcher.WaitAndProcess(10ms);
-    worker.join();
+    // The worker ends before the main thread serves anything: it did not wait.
+    std::thread([] {
+        for (int i = 0; i < 3; ++i) FF.av_log(nullptr, AV_LOG_ERROR, "line %d\n", i);
+    }).join();
+    EXPECT_TRUE(lines.empty());
+    dispatcher.ProcessPendingMessages();
     SetMainThreadDispatcher(nullptr);
-    EXPECT_EQ(handledOn, mainThread);
+    EXPECT_TRUE(allOnMain);
+    EXPECT_EQ(lines, (std::vector<std::string>{"line 0", "line 1", "line 2"}));
 }
