@@ -4,10 +4,8 @@
 
 #include <string>
 
+#include "AppFolders.h"
 #include "PfDataService.h"
-
-// The folder of the executable, with a trailing "/".
-const std::string& ProgramFolder();
 
 // Loads the catalog from the "Profile/" folder beside the program; false with the reason
 // printed on standard error.

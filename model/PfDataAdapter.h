@@ -1,0 +1,73 @@
+#pragma once
+// The data hub: the one object through which the views share the program's folders, the
+// catalog, the current item and the current profile, and the log box. Main thread only.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MediaInfo.h"
+#include "PfDataService.h"
+
+class TPfDataAdapter {
+  public:
+    using TProfileHandler = std::function<void(const TProfile* profile)>;
+    using TItemHandler = std::function<void(TMediaInfo* item)>;
+    using TProfileList = std::vector<std::unique_ptr<TProfile>>;
+    // Where log lines go: a new line, or the whole text replaced.
+    struct TLogSink {
+        std::function<void(const std::string& line)> AppendLine;
+        std::function<void(const std::string& text)> SetText;
+    };
+    static constexpr int kSlotCount = 6;
+
+    // Loads "Profile/general.xml" below startFolder (a trailing "/" is added when missing).
+    // A failing load calls onCatalogError with the error's text; the catalog then keeps what
+    // was loaded before the failure and the hub stays usable.
+    TPfDataAdapter(std::string startFolder,
+                   const std::function<void(const std::string& error)>& onCatalogError);
+
+    bool CatalogLoaded() const { return catalogLoaded_; }
+    const std::string& StartFolder() const { return service_.BaseDir(); }
+    const std::string& LibraryFolderName() const { return libraryFolderName_; }
+    const std::string& OutputFolder() const { return outputFolder_; }
+    void SetOutputFolder(const std::string& folder) { outputFolder_ = folder; }
+    const TGeneral& Catalog() const { return service_.General(); }
+
+    // An empty handler empties the slot. Index 0 to 5.
+    void RegisterProfileSlot(int index, TProfileHandler handler);
+    void RegisterItemSlot(int index, TItemHandler handler);
+
+    const TProfile* CurrentProfile() const { return currentProfile_; }
+    TMediaInfo* CurrentItem() const { return currentItem_; }
+    // Sets the value, then calls every filled slot in slot order, also for an unchanged value.
+    void SetCurrentProfile(const TProfile* profile);
+    void SetCurrentItem(TMediaInfo* item);
+
+    // "name,icon,view name" of every category in catalog order; built on the first call.
+    const std::vector<std::string>& Categories();
+    // The profiles of the first category named exactly so (letter case counts), or nullptr.
+    const TProfileList* ProfilesOfCategory(const std::string& name) const;
+
+    // What is logged before a log box is attached is kept and handed to it when it attaches.
+    void SetLogSink(TLogSink sink);
+    void LogLine(const std::string& line);
+    void SetLogText(const std::string& text);
+
+  private:
+    TPfDataService service_;
+    bool catalogLoaded_ = false;
+    std::string libraryFolderName_ = "LibAV";
+    std::string outputFolder_;
+    std::optional<std::vector<std::string>> categories_;
+    TMediaInfo* currentItem_ = nullptr;
+    const TProfile* currentProfile_ = nullptr;
+    std::array<TProfileHandler, kSlotCount> profileSlots_;
+    std::array<TItemHandler, kSlotCount> itemSlots_;
+    TLogSink logSink_;
+    std::optional<std::string> earlyText_;
+    std::vector<std::string> earlyLines_;
+};
