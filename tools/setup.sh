@@ -5,7 +5,7 @@ PACKAGES=(g++ cmake ninja-build pkg-config
     qt6-base-dev
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev libavfilter-dev
     libsdl2-dev libpugixml-dev
-    libgtest-dev libgmock-dev xvfb xauth fonts-noto-cjk)
+    libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils fonts-noto-cjk fonts-dejavu-core)
 
 BUILD_DIR="${BUILD_DIR:-build}"
 

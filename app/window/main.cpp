@@ -1,0 +1,52 @@
+// The desktop window: splash, main window with its hub, skin, then the event loop.
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "AppFolders.h"
+#include "FMLoad.h"
+#include "FMMain.h"
+#include "ImageList.h"
+#include "MainCommands.h"
+#include "QtDispatcher.h"
+#include "ShellDialogs.h"
+#include "Skin.h"
+#include "StartupTiming.h"
+#include "UiFonts.h"
+#include "WindowViews.h"
+
+namespace {
+
+constexpr int kSplashMilliseconds = 1000, kFadeMilliseconds = 1000;
+
+// Keeps the splash painted while it stays up.
+void Pause(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    InstallUiFonts(application);
+    TQtDispatcher dispatcher;
+
+    TLoadFm splash(QPixmap(ResourceFolder() + "splash.png"));
+    splash.ShowNow();
+
+    TWindowViews views;
+    TSystemDialogs dialogs;
+    TMainApp window(ProgramFolder(), views, dialogs);
+    window.Commands().MediaInfoWindow();
+    ActivateSkin(application, QString::fromStdString(ProgramFolder()) + "Skin/", kSkinName);
+    Pause(kSplashMilliseconds);
+    splash.FadeOut(kFadeMilliseconds);
+    window.Commands().ProfileChooser();
+
+    ReportFirstPaint(window);
+    window.show();
+    return application.exec();
+}

@@ -1,0 +1,23 @@
+# A library of Qt views made of every source below its folder, subfolders included, so that a
+# new file needs no edit here. Headers are found by name in any of its folders.
+function(add_view_library name)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    set(folders ${CMAKE_CURRENT_SOURCE_DIR})
+    foreach(source ${sources})
+        get_filename_component(folder ${source} DIRECTORY)
+        list(APPEND folders ${folder})
+    endforeach()
+    list(REMOVE_DUPLICATES folders)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        set_target_properties(${name} PROPERTIES AUTOMOC ON)
+        target_include_directories(${name} PUBLIC ${folders})
+        target_link_libraries(${name} PUBLIC ${ARGN})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${folders})
+        target_link_libraries(${name} INTERFACE ${ARGN})
+    endif()
+endfunction()

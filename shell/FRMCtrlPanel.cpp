@@ -1,0 +1,156 @@
+#include "FRMCtrlPanel.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+
+#include "MainActions.h"
+#include "Messages.h"
+#include "PfDataAdapter.h"
+#include "ShellContext.h"
+#include "ShellDialogs.h"
+
+namespace {
+
+constexpr int kWidth = 486, kHeight = 116, kOutputFolderLength = 255;
+constexpr char kBadFolder[] = "路径不存在或发生错误!";
+
+bool IsFolder(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+QLabel* Label(QWidget* parent, const char* name, const char* text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+}  // namespace
+
+TCtrlPanelFrm::TCtrlPanelFrm(QWidget* parent, TShellContext& context)
+    : QFrame(parent), context_(context), images_(ResourceFolder(), "Panel", 2) {
+    setObjectName("CtrlPanelFrm");
+    setMinimumWidth(kWidth);
+    setFixedHeight(kHeight);
+
+    edtProfileName = new QLineEdit(this);
+    edtProfileName->setObjectName("edtProfileName");
+    edtProfileName->setReadOnly(true);
+    edtProfileName->setCursor(Qt::PointingHandCursor);
+    edtProfileName->installEventFilter(this);
+    btnOpenCvtWnd = new QToolButton(this);
+    btnOpenCvtWnd->setObjectName("btnOpenCvtWnd");
+    btnOpenCvtWnd->setIcon(images_.Icon(0));
+    btnOpenCvtWnd->setToolTip("选择转换方案");
+
+    edtOutputBro = new QLineEdit(this);
+    edtOutputBro->setObjectName("edtOutputBro");
+    edtOutputBro->setMaxLength(kOutputFolderLength);
+    btnOutputBrowse = new QToolButton(this);
+    btnOutputBrowse->setObjectName("btnOutputBrowse");
+    btnOutputBrowse->setText("...");
+    btnOutputOpen = new QPushButton(images_.Icon(1), "打开", this);
+    btnOutputOpen->setObjectName("btnOutputOpen");
+    btnOutputOpen->setToolTip("打开输出文件目录");
+
+    mmoLog = new QPlainTextEdit("系统操作日志", this);
+    mmoLog->setObjectName("mmoLog");
+    mmoLog->setReadOnly(true);
+    mmoLog->setFixedHeight(mmoLog->fontMetrics().lineSpacing() + 10);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(6);
+    grid->addWidget(Label(this, "lblProfileTitle", "选择转换方案:"), 0, 0);
+    grid->addWidget(edtProfileName, 0, 1, 1, 2);
+    grid->addWidget(btnOpenCvtWnd, 0, 3);
+    grid->addWidget(Label(this, "lblOutputTitle", "输出文件目录:"), 1, 0);
+    grid->addWidget(edtOutputBro, 1, 1);
+    grid->addWidget(btnOutputBrowse, 1, 2);
+    grid->addWidget(btnOutputOpen, 1, 3);
+    grid->addWidget(mmoLog, 2, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+
+    // A first start may lack the documents folder too: make every missing level.
+    const QString output = QString::fromStdString(context_.Hub.OutputFolder());
+    if (!IsFolder(output)) QDir().mkpath(output);
+    edtOutputBro->setText(output);
+
+    connect(btnOpenCvtWnd, &QToolButton::clicked, this, &TCtrlPanelFrm::OpenChooser);
+    connect(edtOutputBro, &QLineEdit::editingFinished, this,
+            [this] { TakeOutputFolder(edtOutputBro->text()); });
+    connect(btnOutputBrowse, &QToolButton::clicked, this, &TCtrlPanelFrm::BrowseOutputFolder);
+    connect(btnOutputOpen, &QPushButton::clicked, this, &TCtrlPanelFrm::OpenOutputFolder);
+
+    TPfDataAdapter& hub = context_.Hub;
+    hub.RegisterProfileSlot(0, [this](const TProfile* profile) { ShowProfileName(profile); });
+    hub.RegisterItemSlot(2, [this](TMediaInfo* item) { ShowItemProfile(item); });
+    hub.SetLogSink(
+        {[this](const std::string& line) { mmoLog->appendPlainText(QString::fromStdString(line)); },
+         [this](const std::string& text) { mmoLog->setPlainText(QString::fromStdString(text)); }});
+}
+
+TCtrlPanelFrm::~TCtrlPanelFrm() {
+    TPfDataAdapter& hub = context_.Hub;
+    hub.RegisterProfileSlot(0, {});
+    hub.RegisterItemSlot(2, {});
+    hub.SetLogSink({});
+}
+
+void TCtrlPanelFrm::ShowProfileName(const TProfile* profile) {
+    edtProfileName->setText(profile ? QString::fromStdString(profile->FullName) : QString());
+}
+
+void TCtrlPanelFrm::ShowItemProfile(const TMediaInfo* item) {
+    if (!item)
+        edtProfileName->clear();
+    else if (item->Profile)
+        edtProfileName->setText(QString::fromStdString(item->Profile->FullName));
+    else
+        edtProfileName->setText("请为媒体文件选择转换方案");
+}
+
+bool TCtrlPanelFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edtProfileName && event->type() == QEvent::MouseButtonPress) OpenChooser();
+    return QFrame::eventFilter(watched, event);
+}
+
+void TCtrlPanelFrm::OpenChooser() {
+    context_.State.OpenedFromRow = false;
+    context_.Actions.actPopupCvtWnd->trigger();
+}
+
+void TCtrlPanelFrm::TakeOutputFolder(const QString& folder) {
+    if (IsFolder(folder)) {
+        context_.Hub.SetOutputFolder(folder.toStdString());
+        edtOutputBro->setText(folder);
+        return;
+    }
+    // Put back first: the message box takes the focus, which ends the editing again.
+    edtOutputBro->setText(QString::fromStdString(context_.Hub.OutputFolder()));
+    ShowInformation(this, kBadFolder);
+}
+
+void TCtrlPanelFrm::BrowseOutputFolder() {
+    const QString folder = context_.Dialogs.BrowseForFolder(
+        this, {}, QString::fromStdString(context_.Hub.OutputFolder()));
+    if (!folder.isEmpty()) TakeOutputFolder(folder);
+}
+
+void TCtrlPanelFrm::OpenOutputFolder() {
+    const QString folder = edtOutputBro->text();
+    if (!IsFolder(folder)) {
+        ShowInformation(this, kBadFolder);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}

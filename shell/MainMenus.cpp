@@ -1,0 +1,83 @@
+#include "MainMenus.h"
+
+#include "MainActions.h"
+
+namespace {
+
+enum class TEntry { FollowsAction, Hidden };
+
+// An entry with its own caption that runs `action` and mirrors its states.
+QAction* AddEntry(QMenu* menu, const char* name, const char* caption, QAction* action,
+                  const QString& hint, TEntry kind = TEntry::FollowsAction) {
+    QAction* entry = menu->addAction(caption);
+    entry->setObjectName(name);
+    entry->setToolTip(hint);
+    entry->setStatusTip(hint);
+    entry->setIcon(action->icon());
+    auto follow = [entry, action, kind] {
+        entry->setEnabled(action->isEnabled());
+        entry->setVisible(kind == TEntry::FollowsAction && action->isVisible());
+        entry->setIcon(action->icon());
+    };
+    follow();
+    QObject::connect(action, &QAction::changed, entry, follow);
+    QObject::connect(entry, &QAction::triggered, action, &QAction::trigger);
+    return entry;
+}
+
+QAction* AddEntry(QMenu* menu, const char* name, const char* caption, QAction* action) {
+    return AddEntry(menu, name, caption, action, action->toolTip());
+}
+
+QMenu* AddMenu(QMenuBar& bar, const char* name, const char* caption) {
+    QMenu* menu = bar.addMenu(caption);
+    menu->setObjectName(name);
+    return menu;
+}
+
+}  // namespace
+
+void BuildMainMenu(QMenuBar& bar, TMainActions& a) {
+    QMenu* file = AddMenu(bar, "mnFile", "   文件(&F)   ");
+    AddEntry(file, "mnItemAddFile", "添加文件...", a.actAddFile);
+    AddEntry(file, "mnItemAddDic", "添加文件目录...", a.actAddDic);
+    file->addSeparator();
+    // Hidden whatever its action's state: the rows open the window.
+    AddEntry(file, "mnItemProperty", "属性", a.actItemProperty, a.actItemProperty->toolTip(),
+             TEntry::Hidden);
+    file->addSeparator();
+    AddEntry(file, "mnItemExit", "退出", a.actExit);
+
+    QMenu* edit = AddMenu(bar, "mnEdit", "   编辑(&E)   ");
+    AddEntry(edit, "mnItemRmvItem", "移除所选项", a.actRmvItem);
+    AddEntry(edit, "mnItemClearAll", "清空列表", a.actClearAll);
+    edit->addSeparator();
+    AddEntry(edit, "mnItemSelectAll", "选择所有项目", a.actSelectAll);
+    AddEntry(edit, "mnItemUnSelect", "取消全部选择", a.actUnSelect);
+    edit->addSeparator();
+    AddEntry(edit, "mnItemClip", "媒体剪辑", a.actClip);
+    AddEntry(edit, "mnItemEffect", "编辑特效", a.actEffect);
+
+    QMenu* convert = AddMenu(bar, "mnConvert", "   转换(&C)   ");
+    AddEntry(convert, "mnItemConvert", "开始转换所选项目", a.actConvert);
+    AddEntry(convert, "mnItemCvtPause", "暂停转换", a.actCvtPause);
+    AddEntry(convert, "mnItemCvtStop", "停止转换", a.actCvtStop);
+
+    QMenu* help = AddMenu(bar, "mnHelp", "   帮助(&H)   ");
+    AddEntry(help, "mnItemHelpOnline", "在线帮助", a.actHelpOnline);
+    help->addSeparator();
+    AddEntry(help, "mnItemContactUs", "客户反馈", a.actContactUs);
+    AddEntry(help, "mnItemAboutUs", "关于我们", a.actAboutUs);
+}
+
+TDropDownMenus BuildDropDownMenus(QWidget* owner, TMainActions& a) {
+    auto* addFiles = new QMenu(owner);
+    addFiles->setObjectName("pmAddFiles");
+    AddEntry(addFiles, "pmItemAddFile", "添加文件...", a.actAddFile, "添加文件");
+    AddEntry(addFiles, "pmItemAddDic", "添加文件目录...", a.actAddDic);
+    auto* removeFiles = new QMenu(owner);
+    removeFiles->setObjectName("pmRemoveFiles");
+    AddEntry(removeFiles, "pmItemRmvItem", "移除", a.actRmvItem);
+    AddEntry(removeFiles, "pmItemClearAll", "清空列表", a.actClearAll);
+    return {addFiles, removeFiles};
+}

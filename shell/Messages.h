@@ -1,0 +1,14 @@
+#pragma once
+// The message boxes of the shell, captioned with the program's title.
+
+#include <QString>
+
+class QWidget;
+
+extern const char kProgramTitle[];
+
+void ShowInformation(QWidget* owner, const QString& text);
+void ShowWarning(QWidget* owner, const QString& text);
+void ShowError(QWidget* owner, const QString& text);
+// Yes and No buttons; true for Yes.
+bool AskYesNo(QWidget* owner, const QString& text);

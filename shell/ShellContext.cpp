@@ -1,0 +1,7 @@
+#include "ShellContext.h"
+
+#include "ViewPorts.h"
+
+bool TShellContext::Converting() const {
+    return Ports.TaskList && Ports.TaskList->Converting();
+}
