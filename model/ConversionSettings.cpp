@@ -4,7 +4,6 @@
 
 #include "ItemList.h"
 #include "PfDataService.h"
-#include "PlainText.h"
 #include "TextFormat.h"
 #include "TrackSettings.h"
 #include "UnitTools.h"
@@ -120,8 +119,8 @@ TInputOptions BuildInputOptions(const TMediaInfo& item) {
 TOutputOptions BuildOutputOptions(const TMediaInfo& item, const std::string& outputFolder) {
     TOutputOptions out;
     out.FileExt = "." + item.OutputExt;
-    out.AudioChannels = WholeNumber(item.OutChannels).value_or(2);
-    out.AudioSampleRate = WholeNumber(item.OutSampleRate).value_or(22050);
+    out.AudioChannels = NumberOr(item.OutChannels, 2);
+    out.AudioSampleRate = NumberOr(item.OutSampleRate, 22050);
     out.AudioVolume = item.VolumePercent * 256 / 100;
     out.FrameSize = item.OutFrameSize == kIgnoreValue ? item.SourceFrameSize : item.OutFrameSize;
     if (item.OutAspect != kIgnoreValue) out.AspectRatio = item.OutAspect;

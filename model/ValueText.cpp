@@ -2,7 +2,9 @@
 
 #include "PlainText.h"
 
-int NumberOr(const std::string& text, int fallback) { return WholeNumber(text).value_or(fallback); }
+int NumberOr(const std::string& text, int fallback) {
+    return WholeNumber(text).value_or(fallback);
+}
 
 int BitrateNumber(const std::string& value, int fallback) {
     auto k = value.find('K');

@@ -69,7 +69,7 @@ void TCustomFFmpeg::CopyChapters() {
 // Attached files (the fonts of styled subtitles) have no packets: they become streams of
 // their own after all the others, outside the stream tables.
 void TCustomFFmpeg::CopyAttachments() {
-    const int files = joining_ ? 1 : OutputCount();
+    const int files = WrittenFileCount();
     for (int k = 0; k < files; ++k) {
         if (!outputs_[size_t(k)]->CopyAttachments) continue;
         AVFormatContext* output = outputs_[size_t(k)]->Context.get();
