@@ -58,14 +58,14 @@ extern "C" {
     X(avcodec_parameters_copy) X(avcodec_string) X(avcodec_send_packet)                          \
     X(avcodec_receive_frame) X(avcodec_send_frame) X(avcodec_receive_packet)                     \
     X(avcodec_decode_subtitle2) X(avcodec_encode_subtitle) X(avsubtitle_free)                    \
-    X(av_packet_alloc) X(av_packet_free) X(av_packet_unref) X(av_packet_ref)                     \
+    X(av_packet_alloc) X(av_packet_free) X(av_packet_unref) X(av_packet_move_ref) X(av_packet_ref)                     \
     X(av_packet_rescale_ts) X(av_new_packet) X(av_packet_get_side_data) X(av_bsf_get_by_name)    \
     X(av_bsf_alloc) X(av_bsf_init) X(av_bsf_send_packet) X(av_bsf_receive_packet)                \
     X(av_bsf_free) X(avcodec_descriptor_get)
 
 #define FF_AVFORMAT_FUNCTIONS(X)                                                                 \
     X(avformat_open_input) X(avformat_close_input) X(avformat_find_stream_info)                  \
-    X(av_read_frame) X(av_seek_frame) X(avformat_alloc_context) X(avformat_free_context)         \
+    X(av_read_frame) X(av_seek_frame) X(avformat_seek_file) X(av_read_pause) X(av_read_play) X(avformat_alloc_context) X(avformat_free_context)         \
     X(avformat_alloc_output_context2) X(avformat_new_stream) X(av_stream_new_side_data)          \
     X(avformat_write_header) X(av_write_trailer) X(av_interleaved_write_frame)                   \
     X(av_guess_format) X(av_find_input_format) X(av_guess_codec) X(av_dump_format)               \

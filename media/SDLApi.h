@@ -10,7 +10,7 @@
     X(SDL_OpenAudioDevice) X(SDL_PauseAudioDevice) X(SDL_CloseAudioDevice) X(SDL_MixAudioFormat) \
     X(SDL_LockAudioDevice) X(SDL_UnlockAudioDevice) X(SDL_GetCurrentAudioDriver)                 \
     X(SDL_WaitEventTimeout) X(SDL_PushEvent) X(SDL_PollEvent) X(SDL_PeepEvents) X(SDL_PumpEvents) \
-    X(SDL_RegisterEvents) X(SDL_CreateMutex) X(SDL_DestroyMutex) X(SDL_LockMutex)                \
+    X(SDL_RegisterEvents) X(SDL_EventState) X(SDL_CreateMutex) X(SDL_DestroyMutex) X(SDL_LockMutex)                \
     X(SDL_UnlockMutex) X(SDL_CreateCond) X(SDL_DestroyCond) X(SDL_CondSignal) X(SDL_CondWait)     \
     X(SDL_CondWaitTimeout) X(SDL_CreateThread) X(SDL_WaitThread)
 

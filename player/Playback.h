@@ -1,0 +1,218 @@
+#pragma once
+// One open file being played: the read thread that fills the packet queues, the decode
+// threads, the clocks, the picture and subtitle queues, the audio device and the refresh
+// that shows the picture that is due. Owned by the player from a successful open to the
+// tear-down; its member functions are spread over files by concern.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "FFHandles.h"
+#include "PacketQueue.h"
+#include "SDLThread.h"
+#include "VideoPicture.h"
+
+struct TPlaybackFigures;
+
+class TZIDudedu;
+
+class TPlayback {
+  public:
+    TPlayback(TZIDudedu& player, std::string fileName, bool openPaused);
+    TPlayback(const TPlayback&) = delete;
+    TPlayback& operator=(const TPlayback&) = delete;
+    ~TPlayback();
+
+    // Starts the read thread and waits until the file is open (true) or has failed (false,
+    // with the reason in the player's LastErrMsg).
+    bool Start();
+    // Ends every thread and releases the file.
+    void Close();
+
+    void PauseToggle();
+    bool Paused() const { return paused_; }
+    // Ignored while another seek is pending.
+    void RequestSeek(int64_t position, int64_t relative, int flags);
+    bool SeekPending() const { return seekRequest_; }
+
+    // Play thread.
+    void RefreshVideo(bool dequeue);
+    void ClearRefreshPending() { refreshPending_ = false; }
+    void AllocatePicture();
+    bool OpenDisplaySurface(bool forced);
+    void Display();
+    void SetDisplaySize(int width, int height);
+
+    // The read slot's picture as the player's snapshot; -1 without a video stream.
+    int64_t Snapshot(class TFrameBitmap& converter);
+    void UpdatePosition();
+
+    bool HasVideo() const { return videoIndex_ >= 0; }
+    bool HasAudio() const { return audioIndex_ >= 0; }
+    bool HasSubtitles() const { return subtitleIndex_ >= 0; }
+    bool ReadingPacket() const { return reading_; }
+    AVFormatContext* FormatContext() const { return format_; }
+    int64_t Duration() const { return duration_; }
+    int64_t StartTime() const { return startTime_; }
+    bool IsImage2() const { return isImage2_; }
+    int VideoWidth() const;
+    int VideoHeight() const;
+    int VisualisationMode() const { return visualisation_; }
+    TPlaybackFigures Figures() const;
+
+  private:
+    // Read thread (ReadThread.cpp).
+    void ReadThread();
+    bool OpenInput();
+    void ChooseStreams(int chosen[AVMEDIA_TYPE_NB]);
+    void HandleSeek();
+    bool QueuesFull() const;
+    void ReadCleanup();
+    static int InterruptCallback(void* playback);
+
+    // Stream components (StreamComponents.cpp).
+    bool OpenStream(int index);
+    void CloseStream(int index);
+
+    // Clocks (PlaybackClocks.cpp), in seconds.
+    static double Now();
+    double AudioClock() const;
+    double VideoClock() const;
+    double MasterClock() const;
+    double ComputeTargetTime(double pts);
+
+    // Video decode thread (VideoDecoder.cpp).
+    void VideoThread();
+    bool BuildFilterGraph(TFilterGraphPtr& graph, AVFilterContext*& source, AVFilterContext*& sink);
+    bool FeedFilterGraph(AVFilterContext* source, AVFrame* decoded, AVPacket* packet);
+    void FlushVideoDecoder();
+
+    // Picture queue (PictureQueue.cpp).
+    bool QueuePicture(AVFrame* picture, double pts, int64_t position);
+    void ShowPicture();
+    void DropFrontPicture();
+
+    // Subtitles (SubtitleDecoder.cpp).
+    void SubtitleThread();
+    void BlendDueSubtitle(TOverlay& overlay, double pts);
+    void ExpireSubtitles();
+
+    // Audio (AudioOutput.cpp).
+    bool OpenAudioDevice();
+    void CloseAudioDevice();
+    static void AudioCallback(void* playback, uint8_t* stream, int length);
+    void FillAudio(uint8_t* stream, int length);
+    int DecodeAudioChunk();  // bytes in audioBuffer_, -1 for none
+    bool ConvertAudioFrame(AVFrame* frame);
+
+    // Wave form (WaveForm.cpp).
+    void DrawWaveForm();
+
+    // Hooks of the host (PlayerHooks.cpp), on the worker threads.
+    void RunVideoHook(TOverlay& overlay, AVFrame* picture, double pts);
+    void RunAudioHook(double pts, uint8_t* samples, int size);
+
+    TZIDudedu& player_;
+    const std::string fileName_;
+    AVFormatContext* format_ = nullptr;
+
+    int audioIndex_ = -1, videoIndex_ = -1, subtitleIndex_ = -1;
+    AVStream *audioStream_ = nullptr, *videoStream_ = nullptr, *subtitleStream_ = nullptr;
+    TCodecContextPtr audioCodec_, videoCodec_, subtitleCodec_;
+    TPacketQueue audioQueue_, videoQueue_, subtitleQueue_;
+    TSDLThread readThread_, refreshThread_, videoThread_, subtitleThread_;
+
+    std::atomic<bool> abortRequest_{false};
+    std::atomic<bool> paused_{false};
+    bool lastPaused_ = false;  // read thread
+    std::atomic<bool> seekRequest_{false};
+    std::atomic<int64_t> seekPosition_{0};
+    std::atomic<int64_t> seekRelative_{0};
+    std::atomic<int> seekFlags_{0};
+    std::atomic<int> readPauseResult_{0};
+    std::atomic<int> openStatus_{0};  // 0 pending, 1 open, -1 failed and cleaning up, -2 clean
+    std::atomic<bool> refreshPending_{false};
+    bool isImage2_ = false;
+    std::atomic<bool> endReported_{false};
+    std::atomic<bool> drained_{false};
+    std::atomic<bool> endSignalled_{false};
+    std::atomic<bool> reading_{false};
+    std::atomic<bool> frameWhilePaused_{false};
+    std::atomic<bool> seekDone_{false};
+    std::atomic<bool> flushed_{false};
+    std::atomic<int> openingPictures_{0};
+
+    int64_t startTime_ = 0;
+    int64_t duration_ = -1;
+    int64_t audioDuration_ = -1;
+
+    // Clocks in seconds.
+    std::atomic<double> audioClock_{0};
+    std::atomic<double> videoClock_{0};
+    std::atomic<double> videoCurrentPTS_{0};
+    std::atomic<double> videoDrift_{0};
+    std::atomic<int64_t> videoCurrentPosition_{-1};
+    std::atomic<double> frameTimer_{0};
+    double lastFramePTS_ = 0;
+    double lastFrameDelay_ = 0;
+    std::atomic<double> skipFactor_{1};
+    double skipIndex_ = 0;
+    double frameDuration_ = 0.04;
+    bool videoDraining_ = false;  // the decoder was sent the end of its input
+
+    // For the benchmarks: pictures dropped unseen, pictures the decoder skipped, and the
+    // audio clock minus the time of the picture last shown.
+    std::atomic<int> droppedPictures_{0};
+    std::atomic<int> skippedPictures_{0};
+    std::atomic<double> shownDrift_{0};
+
+    // Picture queue.
+    TVideoPicture pictures_[2];
+    int pictureRead_ = 0, pictureWrite_ = 0, pictureCount_ = 0;
+    std::atomic<int> lastShown_{-1};          // the slot on screen
+    int wantedWidth_ = 0, wantedHeight_ = 0;  // the filter output, for the next allocation
+    std::mutex pictureLock_;
+    std::condition_variable pictureChanged_;
+
+    // Subtitle queue.
+    TSubPicture subtitles_[4];
+    int subtitleRead_ = 0, subtitleWrite_ = 0, subtitleCount_ = 0;
+    std::mutex subtitleLock_;
+    std::condition_variable subtitleChanged_;
+
+    // Audio.
+    uint32_t audioDevice_ = 0;
+    bool audioStarted_ = false;  // SDL's audio subsystem started for this playback
+    int deviceChannels_ = 2;
+    int sampleRate_ = 0;
+    int bytesPerSecond_ = 0;
+    int deviceBufferBytes_ = 0;
+    TResamplerPtr resampler_;
+    AVSampleFormat resamplerFormat_ = AV_SAMPLE_FMT_NONE;
+    int resamplerRate_ = 0;
+    AVChannelLayout resamplerLayout_{};
+    std::vector<uint8_t> audioBuffer_;
+    std::atomic<int> audioBufferSize_{0};
+    std::atomic<int> audioBufferIndex_{0};
+    int convertedBytes_ = 0;
+    TFramePtr audioFrame_;
+    TPacketPtr audioPacket_;
+    std::atomic<int64_t> audioCallbackTime_{0};  // microseconds
+
+    // Display, play thread (the sample ring is written by the audio thread).
+    int visualisation_ = 0;  // 0 none, 1 wave form
+    int displayWidth_ = 0, displayHeight_ = 0;
+    bool surfaceOpen_ = false;
+    static constexpr int kSampleRingSize = 131072;
+    std::vector<int16_t> sampleRing_ = std::vector<int16_t>(kSampleRingSize);
+    std::atomic<int> sampleRingIndex_{0};
+    int lastWaveStart_ = 0;
+
+    std::mutex positionLock_;  // UpdatePosition runs on the play and the video thread
+    bool positionReported_ = false;
+    int64_t lastReported_ = 0;
+};

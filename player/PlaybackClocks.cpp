@@ -1,0 +1,60 @@
+// The clocks (seconds), with audio as master, the time each picture is due, and pausing.
+
+#include <algorithm>
+#include <cmath>
+
+#include "FFPlay.h"
+#include "Playback.h"
+
+double TPlayback::Now() {
+    return FF.av_gettime_relative() / 1e6;
+}
+
+double TPlayback::AudioClock() const {
+    const int unplayed = audioBufferSize_ - audioBufferIndex_;
+    return audioClock_ - (bytesPerSecond_ > 0 ? double(unplayed) / bytesPerSecond_ : 0.0);
+}
+
+double TPlayback::VideoClock() const {
+    if (paused_) return videoCurrentPTS_;
+    if (videoDrift_ != 0) return Now() + videoDrift_;
+    return startTime_ / 1e6;
+}
+
+double TPlayback::MasterClock() const {
+    return HasAudio() ? AudioClock() : VideoClock();
+}
+
+double TPlayback::ComputeTargetTime(double pts) {
+    double delay = pts - lastFramePTS_;
+    if (delay <= 0 || delay >= 10)
+        delay = lastFrameDelay_;
+    else
+        lastFrameDelay_ = delay;
+    lastFramePTS_ = pts;
+    if (HasAudio()) {
+        const double diff = VideoClock() - MasterClock();
+        const double threshold = std::max(0.01, delay);
+        if (std::fabs(diff) < 10) {
+            if (diff <= -threshold)
+                delay = 0;
+            else if (diff >= threshold)
+                delay = 2 * delay;
+        }
+    }
+    frameTimer_ = frameTimer_ + delay;
+    return frameTimer_;
+}
+
+void TPlayback::PauseToggle() {
+    if (!player_.seekDone_.WaitFor(250)) player_.seekDone_.Set();
+    if (paused_) {
+        frameTimer_ = frameTimer_ + Now() + videoDrift_ - videoCurrentPTS_;
+        if (readPauseResult_ != AVERROR(ENOSYS)) videoCurrentPTS_ = videoDrift_ + Now();
+        videoDrift_ = videoCurrentPTS_ - Now();
+        paused_ = false;
+    } else {
+        if (HasVideo() && !player_.frameShown_.WaitFor(250)) player_.frameShown_.Set();
+        paused_ = true;
+    }
+}

@@ -1,0 +1,96 @@
+// The refresh on the play thread: which picture is due, which are dropped, and the position
+// and end of playback reported to the caller.
+
+#include <cmath>
+
+#include "FFPlay.h"
+#include "Playback.h"
+
+void TPlayback::DropFrontPicture() {
+    {
+        std::lock_guard lock(pictureLock_);
+        pictureRead_ = (pictureRead_ + 1) % 2;
+        --pictureCount_;
+    }
+    pictureChanged_.notify_all();
+}
+
+void TPlayback::RefreshVideo(bool dequeue) {
+    if (HasVideo()) {
+        bool dropped = false;
+        for (;;) {
+            int count;
+            double target, nextTarget = 0;
+            {
+                std::lock_guard lock(pictureLock_);
+                count = pictureCount_;
+                target = pictures_[pictureRead_].TargetTime;
+                if (count > 1) nextTarget = pictures_[(pictureRead_ + 1) % 2].TargetTime;
+            }
+            if (count == 0) {
+                if (!dequeue) Display();
+                break;
+            }
+            const double now = Now();
+            if (now < target) return;
+            const TVideoPicture& front = pictures_[pictureRead_];
+            videoCurrentPTS_ = front.PTS;
+            videoDrift_ = front.PTS - now;
+            videoCurrentPosition_ = front.Position;
+            if (count < 2) nextTarget = target + VideoClock() - front.PTS;
+            if (now > nextTarget || seekDone_) {
+                skipFactor_ = skipFactor_ * 1.05f;
+                if (count > 1 || now > nextTarget + 0.5 || seekDone_) {
+                    ++droppedPictures_;
+                    DropFrontPicture();
+                    dropped = true;
+                    continue;
+                }
+            }
+            ExpireSubtitles();
+            ShowPicture();
+            if (dequeue) DropFrontPicture();
+            break;
+        }
+        if (!dropped) UpdatePosition();
+    } else if (HasAudio()) {
+        Display();
+        UpdatePosition();
+    }
+}
+
+void TPlayback::UpdatePosition() {
+    if (isImage2_) return;
+    int64_t position;
+    if (HasVideo()) {
+        position = std::llround(VideoClock() * 1e6) - startTime_;
+    } else if (HasAudio()) {
+        position = std::llround(AudioClock() * 1e6) - startTime_;
+        if (audioDuration_ > 0 && position >= audioDuration_ && position < duration_)
+            position = duration_;
+    } else {
+        return;
+    }
+    player_.position_ = position;
+    {
+        std::lock_guard lock(positionLock_);
+        int64_t report = position;
+        if (duration_ > 0 && position >= duration_) {
+            report = duration_;
+            if (lastReported_ != duration_) lastReported_ = 0;
+        }
+        if (!positionReported_ || std::llabs(report - lastReported_) > 10000) {
+            positionReported_ = true;
+            lastReported_ = report;
+            player_.PushPosition(report);
+        }
+    }
+    if (!endSignalled_ && drained_) {
+        if (HasVideo()) endSignalled_ = true;
+        player_.SetState(psEnd);
+    }
+}
+
+TPlaybackFigures TPlayback::Figures() const {
+    return {droppedPictures_, skippedPictures_, shownDrift_};
+}

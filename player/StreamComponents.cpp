@@ -1,0 +1,116 @@
+// Opening and closing the decoder of one stream, with what belongs to its media type.
+
+#include "FFLoad.h"
+#include "FFPlay.h"
+#include "Playback.h"
+#include "SDLApi.h"
+
+bool TPlayback::OpenStream(int index) {
+    if (index < 0 || unsigned(index) >= format_->nb_streams) return false;
+    AVStream* stream = format_->streams[index];
+    const AVCodec* decoder = FF.avcodec_find_decoder(stream->codecpar->codec_id);
+    TCodecContextPtr codec(decoder ? FF.avcodec_alloc_context3(decoder) : nullptr);
+    bool opened = false;
+    if (codec && FF.avcodec_parameters_to_context(codec.get(), stream->codecpar) >= 0) {
+        codec->pkt_timebase = stream->time_base;
+        codec->workaround_bugs = 1;
+        codec->err_recognition = AV_EF_CRCCHECK;
+        codec->error_concealment = 3;
+        codec->thread_count = 0;  // as many as the machine has cores
+        std::lock_guard lock(CodecLock());
+        opened = FF.avcodec_open2(codec.get(), decoder, nullptr) >= 0;
+    }
+    if (!opened) {
+        player_.ReportError("avcodec_open() failed.", false);
+        if (codec) {
+            std::lock_guard lock(CodecLock());
+            codec.reset();
+        }
+        return false;
+    }
+    const AVMediaType type = codec->codec_type;
+    if (type == AVMEDIA_TYPE_AUDIO) {
+        audioCodec_ = std::move(codec);
+        if (!OpenAudioDevice()) {
+            std::lock_guard lock(CodecLock());
+            audioCodec_.reset();
+            return false;
+        }
+    }
+    stream->discard = AVDISCARD_DEFAULT;
+    switch (type) {
+        case AVMEDIA_TYPE_VIDEO: {
+            videoCodec_ = std::move(codec);
+            videoIndex_ = index;
+            videoStream_ = stream;
+            const AVRational rate =
+                stream->avg_frame_rate.num ? stream->avg_frame_rate : stream->r_frame_rate;
+            if (rate.num > 0 && rate.den > 0) frameDuration_ = av_q2d(av_inv_q(rate));
+            videoQueue_.Start();
+            videoQueue_.PutFlushMarker();
+            videoThread_.Start("video", [this] { VideoThread(); });
+            break;
+        }
+        case AVMEDIA_TYPE_AUDIO:
+            audioIndex_ = index;
+            audioStream_ = stream;
+            audioDuration_ =
+                stream->duration != AV_NOPTS_VALUE
+                    ? FF.av_rescale_q(stream->duration, stream->time_base, AV_TIME_BASE_Q)
+                    : -1;
+            audioBufferSize_ = audioBufferIndex_ = 0;
+            audioQueue_.Start();
+            audioQueue_.PutFlushMarker();
+            SDLApi.SDL_PauseAudioDevice(audioDevice_, 0);
+            break;
+        case AVMEDIA_TYPE_SUBTITLE:
+            subtitleCodec_ = std::move(codec);
+            subtitleIndex_ = index;
+            subtitleStream_ = stream;
+            subtitleQueue_.Start();
+            subtitleQueue_.PutFlushMarker();
+            subtitleThread_.Start("subtitle", [this] { SubtitleThread(); });
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void TPlayback::CloseStream(int index) {
+    AVStream* stream = format_->streams[index];
+    TCodecContextPtr codec;
+    if (index == videoIndex_) {
+        videoQueue_.Abort();
+        { std::lock_guard lock(pictureLock_); }
+        pictureChanged_.notify_all();
+        videoThread_.Join();
+        videoQueue_.Flush();
+        codec = std::move(videoCodec_);
+        videoIndex_ = -1;
+        videoStream_ = nullptr;
+    } else if (index == audioIndex_) {
+        audioQueue_.Abort();
+        CloseAudioDevice();
+        audioQueue_.Flush();
+        resampler_.reset();
+        codec = std::move(audioCodec_);
+        audioIndex_ = -1;
+        audioStream_ = nullptr;
+        audioDuration_ = -1;
+    } else if (index == subtitleIndex_) {
+        subtitleQueue_.Abort();
+        { std::lock_guard lock(subtitleLock_); }
+        subtitleChanged_.notify_all();
+        subtitleThread_.Join();
+        subtitleQueue_.Flush();
+        for (TSubPicture& subtitle : subtitles_) FF.avsubtitle_free(&subtitle.Subtitle);
+        subtitleCount_ = 0;
+        codec = std::move(subtitleCodec_);
+        subtitleIndex_ = -1;
+        subtitleStream_ = nullptr;
+    }
+    stream->discard = AVDISCARD_ALL;
+    std::lock_guard lock(CodecLock());
+    codec.reset();
+}

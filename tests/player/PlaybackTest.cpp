@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "FFDecode.h"
+#include "FFLog.h"
+#include "PlayerFixtures.h"
+
+namespace {
+
+bool NearFrame(int shown, int wanted, int tolerance) {
+    constexpr int kCycle = 60;  // frames of the marker's cycle at 1920 wide
+    const int distance = ((shown - wanted) % kCycle + kCycle) % kCycle;
+    return shown >= 0 && (distance <= tolerance || kCycle - distance <= tolerance);
+}
+
+TEST_F(PlayerTest, OpensStopsAndReopens) {
+    const std::string file = PlayerFile("pattern4.mkv", PatternVideoSpec(4));
+    TZIDudedu player;
+    TPlayerRecord record(player);
+    TRecordingDisplay display(400, 300);
+    ASSERT_TRUE(player.Open(file, &display)) << player.LastErrMsg();
+    EXPECT_EQ(record.FileOpens, 1);
+    EXPECT_NEAR(record.OpenedDuration, 4000000, 100000);
+    EXPECT_EQ(record.OpenedWidth, 1920);
+    EXPECT_EQ(record.OpenedHeight, 128);
+    // The host's size becomes the screen size.
+    EXPECT_EQ(player.ScreenWidth(), 400);
+    EXPECT_EQ(player.ScreenHeight(), 300);
+    ASSERT_TRUE(WaitUntil([&] { return display.LastShown().Count > 0; }));
+    EXPECT_EQ(display.LastShown().Rect, (TDisplayRect{0, 137, 400, 26}));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !record.Positions.empty() && record.Positions.back() > 0; }));
+    EXPECT_EQ(player.FileName(), file);
+    EXPECT_NE(player.Decoder().FileInfoText(), "");
+
+    player.Stop(true);
+    EXPECT_FALSE(player.Playing());
+    EXPECT_EQ(player.PlayState(), psStop);
+    EXPECT_EQ(player.Position(), -1);
+    ASSERT_TRUE(WaitUntil([&] { return record.HasState(psStop); }));
+    EXPECT_EQ(record.States.front(), psPlay);
+
+    // Open while playing stops the first playback and reuses the component.
+    ASSERT_TRUE(player.Open(file, &display)) << player.LastErrMsg();
+    const int shownBefore = display.LastShown().Count;
+    ASSERT_TRUE(player.Open(file, &display)) << player.LastErrMsg();
+    ASSERT_TRUE(WaitUntil([&] { return display.LastShown().Count > shownBefore; }));
+    EXPECT_EQ(record.FileOpens, 3);
+}
+
+TEST_F(PlayerTest, PausesAndResumes) {
+    const std::string file = PlayerFile("pattern4.mkv", PatternVideoSpec(4));
+    TZIDudedu player;
+    TPlayerRecord record(player);
+    TRecordingDisplay display(320, 240);
+    ASSERT_TRUE(player.Open(file, &display));
+    ASSERT_TRUE(WaitUntil([&] { return player.Position() > 200000; }));
+    player.TogglePause();
+    EXPECT_EQ(player.PlayState(), psPause);
+    ASSERT_TRUE(WaitUntil([&] { return record.HasState(psPause); }));
+    // Up to two queued pictures may still come out; then the picture stands.
+    const auto stands = [&] {
+        const int64_t before = player.Position();
+        PollServingMainThread(300);
+        return player.Position() == before;
+    };
+    EXPECT_TRUE(WaitUntil(stands, 5));
+    player.TogglePause();
+    EXPECT_EQ(player.PlayState(), psResume);
+    const int64_t resumedAt = player.Position();
+    ASSERT_TRUE(WaitUntil([&] { return player.Position() > resumedAt + 200000; }));
+    ASSERT_TRUE(WaitUntil([&] { return record.HasState(psResume); }));
+    player.Stop(true);
+}
+
+TEST_F(PlayerTest, OpenedPausedShowsTheFirstPictureAndReportsPause) {
+    const std::string file = PlayerFile("pattern4.mkv", PatternVideoSpec(4));
+    TZIDudedu player;
+    TPlayerRecord record(player);
+    TRecordingDisplay display(320, 240);
+    ASSERT_TRUE(player.Open(file, &display, true));
+    ASSERT_TRUE(WaitUntil([&] { return record.HasState(psPause); }));
+    ASSERT_TRUE(WaitUntil([&] { return display.LastShown().Count > 0; }));
+    EXPECT_TRUE(NearFrame(PatternFrame(display.LastShown()), 0, 2));
+    player.Stop(true);
+}
+
+TEST_F(PlayerTest, SeeksToTheMiddleAndBackToTheStart) {
+    const std::string file = PlayerFile("pattern4.mkv", PatternVideoSpec(4));
+    TZIDudedu player;
+    TRecordingDisplay display(480, 200);
+    ASSERT_TRUE(player.Open(file, &display, true));
+    ASSERT_TRUE(WaitUntil([&] { return display.LastShown().Count > 0; }));
+    const struct {
+        int64_t Target;
+        int Frame;
+    } seeks[] = {{2000000, 50}, {0, 0}, {1400000, 35}};
+    for (const auto& seek : seeks) {
+        player.Seek(0, true, seek.Target);
+        // Keyframes every 10 frames: the picture shown starts at most 10 frames early.
+        int last = -1;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                last = PatternFrame(display.LastShown());
+                return NearFrame(last, seek.Frame - 5, 5);
+            },
+            10))
+            << "seek to " << seek.Target << " shows frame " << last;
+        EXPECT_FALSE(player.Seeking());
+        int64_t pts = -1;
+        const TBitmap& bitmap = player.CurrentFrame(pts);
+        EXPECT_EQ(bitmap.Width, 1920);
+        EXPECT_NEAR(double(pts), double(seek.Frame) * 40000, 450000) << seek.Target;
+    }
+    player.Stop(true);
+}
+
+TEST_F(PlayerTest, ReportsTheEndOfTheInput) {
+    TTestMediaSpec spec = PatternVideoSpec(1);
+    const std::string file = PlayerFile("pattern1.mkv", spec);
+    TZIDudedu player;
+    TPlayerRecord record(player);
+    TRecordingDisplay display(320, 240);
+    ASSERT_TRUE(player.Open(file, &display));
+    ASSERT_TRUE(WaitUntil([&] { return record.HasState(psEnd); }));
+    EXPECT_EQ(player.PlayState(), psEnd);
+    // The last position reported is the file's duration.
+    ASSERT_TRUE(WaitUntil([&] {
+        return !record.Positions.empty() && record.Positions.back() == record.OpenedDuration;
+    }));
+    player.Stop(true);
+    ASSERT_TRUE(WaitUntil([&] { return record.HasState(psStop); }));
+}
+
+TEST_F(PlayerTest, ABrokenFileFailsToOpenWithItsText) {
+    const std::string file = TestFolder() + "broken.mkv";
+    std::ofstream(file) << "not a matroska file at all";
+    TZIDudedu player;
+    TRecordingDisplay display(320, 240);
+    EXPECT_FALSE(player.Open(file, &display));
+    EXPECT_EQ(player.LastErrMsg().rfind(file + ": ", 0), 0u) << player.LastErrMsg();
+    EXPECT_FALSE(player.Playing());
+    EXPECT_EQ(display.LastShown().Count, 0);
+    // The component stays usable.
+    ASSERT_TRUE(player.Open(PlayerFile("pattern1.mkv", PatternVideoSpec(1)), &display));
+    player.Stop(true);
+}
+
+TEST_F(PlayerTest, AFileWithoutPlayableStreamsFailsToOpen) {
+    TTestMediaSpec spec = PatternVideoSpec(1);
+    spec.AudioCodec.clear();
+    const std::string file = PlayerFile("video-only.mkv", spec);
+    TZIDudedu player;
+    player.SetDisableVideo(true);
+    TRecordingDisplay display(320, 240);
+    EXPECT_FALSE(player.Open(file, &display));
+    EXPECT_EQ(player.LastErrMsg(), file + ": could not open codecs, no stream to play.");
+}
+
+TEST_F(PlayerTest, WithoutAnAudioDeviceTheVideoStillPlays) {
+    const std::string file = PlayerFile("pattern1.mkv", PatternVideoSpec(1));
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::vector<std::string> errors;
+    GetLogger().SetOnLog([&](const TLogInfo& info) {
+        if (info.LogLevel == llError) errors.push_back(info.LogMsg);
+    });
+    TZIDudedu player;
+    TRecordingDisplay display(320, 240);
+    const bool opened = player.Open(file, &display);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(opened) << player.LastErrMsg();
+    EXPECT_TRUE(WaitUntil([&] { return display.LastShown().Count > 3; }));
+    player.Stop(true);
+    GetLogger().SetOnLog(nullptr);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.front().rfind("SDL_OpenAudio() failed: ", 0), 0u) << errors.front();
+}
+
+TEST_F(PlayerTest, CurrentFrameWithoutAFileIsEmpty) {
+    TZIDudedu player;
+    int64_t pts = 0;
+    const TBitmap& bitmap = player.CurrentFrame(pts);
+    EXPECT_EQ(bitmap.Width, 0);
+    EXPECT_EQ(bitmap.Height, 0);
+    EXPECT_EQ(pts, -1);
+}
+
+TEST_F(PlayerTest, AspectChangesReLayTheShownPicture) {
+    const std::string file = PlayerFile("pattern4.mkv", PatternVideoSpec(4));
+    TZIDudedu player;
+    TRecordingDisplay display(400, 300);
+    ASSERT_TRUE(player.Open(file, &display, true));
+    ASSERT_TRUE(WaitUntil([&] { return display.LastShown().Count > 0; }));
+    player.SetAspectRatio(-1);
+    EXPECT_TRUE(WaitUntil([&] {
+        return display.LastShown().Rect == TDisplayRect{0, 0, 400, 300};
+    }));
+    display.Resize(200, 100);
+    EXPECT_TRUE(WaitUntil([&] {
+        return display.SurfaceWidth() == 200 &&
+               display.LastShown().Rect == TDisplayRect{0, 0, 200, 100};
+    }));
+    player.Stop(true);
+}
+
+}  // namespace
