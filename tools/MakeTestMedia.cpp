@@ -27,13 +27,44 @@ const char kUsage[] =
     "  --chapters N         (0)\n"
     "  --language CODE      language of every stream\n"
     "  --meta KEY=VALUE     container tag, repeatable\n"
-    "  --format NAME        muxer (guessed from OUTPUT)\n";
+    "  --format NAME        muxer (guessed from OUTPUT)\n"
+    "  --pix-fmt NAME       encoder pixel format, any frame size (8-bit 4:2:0, even sizes)\n"
+    "  --interlaced         top field first\n"
+    "  --rates R:S,...      variable frame rate: R frames a second for S seconds, in turn\n"
+    "  --audio-start S      seconds before the first sample (0)\n"
+    "  --audio-hole AT:LEN  seconds without audio, repeatable (PCM audio)\n";
+
+// The options of the less tidy sources; false when `option` is none of them or its value
+// is wrong.
+bool ParseVariant(const std::string& option, const char* value, TTestMediaSpec& spec) {
+    if (option == "--pix-fmt") {
+        spec.PixelFormat = value;
+    } else if (option == "--rates") {
+        for (const char* item = value; item && *item;) {
+            int rate = 0;
+            double seconds = 0;
+            if (std::sscanf(item, "%d:%lf", &rate, &seconds) != 2 || rate <= 0) return false;
+            spec.RateSections.push_back({AVRational{rate, 1}, seconds});
+            item = std::strchr(item, ',');
+            if (item) ++item;
+        }
+    } else if (option == "--audio-start") {
+        spec.AudioStart = std::atof(value);
+    } else if (option == "--audio-hole") {
+        double at = 0, length = 0;
+        if (std::sscanf(value, "%lf:%lf", &at, &length) != 2) return false;
+        spec.AudioHoles.push_back({at, length});
+    } else {
+        return false;
+    }
+    return true;
+}
 
 bool ParseArguments(int argc, char** argv, TTestMediaSpec& spec, std::string& output) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--subtitles") {
-            spec.Subtitles = true;
+        if (option == "--subtitles" || option == "--interlaced") {
+            (option == "--subtitles" ? spec.Subtitles : spec.Interlaced) = true;
             continue;
         }
         if (option.rfind("--", 0) != 0) {
@@ -77,7 +108,7 @@ bool ParseArguments(int argc, char** argv, TTestMediaSpec& spec, std::string& ou
             spec.Metadata.emplace_back(std::string(value, equals), equals + 1);
         } else if (option == "--format") {
             spec.Format = value;
-        } else {
+        } else if (!ParseVariant(option, value, spec)) {
             return false;
         }
     }

@@ -10,6 +10,7 @@
 
 #include "FFHandles.h"
 #include "FFLoad.h"
+#include "TestMediaVariants.h"
 #include "TestPattern.h"
 #include "TextFormat.h"
 
@@ -45,10 +46,13 @@ struct TOutStream {
     double Frequency = 0;
     bool Styled = false;  // ASS cues rather than SRT ones
     bool Done = false;
+    std::unique_ptr<TVideoTiming> Timing;  // video only
+    std::unique_ptr<TPictureMaker> Pictures;  // video in another format or interlaced
 
+    int64_t NextPts() const { return Timing ? Timing->Pts(Next) : Next; }
     double NextSeconds() const {
         const AVRational base = Encoder ? Encoder->time_base : AVRational{1, 1000};
-        return double(Next) * base.num / base.den;
+        return double(NextPts()) * base.num / base.den;
     }
 };
 
@@ -146,7 +150,8 @@ void TWriter::OpenEncoder(TOutStream& out, const AVCodec* codec,
 
 void TWriter::AddVideo() {
     const AVCodec* codec = FindEncoder(spec_.VideoCodec);
-    if (spec_.Width <= 0 || spec_.Height <= 0 || spec_.Width % 2 || spec_.Height % 2)
+    const bool evenOnly = spec_.PixelFormat.empty();
+    if (spec_.Width <= 0 || spec_.Height <= 0 || (evenOnly && (spec_.Width % 2 || spec_.Height % 2)))
         throw TMediaError(FormatText("Frame size %dx%d is not even", spec_.Width, spec_.Height));
     TOutStream& out = streams_.emplace_back();
     out.Stream = FF.avformat_new_stream(output_.get(), nullptr);
@@ -157,7 +162,19 @@ void TWriter::AddVideo() {
     encoder->pix_fmt = AV_PIX_FMT_YUV420P;
     if (codec->pix_fmts && codec->pix_fmts[0] == AV_PIX_FMT_YUVJ420P)
         encoder->pix_fmt = AV_PIX_FMT_YUVJ420P;
-    encoder->time_base = av_inv_q(spec_.FrameRate);
+    if (!spec_.PixelFormat.empty()) {
+        encoder->pix_fmt = FF.av_get_pix_fmt(spec_.PixelFormat.c_str());
+        if (encoder->pix_fmt == AV_PIX_FMT_NONE)
+            throw TMediaError("Unknown pixel format: " + spec_.PixelFormat);
+    }
+    if (spec_.Interlaced) {
+        encoder->flags |= AV_CODEC_FLAG_INTERLACED_DCT | AV_CODEC_FLAG_INTERLACED_ME;
+        encoder->field_order = AV_FIELD_TT;
+    }
+    out.Timing = std::make_unique<TVideoTiming>(spec_);
+    if (!spec_.PixelFormat.empty() || spec_.Interlaced)
+        out.Pictures = std::make_unique<TPictureMaker>(spec_);
+    encoder->time_base = out.Timing->TimeBase;
     encoder->framerate = spec_.FrameRate;
     encoder->gop_size = std::max(1, spec_.FrameRate.num / std::max(1, spec_.FrameRate.den));
     encoder->thread_count = 0;
@@ -169,7 +186,7 @@ void TWriter::AddVideo() {
     out.Frame->width = spec_.Width;
     out.Frame->height = spec_.Height;
     Check(FF.av_frame_get_buffer(out.Frame.get(), 0), "Allocating a picture");
-    out.Total = std::llround(spec_.Duration * av_q2d(spec_.FrameRate));
+    out.Total = out.Timing->Frames;
 }
 
 void TWriter::AddAudio(int index) {
@@ -190,6 +207,7 @@ void TWriter::AddAudio(int index) {
     FF.av_channel_layout_copy(&out.Frame->ch_layout, &encoder->ch_layout);
     Check(FF.av_frame_get_buffer(out.Frame.get(), 0), "Allocating samples");
     out.Total = std::llround(spec_.Duration * spec_.SampleRate);
+    out.Next = FirstAudioSample(spec_);
     out.Frequency = 440.0 * (index + 1);
     if (size_t(index) < spec_.AudioTags.size()) SetTags(out.Stream, spec_.AudioTags[size_t(index)]);
 }
@@ -277,18 +295,22 @@ void TWriter::WriteNext(TOutStream& out) {
         return;
     }
     Check(FF.av_frame_make_writable(frame), "Preparing a frame");
-    frame->pts = out.Next;
+    frame->pts = out.NextPts();
     if (out.Encoder->codec_type == AVMEDIA_TYPE_VIDEO) {
-        DrawPatternFrame(frame, int(out.Next));
+        if (!out.Pictures)
+            DrawPatternFrame(frame, int(out.Next));
+        else if (!out.Pictures->Draw(frame, int(out.Next)))
+            throw TMediaError("Cannot draw pictures in " + spec_.PixelFormat);
         out.Next += 1;
     } else {
         frame->nb_samples = int(std::min<int64_t>(out.Encoder->frame_size > 0
                                                       ? out.Encoder->frame_size
                                                       : 1024,
-                                                  out.Total - out.Next));
+                                                  NextAudioHole(spec_, out.Next, out.Total) -
+                                                      out.Next));
         if (!DrawToneFrame(frame, out.Next, out.Frequency))
             throw TMediaError("Unsupported sample format of the audio encoder");
-        out.Next += frame->nb_samples;
+        out.Next = SkipAudioHole(spec_, out.Next + frame->nb_samples);
     }
     Drain(out, frame);
 }
@@ -304,6 +326,9 @@ void TWriter::Run() {
     for (const TTestSubtitleTrack& track : spec_.SubtitleTracks) AddSubtitles(track);
     if (streams_.empty()) throw TMediaError("No stream to write");
     for (const TTestAttachment& attachment : spec_.Attachments) AddAttachment(attachment);
+    for (TOutStream& out : streams_)
+        for (const auto& [key, value] : spec_.StreamMetadata)
+            FF.av_dict_set(&out.Stream->metadata, key.c_str(), value.c_str(), 0);
     if (spec_.Chapters > 0) AddChapters();
     if (!(output_->oformat->flags & AVFMT_NOFILE))
         Check(FF.avio_open2(&output_->pb, path_.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr),

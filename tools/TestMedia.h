@@ -56,6 +56,14 @@ struct TTestMediaSpec {
     std::string Language;    // "language" of every stream when not empty
     std::vector<std::pair<std::string, std::string>> Metadata;  // container tags
     std::string Format;  // muxer name; empty: guessed from the file name
+
+    // Less tidy sources (TestMediaVariants.h).
+    std::string PixelFormat;  // of the encoder, any frame size; empty: 8-bit 4:2:0, even sizes
+    bool Interlaced = false;  // top field first, the bottom field one frame later
+    std::vector<std::pair<AVRational, double>> RateSections;  // (rate, seconds); empty: FrameRate
+    double AudioStart = 0;  // seconds before the first sample
+    std::vector<std::pair<double, double>> AudioHoles;  // (start, length) seconds without audio
+    std::vector<std::pair<std::string, std::string>> StreamMetadata;  // tags of every stream
 };
 
 // Writes the file; returns an error text, empty on success. Loads the libraries first.

@@ -70,25 +70,52 @@ const TVideoCodc* DefaultVideo(const TProfile& profile) {
     return nullptr;
 }
 
+// The sources every profile converts: a tidy one, and one at an odd size with 10-bit 4:4:4
+// pictures.
+struct TSource {
+    const char* Name;
+    int Width, Height;
+    const char* PixelFormat;
+    const char* EvenSize;  // what "ignore_me" gives
+};
+const TSource kSources[] = {{"source.mkv", 640, 360, "", "640x360"},
+                            {"odd-10bit.mkv", 721, 405, "yuv444p10le", "720x404"}};
+
+// Everyday players decode 8-bit 4:2:0; HEVC keeps 10 bits for 10-bit sources.
+std::string PlayableFormat(const TSource& source, const AVCodecParameters* stream) {
+    const bool tenBit = std::string(source.PixelFormat).find("10") != std::string::npos;
+    return stream->codec_id == AV_CODEC_ID_HEVC && tenBit ? "yuv420p10le" : "yuv420p";
+}
+
 class EveryProfile : public ::testing::TestWithParam<const TProfile*> {
 protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
-        TTestMediaSpec spec;  // H.264 + AAC, 640x360
-        spec.Duration = 3;
-        source_ = GeneratedFile("source.mkv", spec, error);
-        ASSERT_EQ(error, "");
     }
-    const fs::path folder_ = TestFolder();
-    std::string source_;
+    void ConvertsAsPromised(const TSource& source);
 };
 
 TEST_P(EveryProfile, ConvertsTheSourceAsPromised) {
+    for (const TSource& source : kSources) {
+        SCOPED_TRACE(source.Name);
+        ConvertsAsPromised(source);
+    }
+}
+
+void EveryProfile::ConvertsAsPromised(const TSource& source) {
     const TProfile& profile = *GetParam();
-    const fs::path out = folder_ / profile.UniqueId;
-    const TCliRun run = RunCli("convert -p " + profile.UniqueId + " -o '" + out.string() +
-                                  "' '" + source_ + "'");
+    TTestMediaSpec spec;  // H.264 + AAC
+    spec.Width = source.Width;
+    spec.Height = source.Height;
+    spec.PixelFormat = source.PixelFormat;
+    spec.Duration = 3;
+    std::string error;
+    const std::string input = GeneratedFile(source.Name, spec, error);
+    ASSERT_EQ(error, "");
+    const fs::path out = fs::path(TestFolder()) / profile.UniqueId;
+    const TCliRun run = RunCli("convert -p " + profile.UniqueId + " -o '" + out.string() + "' '" +
+                               input + "'");
     ASSERT_EQ(run.Status, 0) << run.Output << run.Errors;
     const std::string path = run.Output.substr(0, run.Output.find('\n'));
     ASSERT_TRUE(fs::exists(path)) << run.Output;
@@ -119,9 +146,16 @@ TEST_P(EveryProfile, ConvertsTheSourceAsPromised) {
         : containerCodec        ? FF.av_guess_format(nullptr, path.c_str(), nullptr)->video_codec
                                 : FF.avcodec_find_encoder_by_name(choice->Codec.c_str())->id;
     EXPECT_EQ(stream->codec_id, expected) << FF.avcodec_get_name(stream->codec_id);
-    const std::string size =
-        choice->Size == "ignore_me" ? "640x360" : choice->Size;
-    EXPECT_EQ(std::to_string(stream->width) + "x" + std::to_string(stream->height), size);
+    const char* format = FF.av_get_pix_fmt_name(AVPixelFormat(stream->format));
+    const std::string formatName = format ? format : "none";
+    const std::string size = std::to_string(stream->width) + "x" + std::to_string(stream->height);
+    if (choice->Codec == "copy") {  // the source's pictures as they are
+        EXPECT_EQ(size, std::to_string(source.Width) + "x" + std::to_string(source.Height));
+        EXPECT_EQ(formatName, *source.PixelFormat ? source.PixelFormat : "yuv420p");
+        return;
+    }
+    EXPECT_EQ(size, choice->Size == "ignore_me" ? source.EvenSize : choice->Size);
+    EXPECT_EQ(formatName, PlayableFormat(source, stream));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryProfile, ::testing::ValuesIn(ShippedProfiles()),

@@ -1,0 +1,157 @@
+#include "ConvertedFiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <cstdlib>
+
+#include "FFDecode.h"
+#include "FFHandles.h"
+
+namespace {
+
+// Luma steps between lines against steps along them: combed pictures step far more
+// between lines, where the two fields show different moments.
+double CombingOf(const AVFrame* picture) {
+    double across = 0, along = 0;
+    const uint8_t* luma = picture->data[0];
+    const int stride = picture->linesize[0];
+    for (int y = 0; y + 1 < picture->height; ++y)
+        for (int x = 0; x + 1 < picture->width; ++x) {
+            across += std::abs(luma[y * stride + x] - luma[(y + 1) * stride + x]);
+            along += std::abs(luma[y * stride + x] - luma[y * stride + x + 1]);
+        }
+    return along > 0 ? across / along : 0;
+}
+
+// Decodes every packet of stream `index` from the file's start.
+void DecodeStream(AVFormatContext* context, int index,
+                  const std::function<void(const AVFrame*, int64_t)>& each) {
+    const AVStream* stream = context->streams[index];
+    TCodecContextPtr decoder(FF.avcodec_alloc_context3(nullptr));
+    FF.avcodec_parameters_to_context(decoder.get(), stream->codecpar);
+    decoder->pkt_timebase = stream->time_base;
+    if (FF.avcodec_open2(decoder.get(), FF.avcodec_find_decoder(stream->codecpar->codec_id),
+                         nullptr) < 0)
+        return;
+    TPacketPtr packet(FF.av_packet_alloc());
+    TFramePtr frame(FF.av_frame_alloc());
+    const auto receive = [&] {
+        while (FF.avcodec_receive_frame(decoder.get(), frame.get()) >= 0) {
+            const int64_t pts = frame->best_effort_timestamp;
+            each(frame.get(), pts == AV_NOPTS_VALUE
+                                  ? AV_NOPTS_VALUE
+                                  : FF.av_rescale_q(pts, stream->time_base, AV_TIME_BASE_Q));
+            FF.av_frame_unref(frame.get());
+        }
+    };
+    FF.av_seek_frame(context, -1, 0, AVSEEK_FLAG_BACKWARD);
+    while (FF.av_read_frame(context, packet.get()) >= 0) {
+        if (packet->stream_index == index) FF.avcodec_send_packet(decoder.get(), packet.get());
+        FF.av_packet_unref(packet.get());
+        receive();
+    }
+    FF.avcodec_send_packet(decoder.get(), nullptr);
+    receive();
+}
+
+void ReadPictures(AVFormatContext* context, int index, TVideoFacts& video) {
+    double combing = 0;
+    DecodeStream(context, index, [&](const AVFrame* frame, int64_t) {
+        ++video.Pictures;
+        if (frame->interlaced_frame) ++video.InterlacedPictures;
+        const AVPixFmtDescriptor* format = FF.av_pix_fmt_desc_get(AVPixelFormat(frame->format));
+        if (format && format->comp[0].depth == 8) combing += CombingOf(frame);
+    });
+    if (video.Pictures > 0) video.Combing = combing / video.Pictures;
+}
+
+// One sample of any common decoded format, as a fraction of full scale.
+double SampleValue(const AVFrame* block, int channel, int index) {
+    const auto format = AVSampleFormat(block->format);
+    const bool planar = FF.av_sample_fmt_is_planar(format);
+    const int channels = block->ch_layout.nb_channels;
+    const uint8_t* data = block->extended_data[planar ? channel : 0];
+    const int at = planar ? index : index * channels + channel;
+    switch (FF.av_get_packed_sample_fmt(format)) {
+        case AV_SAMPLE_FMT_FLT: return reinterpret_cast<const float*>(data)[at];
+        case AV_SAMPLE_FMT_DBL: return reinterpret_cast<const double*>(data)[at];
+        case AV_SAMPLE_FMT_S16: return reinterpret_cast<const int16_t*>(data)[at] / 32768.0;
+        case AV_SAMPLE_FMT_S32: return reinterpret_cast<const int32_t*>(data)[at] / 2147483648.0;
+        case AV_SAMPLE_FMT_U8: return (data[at] - 128) / 128.0;
+        default: return 0;
+    }
+}
+
+void ReadSounds(AVFormatContext* context, int index, TAudioFacts& audio) {
+    constexpr int64_t kSilenceInside = 50000;
+    int64_t lastSound = INT64_MIN;
+    DecodeStream(context, index, [&](const AVFrame* block, int64_t pts) {
+        if (pts == AV_NOPTS_VALUE) return;
+        for (int i = 0; i < block->nb_samples; ++i) {
+            if (std::fabs(SampleValue(block, 0, i)) < 0.01) continue;
+            const int64_t at = pts + int64_t(i) * 1000000 / block->sample_rate;
+            if (audio.Sounds.empty() || at - lastSound > kSilenceInside)
+                audio.Sounds.push_back({at, at});
+            audio.Sounds.back().second = lastSound = at;
+        }
+    });
+}
+
+}  // namespace
+
+TFileFacts ReadFacts(const std::string& path) {
+    TFileFacts facts;
+    TFFDecoder probe;
+    if (!probe.LoadFile(path)) {
+        facts.Error = probe.LastErrMsg();
+        return facts;
+    }
+    AVFormatContext* context = probe.FormatContext();
+    int video = -1, audio = -1;
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        const AVStream* stream = context->streams[i];
+        const AVCodecParameters* p = stream->codecpar;
+        if (p->codec_type == AVMEDIA_TYPE_VIDEO && video < 0) {
+            video = int(i);
+            TVideoFacts& v = facts.Video;
+            v.Present = true;
+            v.Width = p->width;
+            v.Height = p->height;
+            const char* name = FF.av_get_pix_fmt_name(AVPixelFormat(p->format));
+            v.PixelFormat = name ? name : "none";
+            v.FieldOrder = p->field_order;
+            AVRational sample = stream->sample_aspect_ratio.num ? stream->sample_aspect_ratio
+                                                                 : p->sample_aspect_ratio;
+            if (!sample.num) sample = {1, 1};
+            v.DisplayAspect = p->height ? av_q2d(sample) * p->width / p->height : 0;
+            v.FrameRate = stream->avg_frame_rate;
+        }
+        if (p->codec_type == AVMEDIA_TYPE_AUDIO && audio < 0) {
+            audio = int(i);
+            facts.Audio.Present = true;
+        }
+        const AVDictionaryEntry* tag = nullptr;
+        while ((tag = FF.av_dict_get(stream->metadata, "", tag, AV_DICT_IGNORE_SUFFIX)))
+            facts.StreamTags += std::string(tag->key) + "=" + tag->value + ";";
+    }
+    // Spans by the packets' timestamps.
+    int64_t start[2] = {INT64_MAX, INT64_MAX}, end[2] = {INT64_MIN, INT64_MIN};
+    TPacketPtr packet(FF.av_packet_alloc());
+    while (FF.av_read_frame(context, packet.get()) >= 0) {
+        const int kind = packet->stream_index == video ? 0 : packet->stream_index == audio ? 1 : -1;
+        const int64_t pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+        if (kind >= 0 && pts != AV_NOPTS_VALUE) {
+            const AVRational base = context->streams[packet->stream_index]->time_base;
+            start[kind] = std::min(start[kind], FF.av_rescale_q(pts, base, AV_TIME_BASE_Q));
+            end[kind] = std::max(end[kind], FF.av_rescale_q(pts + packet->duration, base,
+                                                            AV_TIME_BASE_Q));
+        }
+        FF.av_packet_unref(packet.get());
+    }
+    if (start[0] != INT64_MAX) facts.Video.Start = start[0], facts.Video.End = end[0];
+    if (start[1] != INT64_MAX) facts.Audio.Start = start[1], facts.Audio.End = end[1];
+    if (video >= 0) ReadPictures(context, video, facts.Video);
+    if (audio >= 0) ReadSounds(context, audio, facts.Audio);
+    return facts;
+}

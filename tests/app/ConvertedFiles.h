@@ -1,0 +1,37 @@
+#pragma once
+// What the project's probe and the decoders read back from a converted file.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FFApi.h"
+
+// What a converted file holds, as the probe and the decoders see it.
+struct TVideoFacts {
+    bool Present = false;
+    int Width = 0, Height = 0;
+    std::string PixelFormat;
+    AVFieldOrder FieldOrder = AV_FIELD_UNKNOWN;
+    double DisplayAspect = 0;     // width × sample aspect / height
+    AVRational FrameRate{0, 1};   // the stream's average frame rate
+    int64_t Start = 0, End = 0;   // microseconds, by the packets' timestamps
+    int InterlacedPictures = 0;   // decoded pictures flagged interlaced
+    int Pictures = 0;
+    double Combing = 0;  // mean luma step between neighbouring lines over mean within a line
+};
+struct TAudioFacts {
+    bool Present = false;
+    int64_t Start = 0, End = 0;  // microseconds, by the packets' timestamps
+    // Where sound plays, by the decoded samples: stretches with less than 50 ms of silence
+    // inside, in microseconds.
+    std::vector<std::pair<int64_t, int64_t>> Sounds;
+};
+struct TFileFacts {
+    std::string Error;  // empty when the probe could read the file
+    TVideoFacts Video;
+    TAudioFacts Audio;
+    std::string StreamTags;  // every tag of every stream, "KEY=value;"
+};
+TFileFacts ReadFacts(const std::string& path);

@@ -1,0 +1,157 @@
+// Untidy sources (odd sizes, 4:4:4 and 10-bit pictures, interlaced pictures, crops, other
+// frame shapes, statistics tags) still give files that everyday players decode.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CliRun.h"
+#include "ConvertedFiles.h"
+#include "TestMediaFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlayableOutputs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
+    }
+    // Converts the generated source with the profile and the further converter words;
+    // the facts of the written file.
+    static TFileFacts Convert(const std::string& name, const TTestMediaSpec& spec,
+                              const std::string& profile, const std::string& more = "") {
+        std::string error;
+        const std::string source = GeneratedFile(name, spec, error);
+        EXPECT_EQ(error, "");
+        TFileFacts failed;
+        failed.Error = "no source";
+        if (source.empty()) return failed;
+        const fs::path folder = TestFolder() + "playable-" + profile;
+        const TCliRun run = RunCli("convert -p " + profile + " -o '" + folder.string() + "' " +
+                                      more + " '" + source + "'");
+        EXPECT_EQ(run.Status, 0) << run.Output << run.Errors;
+        failed.Error = "conversion failed";
+        if (run.Status != 0) return failed;
+        return ReadFacts(run.Output.substr(0, run.Output.find('\n')));
+    }
+};
+
+TTestMediaSpec Source(int width, int height, const std::string& pixelFormat = "") {
+    TTestMediaSpec spec;
+    spec.Width = width;
+    spec.Height = height;
+    spec.PixelFormat = pixelFormat;
+    spec.Duration = 1;
+    return spec;
+}
+
+// 4:2:0 at an odd size: the H.264 encoder refuses it, a lossless one takes it.
+TTestMediaSpec OddSource() {
+    TTestMediaSpec spec = Source(721, 405, "yuv420p");
+    spec.VideoCodec = "ffv1";
+    spec.VideoOptions.clear();
+    return spec;
+}
+
+TEST_F(PlayableOutputs, OddSizesBecomeEvenKeepingTheDisplayAspect) {
+    const struct {
+        const char* Profile;
+        const char* Words;
+    } cases[] = {{"mp4-h264", ""}, {"mkv-hevc", ""}, {"avi-xvid", ""}, {"mp4-h264", "--size 641x361"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Profile) + " " + c.Words);
+        const TFileFacts facts = Convert("odd-420.mkv", OddSource(), c.Profile, c.Words);
+        ASSERT_EQ(facts.Error, "");
+        EXPECT_EQ(facts.Video.Width % 2, 0) << facts.Video.Width;
+        EXPECT_EQ(facts.Video.Height % 2, 0) << facts.Video.Height;
+        const double aspect = *c.Words ? 641.0 / 361 : 721.0 / 405;
+        EXPECT_NEAR(facts.Video.DisplayAspect, aspect, 0.01);
+    }
+}
+
+TEST_F(PlayableOutputs, PicturesAreEightBit420ExceptTenBitHevc) {
+    const struct {
+        const char* Source;
+        const char* Format;
+        const char* Profile;
+        const char* Expected;
+    } cases[] = {
+        {"s444.mkv", "yuv444p", "mp4-h264", "yuv420p"},
+        {"s10.mkv", "yuv420p10le", "mp4-h264", "yuv420p"},
+        {"s10.mkv", "yuv420p10le", "mkv-h264", "yuv420p"},
+        {"s444.mkv", "yuv444p", "webm-vp9", "yuv420p"},
+        {"s10.mkv", "yuv420p10le", "webm-vp9", "yuv420p"},
+        {"s444.mkv", "yuv444p", "mkv-hevc", "yuv420p"},
+        {"s10.mkv", "yuv420p10le", "mkv-hevc", "yuv420p10le"},
+        {"s444-10.mkv", "yuv444p10le", "mkv-hevc", "yuv420p10le"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Source) + " " + c.Profile);
+        const TFileFacts facts = Convert(c.Source, Source(320, 180, c.Format), c.Profile);
+        ASSERT_EQ(facts.Error, "");
+        EXPECT_EQ(facts.Video.PixelFormat, c.Expected);
+    }
+}
+
+TEST_F(PlayableOutputs, InterlacedSourcesComeOutProgressive) {
+    TTestMediaSpec spec = Source(720, 576);
+    spec.Interlaced = true;
+    std::string error;
+    const TFileFacts source = ReadFacts(GeneratedFile("interlaced.mkv", spec, error));
+    ASSERT_GT(source.Video.InterlacedPictures, 0) << error;
+    const TFileFacts facts = Convert("interlaced.mkv", spec, "mp4-h264");
+    ASSERT_EQ(facts.Error, "");
+    EXPECT_EQ(facts.Video.InterlacedPictures, 0);
+    EXPECT_TRUE(facts.Video.FieldOrder == AV_FIELD_PROGRESSIVE ||
+                facts.Video.FieldOrder == AV_FIELD_UNKNOWN)
+        << facts.Video.FieldOrder;
+    // The moving marker no longer shows two moments in alternate lines.
+    EXPECT_LT(facts.Video.Combing, source.Video.Combing * 0.7)
+        << facts.Video.Combing << " against " << source.Video.Combing;
+}
+
+TEST_F(PlayableOutputs, ACropChangesTheDisplayShapeWithThePicture) {
+    const TFileFacts facts = Convert("crop.mkv", Source(640, 360), "mkv-h264", "--crop 25,0,25,0");
+    ASSERT_EQ(facts.Error, "");
+    EXPECT_EQ(facts.Video.Width, 320);
+    EXPECT_EQ(facts.Video.Height, 360);
+    EXPECT_NEAR(facts.Video.DisplayAspect, 8.0 / 9, 0.01);
+}
+
+TEST_F(PlayableOutputs, AnamorphicSourcesKeepTheirDisplayAspect) {
+    TTestMediaSpec spec = Source(720, 576);
+    spec.SampleAspect = {64, 45};  // 16:9
+    const TFileFacts facts = Convert("anamorphic.mkv", spec, "mkv-h264");
+    ASSERT_EQ(facts.Error, "");
+    EXPECT_NEAR(facts.Video.DisplayAspect, 16.0 / 9, 0.01);
+}
+
+TEST_F(PlayableOutputs, MatroskaOutputsOfConstantRateSourcesCarryTheRate) {
+    for (const char* profile : {"mkv-h264", "webm-vp8"}) {
+        SCOPED_TRACE(profile);
+        const TFileFacts facts = Convert("rate.mkv", Source(320, 180), profile);
+        ASSERT_EQ(facts.Error, "");
+        EXPECT_EQ(facts.Video.FrameRate.num, 25 * facts.Video.FrameRate.den)
+            << facts.Video.FrameRate.num << "/" << facts.Video.FrameRate.den;
+    }
+}
+
+TEST_F(PlayableOutputs, StatisticsOfTheSourceStreamsAreNotCopied) {
+    TTestMediaSpec spec = Source(320, 180);
+    spec.StreamMetadata = {{"BPS", "12345"},
+                           {"NUMBER_OF_FRAMES", "99"},
+                           {"NUMBER_OF_BYTES", "4242"},
+                           {"_STATISTICS_WRITING_APP", "someone"},
+                           {"ENCODER", "an old one"},
+                           {"handler_name", "kept"}};
+    const TFileFacts facts = Convert("tagged.mkv", spec, "mkv-h264");
+    ASSERT_EQ(facts.Error, "");
+    for (const char* tag : {"BPS=", "NUMBER_OF_FRAMES=", "NUMBER_OF_BYTES=", "_STATISTICS_",
+                            "ENCODER=an old one"})
+        EXPECT_EQ(facts.StreamTags.find(tag), std::string::npos) << tag << " in " << facts.StreamTags;
+    EXPECT_NE(facts.StreamTags.find("handler_name=kept"), std::string::npos) << facts.StreamTags;
+}
+
+}  // namespace
