@@ -50,7 +50,8 @@ std::optional<int64_t> ParseClockTime(const std::string& text) {
         micro = std::stoll(fraction);
     }
     return ((std::stoll(parts[1]) * 60 + std::stoll(parts[2])) * 60 + std::stoll(parts[3])) *
-               1000000 + micro;
+               1000000 +
+           micro;
 }
 
 std::optional<TConvertRequest> ParseConvertRequest(const std::vector<std::string>& arguments,
@@ -69,7 +70,8 @@ std::optional<TConvertRequest> ParseConvertRequest(const std::vector<std::string
         }
         const std::string& value = arguments[++i];
         const auto bad = [&](const char* expected) {
-            error = FormatText("%s: %s expected, got \"%s\"", name.c_str(), expected, value.c_str());
+            error =
+                FormatText("%s: %s expected, got \"%s\"", name.c_str(), expected, value.c_str());
             return std::nullopt;
         };
         if (name == "-p") {
@@ -90,7 +92,8 @@ std::optional<TConvertRequest> ParseConvertRequest(const std::vector<std::string
             request.VolumePercent = int(*volume);
         } else if (name == "--size") {
             auto size = ParseFrameSize(value);
-            if (!size || size->Width % 2 || size->Height % 2) return bad("even WIDTHxHEIGHT");
+            // Any size: the converter rounds it to what the encoder takes.
+            if (!size) return bad("WIDTHxHEIGHT");
             request.FrameSize = value;
         } else if (name == "--vbitrate" || name == "--abitrate") {
             if (!IsBitrate(value)) return bad("kilobits as NK, e.g. 800K");

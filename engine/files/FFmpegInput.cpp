@@ -8,7 +8,9 @@
 #include "TextFormat.h"
 #include "UnicodeProtocol.h"
 
-void TInputFormatClose::operator()(AVFormatContext* context) const { CloseInputURL(&context); }
+void TInputFormatClose::operator()(AVFormatContext* context) const {
+    CloseInputURL(&context);
+}
 
 namespace {
 
@@ -43,8 +45,7 @@ float DisplayAspect(const AVStream* stream, int width, int height) {
 
 // Keeps only the streams of the selected program; false when the file has no such program.
 bool SelectProgram(AVFormatContext* context, int programId) {
-    for (unsigned i = 0; i < context->nb_streams; ++i)
-        context->streams[i]->discard = AVDISCARD_ALL;
+    for (unsigned i = 0; i < context->nb_streams; ++i) context->streams[i]->discard = AVDISCARD_ALL;
     bool found = false;
     for (unsigned p = 0; p < context->nb_programs; ++p) {
         AVProgram* program = context->programs[p];
@@ -135,8 +136,8 @@ bool TCustomFFmpeg::OpenInput(const TPathFileName& fileName) {
 
     const int64_t start =
         opt_.StartTime + (context->start_time != AV_NOPTS_VALUE ? context->start_time : 0);
-    if (opt_.StartTime != 0 &&
-        FF.av_seek_frame(context, -1, start, AVSEEK_FLAG_BACKWARD) < 0 && opt_.Verbose > 0)
+    if (opt_.StartTime != 0 && FF.av_seek_frame(context, -1, start, AVSEEK_FLAG_BACKWARD) < 0 &&
+        opt_.Verbose > 0)
         Log(llVerbose, FormatText("%s: could not seek to position %0.3f", fileName.c_str(),
                                   double(start) / AV_TIME_BASE));
     opt_.StartTime = 0;
@@ -169,26 +170,26 @@ void TCustomFFmpeg::ReadStreamProperties(TInputFile& input, int index,
 
     switch (parameters->codec_type) {
         case AVMEDIA_TYPE_VIDEO: {
-            optionContext_->ApplyOptions(
-                decoder, optionContext_->CodecContext(AVMEDIA_TYPE_VIDEO),
-                AV_OPT_FLAG_VIDEO_PARAM | AV_OPT_FLAG_DECODING_PARAM);
+            optionContext_->ApplyOptions(decoder, optionContext_->CodecContext(AVMEDIA_TYPE_VIDEO),
+                                         AV_OPT_FLAG_VIDEO_PARAM | AV_OPT_FLAG_DECODING_PARAM);
             opt_.FrameWidth = decoder->width;
             opt_.FrameHeight = decoder->height;
             opt_.FrameAspectRatio = DisplayAspect(stream, decoder->width, decoder->height);
             if (decoder->pix_fmt == AV_PIX_FMT_NONE) decoder->pix_fmt = AV_PIX_FMT_YUV420P;
             opt_.FramePixFmt = decoder->pix_fmt;
+            opt_.FramePixFmtChosen = opt_.FrameAspectChosen = false;
             if (decoder->lowres) {
                 opt_.FrameWidth >>= decoder->lowres;
                 opt_.FrameHeight >>= decoder->lowres;
             }
             const AVRational codecRate = stream->avg_frame_rate, rate = stream->r_frame_rate;
-            if (codecRate.den && rate.den && (codecRate.num != rate.num || codecRate.den != rate.den) &&
-                opt_.Verbose >= 0)
+            if (codecRate.den && rate.den &&
+                (codecRate.num != rate.num || codecRate.den != rate.den) && opt_.Verbose >= 0)
                 Log(llInfo,
                     FormatText("Seems stream %d codec frame rate differs from container frame "
                                "rate: %2.2f (%d/%d) -> %2.2f (%d/%d)",
-                               index, av_q2d(codecRate), codecRate.num, codecRate.den,
-                               av_q2d(rate), rate.num, rate.den));
+                               index, av_q2d(codecRate), codecRate.num, codecRate.den, av_q2d(rate),
+                               rate.num, rate.den));
             opt_.FrameRate = rate;
             entry.ForcedDecoder = decoders[skVideo];
             if (opt_.Kinds[skVideo].Disable)
@@ -198,9 +199,8 @@ void TCustomFFmpeg::ReadStreamProperties(TInputFile& input, int index,
             break;
         }
         case AVMEDIA_TYPE_AUDIO:
-            optionContext_->ApplyOptions(
-                decoder, optionContext_->CodecContext(AVMEDIA_TYPE_AUDIO),
-                AV_OPT_FLAG_AUDIO_PARAM | AV_OPT_FLAG_DECODING_PARAM);
+            optionContext_->ApplyOptions(decoder, optionContext_->CodecContext(AVMEDIA_TYPE_AUDIO),
+                                         AV_OPT_FLAG_AUDIO_PARAM | AV_OPT_FLAG_DECODING_PARAM);
             opt_.AudioChannelMask = parameters->ch_layout.order == AV_CHANNEL_ORDER_NATIVE
                                         ? parameters->ch_layout.u.mask
                                         : 0;

@@ -26,6 +26,22 @@ bool Lists(const T* list, T value, T end) {
     return false;
 }
 
+// What everyday players and devices decode: 8-bit 4:2:0, whatever the source carries. HEVC
+// keeps 10 bits of a deeper source: its Main 10 profile is what HEVC players decode.
+AVPixelFormat PlayableFormat(const AVCodec* codec, AVPixelFormat source) {
+    const AVPixFmtDescriptor* format = FF.av_pix_fmt_desc_get(source);
+    const bool deep = format && format->comp[0].depth > 8;
+    if (codec->id == AV_CODEC_ID_HEVC && deep &&
+        Lists(codec->pix_fmts, AV_PIX_FMT_YUV420P10, AV_PIX_FMT_NONE))
+        return AV_PIX_FMT_YUV420P10;
+    for (const AVPixelFormat playable : {AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUVJ420P})
+        if (Lists(codec->pix_fmts, playable, AV_PIX_FMT_NONE)) return playable;
+    return AV_PIX_FMT_NONE;
+}
+
+// A frame dimension the pixel format's chroma subsampling divides, rounded down.
+int Subsampled(int size, int log2Chroma) { return size - (size & ((1 << log2Chroma) - 1)); }
+
 }  // namespace
 
 void TCustomFFmpeg::NewVideoStream(int output) { NewStream(*outputs_.at(size_t(output)), skVideo); }
@@ -84,10 +100,8 @@ void TCustomFFmpeg::NewStream(TOutputFile& file, TStreamKind kind) {
 
 void TCustomFFmpeg::SetUpVideoStream(const TOutputFile& file, TOutputFileStream& entry) {
     AVCodecContext* context = entry.Encoder.get();
-    const AVRational aspect = SampleAspect(opt_.FrameAspectRatio, opt_.FrameWidth,
-                                           opt_.FrameHeight);
-    entry.Stream->sample_aspect_ratio = aspect;
-    context->sample_aspect_ratio = aspect;
+    context->width = opt_.FrameWidth;
+    context->height = opt_.FrameHeight;
     if (!entry.StreamCopy) {
         const AVCodec* codec = entry.Codec;
         AVRational rate = opt_.FrameRate.num ? opt_.FrameRate : AVRational{25, 1};
@@ -95,9 +109,11 @@ void TCustomFFmpeg::SetUpVideoStream(const TOutputFile& file, TOutputFileStream&
             rate = codec->supported_framerates[FF.av_find_nearest_q_idx(
                 rate, codec->supported_framerates)];
         context->time_base = av_inv_q(rate);
-        context->width = opt_.FrameWidth;
-        context->height = opt_.FrameHeight;
         context->pix_fmt = opt_.FramePixFmt;
+        if (codec && codec->pix_fmts && !opt_.FramePixFmtChosen)
+            if (const AVPixelFormat playable = PlayableFormat(codec, opt_.FramePixFmt);
+                playable != AV_PIX_FMT_NONE)
+                context->pix_fmt = playable;
         if (codec && codec->pix_fmts &&
             !Lists(codec->pix_fmts, context->pix_fmt, AV_PIX_FMT_NONE)) {
             // MJPEG takes limited-range YUV too when strictness allows it.
@@ -106,6 +122,10 @@ void TCustomFFmpeg::SetUpVideoStream(const TOutputFile& file, TOutputFileStream&
                                     (context->pix_fmt == AV_PIX_FMT_YUV420P ||
                                      context->pix_fmt == AV_PIX_FMT_YUV422P);
             if (!mjpegKeeps) context->pix_fmt = codec->pix_fmts[0];
+        }
+        if (const AVPixFmtDescriptor* format = FF.av_pix_fmt_desc_get(context->pix_fmt)) {
+            context->width = Subsampled(context->width, format->log2_chroma_w);
+            context->height = Subsampled(context->height, format->log2_chroma_h);
         }
         if (opt_.IntraOnly) context->gop_size = 0;
         if (opt_.VideoQScale != 0 || opt_.SameQuality) {
@@ -122,11 +142,16 @@ void TCustomFFmpeg::SetUpVideoStream(const TOutputFile& file, TOutputFileStream&
         if (opt_.DoPass == 1) context->flags |= AV_CODEC_FLAG_PASS1;
         if (opt_.DoPass == 2) context->flags |= AV_CODEC_FLAG_PASS2;
     }
+    // The display aspect stays whatever size the encoder was given.
+    const AVRational aspect = SampleAspect(opt_.FrameAspectRatio, context->width, context->height);
+    entry.Stream->sample_aspect_ratio = aspect;
+    context->sample_aspect_ratio = aspect;
     const int headers = opt_.VideoGlobalHeader;
     if ((headers & 1) || (headers == 0 && (file.Context->oformat->flags & AVFMT_GLOBALHEADER)))
         context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (headers & 2) context->flags2 |= AV_CODEC_FLAG2_LOCAL_HEADER;
     opt_.FramePixFmt = AV_PIX_FMT_NONE;
+    opt_.FramePixFmtChosen = false;
 }
 
 void TCustomFFmpeg::SetUpAudioStream(const TOutputFile& file, TOutputFileStream& entry) {

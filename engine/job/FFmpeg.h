@@ -144,6 +144,8 @@ private:
     // own class knows: an encoder's or muxer's private data.
     void ApplyPrivateOptions(void* object, unsigned target) const;
     void SetBitrateOption(const std::string& name, const std::string& value);
+    // Cuts a band off the picture ('t', 'b', 'l' or 'r'); false when the value is ignored.
+    bool SetCropBand(char side, const std::string& value);
     void SetCodecName(TStreamKind kind, const std::string& value);
     void SetRecordingTime(int64_t time);
     void SetTargetOption(const std::string& value);
@@ -213,6 +215,8 @@ private:
     void WriteTrailers();
     void SubtitleOut(TOutputStream& output, AVSubtitle& subtitle, int64_t pts);
     void CreateOutputPaths();
+    TDeinterlace DeinterlaceOf(const TInputStream& input) const;
+    bool ConstantRate(const TOutputStream& output) const;
     // A picture after its input stream's pre-processing; null pulls what filter graphs hold.
     void OutputPicture(TInputStream& input, const AVFrame* picture, int64_t pts);
     void FlushPictures(TInputStream& input);

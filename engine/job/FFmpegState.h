@@ -18,8 +18,8 @@
 #include "TaskOptions.h"
 #include "VideoHookLibrary.h"
 
-inline constexpr int kMaxFiles = 20;         // inputs, and outputs, per job
-inline constexpr int kMaxStreams = 20;       // per file ("MAX_STREAMS")
+inline constexpr int kMaxFiles = 20;    // inputs, and outputs, per job
+inline constexpr int kMaxStreams = 20;  // per file ("MAX_STREAMS")
 inline constexpr int kMaxStreamMaps = kMaxFiles * kMaxStreams;
 inline constexpr int kMaxMetaDataMaps = 20;
 inline constexpr int64_t kNoLimit = std::numeric_limits<int64_t>::max();  // no recording time
@@ -36,7 +36,9 @@ using TMetadataList = std::vector<std::pair<std::string, std::string>>;
 using TQuantMatrix = std::array<uint16_t, 64>;
 
 // Bits of TPrivateOption::Targets: one per media type, and the muxers.
-constexpr unsigned PrivateTarget(AVMediaType type) { return 1u << type; }
+constexpr unsigned PrivateTarget(AVMediaType type) {
+    return 1u << type;
+}
 inline constexpr unsigned kMuxerTarget = 1u << AVMEDIA_TYPE_NB;
 inline constexpr unsigned kAllPrivateTargets = (kMuxerTarget << 1) - 1;
 
@@ -52,7 +54,7 @@ struct TPrivateOption {
 struct TKindOptions {
     std::string CodecName;  // consumed by the next input (as decoder) or stream
     bool StreamCopy = false;
-    bool Disable = false;   // "vn", "an", "sn"
+    bool Disable = false;  // "vn", "an", "sn"
     std::string Language;
     uint32_t CodecTag = 0;  // kept for every later stream
     TBsfChain Filters;      // pending bitstream filters
@@ -105,7 +107,9 @@ struct TJobOptions {
     int FrameWidth = 0;
     int FrameHeight = 0;
     float FrameAspectRatio = 0;
+    bool FrameAspectChosen = false;  // by "aspect", not taken from the input
     AVPixelFormat FramePixFmt = AV_PIX_FMT_NONE;
+    bool FramePixFmtChosen = false;  // by "pix_fmt", not taken from the input
     int FrameTopBand = 0;
     int FrameBottomBand = 0;
     int FrameLeftBand = 0;
@@ -116,7 +120,7 @@ struct TJobOptions {
     std::string RcOverride;
     int DoPass = 0;
     std::string PassLogFileName;
-    bool Deinterlace = false;
+    int Deinterlace = -1;  // 0 off, 1 on, -1 interlaced sources into progressive outputs
     bool DoPsnr = false;
     std::string VStatsFileName;
     std::vector<std::unique_ptr<TVideoHookLibrary>> VideoHooks;

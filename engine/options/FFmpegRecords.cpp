@@ -18,7 +18,9 @@ int64_t LocalDateTimeToUnix(double dateTime) {
     return int64_t(mktime(&fields));
 }
 
-std::string Number(int value) { return std::to_string(value); }
+std::string Number(int value) {
+    return std::to_string(value);
+}
 
 }  // namespace
 
@@ -88,10 +90,12 @@ void TCustomFFmpeg::ApplyOutputOptions(TOutputOptions& options, const TPathFileN
     engine("vn", 1, options.DisableVideo);
     text("r", options.FrameRate, !options.FrameRate.empty());
     text("aspect", options.AspectRatio, !options.AspectRatio.empty());
-    engine("croptop", options.CropTop, options.CropTop > 0);
-    engine("cropbottom", options.CropBottom, options.CropBottom > 0);
-    engine("cropleft", options.CropLeft, options.CropLeft > 0);
-    engine("cropright", options.CropRight, options.CropRight > 0);
+    // The record's own bands: no deprecation notice for what the converter asks itself.
+    for (const auto& [side, pixels] : {std::pair{'t', options.CropTop},
+                                       {'b', options.CropBottom},
+                                       {'l', options.CropLeft},
+                                       {'r', options.CropRight}})
+        if (pixels > 0) SetCropBand(side, Number(pixels));
     library("g", options.GopSize);
     library("vb", options.VideoBitrate);
     library("maxrate", options.VideoMaxRate);

@@ -35,26 +35,13 @@ TQuantMatrix ParseMatrix(const std::string& value) {
         matrix[i] = uint16_t(std::strtol(value.c_str() + position, nullptr, 10));
         const size_t comma = value.find(',', position);
         if (comma == std::string::npos && i + 1 < matrix.size())
-            throw FFmpegException(FormatText("Syntax error in matrix \"%s\" at coeff %d",
-                                             value.c_str(), int(i)));
+            throw FFmpegException(
+                FormatText("Syntax error in matrix \"%s\" at coeff %d", value.c_str(), int(i)));
         position = comma + 1;
     }
     return matrix;
 }
 
-// Bands are cut off the current frame size, so a later scale sees the cropped picture.
-// False when the value is ignored.
-bool SetCropBand(int& band, int& dimension, const std::string& value,
-                 const char* outsideMessage) {
-    const int pixels = ParseInteger(value);
-    if (pixels <= 0) return false;
-    if (pixels >= dimension) throw FFmpegException(outsideMessage);
-    band = pixels;
-    dimension -= pixels;
-    return true;
-}
-
-const char* const kCropDeprecated = "CropXXX is deprecated in favor of the crop avfilter";
 const char* const kVerticalCrop =
     "Vertical crop dimensions are outside the range of the original image.\n"
     "Remember to crop first and scale second.";
@@ -62,6 +49,7 @@ const char* const kHorizontalCrop =
     "Horizontal crop dimensions are outside the range of the original image.\n"
     "Remember to crop first and scale second.";
 
+const char* const kCropDeprecated = "CropXXX is deprecated in favor of the crop avfilter";
 // The program's own folder, with its trailing separator.
 std::string ProgramFolder() {
     std::error_code error;
@@ -73,9 +61,9 @@ std::string StatisticsFileName() {
     const time_t now = time(nullptr);
     tm local{};
     localtime_r(&now, &local);
-    return FormatText("%svstats_%s.log", ProgramFolder().c_str(),
-                      FormatText("%02d%02d%02d", local.tm_hour, local.tm_min, local.tm_sec)
-                          .c_str());
+    return FormatText(
+        "%svstats_%s.log", ProgramFolder().c_str(),
+        FormatText("%02d%02d%02d", local.tm_hour, local.tm_min, local.tm_sec).c_str());
 }
 
 std::vector<std::string> PixelFormatTable() {
@@ -89,9 +77,33 @@ std::vector<std::string> PixelFormatTable() {
 
 }  // namespace
 
+// Bands are cut off the current frame size, so a later scale sees the cropped picture. The
+// display shape changes with the picture: the pixels keep their shape, unless "aspect" set
+// the shape of the output.
+bool TCustomFFmpeg::SetCropBand(char side, const std::string& value) {
+    const bool vertical = side == 't' || side == 'b';
+    int& dimension = vertical ? opt_.FrameHeight : opt_.FrameWidth;
+    int& band = side == 't'   ? opt_.FrameTopBand
+                : side == 'b' ? opt_.FrameBottomBand
+                : side == 'l' ? opt_.FrameLeftBand
+                              : opt_.FrameRightBand;
+    const int pixels = ParseInteger(value);
+    if (pixels <= 0) return false;
+    if (pixels >= dimension) throw FFmpegException(vertical ? kVerticalCrop : kHorizontalCrop);
+    if (!opt_.FrameAspectChosen) {
+        const float kept = float(dimension - pixels) / float(dimension);
+        opt_.FrameAspectRatio =
+            vertical ? opt_.FrameAspectRatio / kept : opt_.FrameAspectRatio * kept;
+    }
+    band = pixels;
+    dimension -= pixels;
+    return true;
+}
+
 std::span<const TCustomFFmpeg::TOptionRow> TCustomFFmpeg::VideoOptionRows() {
     static const TOptionRow rows[] = {
-        {"b", [](TJob& job, const TOptionCall& o) { job.SetBitrateOption(o.Name, o.Value); }},
+        // The video bitrate only: the library's "b" would set the audio encoders' too.
+        {"b", [](TJob& job, const TOptionCall& o) { job.SetBitrateOption("vb", o.Value); }},
         {"vb", [](TJob& job, const TOptionCall& o) { job.SetBitrateOption(o.Name, o.Value); }},
         {"vdt",
          [](TJob& job, const TOptionCall& o) { job.opt_.VideoDiscard = ParseInteger(o.Value); }},
@@ -115,7 +127,10 @@ std::span<const TCustomFFmpeg::TOptionRow> TCustomFFmpeg::VideoOptionRows() {
              job.opt_.FrameHeight = height;
          }},
         {"aspect",
-         [](TJob& job, const TOptionCall& o) { job.opt_.FrameAspectRatio = ParseAspect(o.Value); }},
+         [](TJob& job, const TOptionCall& o) {
+             job.opt_.FrameAspectRatio = ParseAspect(o.Value);
+             job.opt_.FrameAspectChosen = true;
+         }},
         {"pix_fmt",
          [](TJob& job, const TOptionCall& o) {
              if (o.Value == "list") {
@@ -127,26 +142,23 @@ std::span<const TCustomFFmpeg::TOptionRow> TCustomFFmpeg::VideoOptionRows() {
                  throw FFmpegException(
                      FormatText("Unknown pixel format requested: %s", o.Value.c_str()));
              job.opt_.FramePixFmt = format;
+             job.opt_.FramePixFmtChosen = true;
          }},
         {"croptop",
          [](TJob& job, const TOptionCall& o) {
-             if (SetCropBand(job.opt_.FrameTopBand, job.opt_.FrameHeight, o.Value, kVerticalCrop))
-                 job.Log(llWarning, kCropDeprecated);
+             if (job.SetCropBand('t', o.Value)) job.Log(llWarning, kCropDeprecated);
          }},
         {"cropbottom",
          [](TJob& job, const TOptionCall& o) {
-             if (SetCropBand(job.opt_.FrameBottomBand, job.opt_.FrameHeight, o.Value, kVerticalCrop))
-                 job.Log(llWarning, kCropDeprecated);
+             if (job.SetCropBand('b', o.Value)) job.Log(llWarning, kCropDeprecated);
          }},
         {"cropleft",
          [](TJob& job, const TOptionCall& o) {
-             if (SetCropBand(job.opt_.FrameLeftBand, job.opt_.FrameWidth, o.Value, kHorizontalCrop))
-                 job.Log(llWarning, kCropDeprecated);
+             if (job.SetCropBand('l', o.Value)) job.Log(llWarning, kCropDeprecated);
          }},
         {"cropright",
          [](TJob& job, const TOptionCall& o) {
-             if (SetCropBand(job.opt_.FrameRightBand, job.opt_.FrameWidth, o.Value, kHorizontalCrop))
-                 job.Log(llWarning, kCropDeprecated);
+             if (job.SetCropBand('r', o.Value)) job.Log(llWarning, kCropDeprecated);
          }},
         {"intra", [](TJob& job, const TOptionCall& o) { job.opt_.IntraOnly = ParseFlag(o.Value); }},
         {"qscale",
@@ -174,17 +186,17 @@ std::span<const TCustomFFmpeg::TOptionRow> TCustomFFmpeg::VideoOptionRows() {
         {"passlogfile",
          [](TJob& job, const TOptionCall& o) { job.opt_.PassLogFileName = o.Value; }},
         {"deinterlace",
-         [](TJob& job, const TOptionCall& o) { job.opt_.Deinterlace = ParseFlag(o.Value); }},
+         [](TJob& job, const TOptionCall& o) {
+             job.opt_.Deinterlace = ParseFlag(o.Value) ? 1 : 0;
+         }},
         {"psnr", [](TJob& job, const TOptionCall& o) { job.opt_.DoPsnr = ParseFlag(o.Value); }},
         {"vstats",
          [](TJob& job, const TOptionCall&) { job.opt_.VStatsFileName = StatisticsFileName(); }},
-        {"vstats_file",
-         [](TJob& job, const TOptionCall& o) { job.opt_.VStatsFileName = o.Value; }},
+        {"vstats_file", [](TJob& job, const TOptionCall& o) { job.opt_.VStatsFileName = o.Value; }},
         {"vhook",
          [](TJob& job, const TOptionCall& o) {
              std::unique_ptr<TVideoHookLibrary> library = TVideoHookLibrary::Load(o.Value);
-             if (!library)
-                 throw FFmpegException("Failed to add video hook function: " + o.Value);
+             if (!library) throw FFmpegException("Failed to add video hook function: " + o.Value);
              job.opt_.VideoHooks.push_back(std::move(library));
          }},
         {"vfilters", [](TJob& job, const TOptionCall& o) { job.opt_.VideoFilters = o.Value; }},
@@ -195,10 +207,8 @@ std::span<const TCustomFFmpeg::TOptionRow> TCustomFFmpeg::VideoOptionRows() {
          [](TJob& job, const TOptionCall& o) { job.opt_.InterMatrix = ParseMatrix(o.Value); }},
         {"top",
          [](TJob& job, const TOptionCall& o) { job.opt_.TopFieldFirst = ParseInteger(o.Value); }},
-        {"dc",
-         [](TJob& job, const TOptionCall& o) {
-             job.opt_.IntraDcPrecision = ParseInteger(o.Value);
-         }},
+        {"dc", [](TJob& job,
+                  const TOptionCall& o) { job.opt_.IntraDcPrecision = ParseInteger(o.Value); }},
         {"qphist",
          [](TJob& job, const TOptionCall& o) { job.opt_.QpHistogram = ParseFlag(o.Value); }},
         {"force_fps",

@@ -5,32 +5,45 @@
 void TCustomFFmpeg::CreateOutputPaths() {
     TTranscodeTables& run = *run_;
     videoHooks_.SetBitsPerPixel(opt_.HookBitsPixel);
-    const TAudioSyncOptions audioSync{opt_.AudioSyncMethod, opt_.AudioDriftThreshold,
-                                      opt_.Verbose, opt_.ExitOnError};
+    const TAudioSyncOptions audioSync{opt_.AudioSyncMethod, opt_.AudioDriftThreshold, opt_.Verbose,
+                                      opt_.ExitOnError};
     for (TOutputStream& output : run.OutputStreams) {
         if (!output.EncodingNeeded) continue;
         TPacketSink sink = [this, &output](AVPacket* packet) { EncodedPacket(output, packet); };
         if (output.Type == AVMEDIA_TYPE_AUDIO) {
-            output.Audio = std::make_unique<TAudioOutput>(output.Encoder(), output.Stream(),
-                                                          audioSync, std::move(sink), this,
-                                                          output.SyncPts, output.Fifo);
+            output.Audio =
+                std::make_unique<TAudioOutput>(output.Encoder(), output.Stream(), audioSync,
+                                               std::move(sink), this, output.SyncPts, output.Fifo);
         } else if (output.Type == AVMEDIA_TYPE_VIDEO) {
-            const bool variableRate =
-                output.File->Context->oformat->flags & AVFMT_VARIABLE_FPS;
+            const bool variableRate = output.File->Context->oformat->flags & AVFMT_VARIABLE_FPS;
             const TVideoSyncOptions videoSync{opt_.VideoSyncMethod, variableRate,
                                               opt_.MaxVideoFrames,  opt_.Verbose,
                                               opt_.TopFieldFirst,   opt_.SameQuality};
             output.Video = std::make_unique<TVideoOutput>(
-                output.Encoder(), output.Stream(), videoSync, std::move(output.Scaler),
-                videoHooks_, run.SyncCounts, std::move(sink),
-                [this] { return bool(control_.StopRequested); }, this, output.SyncPts,
-                output.FrameNumber);
+                output.Encoder(), output.Stream(), videoSync, std::move(output.Scaler), videoHooks_,
+                run.SyncCounts, std::move(sink), [this] { return bool(control_.StopRequested); },
+                this, output.SyncPts, output.FrameNumber);
         }
     }
     for (TInputStream& input : run.InputStreams)
         if (input.DecodingNeeded && input.Type() == AVMEDIA_TYPE_VIDEO)
             input.Preprocess =
-                std::make_unique<TVideoPreprocessor>(videoHooks_, opt_.Deinterlace, this);
+                std::make_unique<TVideoPreprocessor>(videoHooks_, DeinterlaceOf(input), this);
+}
+
+// Unless asked otherwise, interlaced sources are deinterlaced on their way to progressive
+// outputs: those that the stream's field order calls interlaced all of them, others the
+// pictures the decoder reports interlaced.
+TDeinterlace TCustomFFmpeg::DeinterlaceOf(const TInputStream& input) const {
+    if (opt_.Deinterlace >= 0) return opt_.Deinterlace ? TDeinterlace::All : TDeinterlace::Off;
+    for (const TOutputStream& output : run_->OutputStreams)
+        if (output.Source == &input && output.Video &&
+            (output.Encoder()->flags &
+             (AV_CODEC_FLAG_INTERLACED_DCT | AV_CODEC_FLAG_INTERLACED_ME)))
+            return TDeinterlace::Off;
+    const AVFieldOrder order = input.Stream->codecpar->field_order;
+    return order == AV_FIELD_UNKNOWN || order == AV_FIELD_PROGRESSIVE ? TDeinterlace::Interlaced
+                                                                      : TDeinterlace::All;
 }
 
 // The encoders' last packets: what waits in the sample FIFOs, then what the encoders hold.

@@ -45,16 +45,17 @@ void TCustomFFmpeg::PrepareVideoEncoder(TOutputStream& output) {
     int64_t flags = SWS_BICUBIC;
     FF.av_opt_get_int(optionContext_->ScalerContext(), "sws_flags", 0, &flags);
     if (UseFilters()) {
-        TFilterChain chain{bands, encoder->width, encoder->height, int(flags),
-                           opt_.VideoFilters, encoder->pix_fmt};
+        TFilterChain chain{bands,      encoder->width,    encoder->height,
+                           int(flags), opt_.VideoFilters, encoder->pix_fmt};
         try {
             output.Filters = std::make_unique<TVideoFilterGraph>(
                 TFilterInput{decoder->width, decoder->height, decoder->pix_fmt,
                              decoder->sample_aspect_ratio},
                 chain);
         } catch (const FFmpegException& error) {
-            throw FFmpegException(*error.what() ? std::string("Error opening filters: ") + error.what()
-                                                : std::string("Error opening filters!"));
+            throw FFmpegException(*error.what()
+                                      ? std::string("Error opening filters: ") + error.what()
+                                      : std::string("Error opening filters!"));
         }
         encoder->width = output.Filters->Width();
         encoder->height = output.Filters->Height();
@@ -151,7 +152,24 @@ void TCustomFFmpeg::OpenEncoders() {
                 std::memcpy(copy, data.data, data.size);
         }
         stream->time_base = encoder->time_base;
+        if (output.Type == AVMEDIA_TYPE_VIDEO && ConstantRate(output))
+            stream->avg_frame_rate = av_inv_q(encoder->time_base);
     }
+}
+
+// Whether the pictures come one per tick of the encoder's time base: the output keeps a
+// fixed rate, or a source of constant rate keeps its own. Muxers then note the frame
+// duration.
+bool TCustomFFmpeg::ConstantRate(const TOutputStream& output) const {
+    const int sync = opt_.VideoSyncMethod;
+    const bool variable =
+        sync == 2 || sync == 0 ||
+        (sync == -1 && (output.File->Context->oformat->flags & AVFMT_VARIABLE_FPS));
+    if (!variable) return true;
+    const AVStream* source = output.Source->Stream;
+    const AVRational rate = av_inv_q(output.Encoder()->time_base);
+    return av_cmp_q(source->avg_frame_rate, source->r_frame_rate) == 0 &&
+           av_cmp_q(source->r_frame_rate, rate) == 0;
 }
 
 void TCustomFFmpeg::OpenDecoders() {

@@ -1,6 +1,8 @@
 // What an output stream takes from its source: metadata and disposition, and for a stream
 // copy all the parameters.
 #include <climits>
+#include <cstring>
+#include <string>
 
 #include "FFmpeg.h"
 #include "FFmpegException.h"
@@ -16,12 +18,30 @@ uint32_t CopiedTag(const AVOutputFormat* format, const AVCodecParameters* source
     return FF.av_codec_get_tag(table, source->codec_id) ? 0 : source->codec_tag;
 }
 
+// Tags a muxer wrote about the source stream's length, size and maker: they would describe
+// another stream.
+bool IsStatisticsTag(const std::string& key) {
+    static const char* const kStatistics[] = {"BPS",    "DURATION", "NUMBER_OF_FRAMES",
+                                              "NUMBER_OF_BYTES", "ENCODER", "_STATISTICS_"};
+    for (const char* name : kStatistics) {
+        const size_t length = std::strlen(name);
+        // Also the language-suffixed forms ("BPS-eng").
+        if (key.compare(0, length, name) == 0 &&
+            (name[length - 1] == '_' || key.size() == length || key[length] == '-'))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void TCustomFFmpeg::CopyStreamMetadata(TOutputStream& output) {
     const AVStream* source = output.Source->Stream;
     AVStream* stream = output.Stream();
-    FF.av_dict_copy(&stream->metadata, source->metadata, AV_DICT_DONT_OVERWRITE);
+    const AVDictionaryEntry* tag = nullptr;
+    while ((tag = FF.av_dict_get(source->metadata, "", tag, AV_DICT_IGNORE_SUFFIX)))
+        if (!IsStatisticsTag(tag->key))
+            FF.av_dict_set(&stream->metadata, tag->key, tag->value, AV_DICT_DONT_OVERWRITE);
     stream->disposition = source->disposition;
     AVCodecContext* context = output.Encoder();
     context->bits_per_raw_sample = source->codecpar->bits_per_raw_sample;

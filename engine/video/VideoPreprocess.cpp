@@ -3,7 +3,7 @@
 #include "FFLog.h"
 #include "FFmpegException.h"
 
-TVideoPreprocessor::TVideoPreprocessor(TVideoHooks& hooks, bool deinterlace,
+TVideoPreprocessor::TVideoPreprocessor(TVideoHooks& hooks, TDeinterlace deinterlace,
                                        const void* sender)
     : hooks_(hooks), deinterlace_(deinterlace), sender_(sender) {}
 
@@ -24,7 +24,9 @@ bool TVideoPreprocessor::Deinterlace(const AVFrame* decoded, int64_t pts) {
             deinterlaced_ = {decoded->width, decoded->height, AVPixelFormat(decoded->format),
                              decoded->sample_aspect_ratio};
             TFilterChain chain;
-            chain.Description = "bwdif=mode=send_frame:parity=auto:deint=all";
+            chain.Description = deinterlace_ == TDeinterlace::All
+                                    ? "bwdif=mode=send_frame:parity=auto:deint=all"
+                                    : "bwdif=mode=send_frame:parity=auto:deint=interlaced";
             deinterlacer_ = std::make_unique<TVideoFilterGraph>(deinterlaced_, chain);
         }
         deinterlacer_->Push(decoded, pts);
@@ -38,7 +40,10 @@ bool TVideoPreprocessor::Deinterlace(const AVFrame* decoded, int64_t pts) {
 
 void TVideoPreprocessor::Process(const AVFrame* decoded, int64_t pts, int frameNumber,
                                  const TPictureSink& out) {
-    if (deinterlace_) {
+    const bool deinterlace =
+        deinterlace_ == TDeinterlace::All ||
+        (deinterlace_ == TDeinterlace::Interlaced && (deinterlacer_ || decoded->interlaced_frame));
+    if (deinterlace) {
         const bool sameInput = decoded->width == deinterlaced_.Width &&
                                decoded->height == deinterlaced_.Height &&
                                decoded->format == deinterlaced_.Format;

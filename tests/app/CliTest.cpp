@@ -39,10 +39,12 @@ TRun Cli(const std::string& arguments, const std::string& prefix = "") {
     return run;
 }
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
 
 class CliTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
@@ -102,7 +104,7 @@ TEST_F(CliTest, WrongCommandLinesAreUsageErrors) {
         {"convert -p mp4-h264 --crop 10,10,10" + file, "--crop"},
         {"convert -p mp4-h264 --start 1:2" + file, "--start"},
         {"convert -p mp4-h264 --start 00:00:05 --end 00:00:01" + file, "--end must lie after"},
-        {"convert -p mp4-h264 --size 641x360" + file, "--size"},
+        {"convert -p mp4-h264 --size 641" + file, "--size"},
         {"convert -p mp4-h264 --vbitrate 800" + file, "--vbitrate"},
         {"convert -p mp4-h264 --frobnicate 1" + file, "unknown option"},
         {"--loglevel chatty profiles", "unknown log level"},
@@ -121,8 +123,8 @@ TEST_F(CliTest, ConvertsMatroskaFilesAndRefusesOthers) {
     spec.Format = "mp4";
     const fs::path mp4 = Media("clip.mp4", spec);
     const fs::path out = folder_ / "out";
-    const TRun run = Cli("convert -p avi-divx -o " + Quoted(out) + " " + Quoted(mkv) + " " +
-                         Quoted(mp4));
+    const TRun run =
+        Cli("convert -p avi-divx -o " + Quoted(out) + " " + Quoted(mkv) + " " + Quoted(mp4));
     EXPECT_EQ(run.Status, 1);  // one file was refused
     EXPECT_NE(run.Err.find(mp4.string() + "不是本产品所支持的输入视频格式,无法添加到列表."),
               std::string::npos)

@@ -141,6 +141,7 @@ TFileFacts ReadFacts(const std::string& path) {
     while (FF.av_read_frame(context, packet.get()) >= 0) {
         const int kind = packet->stream_index == video ? 0 : packet->stream_index == audio ? 1 : -1;
         const int64_t pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+        if (kind == 0 && packet->duration <= 0) ++facts.Video.PacketsWithoutDuration;
         if (kind >= 0 && pts != AV_NOPTS_VALUE) {
             const AVRational base = context->streams[packet->stream_index]->time_base;
             start[kind] = std::min(start[kind], FF.av_rescale_q(pts, base, AV_TIME_BASE_Q));

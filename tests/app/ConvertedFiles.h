@@ -17,6 +17,7 @@ struct TVideoFacts {
     double DisplayAspect = 0;     // width × sample aspect / height
     AVRational FrameRate{0, 1};   // the stream's average frame rate
     int64_t Start = 0, End = 0;   // microseconds, by the packets' timestamps
+    int PacketsWithoutDuration = 0;
     int InterlacedPictures = 0;   // decoded pictures flagged interlaced
     int Pictures = 0;
     double Combing = 0;  // mean luma step between neighbouring lines over mean within a line

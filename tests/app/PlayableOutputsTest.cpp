@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class PlayableOutputs : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
@@ -59,7 +59,8 @@ TEST_F(PlayableOutputs, OddSizesBecomeEvenKeepingTheDisplayAspect) {
     const struct {
         const char* Profile;
         const char* Words;
-    } cases[] = {{"mp4-h264", ""}, {"mkv-hevc", ""}, {"avi-xvid", ""}, {"mp4-h264", "--size 641x361"}};
+    } cases[] = {
+        {"mp4-h264", ""}, {"mkv-hevc", ""}, {"avi-xvid", ""}, {"mp4-h264", "--size 641x361"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Profile) + " " + c.Words);
         const TFileFacts facts = Convert("odd-420.mkv", OddSource(), c.Profile, c.Words);
@@ -135,6 +136,8 @@ TEST_F(PlayableOutputs, MatroskaOutputsOfConstantRateSourcesCarryTheRate) {
         ASSERT_EQ(facts.Error, "");
         EXPECT_EQ(facts.Video.FrameRate.num, 25 * facts.Video.FrameRate.den)
             << facts.Video.FrameRate.num << "/" << facts.Video.FrameRate.den;
+        // Every block knows its duration: the track's frame duration.
+        EXPECT_EQ(facts.Video.PacketsWithoutDuration, 0);
     }
 }
 
@@ -145,13 +148,14 @@ TEST_F(PlayableOutputs, StatisticsOfTheSourceStreamsAreNotCopied) {
                            {"NUMBER_OF_BYTES", "4242"},
                            {"_STATISTICS_WRITING_APP", "someone"},
                            {"ENCODER", "an old one"},
-                           {"handler_name", "kept"}};
+                           {"title", "kept"}};
     const TFileFacts facts = Convert("tagged.mkv", spec, "mkv-h264");
     ASSERT_EQ(facts.Error, "");
-    for (const char* tag : {"BPS=", "NUMBER_OF_FRAMES=", "NUMBER_OF_BYTES=", "_STATISTICS_",
-                            "ENCODER=an old one"})
-        EXPECT_EQ(facts.StreamTags.find(tag), std::string::npos) << tag << " in " << facts.StreamTags;
-    EXPECT_NE(facts.StreamTags.find("handler_name=kept"), std::string::npos) << facts.StreamTags;
+    for (const char* tag :
+         {"BPS=", "NUMBER_OF_FRAMES=", "NUMBER_OF_BYTES=", "_STATISTICS_", "ENCODER=an old one"})
+        EXPECT_EQ(facts.StreamTags.find(tag), std::string::npos)
+            << tag << " in " << facts.StreamTags;
+    EXPECT_NE(facts.StreamTags.find("title=kept"), std::string::npos) << facts.StreamTags;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace {
 
 class TVideoHooksTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
@@ -24,17 +24,17 @@ protected:
     // returns the luma of the decoded pictures at (x, y).
     std::vector<int> EncodeAndProbe(int frames, int x, int y) {
         const std::string path = TestFolder() + "hooked.mkv";
-        TCodecContextPtr encoder = OpenVideoEncoder("mpeg4", 64, 64, {25, 1}, AV_PIX_FMT_YUV420P,
-                                                    0, {{"qmax", "2"}});
+        TCodecContextPtr encoder =
+            OpenVideoEncoder("mpeg4", 64, 64, {25, 1}, AV_PIX_FMT_YUV420P, 0, {{"qmax", "2"}});
         if (!encoder) return {};
         {
             TTestOutput output(path);
             AVStream* stream = output.AddStream(encoder.get());
             TFrameSyncCounts counts;
             int64_t syncPts = 0;
-        int frameNumber = 0;
-        TVideoOutput video(encoder.get(), stream, {}, nullptr, *hooks, counts,
-                          output.Sink(), nullptr, this, syncPts, frameNumber);
+            int frameNumber = 0;
+            TVideoOutput video(encoder.get(), stream, {}, nullptr, *hooks, counts, output.Sink(),
+                               nullptr, this, syncPts, frameNumber);
             TFramePtr picture = MakePicture(64, 64, AV_PIX_FMT_YUV420P, 128);
             for (int k = 0; k < frames; ++k) video.Out(picture.get(), k * 40000, 0);
             video.Flush();
@@ -102,7 +102,7 @@ TEST_F(TVideoHooksTest, HooksThatDetachFailOrKeepTheirDrawingChangeNothingFurthe
 
 TEST_F(TVideoHooksTest, TheInputHookOrElseTheLibrariesChangeACopyOfTheDecodedPicture) {
     TFramePtr decoded = MakePicture(64, 64, AV_PIX_FMT_YUV420P, 128);
-    TVideoPreprocessor preprocessor(*hooks, false, this);
+    TVideoPreprocessor preprocessor(*hooks, TDeinterlace::Off, this);
     int seenFrame = 0;
     hooks->InputHook = [&](TBitmap& bitmap, bool&, bool&, int64_t, int frameNumber) {
         seenFrame = frameNumber;
@@ -137,7 +137,7 @@ TEST_F(TVideoHooksTest, TheInputHookOrElseTheLibrariesChangeACopyOfTheDecodedPic
 }
 
 TEST_F(TVideoHooksTest, DeinterlacingDeliversEveryPictureWithItsTime) {
-    TVideoPreprocessor preprocessor(*hooks, true, this);
+    TVideoPreprocessor preprocessor(*hooks, TDeinterlace::All, this);
     std::vector<int64_t> times;
     const TPictureSink keep = [&](const AVFrame* picture, int64_t pts) {
         EXPECT_EQ(picture->width, 64);
