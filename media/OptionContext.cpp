@@ -62,7 +62,6 @@ bool TOptionContext::SetOption(const std::string& rawName, const std::string& ra
         return false;
     }
     names_.push_back(found->name);
-    if ((video && video->debug) || (format_ && format_->debug)) GetLogger().SetLogLevel(llDebug);
     return true;
 }
 

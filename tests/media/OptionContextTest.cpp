@@ -1,5 +1,3 @@
-#include "OptionContext.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,11 +5,12 @@
 
 #include "FFLog.h"
 #include "MediaFixtures.h"
+#include "OptionContext.h"
 
 namespace {
 
 class OptionContextTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_MEDIA_LIBRARIES();
         TFFLogger& logger = GetLogger();
@@ -55,7 +54,8 @@ TEST_F(OptionContextTest, SetsANameOnEveryContextThatKnowsIt) {
     ASSERT_TRUE(options_->SetOption("sws_flags", "bilinear"));
     EXPECT_EQ(Text(options_->ScalerContext(), "sws_flags"), "0x00000002");  // SWS_BILINEAR
 
-    EXPECT_EQ(options_->OptionNames(), (std::vector<std::string>{"b", "ar", "probesize", "sws_flags"}));
+    EXPECT_EQ(options_->OptionNames(),
+              (std::vector<std::string>{"b", "ar", "probesize", "sws_flags"}));
     EXPECT_TRUE(messages_.empty());
 }
 
@@ -81,10 +81,11 @@ TEST_F(OptionContextTest, RefusalsAndTheInvalidValueMessage) {
     EXPECT_TRUE(options_->OptionNames().empty());
 }
 
-TEST_F(OptionContextTest, ADebugOptionRaisesTheLogLevel) {
+// The logger serves every job of the process: one job's option must not flood the others.
+TEST_F(OptionContextTest, ADebugOptionLeavesTheProcessLogLevel) {
     GetLogger().SetLogLevel(llInfo);
     ASSERT_TRUE(options_->SetOption("debug", "pict"));
-    EXPECT_EQ(GetLogger().LogLevel(), llDebug);
+    EXPECT_EQ(GetLogger().LogLevel(), llInfo);
 }
 
 TEST_F(OptionContextTest, ApplyOptionsCopiesMatchingOptionsToARealContext) {

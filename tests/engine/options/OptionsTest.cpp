@@ -174,8 +174,7 @@ TEST_P(TOptionRefusalTest, RaisesAndKeepsTheField) {
     EXPECT_EQ(o.Metadata, before.Metadata);
     EXPECT_EQ(o.StreamIds, before.StreamIds);
     EXPECT_EQ(o.AudioSampleRate, before.AudioSampleRate);
-    for (int k = 0; k < kStreamKinds; ++k)
-        EXPECT_EQ(o.Kinds[k].CodecTag, before.Kinds[k].CodecTag);
+    for (int k = 0; k < kStreamKinds; ++k) EXPECT_EQ(o.Kinds[k].CodecTag, before.Kinds[k].CodecTag);
     EXPECT_TRUE(o.Kinds[skVideo].Filters.empty());
 }
 
@@ -193,16 +192,20 @@ const TRefusal kRefusals[] = {
     {"atag", "mp4a+", "audio tag parameter must be 4 chars"},
     {"stag", "", "subtitle tag parameter must be 4 chars"},
     {"itsscale", "20:1.5", "stream index over MAX_STREAMS(20)"},
-    {"croptop", "240", "Vertical crop dimensions are outside the range of the original image.\n"
-                       "Remember to crop first and scale second."},
-    {"cropleft", "400", "Horizontal crop dimensions are outside the range of the original "
-                        "image.\nRemember to crop first and scale second."},
+    {"croptop", "240",
+     "Vertical crop dimensions are outside the range of the original image.\n"
+     "Remember to crop first and scale second."},
+    {"cropleft", "400",
+     "Horizontal crop dimensions are outside the range of the original "
+     "image.\nRemember to crop first and scale second."},
     {"intra_matrix", "1,2,3", "Syntax error in matrix \"1,2,3\" at coeff 2"},
     {"metadata", "title", "Missing ="},
-    {"streamid", "1:", "Invalid value \"1:\" for option \"streamid\", required syntax is "
-                       "\"index:value\""},
-    {"streamid", ":5", "Invalid value \":5\" for option \"streamid\", required syntax is "
-                       "\"index:value\""},
+    {"streamid", "1:",
+     "Invalid value \"1:\" for option \"streamid\", required syntax is "
+     "\"index:value\""},
+    {"streamid", ":5",
+     "Invalid value \":5\" for option \"streamid\", required syntax is "
+     "\"index:value\""},
     {"streamid", "20:5", "Invalid stream index 20 for option \"streamid\", it must lie in 0..19"},
     {"vbsf", " no_such_filter ", "Unknown bitstream filter no_such_filter"},
     {"ss", "soon", "Invalid duration specification for ss: soon"},
@@ -272,6 +275,13 @@ TEST_F(TOptionsTest, BitratesInKilobitsAreWarnedAbout) {
     job.SetEngineOption("ab", "128");
     EXPECT_TRUE(log.Has(llWarning, warning));
     EXPECT_EQ(job.OptionContext()->CodecContext(AVMEDIA_TYPE_AUDIO)->bit_rate, 128);
+    EXPECT_EQ(job.OptionContext()->CodecContext(AVMEDIA_TYPE_VIDEO)->bit_rate, 800000);
+}
+
+TEST_F(TOptionsTest, TheBitrateOptionIsTheVideoBitrateOnly) {
+    job.SetEngineOption("ab", "96000");
+    job.SetEngineOption("b", "800000");
+    EXPECT_EQ(job.OptionContext()->CodecContext(AVMEDIA_TYPE_AUDIO)->bit_rate, 96000);
     EXPECT_EQ(job.OptionContext()->CodecContext(AVMEDIA_TYPE_VIDEO)->bit_rate, 800000);
 }
 

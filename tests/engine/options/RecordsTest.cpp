@@ -82,6 +82,18 @@ TEST_F(TRecordsTest, FrameSizeComesAfterTheCropBands) {
     EXPECT_EQ(job.Options().FrameHeight, 240);
 }
 
+TEST_F(TRecordsTest, TheRecordsCropIsNoDeprecatedOptionAndKeepsAChosenAspect) {
+    job.SetEngineOption("s", "640x360");
+    job.SetEngineOption("aspect", "16:9");
+    TLogCapture log;
+    TOutputOptions record;
+    record.CropLeft = record.CropRight = 160;
+    job.ApplyOutputOptions(record, "out.mkv");
+    EXPECT_EQ(job.Options().FrameWidth, 320);
+    EXPECT_FLOAT_EQ(job.Options().FrameAspectRatio, 16.0f / 9);
+    EXPECT_FALSE(log.Has(llWarning, "CropXXX is deprecated in favor of the crop avfilter"));
+}
+
 TEST_F(TRecordsTest, TargetFirstThenCodecsThenOptionTextThenFieldsThenSize) {
     job.SetEngineOption("r", "25");
     TOutputOptions record;
@@ -96,9 +108,9 @@ TEST_F(TRecordsTest, TargetFirstThenCodecsThenOptionTextThenFieldsThenSize) {
     EXPECT_EQ(job.Options().Kinds[skVideo].CodecName, "libx264");  // over the target's codec
     EXPECT_EQ(job.Options().Kinds[skAudio].CodecName, "ac3");      // the target's
     EXPECT_EQ(job.Options().ForceFormat, "dvd");  // an empty record format keeps it
-    EXPECT_EQ(video->bit_rate, 3000000);       // the text over the target
-    EXPECT_EQ(video->gop_size, 30);            // the field over the text
-    EXPECT_EQ(job.Options().FrameWidth, 640);  // the size over the target's
+    EXPECT_EQ(video->bit_rate, 3000000);          // the text over the target
+    EXPECT_EQ(video->gop_size, 30);               // the field over the text
+    EXPECT_EQ(job.Options().FrameWidth, 640);     // the size over the target's
     EXPECT_EQ(job.Options().FrameHeight, 360);
 }
 
