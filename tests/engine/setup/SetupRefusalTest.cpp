@@ -56,21 +56,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Previews show decoded pictures, which a copy never has.
-TEST_F(TJobTest, CopiesRefusePreviews) {
+TEST(TCopyRefusalTest, CopiesRefusePreviews) {
+    std::string error;
+    ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
     const std::string input = MediaFile("refused-source.mkv", SmallVideo(1));
     for (const int flag : {kPreviewWindowFlag, kPreviewBitmapFlag}) {
         SCOPED_TRACE(flag);
-        job.ResetJob();
+        TCustomFFmpeg copy;  // a job runs once
+        copy.ResetJob();
         const std::string output = FreshOutput("refused-preview.mkv");
-        ASSERT_TRUE(Describe(job, {input}, CopyOptions(), output));
-        job.VideoHooks().Preview.SetFlags(flag);
+        ASSERT_TRUE(Describe(copy, {input}, CopyOptions(), output));
+        copy.VideoHooks().Preview.SetFlags(flag);
         TRunRecord record;
-        Record(job, record);
-        job.StartJob(false);
+        Record(copy, record);
+        copy.StartJob(false);
         EXPECT_TRUE(record.Failed);
         EXPECT_EQ(record.ErrorMessage,
                   "-vcodec copy and PostHooks are incompatible (frames are not decoded)");
-        job.VideoHooks().Preview.SetFlags(0);
     }
 }
 
