@@ -69,6 +69,9 @@ void TCustomFFmpeg::CopyStreamParameters(TOutputStream& output) {
             if (!opt_.VideoHooks.empty())
                 throw FFmpegException(
                     "-vcodec copy and -vhook are incompatible (frames are not decoded)");
+            if (videoHooks_.Preview.Flags() & (kPreviewWindowFlag | kPreviewBitmapFlag))
+                throw FFmpegException(
+                    "-vcodec copy and PostHooks are incompatible (frames are not decoded)");
             // Cropping and scaling would otherwise be dropped without a word.
             if (opt_.FrameTopBand || opt_.FrameBottomBand || opt_.FrameLeftBand ||
                 opt_.FrameRightBand)
