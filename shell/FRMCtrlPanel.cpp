@@ -64,6 +64,8 @@ TCtrlPanelFrm::TCtrlPanelFrm(QWidget* parent, TShellContext& context)
     mmoLog = new QPlainTextEdit("系统操作日志", this);
     mmoLog->setObjectName("mmoLog");
     mmoLog->setReadOnly(true);
+    // One line high: it shows the newest line; the wheel scrolls back.
+    mmoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mmoLog->setFixedHeight(mmoLog->fontMetrics().lineSpacing() + 10);
 
     auto* grid = new QGridLayout(this);

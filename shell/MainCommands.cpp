@@ -149,7 +149,7 @@ void TMainCommands::PopupChooser() {
         // Just above the control panel's profile box.
         if (const auto* box = window_->findChild<QWidget*>("edtProfileName")) {
             const QPoint boxTop = box->mapToGlobal(QPoint(0, 0));
-            place = QPoint(boxTop.x() - 4, boxTop.y() - chooser->frameGeometry().height() - 4);
+            place = QPoint(boxTop.x() - 4, boxTop.y() - chooser->height() - 4);
         }
     }
     chooser->move(place);

@@ -1,0 +1,178 @@
+// The control panel on the offscreen platform: the profile box, the output folder rules and
+// the log box.
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "AppFolders.h"
+#include "FRMCtrlPanel.h"
+#include "MainActions.h"
+#include "PfDataAdapter.h"
+#include "ShellFakes.h"
+#include "UrlRecorder.h"
+
+class CtrlPanelTest : public QObject {
+    Q_OBJECT
+
+    QString home_;
+    std::unique_ptr<TPfDataAdapter> hub_;
+    std::unique_ptr<TMainActions> actions_;
+    std::unique_ptr<TFakeDialogs> dialogs_;
+    std::unique_ptr<TShellContext> context_;
+    std::unique_ptr<TCtrlPanelFrm> panel_;
+
+    template <typename T>
+    T* Control(const char* name) {
+        return panel_->findChild<T*>(name);
+    }
+    QLineEdit* OutputBox() { return Control<QLineEdit>("edtOutputBro"); }
+    QString HubFolder() { return QString::fromStdString(hub_->OutputFolder()); }
+    // Types into the output folder box and ends the editing with Enter.
+    void TypeOutputFolder(const QString& text) {
+        OutputBox()->setFocus();
+        OutputBox()->selectAll();
+        QTest::keyClicks(OutputBox(), text);
+        QTest::keyClick(OutputBox(), Qt::Key_Return);
+    }
+    const TProfile* Profile() { return hub_->ProfilesOfCategory("common")->front().get(); }
+
+  private slots:
+    void initTestCase() { home_ = UseTestHome(); }
+
+    void init() {
+        hub_ = std::make_unique<TPfDataAdapter>(ProgramFolder(), nullptr);
+        actions_ = std::make_unique<TMainActions>(nullptr);
+        dialogs_ = std::make_unique<TFakeDialogs>();
+        context_.reset(new TShellContext{*hub_, *actions_, *dialogs_, {}, {}});
+        hub_->LogLine("before the panel");
+        panel_ = std::make_unique<TCtrlPanelFrm>(nullptr, *context_);
+        panel_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel_.get()));
+    }
+
+    void cleanup() {
+        panel_.reset();
+        QDir(home_).removeRecursively();
+        QDir().mkpath(home_);
+    }
+
+    void AMissingOutputFolderIsMadeWithItsParents() {
+        const QString expected = home_ + "/Documents/Video Converter";
+        QCOMPARE(HubFolder(), expected);
+        QVERIFY(QFileInfo(expected).isDir());
+        QCOMPARE(OutputBox()->text(), expected);
+        QCOMPARE(OutputBox()->maxLength(), 255);
+    }
+
+    void TheProfileBoxShowsTheCurrentItemsProfile() {
+        QLineEdit* box = Control<QLineEdit>("edtProfileName");
+        QVERIFY(box->isReadOnly());
+        QCOMPARE(box->cursor().shape(), Qt::PointingHandCursor);
+        TMediaInfo item;
+        hub_->SetCurrentItem(&item);
+        QCOMPARE(box->text(), QString("请为媒体文件选择转换方案"));
+        item.Profile = Profile();
+        hub_->SetCurrentItem(&item);
+        QCOMPARE(box->text(), QString::fromStdString(Profile()->FullName));
+        hub_->SetCurrentItem(nullptr);
+        QCOMPARE(box->text(), QString());
+        hub_->SetCurrentProfile(Profile());
+        QCOMPARE(box->text(), QString::fromStdString(Profile()->FullName));
+    }
+
+    void TheProfileBoxAndItsButtonOpenTheChooser() {
+        QSignalSpy chooser(actions_->actPopupCvtWnd, &QAction::triggered);
+        context_->State.OpenedFromRow = true;
+        QTest::mouseClick(Control<QLineEdit>("edtProfileName"), Qt::LeftButton);
+        QCOMPARE(chooser.count(), 1);
+        QVERIFY(!context_->State.OpenedFromRow);
+        context_->State.OpenedFromRow = true;
+        QCOMPARE(Control<QToolButton>("btnOpenCvtWnd")->toolTip(), QString("选择转换方案"));
+        Control<QToolButton>("btnOpenCvtWnd")->click();
+        QCOMPARE(chooser.count(), 2);
+        QVERIFY(!context_->State.OpenedFromRow);
+    }
+
+    void ATypedFolderIsCheckedWhenTheEditingEnds() {
+        QTemporaryDir other;
+        // Letter by letter nothing is checked; Enter takes an existing folder.
+        {
+            TMessageBoxAnswer none(QMessageBox::Ok);
+            TypeOutputFolder(other.path());
+            QCoreApplication::processEvents();
+            QVERIFY(!none.Seen());
+        }
+        QCOMPARE(HubFolder(), other.path());
+
+        TMessageBoxAnswer message(QMessageBox::Ok);
+        TypeOutputFolder(other.path() + "/missing");
+        QVERIFY(message.Seen());
+        QCOMPARE(message.Text(), QString("路径不存在或发生错误!"));
+        QCOMPARE(OutputBox()->text(), other.path());
+        QCOMPARE(HubFolder(), other.path());
+    }
+
+    void LeavingTheBoxEndsTheEditingToo() {
+        const QString before = HubFolder();
+        OutputBox()->setFocus();
+        OutputBox()->setText("/no/such/folder");
+        OutputBox()->setModified(true);
+        TMessageBoxAnswer message(QMessageBox::Ok);
+        Control<QPushButton>("btnOutputOpen")->setFocus();  // the box loses the focus
+        QTRY_VERIFY(message.Seen());
+        QCOMPARE(OutputBox()->text(), before);
+        QCOMPARE(HubFolder(), before);
+    }
+
+    void ABrowsedFolderIsTakenAtOnce() {
+        QTemporaryDir chosen;
+        dialogs_->Folder = chosen.path();
+        Control<QToolButton>("btnOutputBrowse")->click();
+        QCOMPARE(dialogs_->LastStart, home_ + "/Documents/Video Converter");
+        QCOMPARE(HubFolder(), chosen.path());
+        QCOMPARE(OutputBox()->text(), chosen.path());
+
+        dialogs_->Folder.clear();  // cancelled
+        Control<QToolButton>("btnOutputBrowse")->click();
+        QCOMPARE(HubFolder(), chosen.path());
+    }
+
+    void OpenShowsTheFolderInTheFileManager() {
+        QStringList opened;
+        TUrlRecorder recorder(opened);
+        QPushButton* open = Control<QPushButton>("btnOutputOpen");
+        QCOMPARE(open->text(), QString("打开"));
+        QCOMPARE(open->toolTip(), QString("打开输出文件目录"));
+        open->click();
+        QCOMPARE(opened, QStringList{HubFolder()});
+
+        OutputBox()->setText("/no/such/folder");  // typed, not yet taken
+        TMessageBoxAnswer message(QMessageBox::Ok);
+        open->click();
+        QVERIFY(message.Seen());
+        QCOMPARE(message.Text(), QString("路径不存在或发生错误!"));
+        QCOMPARE(opened.size(), 1);
+    }
+
+    void TheLogBoxTakesTheHubsLines() {
+        auto* log = Control<QPlainTextEdit>("mmoLog");
+        QVERIFY(log->isReadOnly());
+        QCOMPARE(log->toPlainText(), QString("系统操作日志\nbefore the panel"));
+        hub_->LogLine("");
+        hub_->LogLine("***line");
+        QCOMPARE(log->toPlainText(), QString("系统操作日志\nbefore the panel\n\n***line"));
+        hub_->SetLogText("new");
+        QCOMPARE(log->toPlainText(), QString("new"));
+        // Gone with the panel: nothing is sent to it any more.
+        panel_.reset();
+        hub_->LogLine("kept for the next box");
+    }
+};
+
+QTEST_MAIN(CtrlPanelTest)
+#include "CtrlPanelTest.moc"

@@ -1,0 +1,97 @@
+#pragma once
+// Stand-ins for the views of other parts and for the system's dialogs, recording what the main
+// window asks of them; and a helper that answers the next message box.
+
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "MainViewFactory.h"
+#include "ShellDialogs.h"
+#include "ViewPorts.h"
+
+class TFakeTaskList : public QWidget, public TTaskListPort {
+  public:
+    using QWidget::QWidget;
+    void AddFiles(const std::vector<std::string>& names) override;
+    void RemoveSelected() override { Calls.push_back("RemoveSelected"); }
+    void ClearList() override { Calls.push_back("ClearList"); }
+    void SelectAll() override { Calls.push_back("SelectAll"); }
+    void UnselectAll() override { Calls.push_back("UnselectAll"); }
+    void StartConversion() override;
+    void PauseResume(int code) override;
+    void StopConversion() override { Calls.push_back("StopConversion"); }
+    void UpdateEffectButton(bool hasEffects) override;
+    void RefreshSizes() override { Calls.push_back("RefreshSizes"); }
+    bool Converting() const override { return converting; }
+
+    std::vector<std::string> Calls;
+    std::vector<std::string> Added;
+    bool converting = false;
+};
+
+class TFakePreview : public QWidget, public TPreviewPort {
+  public:
+    using QWidget::QWidget;
+    void SetPreviewActive(bool active) override { Active.push_back(active); }
+    std::vector<bool> Active;
+};
+
+class TFakeMediaInfo : public QWidget, public TMediaInfoPort {
+  public:
+    using QWidget::QWidget;
+    void ShowInfo(const std::string& text) override { Shown.push_back(text); }
+    std::vector<std::string> Shown;
+};
+
+class TFakeViews : public TMainViewFactory {
+  public:
+    QWidget* CreateTaskList(QWidget* panelLeft, TShellContext& context) override;
+    QWidget* CreateQuickParams(QWidget* panelPlay, TShellContext& context) override;
+    QWidget* CreatePlayControl(QWidget* panelPlay, TShellContext& context) override;
+    QWidget* CreateAllParams(QWidget* panelParams, TShellContext& context) override;
+    QWidget* CreateMediaInfo(QWidget* owner, TShellContext& context) override;
+    QWidget* CreateProfileChooser(QWidget* owner, TShellContext& context) override;
+    std::unique_ptr<QDialog> CreateEffectsEditor(QWidget* owner, TShellContext& context,
+                                                 int firstPage) override;
+
+    std::vector<std::string> Order;  // what was created, in order
+    TFakeTaskList* TaskList = nullptr;
+    TFakePreview* Preview = nullptr;
+    TFakeMediaInfo* MediaInfo = nullptr;
+    QWidget* Chooser = nullptr;
+    std::vector<int> EffectsPages;  // firstPage of every effects editor shown
+    // What the preview was told when each effects editor was shown.
+    std::vector<size_t> PreviewCallsAtEffects;
+};
+
+class TFakeDialogs : public TShellDialogs {
+  public:
+    QStringList OpenFiles(QWidget* owner, const QString& filter) override;
+    QString BrowseForFolder(QWidget* owner, const QString& title, const QString& start) override;
+
+    QStringList Files;  // the next answer of OpenFiles
+    QString Folder;     // the next answer of BrowseForFolder
+    QString LastFilter, LastTitle, LastStart;
+    int Asked = 0;
+};
+
+// Clicks `button` on the next message box that opens and keeps its text.
+class TMessageBoxAnswer : public QObject {
+  public:
+    explicit TMessageBoxAnswer(QMessageBox::StandardButton button);
+    bool Seen() const { return seen_; }
+    QString Text() const { return text_; }
+    QString Title() const { return title_; }
+
+  private:
+    QTimer poll_;
+    bool seen_ = false;
+    QString text_, title_;
+};
+
+// A HOME of the test's own, so that the output folder is made in a place of the test.
+QString UseTestHome();
