@@ -9,8 +9,12 @@ bool OneOf(const std::string& ext, std::initializer_list<const char*> list) {
     return std::any_of(list.begin(), list.end(), [&](const char* entry) { return ext == entry; });
 }
 
-bool IsMatroska(const std::string& ext) { return ext == "mkv"; }
-bool IsQuickTime(const std::string& ext) { return OneOf(ext, {"mp4", "m4v", "mov", "3gp", "3g2"}); }
+bool IsMatroska(const std::string& ext) {
+    return ext == "mkv";
+}
+bool IsQuickTime(const std::string& ext) {
+    return OneOf(ext, {"mp4", "m4v", "mov", "3gp", "3g2"});
+}
 
 struct TCopyTable {
     std::set<std::string> Video, Audio;
@@ -45,7 +49,9 @@ bool HoldsOneAudioTrack(const std::string& ext) {
                        "svcd", "flv", "swf", "3gp", "3g2", "rm"});
 }
 
-bool HoldsAttachments(const std::string& ext) { return IsMatroska(ext); }
+bool HoldsAttachments(const std::string& ext) {
+    return IsMatroska(ext);
+}
 
 bool TakesCopyOf(const std::string& ext, TTrackKind kind, const std::string& codec) {
     if (IsMatroska(ext)) return true;

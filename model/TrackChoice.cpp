@@ -8,7 +8,9 @@
 
 namespace {
 
-const char* KindWord(TTrackKind kind) { return kind == TTrackKind::Audio ? "audio" : "subtitle"; }
+const char* KindWords(TTrackKind kind) {
+    return kind == TTrackKind::Audio ? "an audio" : "a subtitle";
+}
 
 std::vector<const TSourceTrack*> TracksOf(const std::vector<TSourceTrack>& tracks,
                                           TTrackKind kind) {
@@ -19,9 +21,8 @@ std::vector<const TSourceTrack*> TracksOf(const std::vector<TSourceTrack>& track
 }
 
 // The tracks of one kind that the selection names, in its order.
-std::vector<const TSourceTrack*> Selected(const std::vector<TSourceTrack>& tracks,
-                                          TTrackKind kind, const TTrackSelection& selection,
-                                          std::string& error) {
+std::vector<const TSourceTrack*> Selected(const std::vector<TSourceTrack>& tracks, TTrackKind kind,
+                                          const TTrackSelection& selection, std::string& error) {
     std::vector<const TSourceTrack*> all = TracksOf(tracks, kind);
     switch (selection.Mode) {
         case TTrackSelection::All:
@@ -36,12 +37,10 @@ std::vector<const TSourceTrack*> Selected(const std::vector<TSourceTrack>& track
     }
     std::vector<const TSourceTrack*> listed;
     for (const int number : selection.Numbers) {
-        const auto track = std::find_if(all.begin(), all.end(), [&](const TSourceTrack* t) {
-            return t->Index == number;
-        });
+        const auto track = std::find_if(all.begin(), all.end(),
+                                        [&](const TSourceTrack* t) { return t->Index == number; });
         if (track == all.end()) {
-            error = FormatText("stream #%d is not an %s track of the source", number,
-                               KindWord(kind));
+            error = FormatText("stream #%d is not %s track of the source", number, KindWords(kind));
             return {};
         }
         if (std::find(listed.begin(), listed.end(), *track) == listed.end())
@@ -108,8 +107,8 @@ TTrackPlan PlanTracks(const std::vector<TSourceTrack>& tracks, const TTrackReque
     };
     if (request.Video)
         if (const TSourceTrack* video = BestOf(TracksOf(tracks, TTrackKind::Video)))
-            plan.Streams.push_back({video->Index, TTrackKind::Video,
-                                    copyRefused(request.CopyVideo, *video), {}});
+            plan.Streams.push_back(
+                {video->Index, TTrackKind::Video, copyRefused(request.CopyVideo, *video), {}});
     if (request.Audio) {
         std::vector<const TSourceTrack*> audio =
             Selected(tracks, TTrackKind::Audio, request.AudioTracks, error);

@@ -47,11 +47,11 @@ struct TTrackPlan {
 };
 
 struct TTrackRequest {
-    std::string OutputExt;     // without the dot
-    bool Video = true;         // the profile converts video
-    bool Audio = true;         // the profile converts audio
-    bool CopyVideo = false;    // a copy profile: tracks are copied where the container
-    bool CopyAudio = false;    // takes them
+    std::string OutputExt;   // without the dot
+    bool Video = true;       // the profile converts video
+    bool Audio = true;       // the profile converts audio
+    bool CopyVideo = false;  // a copy profile: tracks are copied where the container
+    bool CopyAudio = false;  // takes them
     TTrackSelection AudioTracks, SubtitleTracks;
 };
 

@@ -181,6 +181,7 @@ private:
     void SetUpTranscode();
     void BuildStreamTables();
     void ChooseSources();
+    void StartCopiesAtKeyFrames();
     TInputStream* FindSource(const TOutputStream& output);
     void CopyStreamMetadata(TOutputStream& output);
     void CopyStreamParameters(TOutputStream& output);

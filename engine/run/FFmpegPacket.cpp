@@ -5,7 +5,6 @@
 
 #include "FFmpeg.h"
 #include "FFmpegException.h"
-#include "TextFormat.h"
 
 namespace {
 
@@ -126,12 +125,6 @@ void TCustomFFmpeg::CopyPacket(TOutputStream& output, TInputStream& input, const
                          ? FF.av_rescale_q(packet->duration, from, to)
                          : FF.av_rescale_q(input.NextPts - input.Pts, AV_TIME_BASE_Q, to);
     copy->pos = -1;
-    if (output.FrameNumber == 0 && output.Type == AVMEDIA_TYPE_VIDEO && copy->pts < 0 &&
-        copy->pts != AV_NOPTS_VALUE)
-        Log(llWarning, FormatText("Stream #%d.%d is copied from the key frame %.3f s before the "
-                                  "start time",
-                                  output.FileIndex, output.StreamIndex,
-                                  -copy->pts * av_q2d(to)));
     WritePacket(output, copy);
     FF.av_packet_unref(copy);
     ++output.FrameNumber;

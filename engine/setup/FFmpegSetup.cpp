@@ -11,6 +11,7 @@
 void TCustomFFmpeg::SetUpTranscode() {
     BuildStreamTables();
     ChooseSources();
+    StartCopiesAtKeyFrames();
     TTranscodeTables& run = *run_;
     for (size_t n = 0; n < run.OutputStreams.size(); ++n) {
         TOutputStream& output = run.OutputStreams[n];

@@ -58,8 +58,9 @@ void TCustomFFmpeg::CopyChapters() {
                     opt_.RecordingTime == kNoLimit
                         ? kNoLimit
                         : FF.av_rescale_q(opt_.RecordingTime, AV_TIME_BASE_Q, chapter.time_base);
-                if (chapter.end < offset) continue;
-                if (limit != kNoLimit && chapter.start > limit + offset) break;
+                // A chapter that ends at the start, or starts at the end, keeps nothing.
+                if (chapter.end <= offset) continue;
+                if (limit != kNoLimit && chapter.start >= limit + offset) break;
                 AppendChapter(output, chapter, offset, limit);
             }
         }

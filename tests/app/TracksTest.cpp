@@ -8,6 +8,7 @@
 #include "FFApi.h"
 #include "FFDecode.h"
 #include "TestMediaFiles.h"
+#include "TextFormat.h"
 
 namespace fs = std::filesystem;
 
@@ -70,15 +71,33 @@ TFacts FactsOf(const std::string& path) {
     }
     for (unsigned c = 0; c < context->nb_chapters; ++c) {
         const AVChapter* chapter = context->chapters[c];
-        facts.ChapterStarts.push_back(FF.av_rescale_q(chapter->start, chapter->time_base, {1, 1000}));
+        facts.ChapterStarts.push_back(
+            FF.av_rescale_q(chapter->start, chapter->time_base, {1, 1000}));
     }
     facts.Title = Tag(context->metadata, "title");
     facts.Duration = probe.FileStreamInfo().Duration;
     return facts;
 }
 
+// Where the pictures end, in milliseconds; a subtitle cue may run on past them.
+int64_t PicturesEnd(const std::string& path) {
+    TFFDecoder probe;
+    if (!probe.LoadFile(path)) return -1;
+    AVFormatContext* context = probe.FormatContext();
+    TPacketPtr packet(FF.av_packet_alloc());
+    int64_t end = -1;
+    while (FF.av_read_frame(context, packet.get()) >= 0) {
+        const AVStream* stream = context->streams[packet->stream_index];
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && packet->pts != AV_NOPTS_VALUE)
+            end = std::max(
+                end, FF.av_rescale_q(packet->pts + packet->duration, stream->time_base, {1, 1000}));
+        FF.av_packet_unref(packet.get());
+    }
+    return end;
+}
+
 class Tracks : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
@@ -129,6 +148,54 @@ TEST_F(Tracks, EachContainerKeepsWhatItCanHold) {
         EXPECT_EQ(run.Errors.find("subtitle track(s) left out") != std::string::npos, leftOut)
             << run.Errors;
     }
+}
+
+// The fixture has a key frame every second of its pictures, which begin where the sound's
+// encoder delay puts them: a cut from 1.5 s starts at the key frame before, and the end and
+// the chapters stay where the source has them.
+TEST_F(Tracks, ATrimmedRemuxStartsAtTheKeyFrameBefore) {
+    TFFDecoder probe;
+    ASSERT_TRUE(probe.LoadFile(source_));
+    const AVStream* video = probe.FormatContext()->streams[0];
+    const int64_t key = 1000 + FF.av_rescale_q(video->start_time, video->time_base, {1, 1000});
+    TCliRun run;
+    const std::string path = Convert("-p remux-mkv --start 00:00:01.500 --end 00:00:02.500", run);
+    ASSERT_FALSE(path.empty()) << run.Output << run.Errors;
+    const std::string said = FormatText(
+        "copied from the key frame at %.3f s, %.3f s before the "
+        "start time",
+        key / 1e3, (1500 - key) / 1e3);
+    EXPECT_NE(run.Errors.find(said), std::string::npos) << said << "\n" << run.Errors;
+    const TFacts facts = FactsOf(path);
+    EXPECT_NEAR(double(PicturesEnd(path)), 2500 - key, 40);
+    EXPECT_EQ(facts.ChapterStarts, (std::vector<int64_t>{0, 2000 - key}));  // chapters 2 and 3
+    EXPECT_EQ(facts.Audio, kBothAudio);
+    EXPECT_EQ(facts.Subtitles, (std::vector<std::string>{"subrip:eng", "ass:ger"}));
+}
+
+TEST_F(Tracks, TheChosenTracksAreTheOnesWritten) {
+    TCliRun run;
+    const std::string path = Convert("-p mkv-h264 --audio 2 --subtitles none", run);
+    ASSERT_FALSE(path.empty()) << run.Output << run.Errors;
+    const TFacts facts = FactsOf(path);
+    EXPECT_EQ(facts.Audio, (std::vector<std::string>{"aac:ger"}));
+    EXPECT_TRUE(facts.Subtitles.empty());
+
+    const TCliRun wrong = RunCli("convert -p mkv-h264 --audio 3 '" + source_ + "'");
+    EXPECT_EQ(wrong.Status, 1);
+    EXPECT_NE(wrong.Errors.find("stream #3 is not an audio track of the source"), std::string::npos)
+        << wrong.Errors;
+    EXPECT_EQ(RunCli("convert -p mkv-h264 --subtitles first '" + source_ + "'").Status, 2);
+}
+
+// Cropping needs decoded pictures: the copy is refused with the engine's text and the advice.
+TEST_F(Tracks, ACopyProfileRefusesACrop) {
+    TCliRun run;
+    EXPECT_EQ(Convert("-p remux-mp4 --crop 10,0,10,0", run), "");
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Errors.find("failed: -vcodec copy and -crop are incompatible"), std::string::npos)
+        << run.Errors;
+    EXPECT_NE(run.Errors.find("请选择一个重新编码的配置"), std::string::npos) << run.Errors;
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+// A copy profile through the conversion settings build: the watermark it cannot draw ends
+// the job with the engine's refusal, and without it the tracks are copied.
+#include <filesystem>
+
+#include "ConversionSettings.h"
+#include "FFDecode.h"
+#include "SourceTracks.h"
+#include "TranscodeHelpers.h"
+
+namespace {
+
+TProfile CopyProfile() {
+    TProfile profile;
+    profile.Name = "Remux";
+    profile.DefaultExt = "mkv";
+    auto video = std::make_unique<TVideoCodc>();
+    video->Name = video->Codec = "copy";
+    video->Size = video->FrameRate = video->CurrentAspect = "ignore_me";
+    profile.VideoCodecs.push_back(std::move(video));
+    auto audio = std::make_unique<TAudioCodc>();
+    audio->Name = audio->Codec = "copy";
+    profile.AudioCodecs.push_back(std::move(audio));
+    profile.DefaultVideoCodec = profile.DefaultAudioCodec = "copy";
+    return profile;
+}
+
+class CopyProfileTest : public TJobTest {
+  protected:
+    // Runs the item's conversion of `source`; the record of the run.
+    TRunRecord Run(TMediaInfo& item, const std::string& source, std::string& output) {
+        TRunRecord record;
+        TInputOptions input = BuildInputOptions(item);
+        TOutputOptions out = BuildOutputOptions(item, TestFolder());
+        output = out.FileName;
+        job.ApplyInputOptions(input, source);
+        if (!job.OpenInput(source)) {
+            ADD_FAILURE() << job.LastErrorText();
+            return record;
+        }
+        job.ApplyOutputOptions(out, out.FileName);
+        if (job.AddOutput(out.FileName, false) < 0) {
+            ADD_FAILURE() << job.LastErrorText();
+            return record;
+        }
+        job.AddRecordStreams(out);
+        Record(job, record);
+        job.StartJob(false);
+        return record;
+    }
+    TMediaInfo Item(const std::string& source, const TProfile& profile) {
+        TMediaInfo item;
+        TFFDecoder probe;
+        EXPECT_TRUE(probe.LoadFile(source));
+        AttachSource(item, {source, probe.FileInfoText(), probe.FileStreamInfo().Duration,
+                            probe.VideoStreamCount(), SourceTracksOf(probe.FormatContext()),
+                            probe.FileSize()});
+        TItemChoices choices;
+        ApplyProfile(item, choices, profile);
+        return item;
+    }
+};
+
+TTestMediaSpec TwoSounds() {
+    TTestMediaSpec spec = SmallVideo(1);
+    spec.AudioCodec = "aac";
+    spec.AudioStreams = 2;
+    return spec;
+}
+
+TEST_F(CopyProfileTest, AWatermarkIsRefused) {
+    const std::string source = MediaFile("copy-profile.mkv", TwoSounds());
+    const TProfile profile = CopyProfile();
+    TMediaInfo item = Item(source, profile);
+    item.Watermark = std::make_unique<TWarterMarkEft>();
+    item.Watermark->Applied = true;
+    std::string output;
+    const TRunRecord run = Run(item, source, output);
+    EXPECT_TRUE(run.Failed);
+    EXPECT_EQ(run.ErrorMessage,
+              "-vcodec copy and VideoHook are incompatible (frames are not decoded)");
+    EXPECT_FALSE(std::filesystem::exists(output));
+    EXPECT_NE(CopyConflictText(item), "");
+}
+
+TEST_F(CopyProfileTest, WithoutEffectsEveryTrackIsCopied) {
+    const std::string source = MediaFile("copy-profile.mkv", TwoSounds());
+    const TProfile profile = CopyProfile();
+    TMediaInfo item = Item(source, profile);
+    std::string output;
+    const TRunRecord run = Run(item, source, output);
+    EXPECT_TRUE(run.Finished) << run.ErrorMessage;
+    const TMediaPackets packets = ReadPackets(output);
+    ASSERT_EQ(packets.Error, "");
+    ASSERT_EQ(packets.Streams.size(), 3u);  // the picture and both sounds
+    EXPECT_EQ(packets.Streams[2].Type, AVMEDIA_TYPE_AUDIO);
+    EXPECT_EQ(packets.Streams[2].Count, packets.Streams[1].Count);
+}
+
+}  // namespace
