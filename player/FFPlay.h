@@ -117,7 +117,6 @@ class TZIDudedu : public TFFBaseComponent, private TDisplayListener {
 
     // TDisplayListener, from the host's thread.
     void DisplayResized(int width, int height) override;
-    void DisplayExposed() override;
 
     void ReportError(const std::string& text, bool keep);
     void SetState(TPlayState state);

@@ -115,8 +115,15 @@ void TPlayback::Display() {
         ShowPicture();
 }
 
+int TPlayback::CurrentSlot() {
+    std::lock_guard lock(pictureLock_);
+    // The picture next in line; with none queued, the one on screen.
+    return pictureCount_ > 0 || lastShown_ < 0 ? pictureRead_ : int(lastShown_);
+}
+
 void TPlayback::ShowPicture() {
-    TVideoPicture& picture = pictures_[pictureRead_];
+    const int slot = CurrentSlot();
+    TVideoPicture& picture = pictures_[slot];
     if (!picture.Overlay) return;
     const AVRational sar = picture.SampleAspect;
     const double aspect =
@@ -128,14 +135,13 @@ void TPlayback::ShowPicture() {
     player_.display_->ShowPicture(picture.Overlay->Picture(), rect);
     player_.display_->Update(rect);
     if (HasAudio()) shownDrift_ = AudioClock() - picture.PTS;
-    lastShown_ = pictureRead_;
+    lastShown_ = slot;
 }
 
 int64_t TPlayback::Snapshot(TFrameBitmap& converter) {
+    const int slot = CurrentSlot();
     std::lock_guard lock(pictureLock_);
-    // The picture next in line; with none queued, the one on screen.
-    const int index = pictureCount_ > 0 || lastShown_ < 0 ? pictureRead_ : int(lastShown_);
-    TVideoPicture& picture = pictures_[index];
+    TVideoPicture& picture = pictures_[slot];
     const int64_t pts = std::llround(picture.PTS * 1e6) - startTime_;
     if (!picture.Overlay) return pts;
     std::lock_guard overlayLock(picture.Overlay->Lock());

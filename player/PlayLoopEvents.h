@@ -8,7 +8,6 @@
 
 enum TPlayLoopCode : int32_t {
     lcResize = 16,
-    lcExpose = 17,
     lcAllocate = 24,
     lcRefresh = 25,
     lcQuit = 26,

@@ -43,12 +43,6 @@ void TZIDudedu::HandleLoopEvent(const TPlayLoopEvent& event) {
             playback.SetDisplaySize(event.Width, event.Height);
             if (playback.Paused()) playback.RefreshVideo(false);
             break;
-        case lcExpose:
-            if (playback.Paused())
-                playback.RefreshVideo(false);
-            else
-                playback.Display();
-            break;
         case lcAllocate:
             playback.AllocatePicture();
             break;
@@ -84,10 +78,6 @@ void TZIDudedu::ResetFileState() {
 
 void TZIDudedu::DisplayResized(int width, int height) {
     if (current_) loopEvents_.Push(lcResize, width, height);
-}
-
-void TZIDudedu::DisplayExposed() {
-    if (current_) loopEvents_.Push(lcExpose);
 }
 
 void TZIDudedu::Stop(bool wait) {

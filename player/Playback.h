@@ -93,6 +93,7 @@ class TPlayback {
 
     // Picture queue (PictureQueue.cpp).
     bool QueuePicture(AVFrame* picture, double pts, int64_t position);
+    int CurrentSlot();
     void ShowPicture();
     void DropFrontPicture();
 

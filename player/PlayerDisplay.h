@@ -26,7 +26,6 @@ class TDisplayListener {
   public:
     virtual ~TDisplayListener() = default;
     virtual void DisplayResized(int width, int height) = 0;
-    virtual void DisplayExposed() = 0;
 };
 
 class TPlayerDisplay {
@@ -51,14 +50,11 @@ class TPlayerDisplay {
     }
 
   protected:
-    // For the host: pass a resize or an expose on to the attached player, if any.
+    // For the host: pass a size change on to the attached player, if any. The host keeps
+    // what was drawn and repaints it itself when its window is exposed.
     void NotifyResized(int width, int height) {
         std::lock_guard lock(listenerLock_);
         if (listener_) listener_->DisplayResized(width, height);
-    }
-    void NotifyExposed() {
-        std::lock_guard lock(listenerLock_);
-        if (listener_) listener_->DisplayExposed();
     }
 
   private:

@@ -1,0 +1,85 @@
+// The player in the real Qt widget on an X server: a generated file is played and the
+// screenshot of the window shows its picture where the layout puts it.
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <cstdlib>
+
+#include "FFPlay.h"
+#include "PlayerDisplayWidget.h"
+#include "QtDispatcher.h"
+#include "TestMediaFiles.h"
+
+namespace {
+
+bool Near(QColor colour, int r, int g, int b) {
+    constexpr int kTolerance = 40;
+    return std::abs(colour.red() - r) < kTolerance && std::abs(colour.green() - g) < kTolerance &&
+           std::abs(colour.blue() - b) < kTolerance;
+}
+
+QImage Screenshot(QWidget& widget) {
+    return widget.screen()->grabWindow(widget.winId()).toImage();
+}
+
+// The pattern's four bars over the top three quarters of the picture in `area`, black above it.
+bool ShowsPattern(const QImage& shot, QRect area) {
+    const int y = area.top() + area.height() * 3 / 8;
+    const int quarter = area.width() / 4;
+    auto at = [&](int bar) {
+        return shot.pixelColor(area.left() + quarter * bar + quarter / 2, y);
+    };
+    return Near(at(0), 255, 0, 0) && Near(at(1), 0, 255, 0) && Near(at(2), 0, 0, 255) &&
+           Near(at(3), 255, 255, 255) &&
+           (area.top() < 4 || Near(shot.pixelColor(area.center().x(), area.top() / 2), 0, 0, 0));
+}
+
+}  // namespace
+
+class PlayerDisplayWidgetTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string error;
+        QVERIFY2(LoadEncoderLibraries(error), error.c_str());
+        QVERIFY2(TZIDudedu::LoadAVLib("", error), error.c_str());
+    }
+
+    void playsIntoTheWidgetAndFollowsItsSize() {
+        TTestMediaSpec spec;
+        spec.Width = 640;
+        spec.Height = 360;
+        spec.Duration = 3;
+        std::string error;
+        const std::string file = GeneratedFile("widget.mkv", spec, error);
+        QVERIFY2(!file.empty(), error.c_str());
+
+        TQtDispatcher dispatcher;
+        TPlayerDisplayWidget widget;
+        widget.resize(400, 300);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        TZIDudedu player;
+        QVERIFY2(player.Open(file, &widget), player.LastErrMsg().c_str());
+
+        // 16:9 in 400 x 300: 400 x 224 at y = 38.
+        QImage shot;
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsPattern(shot = Screenshot(widget), {0, 38, 400, 224}), 10000);
+        shot.save(QDir::current().filePath("player-widget-400x300.png"));
+
+        player.TogglePause();
+        widget.resize(200, 300);  // 200 x 112 at y = 94
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsPattern(shot = Screenshot(widget), {0, 94, 200, 112}), 10000);
+        shot.save(QDir::current().filePath("player-widget-200x300.png"));
+        player.Stop(true);
+        QVERIFY(!player.Playing());
+    }
+};
+
+QTEST_MAIN(PlayerDisplayWidgetTest)
+#include "PlayerDisplayWidgetTest.moc"
