@@ -57,7 +57,8 @@ std::string NotMatroskaText(const std::string& path) {
     return path + "不是本产品所支持的输入视频格式,无法添加到列表.";
 }
 
-void ApplyProfile(TMediaInfo& item, TItemChoices& choices, const TProfile& profile) {
+std::string ApplyProfile(TMediaInfo& item, TItemChoices& choices, const TProfile& profile,
+                         int64_t sourceDuration) {
     item.Profile = &profile;
     for (const auto& video : profile.VideoCodecs) {
         choices.Video = video.get();
@@ -84,6 +85,7 @@ void ApplyProfile(TMediaInfo& item, TItemChoices& choices, const TProfile& profi
     }
     item.OutputExt = profile.DefaultExt;
     item.ProfileMetadata = profile.Metadata.get();
+    return UpdateSizeEstimate(item, choices, sourceDuration);
 }
 
 std::string UpdateSizeEstimate(TMediaInfo& item, const TItemChoices& choices,

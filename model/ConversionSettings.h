@@ -34,8 +34,10 @@ bool IsMatroskaSource(const TMediaInfo& item);
 // The message that refuses any other source.
 std::string NotMatroskaText(const std::string& path);
 
-// Copies the profile's default choices into the item.
-void ApplyProfile(TMediaInfo& item, TItemChoices& choices, const TProfile& profile);
+// Copies the profile's default choices into the item and returns the new size estimate;
+// the estimate is what resolves a "default" bitrate, so applying a profile always runs it.
+std::string ApplyProfile(TMediaInfo& item, TItemChoices& choices, const TProfile& profile,
+                         int64_t sourceDuration);
 
 // The estimated output size text; "default" bitrates are replaced by the choices' first.
 std::string UpdateSizeEstimate(TMediaInfo& item, const TItemChoices& choices,

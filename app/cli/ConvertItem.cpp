@@ -61,7 +61,7 @@ bool PrepareItem(const std::string& file, const TProfile& profile,
         return false;
     }
     TItemChoices choices;
-    ApplyProfile(info, choices, profile);
+    ApplyProfile(info, choices, profile, duration);
     ApplyAdjustments(info, request);
     if (!ApplyTrim(info, request, duration, error)) return false;
     const TTrackPlan plan = PlanItemTracks(info, error);
@@ -71,7 +71,7 @@ bool PrepareItem(const std::string& file, const TProfile& profile,
     }
     item.Notices = plan.Notices;
     item.CopyConflict = CopyConflictText(info);
-    UpdateSizeEstimate(info, choices, duration);  // resolves "default" bitrates
+    UpdateSizeEstimate(info, choices, duration);  // "default" bitrates given on the command line
     item.Input = BuildInputOptions(info);
     item.Output = BuildOutputOptions(info, request.OutputFolder);
     return true;

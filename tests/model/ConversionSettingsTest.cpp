@@ -82,7 +82,7 @@ TEST(ApplyProfile, CopiesTheDefaultChoicesAndKeepsFieldsWithoutAMatch) {
     TProfile profile = MakeProfile("MP4", "mp4");
     TMediaInfo item = Source();
     TItemChoices choices;
-    ApplyProfile(item, choices, profile);
+    ApplyProfile(item, choices, profile, 60'000'000);
     EXPECT_EQ(item.Profile, &profile);
     EXPECT_EQ(item.VideoEncoder, "libx264");
     EXPECT_EQ(item.OutVideoBitrate, "768K");
@@ -95,7 +95,7 @@ TEST(ApplyProfile, CopiesTheDefaultChoicesAndKeepsFieldsWithoutAMatch) {
     other.AudioCodecs.push_back(Audio("MP3", "libmp3lame", "192K"));
     other.DefaultAudioCodec = "missing";
     item.VolumePercent = 70;
-    ApplyProfile(item, choices, other);
+    ApplyProfile(item, choices, other, 60'000'000);
     EXPECT_EQ(item.VideoEncoder, "mpeg4");
     EXPECT_EQ(item.AudioEncoder, "aac");  // unchanged
     EXPECT_EQ(item.VolumePercent, 70);
@@ -107,7 +107,7 @@ TEST(UpdateSizeEstimate, CountsKilobitsAsEighthKilobytes) {
     TProfile profile = MakeProfile("MP4", "mp4");
     TMediaInfo item = Source();
     TItemChoices choices;
-    ApplyProfile(item, choices, profile);
+    EXPECT_EQ(ApplyProfile(item, choices, profile, 60'000'000), "6.56MB");
     EXPECT_EQ(UpdateSizeEstimate(item, choices, 60'000'000), "6.56MB");
     EXPECT_EQ(UpdateSizeEstimate(item, choices, -1), "");
 
@@ -126,7 +126,7 @@ TEST(BuildOutputOptions, FillsTheRecordFromTheItem) {
     TProfile profile = MakeProfile("MP4", "mp4");
     TMediaInfo item = Source();
     TItemChoices choices;
-    ApplyProfile(item, choices, profile);
+    ApplyProfile(item, choices, profile, 60'000'000);
     item.OutChannels = "stereo";
     item.OutSampleRate = "";
     TOutputOptions out = BuildOutputOptions(item, "/out");
@@ -170,7 +170,7 @@ TEST(BuildOutputOptions, ProfileAndExtensionBranches) {
         TProfile profile = MakeProfile(c.name, c.ext, c.codec, c.choice);
         TMediaInfo item = Source();
         TItemChoices choices;
-        ApplyProfile(item, choices, profile);
+        ApplyProfile(item, choices, profile, 60'000'000);
         const TOutputOptions out = BuildOutputOptions(item, "/out");
         EXPECT_EQ(out.Target, c.target) << c.name << " " << c.ext;
         EXPECT_EQ(out.TVStandard, c.standard) << c.name << " " << c.ext;
@@ -185,14 +185,14 @@ TEST(BuildOutputOptions, ProfileAndExtensionBranches) {
     mp3.DefaultVideoCodec.clear();
     TMediaInfo song = Source();
     TItemChoices songChoices;
-    ApplyProfile(song, songChoices, mp3);
+    ApplyProfile(song, songChoices, mp3, 60'000'000);
     EXPECT_TRUE(BuildOutputOptions(song, "/out").DisableVideo);
     EXPECT_FALSE(BuildOutputOptions(song, "/out").DisableAudio);
 
     TProfile real = MakeProfile("RealVideo", "rm", "rv20", "RV20");
     TMediaInfo item = Source();
     TItemChoices choices;
-    ApplyProfile(item, choices, real);
+    ApplyProfile(item, choices, real, 60'000'000);
     item.OutFrameRate = "25";
     const TOutputOptions out = BuildOutputOptions(item, "/out");
     EXPECT_TRUE(out.FrameRate.empty());
@@ -204,7 +204,7 @@ TEST(BuildOutputOptions, EffectsBecomeTrimCropAndHooks) {
     profile.VideoCodecs[0]->Size = "640x360";
     TMediaInfo item = Source();
     TItemChoices choices;
-    ApplyProfile(item, choices, profile);
+    ApplyProfile(item, choices, profile, 60'000'000);
 
     item.Crop = std::make_unique<TCropEft>();
     item.Crop->LeftPercent = item.Crop->RightPercent = 10;

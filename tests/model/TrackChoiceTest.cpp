@@ -133,7 +133,7 @@ TMediaInfo TrackItem(const TProfile& profile) {
     AttachSource(item, {"/v/a.mkv", "Format Name: matroska,webm\r\n", 60'000'000, 1, SourceTracks(),
                         50'000'000});
     TItemChoices choices;
-    ApplyProfile(item, choices, profile);
+    ApplyProfile(item, choices, profile, 60'000'000);
     return item;
 }
 

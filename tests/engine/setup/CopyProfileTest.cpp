@@ -55,7 +55,7 @@ class CopyProfileTest : public TJobTest {
                             probe.VideoStreamCount(), SourceTracksOf(probe.FormatContext()),
                             probe.FileSize()});
         TItemChoices choices;
-        ApplyProfile(item, choices, profile);
+        ApplyProfile(item, choices, profile, probe.FileStreamInfo().Duration);
         return item;
     }
 };
