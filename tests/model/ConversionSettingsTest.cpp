@@ -1,3 +1,4 @@
+#include "ConversionProgress.h"
 #include "ConversionSettings.h"
 #include "ValueText.h"
 
@@ -240,4 +241,15 @@ TEST(BuildOutputOptions, EffectsBecomeTrimCropAndHooks) {
     item.Watermark = std::make_unique<TWarterMarkEft>();
     item.Watermark->Applied = true;
     EXPECT_TRUE(BuildOutputOptions(item, "/o").VideoOutputHook);
+}
+
+TEST(ConversionProgress, PercentAndRemainingTime) {
+    EXPECT_EQ(ProgressPercent(30'000'000, 120'000'000), 25);
+    EXPECT_EQ(ProgressPercent(119'999'999, 120'000'000), 99);
+    EXPECT_EQ(ProgressPercent(5, -1), -1);
+    // A quarter done in 10 s leaves 30 s.
+    EXPECT_EQ(RemainingTime(10'000'000, 30'000'000, 120'000'000), 30'000'000);
+    EXPECT_EQ(RemainingTime(10'000'000, 0, 120'000'000), -1);
+    EXPECT_EQ(RemainingTime(10'000'000, 130'000'000, 120'000'000), 0);
+    EXPECT_EQ(RemainingTime(10'000'000, 30'000'000, -1), -1);
 }
