@@ -49,8 +49,9 @@ void AttachSource(TMediaInfo& item, const TSourceFacts& source) {
     }
 }
 
-bool IsMatroskaSource(const TMediaInfo& item) {
-    return item.FormatName.find("matroska") != std::string::npos;
+bool IsMatroskaSource(const std::string& infoText) {
+    return TPFTools::ExtractField(infoText, "Format Name:", kCRLF).find("matroska") !=
+           std::string::npos;
 }
 
 std::string NotMatroskaText(const std::string& path) {

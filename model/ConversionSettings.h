@@ -29,8 +29,9 @@ struct TSourceFacts {
 // Fills the source fields of the item from its probe.
 void AttachSource(TMediaInfo& item, const TSourceFacts& source);
 
-// Only Matroska sources are accepted: the probe's format name list names "matroska".
-bool IsMatroskaSource(const TMediaInfo& item);
+// Only Matroska sources are accepted: the format name list in the probe's information text
+// names "matroska".
+bool IsMatroskaSource(const std::string& infoText);
 // The message that refuses any other source.
 std::string NotMatroskaText(const std::string& path);
 

@@ -56,7 +56,7 @@ bool PrepareItem(const std::string& file, const TProfile& profile,
     TMediaInfo& info = *item.Info;
     AttachSource(info, {probe.FileName(), probe.FileInfoText(), duration, probe.VideoStreamCount(),
                         SourceTracksOf(probe.FormatContext()), probe.FileSize()});
-    if (!IsMatroskaSource(info)) {
+    if (!IsMatroskaSource(info.InfoText)) {
         error = NotMatroskaText(file);
         return false;
     }

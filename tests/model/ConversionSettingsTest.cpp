@@ -72,10 +72,9 @@ TEST(AttachSource, TakesTheProbeFacts) {
 }
 
 TEST(IsMatroskaSource, AcceptsWhatTheMatroskaDemuxerOpens) {
-    EXPECT_TRUE(IsMatroskaSource(Source()));  // " matroska,webm"
-    TMediaInfo other;
-    AttachSource(other, {"/v/b.avi", "Format Name: avi\r\n", 1, 1, {}, -1});
-    EXPECT_FALSE(IsMatroskaSource(other));
+    EXPECT_TRUE(IsMatroskaSource(kInfo));  // " matroska,webm"
+    EXPECT_FALSE(IsMatroskaSource("Format Name: avi\r\n"));
+    EXPECT_FALSE(IsMatroskaSource("Title: matroska\r\nFormat Name: avi\r\n"));
     EXPECT_EQ(NotMatroskaText("/v/b.avi"), "/v/b.avi不是本产品所支持的输入视频格式,无法添加到列表.");
 }
 
