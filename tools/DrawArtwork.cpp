@@ -1,7 +1,7 @@
 // Draws the window's pictures into a Resource folder: draw-artwork data/Resource
 // Action images (43 × 43), control images (16), the control panel's two images, the nine
-// category icons, the row and chooser profile pictures, the splash picture and the program
-// icon. Everything is drawn here; nothing is taken from elsewhere.
+// category icons, the row and chooser profile pictures, the task list's guide pictures, the
+// splash picture and the program icon. Everything is drawn here; nothing is taken from elsewhere.
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QStringList>
 #include <cstdio>
 #include <functional>
 
@@ -463,6 +464,40 @@ void Splash(QPainter& p, double width) {
     p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
 }
 
+// The task list's two guide pictures, shown until files are first added: a pointer up to the
+// add button with how to add files, and how to choose and convert several at once.
+void Guide(QPainter& p, double width, bool pointer, const QStringList& lines) {
+    if (pointer) {
+        QPainterPath curve;
+        curve.moveTo(60, 70);
+        curve.cubicTo(30, 60, 22, 40, 26, 16);
+        p.setPen(Stroke(3, kBlue));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(curve);
+        QPainterPath head;
+        head.moveTo(26, 4);
+        head.lineTo(34, 18);
+        head.lineTo(18, 18);
+        head.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBlue);
+        p.drawPath(head);
+    }
+    QFont font("Noto Sans CJK SC");
+    font.setPixelSize(pointer ? 16 : 13);
+    font.setBold(pointer);
+    double y = pointer ? 62 : 6;
+    const double x = pointer ? 72 : 12;
+    for (const QString& line : lines) {
+        p.setFont(font);
+        p.setPen(font.bold() ? kBlue.darker(120) : kSlate);
+        p.drawText(QRectF(x, y, width - x, 24), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += pointer ? 26 : 22;
+        font.setBold(false);
+        font.setPixelSize(13);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -477,6 +512,15 @@ int main(int argc, char* argv[]) {
     ok &= Save(folder + "/mp4.png", 42, 42, ProfileCard);
     ok &= Save(folder + "/mp4.jpg", 48, 48, ProfileCard, Qt::white);
     ok &= Save(folder + "/splash.png", 400, 260, Splash);
+    ok &= Save(folder + "/guide-info.png", 470, 120, [](QPainter& p, double w) {
+        Guide(p, w, true,
+              {"点击工具栏的 [添加文件] 按钮添加 MKV 视频", "也可以把文件或文件夹直接拖到这里"});
+    });
+    ok &= Save(folder + "/guide-index.png", 470, 52, [](QPainter& p, double w) {
+        Guide(
+            p, w, false,
+            {"按住 [Ctrl] 或 [Shift] 点击可选中多个文件,", "为它们选择转换方案后点击 [开始转换]"});
+    });
     ok &= Save(folder + "/app.png", 64, 64, [](QPainter& p, double s) {
         Tile(p, s, kBlue);
         Film(p, QRectF(s * 0.24, s * 0.2, s * 0.52, s * 0.6), Qt::white, kBlue);

@@ -1,5 +1,7 @@
 #include "WindowViews.h"
 
+#include "FRMVideoList.h"
+
 namespace {
 
 // Holds a view's place until the view is built.
@@ -11,8 +13,8 @@ QWidget* Placeholder(QWidget* parent, const char* name) {
 
 }  // namespace
 
-QWidget* TWindowViews::CreateTaskList(QWidget* panelLeft, TShellContext&) {
-    return Placeholder(panelLeft, "VideoListFrm");
+QWidget* TWindowViews::CreateTaskList(QWidget* panelLeft, TShellContext& context) {
+    return new TVideoListFrm(panelLeft, context);
 }
 
 QWidget* TWindowViews::CreateQuickParams(QWidget* panelPlay, TShellContext&) {

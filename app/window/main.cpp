@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTimer>
 
 #include "AppFolders.h"
@@ -10,6 +11,8 @@
 #include "ImageList.h"
 #include "MainCommands.h"
 #include "QtDispatcher.h"
+#include "ShellContext.h"
+#include "ViewPorts.h"
 #include "ShellDialogs.h"
 #include "Skin.h"
 #include "StartupTiming.h"
@@ -25,6 +28,14 @@ void Pause(int milliseconds) {
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The arguments after the program's name, as absolute paths.
+std::vector<std::string> CommandLineFiles(const QStringList& arguments) {
+    std::vector<std::string> files;
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        files.push_back(QFileInfo(arguments[i]).absoluteFilePath().toStdString());
+    return files;
 }
 
 }  // namespace
@@ -48,5 +59,8 @@ int main(int argc, char* argv[]) {
 
     ReportFirstPaint(window);
     window.show();
+    // Files named on the command line ("open with" of a file manager) are added at once.
+    if (TTaskListPort* list = window.Context().Ports.TaskList)
+        list->AddFiles(CommandLineFiles(application.arguments()));
     return application.exec();
 }

@@ -1,0 +1,316 @@
+#include "FRMVideoItem.h"
+
+#include <QEnterEvent>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QStyle>
+#include <QToolButton>
+#include <cmath>
+#include <filesystem>
+
+#include "FFDecode.h"
+#include "Messages.h"
+#include "SourceTracks.h"
+#include "UnitTools.h"
+
+namespace {
+
+constexpr int kButtonSize = 16;
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The bitmap stretched into the area without distortion, centred along the other side;
+// halves round to even.
+QRect FitRect(QSize source, QRect area) {
+    const double e = double(source.width()) / area.width();
+    const double f = double(source.height()) / area.height();
+    if (e >= f) {
+        const int g = int(std::nearbyint((area.height() - source.height() / e) / 2));
+        return QRect(QPoint(area.left(), area.top() + g), QPoint(area.right(), area.bottom() - g));
+    }
+    const int g = int(std::nearbyint((area.width() - source.width() / f) / 2));
+    return QRect(QPoint(area.left() + g, area.top()), QPoint(area.right() - g, area.bottom()));
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+QToolButton* MakeButton(QWidget* parent, const char* name, const QString& hint, const QIcon& icon,
+                        int size) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setIcon(icon);
+    button->setIconSize(QSize(size - 4, size - 4));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->resize(size, size);
+    return button;
+}
+
+}  // namespace
+
+TVidoeItemFrm::TVidoeItemFrm(const std::string& itemKey, const TRowArtwork& artwork,
+                             QWidget* parent)
+    : QFrame(parent), effectView_(artwork.EffectView), effectEdit_(artwork.EffectEdit) {
+    info_.ItemKey = itemKey;
+    setObjectName(Text(itemKey));
+    resize(kRowWidth, kRowHeight);
+    setFixedHeight(kRowHeight);
+    CreateControls(artwork);
+    SetHighlight(false);
+    LayOut();
+}
+
+void TVidoeItemFrm::CreateControls(const TRowArtwork& artwork) {
+    spnlVideoItem_ = new QFrame(this);
+    spnlVideoItem_->setObjectName("spnlVideoItem");
+    QWidget* panel = spnlVideoItem_;
+
+    btnPopupEffect_ = MakeButton(panel, "btnPopupEffect", "编辑特效", effectEdit_, 20);
+    spnlImgBorder_ = new QFrame(panel);
+    spnlImgBorder_->setObjectName("spnlImgBorder");
+    spnlImgBorder_->setFrameShape(QFrame::Box);
+    spnlImgBorder_->resize(62, 41);
+    imgSlit_ = new QLabel(spnlImgBorder_);
+    imgSlit_->setObjectName("imgSlit");
+    imgSlit_->setGeometry(1, 1, 60, 39);
+    imgSlit_->setCursor(Qt::PointingHandCursor);
+    imgSlit_->setToolTip("点击查看媒体信息");
+
+    lblSourceName_ = MakeLabel(panel, "lblSourceName", "未知");
+    sprgrsbrCvt_ = new QProgressBar(panel);
+    sprgrsbrCvt_->setObjectName("sprgrsbrCvt");
+    sprgrsbrCvt_->setRange(0, 100);
+    sprgrsbrCvt_->setFormat("%p%");
+    sprgrsbrCvt_->setAlignment(Qt::AlignCenter);
+    sprgrsbrCvt_->hide();
+    lblExt_ = MakeLabel(panel, "lblExt", "未知");
+    lblLength_ = MakeLabel(panel, "lblLength", "[未知]");
+    imgProfile_ = new QLabel(panel);
+    imgProfile_->setObjectName("imgProfile");
+    imgProfile_->resize(42, 42);
+    imgProfile_->setPixmap(artwork.Profile);
+    imgProfile_->setScaledContents(true);
+    imgProfile_->setCursor(Qt::PointingHandCursor);
+    imgProfile_->setToolTip("选择转换方案");
+    lblProfileName_ = MakeLabel(panel, "lblProfileName", "请选择转换方案");
+    lblProfileName_->setWordWrap(true);
+    lblSize_C_ = MakeLabel(panel, "lblSize_C", "未知");
+    lblStatu_ = MakeLabel(panel, "lblStatu", "未转换");
+
+    btnUp_ = MakeButton(this, "btnUp", "上移", artwork.MoveUp, kButtonSize);
+    btnDown_ = MakeButton(this, "btnDown", "下移", artwork.MoveDown, kButtonSize);
+    btnDel_ = MakeButton(this, "btnDel", "移除", artwork.Remove, kButtonSize);
+    ShowHoverButtons(false);
+
+    connect(btnDel_, &QToolButton::clicked, this, [this] { emit RemoveClicked(this); });
+    connect(btnUp_, &QToolButton::clicked, this, [this] { emit MoveUpClicked(this); });
+    connect(btnDown_, &QToolButton::clicked, this, [this] { emit MoveDownClicked(this); });
+    connect(btnPopupEffect_, &QToolButton::clicked, this, [this] { emit EffectClicked(this); });
+    // Presses on the labels and pictures reach the panel; the effect button keeps its own.
+    for (QWidget* watched :
+         {static_cast<QWidget*>(spnlVideoItem_), static_cast<QWidget*>(imgSlit_),
+          static_cast<QWidget*>(imgProfile_), static_cast<QWidget*>(btnPopupEffect_)})
+        watched->installEventFilter(this);
+}
+
+void TVidoeItemFrm::SetColumnWidths(const TColumnWidths& widths) {
+    columns_ = widths;
+    LayOut();
+}
+
+void TVidoeItemFrm::LayOut() {
+    spnlVideoItem_->setGeometry(rect());
+    btnPopupEffect_->move(2, 16);
+    spnlImgBorder_->move(28, 5);
+    int x = columns_.Preview;
+    lblSourceName_->setGeometry(x, 6, columns_.Name - 6, 20);
+    sprgrsbrCvt_->setGeometry(x, 29, columns_.Name - 8, 15);
+    x += columns_.Name;
+    lblExt_->setGeometry(x, 0, columns_.Format - 4, kRowHeight);
+    x += columns_.Format;
+    lblLength_->setGeometry(x, 0, columns_.Length - 4, kRowHeight);
+    x += columns_.Length;
+    imgProfile_->move(x, 5);
+    lblProfileName_->setGeometry(x + 46, 0, columns_.Profile - 50, kRowHeight);
+    x += columns_.Profile;
+    lblSize_C_->setGeometry(x, 0, columns_.Size - 4, kRowHeight);
+    x += columns_.Size;
+    lblStatu_->setGeometry(x, 0, columns_.Status - 4, kRowHeight);
+    const int right = width() - 4;
+    btnDel_->move(right - kButtonSize, 2);
+    btnDown_->move(right - 2 * kButtonSize - 1, 2);
+    btnUp_->move(right - 3 * kButtonSize - 2, 2);
+}
+
+void TVidoeItemFrm::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    LayOut();
+}
+
+void TVidoeItemFrm::AttachProbe(TFFDecoder& probe) {
+    sourceDuration_ = probe.FileStreamInfo().Duration;
+    AttachSource(info_,
+                 {probe.FileName(), probe.FileInfoText(), sourceDuration_, probe.VideoStreamCount(),
+                  SourceTracksOf(probe.FormatContext()), probe.FileSize()});
+    lblSourceName_->setText(Text(info_.SourceName));
+    lblSourceName_->setToolTip(Text(info_.SourceName));
+    QString ext = Text(std::filesystem::path(info_.SourceName).extension().string());
+    lblExt_->setText(ext.remove('.'));
+    if (!info_.DurationText.empty()) lblLength_->setText(Text(info_.DurationText));
+    if (probe.VideoStreamCount() > 0) DrawThumbnail(probe);
+}
+
+void TVidoeItemFrm::DrawThumbnail(TFFDecoder& probe) {
+    if (!probe.Decode(-1)) {
+        emit LogLine("***解码出现错误: " + Text(probe.LastErrMsg()));
+        return;
+    }
+    TBitmap bitmap;
+    if (!probe.CopyToBitmap(bitmap)) {
+        emit LogLine("***添加到位图失败, 错误: " + Text(probe.LastErrMsg()));
+        return;
+    }
+    if (bitmap.Width * bitmap.Height == 0) return;
+    // Only the small picture is kept: a row must not hold a full-size frame.
+    const QImage frame(bitmap.Pixels.data(), bitmap.Width, bitmap.Height, bitmap.Stride,
+                       QImage::Format_BGR888);
+    QPixmap thumbnail(imgSlit_->size());
+    thumbnail.fill(Qt::black);
+    const QRect target = FitRect(frame.size(), thumbnail.rect());
+    QPainter painter(&thumbnail);
+    // A cheap reduction first keeps the smooth scaling of a large frame fast.
+    const QImage reduced = frame.scaled(target.size() * 4, Qt::KeepAspectRatio);
+    painter.drawImage(
+        target, reduced.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    painter.end();
+    imgSlit_->setPixmap(thumbnail);
+}
+
+void TVidoeItemFrm::ApplyProfile(const TProfile& profile) {
+    const std::string size = ::ApplyProfile(info_, choices_, profile, sourceDuration_);
+    imgProfile_->setToolTip(Text(profile.FullName + "\r\n" + profile.Description));
+    lblProfileName_->setText(Text(profile.FullName));
+    lblSize_C_->setText(Text(size));
+}
+
+void TVidoeItemFrm::UpdateSizeEstimate() {
+    lblSize_C_->setText(Text(::UpdateSizeEstimate(info_, choices_, sourceDuration_)));
+}
+
+void TVidoeItemFrm::ShowStatus(int code, int percent) {
+    switch (code) {
+        case 0:
+            lblStatu_->setText("转换完成");
+            sprgrsbrCvt_->hide();
+            imgProfile_->setEnabled(true);
+            info_.Converting = false;
+            break;
+        case 1:
+            lblStatu_->setText("转换中...");
+            sprgrsbrCvt_->setValue(percent);
+            sprgrsbrCvt_->show();
+            imgProfile_->setEnabled(false);
+            info_.Converting = true;
+            break;
+        case 2:
+            lblStatu_->setText("暂停中");
+            break;
+        case 3:
+            lblStatu_->setText("转换中...");
+            break;
+        case 4:
+            lblStatu_->setText("已终止");
+            sprgrsbrCvt_->setValue(0);
+            sprgrsbrCvt_->hide();
+            imgProfile_->setEnabled(true);
+            info_.Converting = false;
+            info_.StopRequested = false;
+            break;
+        case 5:
+            lblStatu_->setText("正在终止...");
+            sprgrsbrCvt_->setValue(0);
+            sprgrsbrCvt_->hide();
+            break;
+        default:
+            ShowInformation(this, "发生错误!");
+            return;
+    }
+    if (code != 1) ShowRemainingTime(-1);
+    if (sprgrsbrCvt_->isVisible() || code == 1) btnDel_->hide();
+}
+
+void TVidoeItemFrm::ShowRemainingTime(int64_t microseconds) {
+    if (microseconds < 0) {
+        sprgrsbrCvt_->setFormat("%p%");
+        return;
+    }
+    const QString left = Text(TPFTools::TimeText(microseconds).substr(0, 8));
+    sprgrsbrCvt_->setFormat("%p%  剩余 " + left);
+}
+
+void TVidoeItemFrm::SetHighlight(bool selected) {
+    highlighted_ = selected;
+    spnlVideoItem_->setProperty("skinSection", selected ? "DRAGBAR" : "COLHEADER");
+    spnlVideoItem_->style()->unpolish(spnlVideoItem_);
+    spnlVideoItem_->style()->polish(spnlVideoItem_);
+}
+
+void TVidoeItemFrm::ShowEffectButton(bool hasEffects) {
+    btnPopupEffect_->setIcon(hasEffects ? effectView_ : effectEdit_);
+    btnPopupEffect_->setToolTip(hasEffects ? "查看特效" : "编辑特效");
+}
+
+TInputOptions TVidoeItemFrm::BuildInputOptions() const {
+    return ::BuildInputOptions(info_);
+}
+
+TOutputOptions TVidoeItemFrm::BuildOutputOptions(const std::string& outputFolder) const {
+    return ::BuildOutputOptions(info_, outputFolder);
+}
+
+void TVidoeItemFrm::ShowHoverButtons(bool shown) {
+    btnUp_->setVisible(shown);
+    btnDown_->setVisible(shown);
+    btnDel_->setVisible(shown && !sprgrsbrCvt_->isVisible());
+}
+
+void TVidoeItemFrm::enterEvent(QEnterEvent* event) {
+    QFrame::enterEvent(event);
+    ShowHoverButtons(true);
+}
+
+void TVidoeItemFrm::leaveEvent(QEvent* event) {
+    QFrame::leaveEvent(event);
+    ShowHoverButtons(false);
+}
+
+bool TVidoeItemFrm::eventFilter(QObject* watched, QEvent* event) {
+    const bool selects = watched == spnlVideoItem_ || watched == btnPopupEffect_;
+    if (event->type() == QEvent::MouseButtonPress && selects) {
+        emit SelectPressed(this, static_cast<QMouseEvent*>(event)->modifiers());
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* widget = static_cast<QWidget*>(watched);
+        const bool inside = widget->rect().contains(mouse->position().toPoint());
+        if (inside && mouse->button() == Qt::LeftButton) {
+            if (watched == imgProfile_ && imgProfile_->isEnabled()) {
+                const QPoint corner = imgProfile_->mapToGlobal(QPoint(imgProfile_->width(), 0));
+                emit ProfileClicked(this, QPoint(corner.x(), corner.y() - 18));
+            } else if (watched == imgSlit_) {
+                emit ThumbnailClicked(this);
+            }
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}

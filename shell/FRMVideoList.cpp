@@ -1,0 +1,333 @@
+#include "FRMVideoList.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "ImageList.h"
+#include "MainActions.h"
+#include "PfDataAdapter.h"
+#include "ShellContext.h"
+
+namespace {
+
+constexpr int kProfileSlot = 1;
+constexpr int kWideBox = 1000, kNarrowName = 150, kWideName = 450;
+
+TClickKind ClickKind(Qt::KeyboardModifiers modifiers) {
+    if (modifiers & Qt::ControlModifier) return TClickKind::Ctrl;
+    if (modifiers & Qt::ShiftModifier) return TClickKind::Shift;
+    return TClickKind::Plain;
+}
+
+}  // namespace
+
+TVideoListFrm::TVideoListFrm(QWidget* parent, TShellContext& context)
+    : QFrame(parent), context_(context) {
+    setObjectName("VideoListFrm");
+    setAcceptDrops(true);
+    LoadArtwork();
+    CreateControls();
+    ConnectEncoder();
+    context_.Ports.TaskList = this;
+    context_.Hub.RegisterProfileSlot(kProfileSlot,
+                                     [this](const TProfile* p) { ApplyProfileToSelection(p); });
+    if (!encoder_.AVLibLoaded() &&
+        !encoder_.LoadAVLib(context_.Hub.StartFolder() + context_.Hub.LibraryFolderName()))
+        context_.Hub.LogLine(encoder_.LastErrMsg());
+}
+
+TVideoListFrm::~TVideoListFrm() {
+    context_.Hub.RegisterProfileSlot(kProfileSlot, {});
+    if (context_.Ports.TaskList == this) context_.Ports.TaskList = nullptr;
+    if (RowOf(context_.Hub.CurrentItem())) context_.Hub.SetCurrentItem(nullptr);
+}
+
+void TVideoListFrm::LoadArtwork() {
+    const QString folder = ResourceFolder();
+    const TImageList controls(folder, "Controls", 11);
+    artwork_.Profile = QPixmap(folder + "mp4.png");
+    artwork_.EffectView = controls.Icon(6);
+    artwork_.EffectEdit = controls.Icon(7);
+    artwork_.MoveUp = controls.Icon(8);
+    artwork_.MoveDown = controls.Icon(9);
+    artwork_.Remove = controls.Icon(10);
+}
+
+void TVideoListFrm::CreateControls() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* model = new QStandardItemModel(0, 7, this);
+    model->setHorizontalHeaderLabels(
+        {" 预览", "文件名称", "格式", "总计时长", "转换方案", "输出大小", "状态"});
+    shdrcntrlHeader_ = new QHeaderView(Qt::Horizontal, this);
+    shdrcntrlHeader_->setObjectName("shdrcntrlHeader");
+    shdrcntrlHeader_->setModel(model);
+    shdrcntrlHeader_->setSectionsClickable(false);
+    shdrcntrlHeader_->setSectionResizeMode(QHeaderView::Fixed);
+    shdrcntrlHeader_->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    shdrcntrlHeader_->setStretchLastSection(false);
+    shdrcntrlHeader_->setFixedHeight(24);
+    const int widths[] = {columns_.Preview, columns_.Name, columns_.Format, columns_.Length,
+                          columns_.Profile, columns_.Size, columns_.Status};
+    for (int column = 0; column < 7; ++column)
+        shdrcntrlHeader_->resizeSection(column, widths[column]);
+    layout->addWidget(shdrcntrlHeader_);
+
+    scrlbxVLContent_ = new QScrollArea(this);
+    scrlbxVLContent_->setObjectName("scrlbxVLContent");
+    scrlbxVLContent_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrlbxVLContent_->setWidgetResizable(false);
+    content_ = new QWidget;
+    content_->setObjectName("VLContent");
+    scrlbxVLContent_->setWidget(content_);
+    scrlbxVLContent_->verticalScrollBar()->setSingleStep(TVidoeItemFrm::kRowHeight);
+    scrlbxVLContent_->installEventFilter(this);
+    layout->addWidget(scrlbxVLContent_, 1);
+
+    const QString folder = ResourceFolder();
+    imgGuideInfo_ = new QLabel(scrlbxVLContent_->viewport());
+    imgGuideInfo_->setObjectName("imgGuideInfo");
+    imgGuideInfo_->setPixmap(QPixmap(folder + "guide-info.png"));
+    imgGuideInfo_->adjustSize();
+    imgIdxpic_ = new QLabel(scrlbxVLContent_->viewport());
+    imgIdxpic_->setObjectName("imgIdxpic");
+    imgIdxpic_->setPixmap(QPixmap(folder + "guide-index.png"));
+    imgIdxpic_->adjustSize();
+
+    lblAddProgress_ = new QLabel(this);
+    lblAddProgress_->setObjectName("lblAddProgress");
+    lblAddProgress_->hide();
+    layout->addWidget(lblAddProgress_);
+}
+
+bool TVideoListFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scrlbxVLContent_ && event->type() == QEvent::Resize) {
+        ApplyColumnRule();
+        LayOutFrom(0);
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void TVideoListFrm::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    LayOutFrom(0);
+}
+
+void TVideoListFrm::ApplyColumnRule() {
+    const int name = scrlbxVLContent_->width() <= kWideBox ? kNarrowName : kWideName;
+    if (name == columns_.Name) return;
+    columns_.Name = name;
+    shdrcntrlHeader_->resizeSection(1, name);
+    for (TVidoeItemFrm* row : rows_) row->SetColumnWidths(columns_);
+}
+
+void TVideoListFrm::LayOutFrom(int position) {
+    const int width = std::max(scrlbxVLContent_->viewport()->width(), TVidoeItemFrm::kRowWidth);
+    content_->resize(width, int(rows_.size()) * TVidoeItemFrm::kRowHeight);
+    for (size_t i = size_t(std::max(position, 0)); i < rows_.size(); ++i)
+        rows_[i]->setGeometry(0, int(i) * TVidoeItemFrm::kRowHeight, width,
+                              TVidoeItemFrm::kRowHeight);
+    for (size_t i = 0; i < size_t(std::max(position, 0)) && i < rows_.size(); ++i)
+        rows_[i]->resize(width, TVidoeItemFrm::kRowHeight);
+    imgGuideInfo_->move(0, 0);
+    imgIdxpic_->move(0, scrlbxVLContent_->viewport()->height() - imgIdxpic_->height());
+}
+
+void TVideoListFrm::ConnectRow(TVidoeItemFrm* row) {
+    connect(row, &TVidoeItemFrm::SelectPressed, this,
+            [this](TVidoeItemFrm* r, Qt::KeyboardModifiers m) { r->SetHighlight(Select(r, m)); });
+    connect(row, &TVidoeItemFrm::RemoveClicked, this, &TVideoListFrm::RemoveRow);
+    connect(row, &TVidoeItemFrm::MoveUpClicked, this, &TVideoListFrm::MoveUp);
+    connect(row, &TVidoeItemFrm::MoveDownClicked, this, &TVideoListFrm::MoveDown);
+    connect(row, &TVidoeItemFrm::ProfileClicked, this, [this](TVidoeItemFrm*, QPoint pos) {
+        context_.State.OpenedFromRow = true;
+        context_.State.ChooserPos = pos;
+        context_.Actions.actPopupCvtWnd->trigger();
+    });
+    connect(row, &TVidoeItemFrm::ThumbnailClicked, this, [this](TVidoeItemFrm* r) {
+        context_.State.DetailText = r->MediaInfo().InfoText;
+        context_.Actions.actItemProperty->trigger();
+    });
+    connect(row, &TVidoeItemFrm::EffectClicked, this,
+            [this] { context_.Actions.actClip->trigger(); });
+    connect(row, &TVidoeItemFrm::LogLine, this,
+            [this](const QString& line) { context_.Hub.LogLine(line.toStdString()); });
+}
+
+// ---- Selection
+
+std::vector<std::string> TVideoListFrm::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(rows_.size());
+    for (const TVidoeItemFrm* row : rows_) keys.push_back(row->ItemKey());
+    return keys;
+}
+
+TVidoeItemFrm* TVideoListFrm::RowOf(const std::string& key) const {
+    for (TVidoeItemFrm* row : rows_)
+        if (row->ItemKey() == key) return row;
+    return nullptr;
+}
+
+TVidoeItemFrm* TVideoListFrm::RowOf(const TMediaInfo* item) const {
+    if (!item) return nullptr;
+    for (TVidoeItemFrm* row : rows_)
+        if (&row->MediaInfo() == item) return row;
+    return nullptr;
+}
+
+int TVideoListFrm::PositionOf(const TVidoeItemFrm* row) const {
+    const auto it = std::find(rows_.begin(), rows_.end(), row);
+    return it == rows_.end() ? -1 : int(it - rows_.begin());
+}
+
+void TVideoListFrm::SetCurrentRow(TVidoeItemFrm* row) {
+    context_.Hub.SetCurrentItem(row ? &row->MediaInfo() : nullptr);
+}
+
+void TVideoListFrm::RefreshHighlights() {
+    for (TVidoeItemFrm* row : rows_) {
+        const bool selected = selection_.Contains(row->ItemKey());
+        if (row->Highlighted() != selected) row->SetHighlight(selected);
+    }
+}
+
+void TVideoListFrm::ClearSelection() {
+    selection_.Clear();
+    RefreshHighlights();
+    if (TQuickParamsPort* quick = context_.Ports.QuickParams)
+        quick->ResetControlsState(false, false);
+}
+
+bool TVideoListFrm::Select(TVidoeItemFrm* row, Qt::KeyboardModifiers modifiers) {
+    if (PositionOf(row) < 0) return false;
+    const TClickResult result = selection_.Click(Keys(), row->ItemKey(), ClickKind(modifiers));
+    if (result.Cleared) {
+        // The selection's own rows are shown again below; the panels start empty.
+        if (TQuickParamsPort* quick = context_.Ports.QuickParams)
+            quick->ResetControlsState(false, false);
+    }
+    RefreshHighlights();
+    if (result.CurrentChanged) SetCurrentRow(RowOf(result.Current));
+    return result.Selected;
+}
+
+void TVideoListFrm::SelectAll() {
+    const std::string topmost = selection_.SelectAll(Keys());
+    RefreshHighlights();
+    if (!topmost.empty()) SetCurrentRow(RowOf(topmost));
+}
+
+void TVideoListFrm::UnselectAll() {
+    const bool hadSelection = !selection_.Empty();
+    selection_.Clear();
+    RefreshHighlights();
+    if (hadSelection) SetCurrentRow(nullptr);
+}
+
+// ---- Removing and moving
+
+bool TVideoListFrm::Removable(const TVidoeItemFrm* row) const {
+    if (row->MediaInfo().Converting) return false;
+    for (const auto& [task, taskRow] : taskMap_)
+        if (taskRow == row) return false;  // queued, its conversion not yet reported
+    return true;
+}
+
+void TVideoListFrm::FreeRow(TVidoeItemFrm* row) {
+    selection_.Remove(row->ItemKey());
+    // The hub must not keep an item that is gone.
+    if (context_.Hub.CurrentItem() == &row->MediaInfo()) SetCurrentRow(nullptr);
+    rows_.erase(std::find(rows_.begin(), rows_.end(), row));
+    row->hide();
+    row->deleteLater();  // it may be the sender of the click that removes it
+}
+
+void TVideoListFrm::RemoveRow(TVidoeItemFrm* row) {
+    const int position = PositionOf(row);
+    if (position < 0 || !Removable(row)) return;
+    FreeRow(row);
+    if (selection_.Empty() && context_.Hub.CurrentItem()) SetCurrentRow(nullptr);
+    LayOutFrom(position);
+}
+
+void TVideoListFrm::RemoveSelected() {
+    int first = -1;
+    for (const std::string& key : std::vector<std::string>(selection_.Keys())) {
+        TVidoeItemFrm* row = RowOf(key);
+        if (!row || !Removable(row)) continue;
+        const int position = PositionOf(row);
+        first = first < 0 ? position : std::min(first, position);
+        FreeRow(row);
+    }
+    if (first < 0) return;
+    if (selection_.Empty() && context_.Hub.CurrentItem()) SetCurrentRow(nullptr);
+    LayOutFrom(first);
+}
+
+void TVideoListFrm::ClearList() {
+    pending_.clear();
+    for (TVidoeItemFrm* row : std::vector<TVidoeItemFrm*>(rows_))
+        if (Removable(row)) FreeRow(row);
+    selection_.Clear();
+    RefreshHighlights();
+    SetCurrentRow(nullptr);
+    LayOutFrom(0);
+}
+
+void TVideoListFrm::Swap(int upper) {
+    std::swap(rows_[size_t(upper)], rows_[size_t(upper) + 1]);
+    LayOutFrom(upper);
+}
+
+void TVideoListFrm::MoveUp(TVidoeItemFrm* row) {
+    const int position = PositionOf(row);
+    if (position > 0) Swap(position - 1);
+}
+
+void TVideoListFrm::MoveDown(TVidoeItemFrm* row) {
+    const int position = PositionOf(row);
+    if (position >= 0 && position + 1 < int(rows_.size())) Swap(position);
+}
+
+// ---- Profiles, sizes and effects
+
+void TVideoListFrm::ApplyProfileToSelection(const TProfile* profile) {
+    if (!profile) return;
+    if (context_.State.OpenedFromRow) {
+        TVidoeItemFrm* row = RowOf(context_.Hub.CurrentItem());
+        if (row && !row->MediaInfo().Converting) row->ApplyProfile(*profile);
+        return;
+    }
+    for (const std::string& key : selection_.Keys()) {
+        TVidoeItemFrm* row = RowOf(key);
+        if (!row) continue;
+        if (row->MediaInfo().Converting) break;
+        row->ApplyProfile(*profile);
+    }
+}
+
+void TVideoListFrm::RefreshSizes() {
+    if (context_.State.OpenedFromRow) {
+        if (TVidoeItemFrm* row = RowOf(context_.Hub.CurrentItem())) row->UpdateSizeEstimate();
+        return;
+    }
+    for (const std::string& key : selection_.Keys())
+        if (TVidoeItemFrm* row = RowOf(key)) row->UpdateSizeEstimate();
+}
+
+void TVideoListFrm::UpdateEffectButton(bool hasEffects) {
+    TVidoeItemFrm* row = RowOf(context_.Hub.CurrentItem());
+    if (!row || row->MediaInfo().Converting) return;
+    row->ShowEffectButton(hasEffects);
+    row->UpdateSizeEstimate();
+}

@@ -1,0 +1,138 @@
+#pragma once
+// The task list in the left column of the main window: one row per source file, the
+// selection and the current item, and the conversion of the selected rows with their progress
+// shown on the rows.
+
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QPointer>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FFEncode.h"
+#include "FRMVideoItem.h"
+#include "TaskSelection.h"
+#include "ViewPorts.h"
+#include "Watermark.h"
+
+class QHeaderView;
+class QLabel;
+class QScrollArea;
+struct TShellContext;
+
+class TVideoListFrm : public QFrame, public TTaskListPort {
+    Q_OBJECT
+  public:
+    // Registers profile slot 1 of the hub and enters itself as the context's task list; loads
+    // the encoder's media libraries when they are not loaded yet.
+    TVideoListFrm(QWidget* parent, TShellContext& context);
+    ~TVideoListFrm() override;
+
+    // Files are probed one after another while the window stays responsive; the names of
+    // one call appear in reverse order.
+    void AddFiles(const std::vector<std::string>& names) override;
+    // True while added files are still being probed.
+    bool Adding() const { return !pending_.empty(); }
+    void RemoveSelected() override;
+    void ClearList() override;
+    void SelectAll() override;
+    void UnselectAll() override;
+    void StartConversion() override;
+    void PauseResume(int code) override;
+    void StopConversion() override;
+    void UpdateEffectButton(bool hasEffects) override;
+    void RefreshSizes() override;
+    bool Converting() const override { return converting_; }
+
+    // What the rows ask for.
+    void RemoveRow(TVidoeItemFrm* row);
+    void MoveUp(TVidoeItemFrm* row);
+    void MoveDown(TVidoeItemFrm* row);
+    // A mouse button went down on a row; true when the row is selected afterwards.
+    bool Select(TVidoeItemFrm* row, Qt::KeyboardModifiers modifiers);
+    // Profile slot 1: the profile goes to the row that opened the chooser, else to every
+    // selected row up to the first one converting.
+    void ApplyProfileToSelection(const TProfile* profile);
+
+    // The rows in list order.
+    const std::vector<TVidoeItemFrm*>& Rows() const { return rows_; }
+    const TTaskSelection& Selection() const { return selection_; }
+    TFFEncoder& Encoder() { return encoder_; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    struct TPendingFile {
+        std::string Name;
+        int Position;  // in the list the caller gave
+    };
+
+    // Creation and layout
+    void CreateControls();
+    void LoadArtwork();
+    void ConnectRow(TVidoeItemFrm* row);
+    void LayOutFrom(int position);
+    void ApplyColumnRule();
+    void ShowAddProgress();
+
+    // Adding (FRMVideoListAdd.cpp)
+    void AddPending();
+    bool AddOne(const TPendingFile& file);
+
+    // Selection and rows
+    std::vector<std::string> Keys() const;
+    TVidoeItemFrm* RowOf(const std::string& key) const;
+    TVidoeItemFrm* RowOf(const TMediaInfo* item) const;
+    int PositionOf(const TVidoeItemFrm* row) const;
+    void ClearSelection();
+    void RefreshHighlights();
+    void SetCurrentRow(TVidoeItemFrm* row);
+    bool Removable(const TVidoeItemFrm* row) const;
+    void FreeRow(TVidoeItemFrm* row);
+    void Swap(int upper);
+
+    // Conversion (FRMVideoListConvert.cpp)
+    void ConnectEncoder();
+    bool QueueTask(TVidoeItemFrm* row);
+    void OnProgress(const TProgressInfo& info);
+    void OnTerminate(const TTerminateInfo& info);
+    void OnAllTasksEnded();
+    void OnVideoOutputHook(THookInfo& hook);
+    int64_t ConvertingTime() const;
+
+    TShellContext& context_;
+    TRowArtwork artwork_;
+    TColumnWidths columns_;
+    QHeaderView* shdrcntrlHeader_ = nullptr;
+    QScrollArea* scrlbxVLContent_ = nullptr;
+    QWidget* content_ = nullptr;
+    QLabel* imgGuideInfo_ = nullptr;
+    QLabel* imgIdxpic_ = nullptr;
+    QLabel* lblAddProgress_ = nullptr;
+
+    std::vector<TVidoeItemFrm*> rows_;
+    TTaskSelection selection_;
+    std::deque<TPendingFile> pending_;
+    int addTotal_ = 0, addDone_ = 0, addAccepted_ = 0;
+    bool addScheduled_ = false;
+
+    // The conversion. The watermarks are made before the start and read by the workers
+    // until every task has ended; nothing else of the list is touched off the main thread.
+    std::vector<std::unique_ptr<TWatermarkPainter>> watermarks_;
+    std::map<int, QPointer<TVidoeItemFrm>> taskMap_;
+    bool converting_ = false;
+    bool stopping_ = false;
+    bool allEndedWhileStopping_ = false;
+    int completedCount_ = 0, failedCount_ = 0, stoppedCount_ = 0;
+    QElapsedTimer runClock_;
+    int64_t pausedTime_ = 0;
+    QElapsedTimer pauseClock_;
+    TFFEncoder encoder_;  // last member: its end waits for events that reach the ones above
+};

@@ -1,0 +1,120 @@
+// TVideoListFrm: adding files, from the add actions, a drop or the command line. Each file is
+// probed and becomes a row when it is a Matroska file; the window keeps answering meanwhile.
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+#include "ConversionSettings.h"
+#include "FFDecode.h"
+#include "FRMVideoList.h"
+#include "MainActions.h"
+#include "MediaFileFilter.h"
+#include "Messages.h"
+#include "PfDataAdapter.h"
+#include "ShellContext.h"
+#include "UnitTools.h"
+
+namespace {
+
+// Probing goes on for this long before the window gets its turn again.
+constexpr int kAddSliceMilliseconds = 40;
+
+// The local files and folders of a drag, in the order given.
+std::vector<std::string> LocalPaths(const QMimeData* data) {
+    std::vector<std::string> paths;
+    if (!data || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+    return paths;
+}
+
+}  // namespace
+
+void TVideoListFrm::AddFiles(const std::vector<std::string>& names) {
+    for (size_t i = names.size(); i-- > 0;) pending_.push_back({names[i], int(i)});
+    addTotal_ += int(names.size());
+    if (!addScheduled_) {
+        addScheduled_ = true;
+        QTimer::singleShot(0, this, [this] { AddPending(); });
+    }
+    ShowAddProgress();
+}
+
+void TVideoListFrm::AddPending() {
+    QElapsedTimer slice;
+    slice.start();
+    while (!pending_.empty() && slice.elapsed() < kAddSliceMilliseconds) {
+        const TPendingFile file = pending_.front();
+        pending_.pop_front();
+        if (AddOne(file)) ++addAccepted_;
+        ++addDone_;
+    }
+    ShowAddProgress();
+    if (!pending_.empty()) {
+        QTimer::singleShot(0, this, [this] { AddPending(); });
+        return;
+    }
+    addScheduled_ = false;
+    if (addTotal_ > 1)
+        context_.Hub.LogLine(
+            QString("已添加 %1 个文件 (共 %2 个)").arg(addAccepted_).arg(addTotal_).toStdString());
+    addTotal_ = addDone_ = addAccepted_ = 0;
+    LayOutFrom(0);
+    imgGuideInfo_->hide();
+    imgIdxpic_->hide();
+}
+
+bool TVideoListFrm::AddOne(const TPendingFile& file) {
+    TFFDecoder probe;
+    if (!probe.LoadFile(file.Name)) return false;
+    if (!IsMatroskaSource(probe.FileInfoText())) {
+        ShowInformation(this, QString::fromStdString(NotMatroskaText(file.Name)));
+        return false;
+    }
+    const std::string key = TPFTools::RandomLetters16() + std::to_string(file.Position);
+    auto* row = new TVidoeItemFrm(key, artwork_, content_);
+    row->SetColumnWidths(columns_);
+    ConnectRow(row);
+    rows_.push_back(row);
+    LayOutFrom(int(rows_.size()) - 1);
+    row->AttachProbe(probe);
+    row->show();
+    return true;
+}
+
+void TVideoListFrm::ShowAddProgress() {
+    if (pending_.empty()) {
+        lblAddProgress_->hide();
+        return;
+    }
+    lblAddProgress_->setText(QString(" 正在添加文件 %1 / %2 ...").arg(addDone_).arg(addTotal_));
+    lblAddProgress_->show();
+}
+
+void TVideoListFrm::dragEnterEvent(QDragEnterEvent* event) {
+    if (!LocalPaths(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void TVideoListFrm::dropEvent(QDropEvent* event) {
+    std::vector<std::string> names;
+    for (const std::string& path : LocalPaths(event->mimeData())) {
+        if (QFileInfo(QString::fromStdString(path)).isDir()) {
+            const auto found = TPFTools::ScanFolder(path, kMediaFileFilter);
+            names.insert(names.end(), found.begin(), found.end());
+        } else {
+            names.push_back(path);
+        }
+    }
+    if (names.empty()) return;
+    event->acceptProposedAction();
+    // As after the add actions.
+    context_.Actions.actClearAll->setEnabled(true);
+    context_.Actions.actSelectAll->setEnabled(true);
+    AddFiles(names);
+}

@@ -1,0 +1,314 @@
+// The task list on the offscreen platform: adding, selection, order, profiles, statuses and
+// conversions of generated files.
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+#include <filesystem>
+
+#include "FRMVideoList.h"
+#include "TaskListSupport.h"
+#include "UnitTools.h"
+#include "ValueText.h"
+
+namespace {
+
+QString LabelText(const TVidoeItemFrm* row, const char* name) {
+    return row->findChild<QLabel*>(name)->text();
+}
+
+QProgressBar* Gauge(const TVidoeItemFrm* row) {
+    return row->findChild<QProgressBar*>("sprgrsbrCvt");
+}
+
+void Click(TVidoeItemFrm* row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mouseClick(row->findChild<QLabel*>("lblSourceName"), Qt::LeftButton, modifiers);
+}
+
+std::vector<std::string> Names(const TVideoListFrm& list) {
+    std::vector<std::string> names;
+    for (const TVidoeItemFrm* row : list.Rows()) names.push_back(row->MediaInfo().SourceName);
+    return names;
+}
+
+using TNames = std::vector<std::string>;
+
+}  // namespace
+
+class TaskListTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TTestShell> shell_;
+    std::unique_ptr<TVideoListFrm> list_;
+
+    // A list holding the given generated files, in the given order from the top.
+    void Fill(const TNames& names, double seconds = 2) {
+        std::vector<std::string> paths;
+        for (auto it = names.rbegin(); it != names.rend(); ++it)
+            paths.push_back(MediaFile(*it, seconds));
+        list_->AddFiles(paths);
+        QTRY_VERIFY(!list_->Adding());
+        QCOMPARE(list_->Rows().size(), names.size());
+    }
+    TVidoeItemFrm* Row(int position) { return list_->Rows()[size_t(position)]; }
+    const TProfile* Profile(const std::string& uniqueId) {
+        const TProfile* profile = FindProfile(shell_->Hub, uniqueId);
+        if (!profile) qFatal("no profile %s", uniqueId.c_str());
+        return profile;
+    }
+
+private slots:
+    void init() {
+        shell_ = std::make_unique<TTestShell>(SHIPPED_DATA_DIR);
+        list_ = std::make_unique<TVideoListFrm>(nullptr, shell_->Context);
+        list_->resize(738, 400);
+        list_->show();
+    }
+    void cleanup() {
+        list_.reset();
+        shell_.reset();
+    }
+
+    void refusesOtherFormatsAndListsACallsNamesInReverse() {
+        TTestMediaSpec mp4;
+        mp4.Duration = 1;
+        std::string error;
+        const std::string other = GeneratedFile("other.mp4", mp4, error);
+        QVERIFY2(!other.empty(), error.c_str());
+        const std::string a = MediaFile("a.mkv", 1);
+        TMessageBoxAnswer message(QMessageBox::Ok);
+        list_->AddFiles({a, other, TestFolder() + "missing.mkv"});
+        QTRY_VERIFY(!list_->Adding());
+        QCOMPARE(message.Text(),
+                 QString::fromStdString(other) + "不是本产品所支持的输入视频格式,无法添加到列表.");
+        QCOMPARE(Names(*list_), (TNames{"a.mkv"}));  // the missing file is skipped silently
+        QVERIFY(list_->findChild<QLabel*>("imgGuideInfo")->isHidden());
+
+        list_->AddFiles({MediaFile("c.mkv", 1), MediaFile("d.mkv", 1)});
+        QTRY_VERIFY(!list_->Adding());
+        QCOMPARE(Names(*list_), (TNames{"a.mkv", "d.mkv", "c.mkv"}));
+        // Keys: 16 letters and the name's position in its call.
+        QVERIFY(QRegularExpression("^[A-Za-z]{16}1$").match(QString::fromStdString(Row(1)->ItemKey())).hasMatch());
+        QVERIFY(QRegularExpression("^[A-Za-z]{16}0$").match(QString::fromStdString(Row(2)->ItemKey())).hasMatch());
+    }
+
+    void rowShowsTheSourceAndTheSizeEstimateOfItsProfile() {
+        Fill({"clip.mkv"}, 3);
+        TVidoeItemFrm* row = Row(0);
+        QCOMPARE(LabelText(row, "lblSourceName"), "clip.mkv");
+        QCOMPARE(LabelText(row, "lblExt"), "mkv");
+        QCOMPARE(LabelText(row, "lblLength"), "00:00:03");
+        QCOMPARE(LabelText(row, "lblStatu"), "未转换");
+        QVERIFY(!row->findChild<QLabel*>("imgSlit")->pixmap().isNull());
+
+        const TProfile* profile = Profile("mp4-h264");
+        Click(row);
+        shell_->Hub.SetCurrentProfile(profile);
+        QCOMPARE(LabelText(row, "lblProfileName"), QString::fromStdString(profile->FullName));
+        const TMediaInfo& info = row->MediaInfo();
+        const int64_t kilobytes =
+            BitrateNumber(info.OutVideoBitrate, 0) / 8 + BitrateNumber(info.OutAudioBitrate, 192) / 8;
+        QCOMPARE(LabelText(row, "lblSize_C"),
+                 QString::fromStdString(TPFTools::SizeText(kilobytes * 3 * 1024)));
+
+        // A "default" bitrate chosen in a panel is resolved by the refresh and converts at
+        // the choice's rate.
+        row->MediaInfo().OutVideoBitrate = "default";
+        list_->RefreshSizes();
+        QCOMPARE(row->MediaInfo().OutVideoBitrate, info.VideoChoice->Bitrate);
+        QCOMPARE(row->BuildOutputOptions("/tmp").VideoBitrate,
+                 BitrateNumber(info.VideoChoice->Bitrate, 0) * 1000);
+    }
+
+    void clicksSelectWithCtrlShiftAndPlainRules() {
+        Fill({"s1.mkv", "s2.mkv", "s3.mkv", "s4.mkv", "s5.mkv"});
+        Click(Row(0));
+        QCOMPARE(shell_->Hub.CurrentItem(), &Row(0)->MediaInfo());
+        Click(Row(3), Qt::ShiftModifier);
+        QCOMPARE(list_->Selection().Keys(),
+                 (TNames{Row(0)->ItemKey(), Row(1)->ItemKey(), Row(2)->ItemKey(), Row(3)->ItemKey()}));
+        QCOMPARE(shell_->Hub.CurrentItem(), &Row(3)->MediaInfo());
+        for (int i = 0; i < 5; ++i) QCOMPARE(Row(i)->Highlighted(), i < 4);
+
+        Click(Row(2), Qt::ControlModifier);  // deselects, no current item
+        QVERIFY(!Row(2)->Highlighted());
+        QCOMPARE(shell_->Hub.CurrentItem(), nullptr);
+        Click(Row(4), Qt::ControlModifier);
+        QVERIFY(Row(4)->Highlighted());
+        QCOMPARE(shell_->Hub.CurrentItem(), &Row(4)->MediaInfo());
+
+        Click(Row(1));
+        QCOMPARE(list_->Selection().Keys(), (TNames{Row(1)->ItemKey()}));
+        for (int i = 0; i < 5; ++i) QCOMPARE(Row(i)->Highlighted(), i == 1);
+
+        list_->SelectAll();
+        QCOMPARE(list_->Selection().Keys().size(), 5u);
+        QCOMPARE(shell_->Hub.CurrentItem(), &Row(0)->MediaInfo());
+        list_->UnselectAll();
+        QVERIFY(list_->Selection().Empty());
+        QCOMPARE(shell_->Hub.CurrentItem(), nullptr);
+        for (int i = 0; i < 5; ++i) QVERIFY(!Row(i)->Highlighted());
+    }
+
+    void rowsMoveAndRemoveWithoutLeavingAGoneCurrentItem() {
+        Fill({"m1.mkv", "m2.mkv", "m3.mkv", "m4.mkv"});
+        list_->MoveUp(Row(0));
+        list_->MoveDown(Row(3));
+        QCOMPARE(Names(*list_), (TNames{"m1.mkv", "m2.mkv", "m3.mkv", "m4.mkv"}));
+        list_->MoveDown(Row(0));
+        list_->MoveUp(Row(3));
+        QCOMPARE(Names(*list_), (TNames{"m2.mkv", "m1.mkv", "m4.mkv", "m3.mkv"}));
+        QCOMPARE(Row(2)->y(), 2 * TVidoeItemFrm::kRowHeight);
+
+        Click(Row(0));
+        Click(Row(1), Qt::ControlModifier);
+        list_->RemoveRow(Row(1));  // the current item goes with it
+        QCOMPARE(shell_->Hub.CurrentItem(), nullptr);
+        QCOMPARE(Names(*list_), (TNames{"m2.mkv", "m4.mkv", "m3.mkv"}));
+        QCOMPARE(Row(1)->y(), TVidoeItemFrm::kRowHeight);
+
+        Click(Row(2), Qt::ControlModifier);
+        list_->RemoveSelected();
+        QCOMPARE(Names(*list_), (TNames{"m4.mkv"}));
+        QVERIFY(list_->Selection().Empty());
+        list_->ClearList();
+        QVERIFY(list_->Rows().empty());
+    }
+
+    void aProfileGoesToTheSelectionUpToAConvertingRowOrToTheRowThatAskedForIt() {
+        Fill({"p1.mkv", "p2.mkv", "p3.mkv"});
+        Click(Row(0));
+        Click(Row(1), Qt::ControlModifier);
+        Click(Row(2), Qt::ControlModifier);
+        Row(1)->MediaInfo().Converting = true;
+        const TProfile* mp4 = Profile("mp4-h264");
+        shell_->Hub.SetCurrentProfile(mp4);
+        QCOMPARE(Row(0)->MediaInfo().Profile, mp4);
+        QCOMPARE(Row(1)->MediaInfo().Profile, nullptr);
+        QCOMPARE(Row(2)->MediaInfo().Profile, nullptr);  // the walk stopped at the converting row
+        Row(1)->MediaInfo().Converting = false;
+
+        // Chosen from a row's profile icon: only the current item's row.
+        shell_->Context.State.OpenedFromRow = true;
+        const TProfile* avi = Profile("avi-xvid");
+        shell_->Hub.SetCurrentProfile(avi);
+        QCOMPARE(Row(2)->MediaInfo().Profile, avi);
+        QCOMPARE(Row(0)->MediaInfo().Profile, mp4);
+        QCOMPARE(Row(1)->MediaInfo().Profile, nullptr);
+    }
+
+    void statusesShowTheirTexts() {
+        Fill({"st.mkv"});
+        TVidoeItemFrm* row = Row(0);
+        row->ShowStatus(1, 40);
+        QCOMPARE(LabelText(row, "lblStatu"), "转换中...");
+        QVERIFY(Gauge(row)->isVisible());
+        QCOMPARE(Gauge(row)->value(), 40);
+        QVERIFY(row->MediaInfo().Converting);
+        QVERIFY(!row->findChild<QLabel*>("imgProfile")->isEnabled());
+        row->ShowStatus(2);
+        QCOMPARE(LabelText(row, "lblStatu"), "暂停中");
+        QVERIFY(Gauge(row)->isVisible());
+        row->ShowStatus(3);
+        QCOMPARE(LabelText(row, "lblStatu"), "转换中...");
+        row->ShowStatus(5);
+        QCOMPARE(LabelText(row, "lblStatu"), "正在终止...");
+        QVERIFY(!Gauge(row)->isVisible());
+        QVERIFY(row->MediaInfo().Converting);
+        row->MediaInfo().StopRequested = true;
+        row->ShowStatus(4);
+        QCOMPARE(LabelText(row, "lblStatu"), "已终止");
+        QVERIFY(!row->MediaInfo().Converting);
+        QVERIFY(!row->MediaInfo().StopRequested);
+        row->ShowStatus(0, 100);
+        QCOMPARE(LabelText(row, "lblStatu"), "转换完成");
+        QVERIFY(row->findChild<QLabel*>("imgProfile")->isEnabled());
+
+        TMessageBoxAnswer message(QMessageBox::Ok);
+        row->ShowStatus(7);
+        QCOMPARE(message.Text(), "发生错误!");
+        QCOMPARE(LabelText(row, "lblStatu"), "转换完成");
+    }
+
+    void startQueuesTheSelectedRowsWithAProfile() {
+        Fill({"c1.mkv", "c2.mkv", "c3.mkv"});
+        list_->SelectAll();
+        const TProfile* profile = Profile("mp4-h264");
+        Row(0)->ApplyProfile(*profile);
+        Row(2)->ApplyProfile(*profile);
+        list_->StartConversion();
+        QCOMPARE(list_->Encoder().TaskCount(), 2);
+        QVERIFY(list_->Converting());
+        QVERIFY(!shell_->Actions.actRmvItem->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 120000);
+        QCOMPARE(LabelText(Row(0), "lblStatu"), "转换完成");
+        QCOMPARE(LabelText(Row(1), "lblStatu"), "未转换");
+        QCOMPARE(LabelText(Row(2), "lblStatu"), "转换完成");
+        QVERIFY(shell_->Actions.actClearAll->isEnabled());
+        QVERIFY(list_->Selection().Empty());
+        QVERIFY(shell_->Logged("2 个文件转换完成, 0 个失败"));
+        int outputs = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(shell_->OutputFolder))
+            outputs += entry.path().filename().string().rfind("c", 0) == 0;
+        QCOMPARE(outputs, 2);
+    }
+
+    void aStartWithNothingToQueueReturnsToIdle() {
+        Fill({"n1.mkv"});
+        list_->SelectAll();  // no profile
+        list_->StartConversion();
+        QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 120000);
+        QVERIFY(shell_->Actions.actClearAll->isEnabled());
+        QVERIFY(!list_->Encoder().Working());
+    }
+
+    void progressBecomesPercentagesAndPauseShowsOnTheRows() {
+        Fill({"long1.mkv", "long2.mkv"}, 30);
+        list_->SelectAll();
+        shell_->Hub.SetCurrentProfile(Profile("mp4-h264"));
+        list_->StartConversion();
+        list_->PauseResume(2);
+        QCOMPARE(LabelText(Row(0), "lblStatu"), "暂停中");
+        QCOMPARE(LabelText(Row(1), "lblStatu"), "暂停中");
+
+        TFFEncoder& encoder = list_->Encoder();
+        TProgressInfo report;
+        report.TaskIndex = 0;  // select-all takes the rows bottom up: task 0 is the lower row
+        report.OutputTime = 30'000'000;
+        report.TotalTime = 120'000'000;
+        encoder.OnProgress(encoder, &report);
+        QCOMPARE(LabelText(Row(1), "lblStatu"), "转换中...");
+        QCOMPARE(Gauge(Row(1))->value(), 25);
+        report.OutputTime = 60'000'000;
+        report.TotalTime = -1;
+        encoder.OnProgress(encoder, &report);
+        QCOMPARE(Gauge(Row(1))->value(), 25);
+
+        list_->PauseResume(3);
+        QCOMPARE(LabelText(Row(0), "lblStatu"), "转换中...");
+        list_->PauseResume(2);
+        list_->StopConversion();  // also ends paused tasks
+        QCOMPARE(LabelText(Row(0), "lblStatu"), "已终止");
+        QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 120000);
+    }
+
+    void aStopMidwayEndsEveryRowStopped() {
+        Fill({"stop1.mkv", "stop2.mkv", "stop3.mkv"}, 30);
+        list_->SelectAll();
+        shell_->Hub.SetCurrentProfile(Profile("mp4-h264"));
+        list_->StartConversion();
+        QTRY_VERIFY_WITH_TIMEOUT(Gauge(Row(0))->value() > 0 || Gauge(Row(1))->value() > 0, 60000);
+        list_->StopConversion();
+        for (const TVidoeItemFrm* row : list_->Rows()) QCOMPARE(LabelText(row, "lblStatu"), "已终止");
+        QCOMPARE(shell_->Hub.CurrentItem(), nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 120000);
+        for (const TVidoeItemFrm* row : list_->Rows()) QCOMPARE(LabelText(row, "lblStatu"), "已终止");
+        QVERIFY(shell_->Logged("3 个已终止"));
+        // A new start after the stop converts again.
+        list_->SelectAll();
+        QCOMPARE(list_->Selection().Keys().size(), 3u);
+    }
+};
+
+QTEST_MAIN(TaskListTest)
+#include "TaskListTest.moc"

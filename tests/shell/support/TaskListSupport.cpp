@@ -1,0 +1,37 @@
+#include "TaskListSupport.h"
+
+#include <QtGlobal>
+#include <filesystem>
+
+TTestShell::TTestShell(const std::string& startFolder)
+    : Hub(startFolder, [](const std::string& error) { qFatal("%s", error.c_str()); }) {
+    OutputFolder = TestFolder() + "out";
+    std::filesystem::create_directories(OutputFolder);
+    Hub.SetOutputFolder(OutputFolder);
+    Hub.SetLogSink({[this](const std::string& line) { Log.push_back(line); },
+                    [this](const std::string& text) { Log = {text}; }});
+}
+
+bool TTestShell::Logged(const std::string& part) const {
+    for (const std::string& line : Log)
+        if (line.find(part) != std::string::npos) return true;
+    return false;
+}
+
+const TProfile* FindProfile(const TPfDataAdapter& hub, const std::string& uniqueId) {
+    for (const auto& [name, category] : hub.Catalog().CategoryIndex())
+        for (const auto& profile : category->Profiles)
+            if (profile->UniqueId == uniqueId) return profile.get();
+    return nullptr;
+}
+
+std::string MediaFile(const std::string& name, double seconds, int width, int height) {
+    TTestMediaSpec spec;
+    spec.Duration = seconds;
+    spec.Width = width;
+    spec.Height = height;
+    std::string error;
+    const std::string path = GeneratedFile(name, spec, error);
+    if (path.empty()) qFatal("cannot make %s: %s", name.c_str(), error.c_str());
+    return path;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// What the task list's tests share: a shell context on the shipped catalog with the log box's
+// lines kept, and generated Matroska files.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MainActions.h"
+#include "PfDataAdapter.h"
+#include "QtDispatcher.h"
+#include "ShellContext.h"
+#include "ShellFakes.h"
+#include "TestMediaFiles.h"
+
+// The hub, actions and dialogs of a main window, without the window; converted files go to a
+// folder of the test.
+struct TTestShell {
+    explicit TTestShell(const std::string& startFolder);
+    TQtDispatcher Dispatcher;
+    TPfDataAdapter Hub;
+    TMainActions Actions{nullptr};
+    TFakeDialogs Dialogs;
+    TShellContext Context{Hub, Actions, Dialogs, {}, {}};
+    std::vector<std::string> Log;
+    std::string OutputFolder;
+
+    bool Logged(const std::string& part) const;
+};
+
+// A profile of the catalog by its id; nullptr when there is none.
+const TProfile* FindProfile(const TPfDataAdapter& hub, const std::string& uniqueId);
+
+// A generated Matroska file in the test folder; stops the test program when it cannot be made.
+std::string MediaFile(const std::string& name, double seconds, int width = 320, int height = 180);
