@@ -37,7 +37,7 @@ using TNames = std::vector<std::string>;
 class TaskListTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<TTestShell> shell_;
     std::unique_ptr<TVideoListFrm> list_;
 
@@ -57,7 +57,7 @@ private:
         return profile;
     }
 
-private slots:
+  private slots:
     void init() {
         shell_ = std::make_unique<TTestShell>(SHIPPED_DATA_DIR);
         list_ = std::make_unique<TVideoListFrm>(nullptr, shell_->Context);
@@ -88,8 +88,12 @@ private slots:
         QTRY_VERIFY(!list_->Adding());
         QCOMPARE(Names(*list_), (TNames{"a.mkv", "d.mkv", "c.mkv"}));
         // Keys: 16 letters and the name's position in its call.
-        QVERIFY(QRegularExpression("^[A-Za-z]{16}1$").match(QString::fromStdString(Row(1)->ItemKey())).hasMatch());
-        QVERIFY(QRegularExpression("^[A-Za-z]{16}0$").match(QString::fromStdString(Row(2)->ItemKey())).hasMatch());
+        QVERIFY(QRegularExpression("^[A-Za-z]{16}1$")
+                    .match(QString::fromStdString(Row(1)->ItemKey()))
+                    .hasMatch());
+        QVERIFY(QRegularExpression("^[A-Za-z]{16}0$")
+                    .match(QString::fromStdString(Row(2)->ItemKey()))
+                    .hasMatch());
     }
 
     void rowShowsTheSourceAndTheSizeEstimateOfItsProfile() {
@@ -106,8 +110,8 @@ private slots:
         shell_->Hub.SetCurrentProfile(profile);
         QCOMPARE(LabelText(row, "lblProfileName"), QString::fromStdString(profile->FullName));
         const TMediaInfo& info = row->MediaInfo();
-        const int64_t kilobytes =
-            BitrateNumber(info.OutVideoBitrate, 0) / 8 + BitrateNumber(info.OutAudioBitrate, 192) / 8;
+        const int64_t kilobytes = BitrateNumber(info.OutVideoBitrate, 0) / 8 +
+                                  BitrateNumber(info.OutAudioBitrate, 192) / 8;
         QCOMPARE(LabelText(row, "lblSize_C"),
                  QString::fromStdString(TPFTools::SizeText(kilobytes * 3 * 1024)));
 
@@ -125,8 +129,8 @@ private slots:
         Click(Row(0));
         QCOMPARE(shell_->Hub.CurrentItem(), &Row(0)->MediaInfo());
         Click(Row(3), Qt::ShiftModifier);
-        QCOMPARE(list_->Selection().Keys(),
-                 (TNames{Row(0)->ItemKey(), Row(1)->ItemKey(), Row(2)->ItemKey(), Row(3)->ItemKey()}));
+        QCOMPARE(list_->Selection().Keys(), (TNames{Row(0)->ItemKey(), Row(1)->ItemKey(),
+                                                    Row(2)->ItemKey(), Row(3)->ItemKey()}));
         QCOMPARE(shell_->Hub.CurrentItem(), &Row(3)->MediaInfo());
         for (int i = 0; i < 5; ++i) QCOMPARE(Row(i)->Highlighted(), i < 4);
 
@@ -299,10 +303,12 @@ private slots:
         list_->StartConversion();
         QTRY_VERIFY_WITH_TIMEOUT(Gauge(Row(0))->value() > 0 || Gauge(Row(1))->value() > 0, 60000);
         list_->StopConversion();
-        for (const TVidoeItemFrm* row : list_->Rows()) QCOMPARE(LabelText(row, "lblStatu"), "已终止");
+        for (const TVidoeItemFrm* row : list_->Rows())
+            QCOMPARE(LabelText(row, "lblStatu"), "已终止");
         QCOMPARE(shell_->Hub.CurrentItem(), nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 120000);
-        for (const TVidoeItemFrm* row : list_->Rows()) QCOMPARE(LabelText(row, "lblStatu"), "已终止");
+        for (const TVidoeItemFrm* row : list_->Rows())
+            QCOMPARE(LabelText(row, "lblStatu"), "已终止");
         QVERIFY(shell_->Logged("3 个已终止"));
         // A new start after the stop converts again.
         list_->SelectAll();

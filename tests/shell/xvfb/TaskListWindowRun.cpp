@@ -1,0 +1,136 @@
+// The task list in the real main window on an X server: two generated files get a profile,
+// one of them a watermark, and are converted; the outputs are checked with the probe.
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <filesystem>
+
+#include "FFDecode.h"
+#include "FMMain.h"
+#include "FRMVideoList.h"
+#include "TaskListSupport.h"
+
+namespace {
+
+// The main window with the task list and empty places for the views of other parts.
+class TListOnlyViews : public TMainViewFactory {
+  public:
+    QWidget* CreateTaskList(QWidget* panelLeft, TShellContext& context) override {
+        return new TVideoListFrm(panelLeft, context);
+    }
+    QWidget* CreateQuickParams(QWidget* parent, TShellContext&) override {
+        return new QWidget(parent);
+    }
+    QWidget* CreatePlayControl(QWidget* parent, TShellContext&) override {
+        return new QWidget(parent);
+    }
+    QWidget* CreateAllParams(QWidget* parent, TShellContext&) override {
+        return new QWidget(parent);
+    }
+    QWidget* CreateMediaInfo(QWidget*, TShellContext&) override { return nullptr; }
+    QWidget* CreateProfileChooser(QWidget*, TShellContext&) override { return nullptr; }
+    std::unique_ptr<QDialog> CreateEffectsEditor(QWidget*, TShellContext&, int) override {
+        return nullptr;
+    }
+};
+
+void SaveScreenshot(QWidget& window, const QString& name) {
+    QDir().mkpath(TEST_ARTIFACTS_DIR);
+    window.grab().save(QString(TEST_ARTIFACTS_DIR) + "/" + name);
+}
+
+// Bright pixels in a band of the first picture of a file.
+int BrightPixels(const std::string& path, QRectF band) {
+    TFFDecoder probe;
+    TBitmap picture;
+    if (!probe.LoadFile(path) || !probe.Decode(-1) || !probe.CopyToBitmap(picture)) return -1;
+    const QRect area(int(band.x() * picture.Width), int(band.y() * picture.Height),
+                     int(band.width() * picture.Width), int(band.height() * picture.Height));
+    int bright = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const uint8_t* p = picture.ScanLine(y) + x * 3;
+            bright += p[0] > 180 && p[1] > 180 && p[2] > 180;
+        }
+    return bright;
+}
+
+}  // namespace
+
+class TaskListWindowRun : public QObject {
+    Q_OBJECT
+  private slots:
+    void convertsTwoFilesOneWithAWatermark() {
+        UseTestHome();
+        TQtDispatcher dispatcher;
+        TListOnlyViews views;
+        TFakeDialogs dialogs;
+        TMainApp window(SHIPPED_DATA_DIR, views, dialogs);
+        const std::string outputs = TestFolder() + "window-out";
+        std::filesystem::create_directories(outputs);
+        window.Context().Hub.SetOutputFolder(outputs);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* list = window.findChild<TVideoListFrm*>();
+        QVERIFY(list);
+
+        list->AddFiles({MediaFile("plain.mkv", 3, 640, 360), MediaFile("marked.mkv", 3, 640, 360)});
+        QTRY_VERIFY(!list->Adding());
+        QCOMPARE(list->Rows().size(), 2u);
+        TVidoeItemFrm* marked = list->Rows()[0];
+        TVidoeItemFrm* plain = list->Rows()[1];
+        QCOMPARE(marked->MediaInfo().SourceName, "marked.mkv");
+
+        QTest::mouseClick(marked->findChild<QLabel*>("lblExt"), Qt::LeftButton);
+        QTest::mouseClick(plain->findChild<QLabel*>("lblLength"), Qt::LeftButton,
+                          Qt::ShiftModifier);
+        QCOMPARE(list->Selection().Keys().size(), 2u);
+        const TProfile* profile = FindProfile(window.Context().Hub, "mp4-h264");
+        QVERIFY(profile);
+        window.Context().Hub.SetCurrentProfile(profile);
+        QVERIFY(window.Context().Actions.actConvert->isEnabled());
+
+        // As the effects editor leaves it: white bold text in the black lower part.
+        auto mark = std::make_unique<TWarterMarkEft>();
+        mark->Applied = true;
+        mark->Text = "BREVOLT";
+        mark->LeftPercent = 40;
+        mark->TopPercent = 78;
+        marked->MediaInfo().Watermark = std::move(mark);
+        SaveScreenshot(window, "task-list-selected.png");
+
+        window.Context().Actions.actConvert->trigger();
+        QVERIFY(list->Converting());
+        QTRY_VERIFY(marked->findChild<QLabel*>("lblStatu")->text() == "转换中..." ||
+                    !list->Converting());
+        SaveScreenshot(window, "task-list-converting.png");
+        QTRY_VERIFY_WITH_TIMEOUT(!list->Converting(), 120000);
+        SaveScreenshot(window, "task-list-done.png");
+        QCOMPARE(marked->findChild<QLabel*>("lblStatu")->text(), "转换完成");
+        QCOMPARE(plain->findChild<QLabel*>("lblStatu")->text(), "转换完成");
+
+        std::map<std::string, std::string> made;
+        for (const auto& entry : std::filesystem::directory_iterator(outputs)) {
+            const std::string name = entry.path().filename().string();
+            made[name.substr(0, name.find(".mkv"))] = entry.path().string();
+        }
+        QCOMPARE(made.size(), 2u);
+        for (const auto& [source, output] : made) {
+            TFFDecoder probe;
+            QVERIFY2(probe.LoadFile(output), output.c_str());
+            QVERIFY(probe.FileInfoText().find("mp4") != std::string::npos);
+            QCOMPARE(probe.VideoStreamCount(), 1);
+            QVERIFY(std::abs(probe.FileStreamInfo().Duration - 3'000'000) < 200'000);
+        }
+        const QRectF band(0.4, 0.78, 0.3, 0.08);
+        const int withMark = BrightPixels(made["marked"], band);
+        const int without = BrightPixels(made["plain"], band);
+        QVERIFY2(
+            withMark > without + 100,
+            qPrintable(
+                QString("%1 bright pixels with the mark, %2 without").arg(withMark).arg(without)));
+    }
+};
+
+QTEST_MAIN(TaskListWindowRun)
+#include "TaskListWindowRun.moc"
