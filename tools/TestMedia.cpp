@@ -10,6 +10,7 @@
 
 #include "FFHandles.h"
 #include "FFLoad.h"
+#include "MatroskaChapters.h"
 #include "TestMediaVariants.h"
 #include "TestPattern.h"
 #include "TextFormat.h"
@@ -68,6 +69,7 @@ private:
     void AddSubtitles(const TTestSubtitleTrack& track);
     void AddAttachment(const TTestAttachment& attachment);
     void AddChapters();
+    TChapterNames NamesOf(int chapter) const;
     void OpenEncoder(TOutStream& out, const AVCodec* codec,
                      const std::vector<std::pair<std::string, std::string>>& options);
     void WriteNext(TOutStream& out);
@@ -254,8 +256,18 @@ void TWriter::AddChapters() {
         chapter->time_base = {1, 1000};
         chapter->start = length * i / count;
         chapter->end = length * (i + 1) / count;
-        FF.av_dict_set(&chapter->metadata, "title", FormatText("Chapter %d", i + 1).c_str(), 0);
+        const std::string title = spec_.ChapterNames.empty()
+                                      ? FormatText("Chapter %d", i + 1)
+                                      : ChapterTitleWithRoom(NamesOf(i));
+        FF.av_dict_set(&chapter->metadata, "title", title.c_str(), 0);
     }
+}
+
+TChapterNames TWriter::NamesOf(int chapter) const {
+    TChapterNames names;
+    for (const auto& [language, word] : spec_.ChapterNames)
+        names.push_back({language, FormatText("%s %d", word.c_str(), chapter + 1)});
+    return names;
 }
 
 // Hands every packet the encoder has ready to the muxer; `frame` null flushes it.
@@ -343,6 +355,13 @@ void TWriter::Run() {
         WriteNext(*behind);
     }
     Check(FF.av_write_trailer(output_.get()), "Writing the trailer");
+    if (spec_.ChapterNames.empty() || spec_.Chapters <= 0) return;
+    // The library writes one name per chapter: the others go in after it.
+    if (!(output_->oformat->flags & AVFMT_NOFILE)) FF.avio_closep(&output_->pb);
+    std::vector<TChapterNames> names;
+    for (int i = 0; i < spec_.Chapters; ++i) names.push_back(NamesOf(i));
+    if (!WriteMatroskaChapterNames(path_, names))
+        throw TMediaError("Chapter names in several languages need a Matroska file");
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ struct TTestMediaSpec {
     std::vector<TTestAttachment> Attachments;
     double Duration = 2.0;   // seconds
     int Chapters = 0;        // evenly spread, titled "Chapter 1" ...
+    // (language, word) pairs: chapter n is named "word n" in each language (Matroska only).
+    std::vector<std::pair<std::string, std::string>> ChapterNames;
     std::string Language;    // "language" of every stream when not empty
     std::vector<std::pair<std::string, std::string>> Metadata;  // container tags
     std::string Format;  // muxer name; empty: guessed from the file name

@@ -227,11 +227,12 @@ void TCustomEncoder::TaskEnded(TCustomFFmpeg& job) {
 }
 
 void TCustomEncoder::NotifyAllDone() {
+    // Done before the event goes out: its handler may clear the tasks at once.
+    allDone_ = true;
     if (TerminateHandler()) {
         terminateInfo_ = {-1, true, false, {}};
         DeliverTerminate(terminateInfo_, !threaded_, true);
     }
-    allDone_ = true;
 }
 
 void TCustomEncoder::DeliverTerminate(const TTerminateInfo& info, bool direct, bool afterOthers) {

@@ -194,6 +194,7 @@ private:
     void CopyMetadataMaps();
     void CopyChapters();
     void CopyAttachments();
+    void WriteChapterNames(const TOutputFile& file);
     void WriteHeaders();
     void PrintStreamMapping();
     [[noreturn]] void FailSetup(const std::string& message);

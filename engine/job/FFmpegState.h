@@ -14,6 +14,7 @@
 
 #include "BitstreamFilters.h"
 #include "FFHandles.h"
+#include "MatroskaChapters.h"
 #include "StreamKinds.h"
 #include "TaskOptions.h"
 #include "VideoHookLibrary.h"
@@ -199,4 +200,7 @@ struct TOutputFile {
     bool Unfinished = false;
     int64_t Packets = 0;  // written into the file
     bool CopyAttachments = false;  // the inputs' attached files go into it
+    // Matroska outputs: the names of each chapter in every language, in chapter order;
+    // written into the file after its trailer.
+    std::vector<TChapterNames> ChapterNames;
 };

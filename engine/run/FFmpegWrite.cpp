@@ -97,5 +97,17 @@ void TCustomFFmpeg::WriteTrailers() {
         if (const int result = FF.av_write_trailer(file.Context.get()); result < 0)
             throw FFmpegException(FormatAVError("av_write_trailer()", result));
         file.Unfinished = file.Packets == 0;
+        WriteChapterNames(file);
     }
+}
+
+// The names the muxer could not write, in every language; a file where they do not fit
+// keeps one name per chapter.
+void TCustomFFmpeg::WriteChapterNames(const TOutputFile& file) {
+    const bool any = std::any_of(file.ChapterNames.begin(), file.ChapterNames.end(),
+                                 [](const TChapterNames& names) { return !names.empty(); });
+    if (!any || (file.Context->oformat->flags & AVFMT_NOFILE)) return;
+    if (!WriteMatroskaChapterNames(file.FileName, file.ChapterNames))
+        Log(llWarning, FormatText("%s: the chapter names keep one language each",
+                                  file.FileName.c_str()));
 }

@@ -4,6 +4,7 @@
 #include "FFmpeg.h"
 #include "FFmpegException.h"
 #include "TextFormat.h"
+#include "UnicodeProtocol.h"
 
 void TCustomFFmpeg::CopyMetadataMaps() {
     for (const TMetaDataMap& map : opt_.MetaDataMaps) {
@@ -20,8 +21,8 @@ void TCustomFFmpeg::CopyMetadataMaps() {
 
 namespace {
 
-void AppendChapter(AVFormatContext* output, const AVChapter& source, int64_t offset,
-                   int64_t limit) {
+AVChapter* AppendChapter(AVFormatContext* output, const AVChapter& source, int64_t offset,
+                         int64_t limit) {
     auto* chapter = static_cast<AVChapter*>(FF.av_mallocz(sizeof(AVChapter)));
     if (!chapter) throw FFmpegException("av_mallocz fail");
     chapter->id = source.id;
@@ -38,6 +39,18 @@ void AppendChapter(AVFormatContext* output, const AVChapter& source, int64_t off
     }
     output->chapters = chapters;
     output->chapters[output->nb_chapters++] = chapter;
+    return chapter;
+}
+
+bool IsMatroska(const char* formatName) {
+    return std::string(formatName).find("matroska") != std::string::npos ||
+           std::string(formatName) == "webm";
+}
+
+// The names of a Matroska input's chapters in every language, by start in nanoseconds.
+std::map<int64_t, TChapterNames> ChapterNamesOf(const AVFormatContext* input) {
+    if (!IsMatroska(input->iformat->name)) return {};
+    return ReadMatroskaChapterNames(URLToFileName(input->url));
 }
 
 }  // namespace
@@ -48,8 +61,11 @@ void TCustomFFmpeg::CopyChapters() {
     const int files = WrittenFileCount();
     for (const auto& input : inputs_) {
         const AVFormatContext* context = input->Context.get();
+        const std::map<int64_t, TChapterNames> names = ChapterNamesOf(context);
         for (int k = 0; k < files; ++k) {
-            AVFormatContext* output = outputs_[size_t(k)]->Context.get();
+            TOutputFile& file = *outputs_[size_t(k)];
+            AVFormatContext* output = file.Context.get();
+            const bool named = IsMatroska(output->oformat->name);
             for (unsigned c = 0; c < context->nb_chapters; ++c) {
                 const AVChapter& chapter = *context->chapters[c];
                 const int64_t offset = FF.av_rescale_q(opt_.StartTime - input->TSOffset,
@@ -61,7 +77,15 @@ void TCustomFFmpeg::CopyChapters() {
                 // A chapter that ends at the start, or starts at the end, keeps nothing.
                 if (chapter.end <= offset) continue;
                 if (limit != kNoLimit && chapter.start >= limit + offset) break;
-                AppendChapter(output, chapter, offset, limit);
+                AVChapter* copy = AppendChapter(output, chapter, offset, limit);
+                if (!named) continue;
+                // The library writes one name: its title takes the room of them all.
+                const auto found = names.find(
+                    FF.av_rescale_q(chapter.start, chapter.time_base, {1, 1000000000}));
+                TChapterNames given = found != names.end() ? found->second : TChapterNames{};
+                if (!given.empty())
+                    FF.av_dict_set(&copy->metadata, "title", ChapterTitleWithRoom(given).c_str(), 0);
+                file.ChapterNames.push_back(std::move(given));
             }
         }
     }

@@ -7,6 +7,7 @@
 #include "CliRun.h"
 #include "FFApi.h"
 #include "FFDecode.h"
+#include "MatroskaChapters.h"
 #include "TestMediaFiles.h"
 #include "TextFormat.h"
 
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Two languages of sound, an SRT and a styled ASS track with its font, three chapters of a
-// second each, and a title.
+// second each named in two languages, and a title.
 TTestMediaSpec TracksSpec() {
     TTestMediaSpec spec;
     spec.Width = 320;
@@ -27,6 +28,7 @@ TTestMediaSpec TracksSpec() {
                            {"ass", {"ger", "Deutsch", false, true}}};
     spec.Attachments = {{"TestSans.ttf", "application/x-truetype-font", std::string(2048, 'F')}};
     spec.Chapters = 3;
+    spec.ChapterNames = {{"eng", "Chapter"}, {"ger", "Kapitel"}};
     spec.Metadata = {{"title", "Tracks fixture"}};
     return spec;
 }
@@ -37,6 +39,7 @@ struct TFacts {
     std::vector<std::string> Subtitles;  // "codec:language"
     int Attachments = 0;
     std::vector<int64_t> ChapterStarts;  // milliseconds
+    std::vector<std::string> FirstChapterNames;  // "language:name" of a Matroska output
     std::string Title;
     int64_t Duration = -1;  // microseconds
 };
@@ -75,6 +78,10 @@ TFacts FactsOf(const std::string& path) {
             FF.av_rescale_q(chapter->start, chapter->time_base, {1, 1000}));
     }
     facts.Title = Tag(context->metadata, "title");
+    const auto names = ReadMatroskaChapterNames(path);
+    if (!names.empty())
+        for (const TChapterName& name : names.begin()->second)
+            facts.FirstChapterNames.push_back(name.Language + ":" + name.Text);
     facts.Duration = probe.FileStreamInfo().Duration;
     return facts;
 }
@@ -141,6 +148,10 @@ TEST_F(Tracks, EachContainerKeepsWhatItCanHold) {
         EXPECT_EQ(facts.Subtitles, c.Subtitles);
         EXPECT_EQ(facts.Attachments, c.Attachments);
         EXPECT_EQ(facts.ChapterStarts, c.Chapters);
+        if (std::string(c.Profile).find("mkv") != std::string::npos) {
+            EXPECT_EQ(facts.FirstChapterNames,
+                      (std::vector<std::string>{"eng:Chapter 1", "ger:Kapitel 1"}));
+        }
         EXPECT_EQ(facts.Title, "Tracks fixture");
         EXPECT_NEAR(double(facts.Duration), 3e6, 0.2e6);
         // Left-out subtitles are told once.
@@ -169,6 +180,8 @@ TEST_F(Tracks, ATrimmedRemuxStartsAtTheKeyFrameBefore) {
     const TFacts facts = FactsOf(path);
     EXPECT_NEAR(double(PicturesEnd(path)), 2500 - key, 40);
     EXPECT_EQ(facts.ChapterStarts, (std::vector<int64_t>{0, 2000 - key}));  // chapters 2 and 3
+    EXPECT_EQ(facts.FirstChapterNames,
+              (std::vector<std::string>{"eng:Chapter 2", "ger:Kapitel 2"}));
     EXPECT_EQ(facts.Audio, kBothAudio);
     EXPECT_EQ(facts.Subtitles, (std::vector<std::string>{"subrip:eng", "ass:ger"}));
 }
