@@ -82,10 +82,8 @@ TCtrlPanelFrm::TCtrlPanelFrm(QWidget* parent, TShellContext& context)
     grid->addWidget(mmoLog, 2, 0, 1, 4);
     grid->setColumnStretch(1, 1);
 
-    // A first start may lack the documents folder too: make every missing level.
-    const QString output = QString::fromStdString(context_.Hub.OutputFolder());
-    if (!IsFolder(output)) QDir().mkpath(output);
-    edtOutputBro->setText(output);
+    MakeOutputFolder();
+    edtOutputBro->setText(QString::fromStdString(context_.Hub.OutputFolder()));
 
     connect(btnOpenCvtWnd, &QToolButton::clicked, this, &TCtrlPanelFrm::OpenChooser);
     connect(edtOutputBro, &QLineEdit::editingFinished, this,
@@ -106,6 +104,12 @@ TCtrlPanelFrm::~TCtrlPanelFrm() {
     hub.RegisterProfileSlot(0, {});
     hub.RegisterItemSlot(2, {});
     hub.SetLogSink({});
+}
+
+void TCtrlPanelFrm::MakeOutputFolder() {
+    // A first start may lack the documents folder too: every missing level is made.
+    const QString output = QString::fromStdString(context_.Hub.OutputFolder());
+    if (!IsFolder(output) && !QDir().mkpath(output)) ShowInformation(this, kBadFolder);
 }
 
 void TCtrlPanelFrm::ShowProfileName(const TProfile* profile) {

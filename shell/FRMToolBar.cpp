@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kHeight = 60, kButtonWidth = 50, kButtonHeight = 49, kImageSize = 43;
+constexpr int kArrowWidth = 13;  // the skin's drop-down part
 constexpr int kInfoWidth = 600, kLeadingGap = 12;
 
 QToolButton* Button(QWidget* parent, const char* name, QAction* action, QMenu* dropDown) {
@@ -25,8 +26,7 @@ QToolButton* Button(QWidget* parent, const char* name, QAction* action, QMenu* d
         // The arrow part comes on top of the picture part's width.
         button->setMenu(dropDown);
         button->setPopupMode(QToolButton::MenuButtonPopup);
-        button->setFixedHeight(kButtonHeight);
-        button->setMinimumWidth(kButtonWidth);
+        button->setFixedSize(kButtonWidth + kArrowWidth, kButtonHeight);
     } else {
         button->setFixedSize(kButtonWidth, kButtonHeight);
     }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QIcon>
 #include <QTimer>
 
 #include "AppFolders.h"
@@ -43,6 +44,7 @@ std::vector<std::string> CommandLineFiles(const QStringList& arguments) {
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     InstallUiFonts(application);
+    application.setWindowIcon(QIcon(ResourceFolder() + "app.png"));
     TQtDispatcher dispatcher;
 
     TLoadFm splash(QPixmap(ResourceFolder() + "splash.png"));

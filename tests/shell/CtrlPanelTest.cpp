@@ -1,6 +1,7 @@
 // The control panel on the offscreen platform: the profile box, the output folder rules and
 // the log box.
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -67,6 +68,20 @@ class CtrlPanelTest : public QObject {
         QVERIFY(QFileInfo(expected).isDir());
         QCOMPARE(OutputBox()->text(), expected);
         QCOMPARE(OutputBox()->maxLength(), 255);
+    }
+
+    void AnOutputFolderThatCannotBeMadeIsReported() {
+        panel_.reset();
+        QTemporaryDir place;
+        QFile notAFolder(place.filePath("home"));
+        QVERIFY(notAFolder.open(QIODevice::WriteOnly));
+        hub_->SetOutputFolder(notAFolder.fileName().toStdString() + "/Documents/Video Converter");
+        TMessageBoxAnswer message(QMessageBox::Ok);
+        TCtrlPanelFrm panel(nullptr, *context_);
+        QVERIFY(message.Seen());
+        QCOMPARE(message.Text(), QString("路径不存在或发生错误!"));
+        QCOMPARE(panel.findChild<QLineEdit*>("edtOutputBro")->text(),
+                 QString::fromStdString(hub_->OutputFolder()));
     }
 
     void TheProfileBoxShowsTheCurrentItemsProfile() {

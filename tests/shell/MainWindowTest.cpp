@@ -142,7 +142,7 @@ class MainWindowTest : public QObject {
             QCOMPARE(button->defaultAction(), Action(b.Action));
             QCOMPARE(button->toolTip(), QString(b.Hint));
             QCOMPARE(button->height(), 49);
-            QVERIFY(button->width() >= 50);
+            QCOMPARE(button->width(), button->menu() ? 50 + 13 : 50);
             QCOMPARE(button->isEnabled(), Action(b.Action)->isEnabled());
             QVERIFY2(!button->icon().isNull(), b.Button);
             QVERIFY(button->x() > left);
