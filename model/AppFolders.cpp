@@ -1,9 +1,22 @@
 #include "AppFolders.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
+#include <vector>
+
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+        !found->pw_dir)
+        return "";
+    return found->pw_dir;
+}
 
 const std::string& ProgramFolder() {
     static const std::string folder = [] {
@@ -17,6 +30,5 @@ const std::string& ProgramFolder() {
 }
 
 std::string DefaultOutputFolder() {
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/Documents/Video Converter";
+    return HomeFolder() + "/Documents/Video Converter";
 }

@@ -6,5 +6,10 @@
 // The folder of the executable, with a trailing "/".
 const std::string& ProgramFolder();
 
-// HOME + "/Documents/Video Converter"; an empty HOME gives "/Documents/Video Converter".
+// HOME, or the home folder of the user's account entry when HOME is unset or empty; empty
+// when neither is known.
+std::string HomeFolder();
+
+// HomeFolder() + "/Documents/Video Converter"; with no home folder known that is
+// "/Documents/Video Converter".
 std::string DefaultOutputFolder();

@@ -1,17 +1,18 @@
 #pragma once
-// The commands of the headless converter. Each returns the process exit status.
+// The commands of the headless converter. Each returns the process exit status; "-h" or
+// "--help" after a command prints its help instead.
 
-#include <string>
-#include <vector>
-
-using TArguments = std::vector<std::string>;
+#include "CliOptions.h"
 
 // One line per profile: category name, unique_id, extension, full name (tab-separated).
 int ListProfiles(const TArguments& arguments);
 // The information text of each file; 1 when a file cannot be opened.
 int ProbeFiles(const TArguments& arguments);
-// Converts Matroska files with a profile: 0 when all completed, 1 when any failed, 130
-// after Ctrl-C (the outputs stay valid), 2 for a wrong command line.
+// Converts Matroska files with a profile.
 int ConvertFiles(const TArguments& arguments);
 
-inline constexpr int kExitUsage = 2;
+inline constexpr int kExitFailed = 1;     // a file failed or was refused
+inline constexpr int kExitUsage = 2;      // a wrong command line
+inline constexpr int kExitTruncated = 3;  // a source ended before its stated duration
+// Stopped by a signal: 128 + its number (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP).
+inline constexpr int kExitSignalBase = 128;

@@ -1,11 +1,21 @@
 #include "CliContext.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <stdexcept>
 
+#include "FFDecode.h"
 #include "FFLoad.h"
 #include "FFLog.h"
+
+namespace {
+
+// The probe whose failure its caller reports: the log does not repeat it.
+std::atomic<const void*> gSelfReported{nullptr};
+
+}  // namespace
 
 bool LoadShippedCatalog(TPfDataService& service) {
     try {
@@ -31,14 +41,26 @@ bool RouteLogToStandardError(const std::string& level) {
     } catch (const std::exception&) {
         return false;
     }
+    const TLogLevel limit = logger.LogLevel();
+    // The converter's own errors (a file that cannot be opened) pass at every level; the
+    // libraries' messages are held to the user's limit.
+    logger.SetLogLevel(std::max(limit, llError));
     logger.SetTriggerEventInMainThread(false);
-    // The logger lets verbose lines through at every level but quiet; here the level is
-    // the user's limit.
-    logger.SetOnLog([limit = logger.LogLevel()](const TLogInfo& info) {
-        if (info.LogLevel > limit) return;
+    logger.SetOnLog([limit, library = static_cast<const void*>(&logger)](const TLogInfo& info) {
+        const bool fromLibrary = info.Sender == library;
+        if (info.Sender == gSelfReported && info.LogLevel <= llError) return;
+        if (info.LogLevel > (fromLibrary ? limit : std::max(limit, llError))) return;
         static std::mutex lock;
         std::lock_guard guard(lock);
         std::fprintf(stderr, "%s\n", info.LogMsg.c_str());
     });
     return true;
+}
+
+bool LoadProbe(TFFDecoder& probe, const std::string& file, std::string& error) {
+    gSelfReported = &probe;
+    const bool loaded = probe.LoadFile(file);
+    gSelfReported = nullptr;
+    if (!loaded) error = probe.LastErrMsg();
+    return loaded;
 }

@@ -7,6 +7,8 @@
 #include "AppFolders.h"
 #include "PfDataService.h"
 
+class TFFDecoder;
+
 // Loads the catalog from the "Profile/" folder beside the program; false with the reason
 // printed on standard error.
 bool LoadShippedCatalog(TPfDataService& service);
@@ -15,6 +17,10 @@ bool LoadShippedCatalog(TPfDataService& service);
 // reason printed on standard error.
 bool LoadMediaLibraries();
 
-// Sends log messages up to `level` (a level word or number) to standard error; false for
-// an unknown level.
+// Sends the libraries' messages up to `level` (a level word or number) and the converter's
+// own errors at every level to standard error; false for an unknown level.
 bool RouteLogToStandardError(const std::string& level);
+
+// Opens `file` with `probe`; false with the probe's reason in `error`, which the caller
+// prints (the log does not repeat it).
+bool LoadProbe(TFFDecoder& probe, const std::string& file, std::string& error);

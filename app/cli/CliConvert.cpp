@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -7,14 +8,28 @@
 
 #include "CliCommands.h"
 #include "CliContext.h"
+#include "CliText.h"
 #include "ConvertItem.h"
 #include "FFEncode.h"
 #include "MainThread.h"
 #include "ProgressDisplay.h"
+#include "TextFormat.h"
 
 namespace {
 
-volatile std::sig_atomic_t gInterrupted = 0;
+// The signal that asked to stop (SIGINT, SIGTERM or SIGHUP), 0 while none did.
+volatile std::sig_atomic_t gStopSignal = 0;
+// The terminal was resized.
+std::atomic<bool> gResized{false};
+
+void HandleSignals() {
+    struct sigaction action {};
+    action.sa_handler = [](int signal) { gStopSignal = signal; };
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+    action.sa_handler = [](int) { gResized = true; };
+    sigaction(SIGWINCH, &action, nullptr);
+}
 
 const TProfile* FindProfile(const TPfDataService& catalog, const std::string& id) {
     for (const auto& [name, category] : catalog.General().CategoryIndex())
@@ -27,14 +42,15 @@ bool MakeFolder(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (!error) return true;
-    std::fprintf(stderr, "cannot create the output folder %s: %s\n", folder.c_str(),
-                 error.message().c_str());
+    std::fprintf(stderr,
+                 Say("cannot create the output folder %s: %s\n", "无法创建输出文件夹 %s: %s\n"),
+                 folder.c_str(), error.message().c_str());
     return false;
 }
 
-// The conversions of one command: queued on the encoder, all started at once.
+// The conversions of one command: queued on the encoder, started together or a few at a time.
 class TConversionRun {
-public:
+  public:
     explicit TConversionRun(const TConvertRequest& request) : request_(request) {}
 
     // False when the file was refused; the reason is on standard error.
@@ -42,7 +58,7 @@ public:
         TConvertItem item;
         std::string error;
         if (!PrepareItem(file, profile, request_, item, error)) {
-            if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
+            std::fprintf(stderr, "%s\n", error.c_str());
             return false;
         }
         const int index = encoder_.AddTask(item.Input.FileName, &item.Input);
@@ -59,15 +75,19 @@ public:
         return true;
     }
 
-    // Runs every queued conversion; true when all of them completed.
-    bool Run() {
-        if (names_.empty()) return true;
+    // Runs every queued conversion: 0 when all of them completed, kExitTruncated when all
+    // did but a source ended early, else kExitFailed.
+    int Run() {
+        if (names_.empty()) return 0;
         SetMainThreadDispatcher(&dispatcher_);
         TProgressDisplay display(names_, stderr);
         std::vector<std::optional<TTerminateInfo>> ends(names_.size());
-        bool allEnded = false;
+        std::vector<TReach> reached(names_.size());
+        bool allEnded = false, truncated = false;
         const bool pathsAtOnce = !isatty(STDOUT_FILENO);
         encoder_.OnProgress = [&](TCustomEncoder&, PProgressInfo info) {
+            if (info->TaskIndex < 0 || size_t(info->TaskIndex) >= reached.size()) return;
+            reached[size_t(info->TaskIndex)] = {info->OutputTime, info->TotalTime};
             display.Update(info->TaskIndex, info->OutputTime, info->TotalTime,
                            info->FramesPerSecond);
         };
@@ -80,36 +100,74 @@ public:
                 const size_t task = size_t(info.TaskIndex);
                 ends[task] = info;
                 display.Finish(info.TaskIndex, Outcome(info, outputs_[task], hints_[task]));
-                if (info.Completed && pathsAtOnce) std::printf("%s\n", outputs_[task].c_str());
+                if (info.Completed && reached[task].EndedEarly()) {
+                    truncated = true;
+                    display.Print(FormatText(
+                        Say("%s: warning: the source ended at %s of %s; the output holds what it "
+                            "had",
+                            "%s: 警告: 源文件在 %s 处就结束了 (标称 %s); 输出文件只包含已有的部分"),
+                        names_[task].c_str(), ClockText(reached[task].Output / 1e6).c_str(),
+                        ClockText(reached[task].Total / 1e6).c_str()));
+                }
+                if (pathsAtOnce) ListOutput(info, task);
             });
         };
-        encoder_.StartTask(int(names_.size()));
+        const int count = int(names_.size());
+        encoder_.StartTask(request_.Jobs > 0 ? std::min(request_.Jobs, count) : count);
         bool stopping = false;
         while (!allEnded) {
             dispatcher_.WaitAndProcess(std::chrono::milliseconds(50));
-            if (gInterrupted && !stopping) {
+            if (gResized.exchange(false)) display.Resize();
+            if (gStopSignal && !stopping) {
                 stopping = true;
                 encoder_.StopAll(false);
             }
         }
         bool allCompleted = true;
         for (size_t task = 0; task < ends.size(); ++task) {
-            const bool completed = ends[task] && ends[task]->Completed;
-            if (completed && !pathsAtOnce) std::printf("%s\n", outputs_[task].c_str());
-            allCompleted = allCompleted && completed;
+            if (!ends[task])
+                display.Finish(int(task), Say("not started", "未开始"));
+            else if (!pathsAtOnce)
+                ListOutput(*ends[task], task);
+            allCompleted = allCompleted && ends[task] && ends[task]->Completed;
         }
         encoder_.ClearTasks();
         SetMainThreadDispatcher(nullptr);
-        return allCompleted;
+        return !allCompleted ? kExitFailed : truncated ? kExitTruncated : 0;
     }
 
-private:
+  private:
     static std::string Outcome(const TTerminateInfo& info, const std::string& output,
                                const std::string& hint) {
-        if (info.Completed) return "done: " + output;
-        if (info.Failed) return "failed: " + info.FailureText + (hint.empty() ? "" : " " + hint);
-        return "stopped (the output is valid up to there)";
+        if (info.Completed) return FormatText(Say("done: %s", "转换完成: %s"), output.c_str());
+        if (info.Failed)
+            return FormatText(Say("failed: %s", "转换失败: %s"), info.FailureText.c_str()) +
+                   (hint.empty() ? "" : " " + hint);
+        return FormatText(
+            Say("stopped, the output is valid up to there: %s", "已终止, 输出文件到此为止有效: %s"),
+            output.c_str());
     }
+
+    // Standard output lists every output that was kept: completed ones as their path,
+    // stopped ones marked so.
+    void ListOutput(const TTerminateInfo& info, size_t task) const {
+        const std::string& output = outputs_[task];
+        if (info.Completed)
+            std::printf("%s\n", output.c_str());
+        else if (!info.Failed && std::filesystem::exists(output))
+            std::printf("%s\tstopped\n", output.c_str());
+        std::fflush(stdout);
+    }
+
+    // How far a task got of how much (microseconds), by its last progress report.
+    struct TReach {
+        int64_t Output = 0, Total = -1;
+        // Well short of the stated duration: more than half a second and 2 % of it.
+        bool EndedEarly() const {
+            const int64_t gap = Total - Output;
+            return Total > 0 && gap > 500000 && gap * 50 > Total;
+        }
+    };
 
     const TConvertRequest& request_;
     THeadlessDispatcher dispatcher_;
@@ -124,25 +182,29 @@ private:
 int ConvertFiles(const TArguments& arguments) {
     std::string error;
     const auto request = ParseConvertRequest(arguments, error);
-    if (!request) {
-        std::fprintf(stderr, "convert: %s\n", error.c_str());
-        return kExitUsage;
+    if (!request) return UsageError("convert", error);
+    if (request->HelpAsked) {
+        std::fputs(ConvertHelp().c_str(), stdout);
+        return 0;
     }
+    HandleSignals();
     TPfDataService catalog(ProgramFolder());
-    if (!LoadShippedCatalog(catalog) || !LoadMediaLibraries()) return 1;
+    if (!LoadShippedCatalog(catalog) || !LoadMediaLibraries()) return kExitFailed;
     const TProfile* profile = FindProfile(catalog, request->ProfileId);
-    if (!profile) {
-        std::fprintf(stderr, "convert: unknown profile %s (see the profiles command)\n",
-                     request->ProfileId.c_str());
-        return kExitUsage;
-    }
-    if (!MakeFolder(request->OutputFolder)) return 1;
+    if (!profile)
+        return UsageError("convert", FormatText(Say("unknown profile %s (see the profiles command)",
+                                                    "未知的配置 %s (见 profiles 命令)"),
+                                                request->ProfileId.c_str()));
+    if (request->Crf)
+        if (const std::string refusal = CrfRefusal(*profile, *request->Crf); !refusal.empty())
+            return UsageError("convert", refusal);
+    if (!MakeFolder(request->OutputFolder)) return kExitFailed;
 
-    std::signal(SIGINT, [](int) { gInterrupted = 1; });
     TConversionRun run(*request);
     bool allQueued = true;
-    for (const std::string& file : request->Files) allQueued = run.Queue(file, *profile) && allQueued;
-    const bool allCompleted = run.Run();
-    if (gInterrupted) return 130;
-    return allQueued && allCompleted ? 0 : 1;
+    for (const std::string& file : request->Files)
+        if (!gStopSignal) allQueued = run.Queue(file, *profile) && allQueued;
+    const int status = gStopSignal ? 0 : run.Run();
+    if (gStopSignal) return kExitSignalBase + gStopSignal;
+    return allQueued ? status : kExitFailed;
 }

@@ -1,52 +1,90 @@
 // mkvconverter-cli: the converter without its window, for batch work and scripts.
 
 #include <cstdio>
-#include <cstring>
 #include <map>
 
 #include "CliCommands.h"
 #include "CliContext.h"
+#include "CliText.h"
+#include "TextFormat.h"
+
+#ifndef PROGRAM_VERSION
+#define PROGRAM_VERSION "unknown"
+#endif
 
 namespace {
 
-const char kUsage[] =
-    "usage: mkvconverter-cli [--loglevel LEVEL] COMMAND [ARGUMENTS]\n"
-    "  profiles            list the output profiles: category, id, extension, name\n"
-    "  probe FILE...       describe media files\n"
-    "  convert -p PROFILE [-o FOLDER] [--start HH:MM:SS[.mmm]] [--end HH:MM:SS[.mmm]]\n"
-    "          [--crop LEFT,TOP,RIGHT,BOTTOM] [--volume PERCENT] [--size WxH]\n"
-    "          [--vbitrate NK] [--abitrate NK] [--audio all|first|N[,N...]]\n"
-    "          [--subtitles all|none|N[,N...]] FILE...\n"
-    "                      convert Matroska files, all at once (crop in percent)\n";
-
-int Usage(const char* problem) {
-    std::fprintf(stderr, "%s\n", problem);
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
+std::string ProgramHelp(const std::vector<TOption>& options) {
+    return std::string(Say(
+               "usage: mkvconverter-cli [OPTIONS] COMMAND [ARGUMENTS]\n"
+               "Converts Matroska (MKV) files without the window.\n\n"
+               "Commands (COMMAND --help tells more):\n"
+               "  profiles              list the output profiles: category, id, extension, name\n"
+               "  probe FILE...         describe media files\n"
+               "  convert -p PROFILE [OPTIONS] FILE...\n"
+               "                        convert Matroska files\n\n"
+               "Options:\n",
+               "用法: mkvconverter-cli [选项] 命令 [参数]\n"
+               "不开窗口转换 Matroska (MKV) 文件.\n\n"
+               "命令 (命令 --help 可查看详情):\n"
+               "  profiles              列出输出配置: 分类, 编号, 扩展名, 名称\n"
+               "  probe 文件...         显示媒体文件的信息\n"
+               "  convert -p PROFILE [选项] 文件...\n"
+               "                        转换 Matroska 文件\n\n"
+               "选项:\n")) +
+           OptionHelp(options) +
+           Say("\nExit status: 0 all done, 1 a file failed or was refused, 2 a wrong command "
+               "line,\n3 a source ended before its stated duration (its output holds what it "
+               "had),\n130, 143, 129 stopped by Ctrl-C, SIGTERM, SIGHUP (outputs stay valid).\n",
+               "\n退出码: 0 全部完成, 1 有文件失败或被拒绝, 2 命令行有误,\n3 "
+               "有源文件在其标称时长之前结束 "
+               "(输出包含已有的内容),\n130, 143, 129 被 Ctrl-C, SIGTERM, SIGHUP 终止 "
+               "(输出文件仍然有效).\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    TArguments arguments(argv + 1, argv + argc);
     std::string level = "warning";
-    if (arguments.size() >= 2 && arguments[0] == "--loglevel") {
-        level = arguments[1];
-        arguments.erase(arguments.begin(), arguments.begin() + 2);
-    }
+    bool versionAsked = false;
+    const std::vector<TOption> options = {
+        {"--loglevel", "", "LEVEL",
+         Say("what the media libraries tell on standard error: quiet, panic, fatal, error, "
+             "warning (default), info, verbose, debug",
+             "媒体库在标准错误上输出的信息量: quiet, panic, fatal, error, warning (默认), info, "
+             "verbose, debug"),
+         [&](const std::string& value, std::string&) {
+             level = value;
+             return true;
+         }},
+        {"--version", "", "", Say("show the version and exit", "显示版本并退出"),
+         [&](const std::string&, std::string&) { return versionAsked = true; }},
+    };
+    std::string error;
+    const auto line = ParseCommandLine(options, TArguments(argv + 1, argv + argc), error, true);
+    if (!line) return UsageError("", error);
     // Asked for nothing, or for help: the usage is the answer, not an error.
-    if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "help") {
-        std::fputs(kUsage, stdout);
+    if (line->HelpAsked || (line->Operands.empty() && !versionAsked) ||
+        (!line->Operands.empty() && line->Operands[0] == "help")) {
+        std::fputs(ProgramHelp(options).c_str(), stdout);
         return 0;
     }
-    if (!RouteLogToStandardError(level)) return Usage("unknown log level");
+    if (versionAsked) {
+        std::printf("%s %s\n", kProgram, PROGRAM_VERSION);
+        return 0;
+    }
+    if (!RouteLogToStandardError(level))
+        return UsageError(
+            "", FormatText(Say("unknown log level %s", "未知的日志级别 %s"), level.c_str()));
 
     static const std::map<std::string, int (*)(const TArguments&)> commands = {
         {"profiles", ListProfiles},
         {"probe", ProbeFiles},
         {"convert", ConvertFiles},
     };
-    const auto command = commands.find(arguments[0]);
-    if (command == commands.end()) return Usage(("unknown command: " + arguments[0]).c_str());
-    return command->second(TArguments(arguments.begin() + 1, arguments.end()));
+    const std::string& name = line->Operands[0];
+    const auto command = commands.find(name);
+    if (command == commands.end())
+        return UsageError("", FormatText(Say("unknown command %s", "未知命令 %s"), name.c_str()));
+    return command->second(TArguments(line->Operands.begin() + 1, line->Operands.end()));
 }

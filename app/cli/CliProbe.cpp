@@ -2,19 +2,31 @@
 
 #include "CliCommands.h"
 #include "CliContext.h"
+#include "CliText.h"
 #include "FFDecode.h"
 
-int ProbeFiles(const TArguments& files) {
-    if (files.empty()) {
-        std::fprintf(stderr, "probe needs at least one file\n");
-        return kExitUsage;
+int ProbeFiles(const TArguments& arguments) {
+    std::string error;
+    const auto line = ParseCommandLine({}, arguments, error);
+    if (!line) return UsageError("probe", error);
+    if (line->HelpAsked) {
+        std::fputs(Say("usage: mkvconverter-cli probe [--] FILE...\n"
+                       "Describes media files as the media libraries see them.\n\n",
+                       "用法: mkvconverter-cli probe [--] 文件...\n"
+                       "显示媒体库所见的媒体文件信息.\n\n"),
+                   stdout);
+        std::fputs(OptionHelp({}).c_str(), stdout);
+        return 0;
     }
-    if (!LoadMediaLibraries()) return 1;
+    if (line->Operands.empty())
+        return UsageError("probe", Say("at least one file is needed", "至少需要一个文件"));
+    if (!LoadMediaLibraries()) return kExitFailed;
     int status = 0;
-    for (const std::string& file : files) {
+    for (const std::string& file : line->Operands) {
         TFFDecoder probe;
-        if (!probe.LoadFile(file)) {  // the probe logs its reason
-            status = 1;
+        if (!LoadProbe(probe, file, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            status = kExitFailed;
             continue;
         }
         std::string text = probe.FileInfoText();

@@ -1,10 +1,14 @@
 #include "ConvertItem.h"
 
 #include <limits>
+#include <map>
 
+#include "CliContext.h"
+#include "CliText.h"
 #include "ConversionSettings.h"
 #include "FFDecode.h"
 #include "SourceTracks.h"
+#include "TextFormat.h"
 
 namespace {
 
@@ -13,10 +17,10 @@ bool ApplyTrim(TMediaInfo& info, const TConvertRequest& request, int64_t duratio
                std::string& error) {
     if (!request.Start && !request.End) return true;
     const int64_t start = request.Start.value_or(0);
-    int64_t end = request.End.value_or(duration >= 0 ? duration
-                                                      : std::numeric_limits<int64_t>::max() / 2);
+    int64_t end =
+        request.End.value_or(duration >= 0 ? duration : std::numeric_limits<int64_t>::max() / 2);
     if (duration >= 0 && start >= duration) {
-        error = "--start lies beyond the end of the source";
+        error = Say("--start lies beyond the end of the source", "--start 超出了源文件的结尾");
         return false;
     }
     info.Duration = std::make_unique<TDurationEft>();
@@ -43,27 +47,62 @@ void ApplyAdjustments(TMediaInfo& info, const TConvertRequest& request) {
     }
 }
 
+// The encoders with a constant-quality mode and the highest (worst) quality they take.
+int HighestCrf(const std::string& encoder) {
+    static const std::map<std::string, int> highest = {
+        {"libx264", 51}, {"libx265", 51}, {"libvpx", 63}, {"libvpx-vp9", 63}};
+    const auto found = highest.find(encoder);
+    return found == highest.end() ? -1 : found->second;
+}
+
+// Constant quality replaces the bitrate; libvpx needs a bitrate of 0 for it, or it takes the
+// bitrate as a cap.
+void ApplyCrf(TOutputOptions& output, int crf) {
+    output.VideoBitrate = -1;
+    output.ExtOptions += FormatText("crf=%d\r\n", crf);
+    if (output.VideoCodec.rfind("libvpx", 0) == 0) output.ExtOptions += "b=0\r\n";
+}
+
 }  // namespace
 
-bool PrepareItem(const std::string& file, const TProfile& profile,
-                 const TConvertRequest& request, TConvertItem& item, std::string& error) {
+std::string CrfRefusal(const TProfile& profile, int crf) {
+    std::string encoder;
+    for (const auto& video : profile.VideoCodecs)
+        if (video->Name == profile.DefaultVideoCodec) encoder = video->Codec;
+    const int highest = HighestCrf(encoder);
+    if (highest < 0)
+        return FormatText(Say("--crf: profile %s encodes with %s, which has no constant-quality "
+                              "mode; use --vbitrate",
+                              "--crf: 配置 %s 的编码器 %s 没有恒定质量模式; 请用 --vbitrate"),
+                          profile.UniqueId.c_str(), encoder.empty() ? "-" : encoder.c_str());
+    if (crf > highest)
+        return FormatText(
+            Say("--crf: the %s encoder takes 0 to %d", "--crf: %s 编码器的取值为 0 到 %d"),
+            encoder.c_str(), highest);
+    return "";
+}
+
+bool PrepareItem(const std::string& file, const TProfile& profile, const TConvertRequest& request,
+                 TConvertItem& item, std::string& error) {
     TFFDecoder probe;
-    if (!probe.LoadFile(file)) {
-        error.clear();  // the probe reports its own failure
-        return false;
-    }
+    if (!LoadProbe(probe, file, error)) return false;
     const int64_t duration = probe.FileStreamInfo().Duration;
     TMediaInfo& info = *item.Info;
     AttachSource(info, {probe.FileName(), probe.FileInfoText(), duration, probe.VideoStreamCount(),
                         SourceTracksOf(probe.FormatContext()), probe.FileSize()});
     if (!IsMatroskaSource(info.InfoText)) {
-        error = NotMatroskaText(file);
+        error = ChineseMessages()
+                    ? NotMatroskaText(file)
+                    : file + ": not a Matroska file; only Matroska (MKV) sources are converted";
         return false;
     }
     TItemChoices choices;
     ApplyProfile(info, choices, profile, duration);
     ApplyAdjustments(info, request);
-    if (!ApplyTrim(info, request, duration, error)) return false;
+    if (!ApplyTrim(info, request, duration, error)) {
+        error = file + ": " + error;
+        return false;
+    }
     const TTrackPlan plan = PlanItemTracks(info, error);
     if (!error.empty()) {
         error = file + ": " + error;
@@ -71,8 +110,13 @@ bool PrepareItem(const std::string& file, const TProfile& profile,
     }
     item.Notices = plan.Notices;
     item.CopyConflict = CopyConflictText(info);
+    if (!item.CopyConflict.empty() && !ChineseMessages())
+        item.CopyConflict =
+            "a watermark, a crop or a new picture size needs the video re-encoded, which a copy "
+            "profile does not do: choose a profile that re-encodes.";
     UpdateSizeEstimate(info, choices, duration);  // "default" bitrates given on the command line
     item.Input = BuildInputOptions(info);
     item.Output = BuildOutputOptions(info, request.OutputFolder);
+    if (request.Crf) ApplyCrf(item.Output, *request.Crf);
     return true;
 }

@@ -18,7 +18,11 @@ struct TConvertItem {
     std::string CopyConflict;          // why the copy profile will refuse the effects
 };
 
-// False with the reason in `error`: the refusal of a non-Matroska file or of the trim; empty
-// when the probe could not open the file (the probe has logged why).
-bool PrepareItem(const std::string& file, const TProfile& profile,
-                 const TConvertRequest& request, TConvertItem& item, std::string& error);
+// False with the reason in `error`: the probe's failure, or the refusal of a non-Matroska
+// file or of the trim.
+bool PrepareItem(const std::string& file, const TProfile& profile, const TConvertRequest& request,
+                 TConvertItem& item, std::string& error);
+
+// Why `profile` cannot convert at constant quality `crf`: its video encoder has no such mode
+// or a narrower range; empty when it can.
+std::string CrfRefusal(const TProfile& profile, int crf);

@@ -5,7 +5,8 @@
 #include <regex>
 
 #include "AppFolders.h"
-#include "TextFormat.h"
+#include "CliOptions.h"
+#include "CliText.h"
 #include "ValueText.h"
 
 namespace {
@@ -16,6 +17,13 @@ std::optional<double> Number(const std::string& text) {
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+std::optional<int> WholeNumber(const std::string& text, int low, int high) {
+    const auto value = Number(text);
+    if (!value || *value < low || *value > high || *value != std::floor(*value))
+        return std::nullopt;
+    return int(*value);
 }
 
 std::optional<TCropPercents> ParseCrop(const std::string& text) {
@@ -35,6 +43,104 @@ std::optional<TCropPercents> ParseCrop(const std::string& text) {
 bool IsBitrate(const std::string& text) {
     static const std::regex form("[1-9][0-9]*K");
     return std::regex_match(text, form);
+}
+
+// Stores a parsed value, or says what was expected.
+template <typename T, typename Parse>
+TOptionAction Into(T& target, Parse parse, const char* english, const char* chinese) {
+    return [&target, parse, english, chinese](const std::string& value, std::string& expected) {
+        auto parsed = parse(value);
+        if (!parsed)
+            expected = Say(english, chinese);
+        else
+            target = *parsed;
+        return bool(parsed);
+    };
+}
+
+TOptionAction Text(std::string& target) {
+    return [&target](const std::string& value, std::string&) {
+        target = value;
+        return true;
+    };
+}
+
+std::vector<TOption> ConvertOptions(TConvertRequest& r) {
+    const auto time = [](const std::string& v) { return ParseClockTime(v); };
+    const auto bitrate = [](const std::string& v) {
+        return IsBitrate(v) ? std::optional(v) : std::nullopt;
+    };
+    const char* bitrateForm = "kilobits as NK, e.g. 800K";
+    const char* bitrateFormZh = "以 K 结尾的千比特数, 例如 800K";
+    return {
+        {"-p", "--profile", "PROFILE",
+         Say("the output profile (see the profiles command)", "输出配置 (见 profiles 命令)"),
+         Text(r.ProfileId)},
+        {"-o", "--output", "FOLDER",
+         Say("the output folder (default: ~/Documents/Video Converter)",
+             "输出文件夹 (默认: ~/Documents/Video Converter)"),
+         Text(r.OutputFolder)},
+        {"--start", "", "HH:MM:SS[.mmm]",
+         Say("begin at this time of the source", "从源文件的这一时间开始"),
+         Into(r.Start, time, "HH:MM:SS[.mmm]", "HH:MM:SS[.mmm]")},
+        {"--end", "", "HH:MM:SS[.mmm]",
+         Say("end at this time of the source", "在源文件的这一时间结束"),
+         Into(r.End, time, "HH:MM:SS[.mmm]", "HH:MM:SS[.mmm]")},
+        {"--crop", "", "L,T,R,B",
+         Say("cut these percentages off the picture's edges", "从画面四边裁去的百分比"),
+         Into(r.Crop, ParseCrop, "LEFT,TOP,RIGHT,BOTTOM percentages below 100",
+              "LEFT,TOP,RIGHT,BOTTOM, 均小于 100 的百分比")},
+        {"--volume", "", "PERCENT",
+         Say("the sound's volume, 100 keeps it", "音量百分比, 100 为原音量"),
+         Into(
+             r.VolumePercent, [](const std::string& v) { return WholeNumber(v, 0, 1000); },
+             "a whole percentage from 0 to 1000", "0 到 1000 的整数百分比")},
+        {"--size", "", "WxH",
+         Say("the picture size instead of the profile's (rounded to what the encoder takes)",
+             "画面尺寸, 代替配置中的尺寸 (按编码器的要求取整)"),
+         // Any size: the converter rounds it to what the encoder takes.
+         Into(
+             r.FrameSize,
+             [](const std::string& v) {
+                 return ParseFrameSize(v) ? std::optional(v) : std::nullopt;
+             },
+             "WIDTHxHEIGHT", "宽x高")},
+        {"--vbitrate", "", "NK",
+         Say("the video bitrate in kilobits per second", "视频码率 (千比特/秒)"),
+         Into(r.VideoBitrate, bitrate, bitrateForm, bitrateFormZh)},
+        {"--abitrate", "", "NK",
+         Say("the audio bitrate in kilobits per second", "音频码率 (千比特/秒)"),
+         Into(r.AudioBitrate, bitrate, bitrateForm, bitrateFormZh)},
+        {"--audio", "", "all|first|N[,N...]",
+         Say("the audio tracks to keep, by the numbers probe shows (default: all)",
+             "要保留的音轨, 用 probe 显示的编号 (默认: all)"),
+         Into(
+             r.AudioTracks,
+             [](const std::string& v) { return ParseTrackSelection(v, true, false); },
+             "all, first or N[,N...]", "all, first 或 N[,N...]")},
+        {"--subtitles", "", "all|none|N[,N...]",
+         Say("the subtitle tracks to keep, by the numbers probe shows (default: all)",
+             "要保留的字幕轨, 用 probe 显示的编号 (默认: all)"),
+         Into(
+             r.SubtitleTracks,
+             [](const std::string& v) { return ParseTrackSelection(v, false, true); },
+             "all, none or N[,N...]", "all, none 或 N[,N...]")},
+        {"--crf", "", "N",
+         Say("constant quality instead of a bitrate (H.264, HEVC: 0-51; VP8, VP9: 0-63; "
+             "lower is better)",
+             "以恒定质量代替码率 (H.264, HEVC: 0-51; VP8, VP9: 0-63; 越小越好)"),
+         Into(
+             r.Crf, [](const std::string& v) { return WholeNumber(v, 0, 63); },
+             "a whole number from 0 to 63", "0 到 63 的整数")},
+        {"-j", "--jobs", "N",
+         Say("convert at most N files at once (default: all); each running file holds its "
+             "decoders and encoders in memory, so a smaller N needs less memory and takes longer",
+             "同时最多转换 N 个文件 (默认: 全部); 每个文件在转换时都占用其解码器和编码器的内存, N "
+             "越小占用内存越少, 用时越长"),
+         Into(
+             r.Jobs, [](const std::string& v) { return WholeNumber(v, 1, 1000); },
+             "a whole number from 1 to 1000", "1 到 1000 的整数")},
+    };
 }
 
 }  // namespace
@@ -57,68 +163,42 @@ std::optional<int64_t> ParseClockTime(const std::string& text) {
 std::optional<TConvertRequest> ParseConvertRequest(const std::vector<std::string>& arguments,
                                                    std::string& error) {
     TConvertRequest request;
-    request.OutputFolder = DefaultOutputFolder();
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& name = arguments[i];
-        if (name.size() < 2 || name[0] != '-') {
-            request.Files.push_back(name);
-            continue;
-        }
-        if (i + 1 >= arguments.size()) {
-            error = name + " needs a value";
-            return std::nullopt;
-        }
-        const std::string& value = arguments[++i];
-        const auto bad = [&](const char* expected) {
-            error =
-                FormatText("%s: %s expected, got \"%s\"", name.c_str(), expected, value.c_str());
-            return std::nullopt;
-        };
-        if (name == "-p") {
-            request.ProfileId = value;
-        } else if (name == "-o") {
-            request.OutputFolder = value;
-        } else if (name == "--start" || name == "--end") {
-            auto time = ParseClockTime(value);
-            if (!time) return bad("HH:MM:SS[.mmm]");
-            (name == "--start" ? request.Start : request.End) = time;
-        } else if (name == "--crop") {
-            request.Crop = ParseCrop(value);
-            if (!request.Crop) return bad("LEFT,TOP,RIGHT,BOTTOM percentages below 100");
-        } else if (name == "--volume") {
-            auto volume = Number(value);
-            if (!volume || *volume < 0 || *volume > 1000 || *volume != std::floor(*volume))
-                return bad("a whole percentage from 0 to 1000");
-            request.VolumePercent = int(*volume);
-        } else if (name == "--size") {
-            auto size = ParseFrameSize(value);
-            // Any size: the converter rounds it to what the encoder takes.
-            if (!size) return bad("WIDTHxHEIGHT");
-            request.FrameSize = value;
-        } else if (name == "--vbitrate" || name == "--abitrate") {
-            if (!IsBitrate(value)) return bad("kilobits as NK, e.g. 800K");
-            (name == "--vbitrate" ? request.VideoBitrate : request.AudioBitrate) = value;
-        } else if (name == "--audio" || name == "--subtitles") {
-            const bool audio = name == "--audio";
-            auto tracks = ParseTrackSelection(value, audio, !audio);
-            if (!tracks) return bad(audio ? "all, first or N[,N...]" : "all, none or N[,N...]");
-            (audio ? request.AudioTracks : request.SubtitleTracks) = *tracks;
-        } else {
-            error = "unknown option " + name;
-            return std::nullopt;
-        }
-    }
-    if (request.ProfileId.empty()) {
-        error = "-p PROFILE is required (see the profiles command)";
-        return std::nullopt;
-    }
-    if (request.Files.empty()) {
-        error = "no input files";
-        return std::nullopt;
-    }
-    if (request.Start && request.End && *request.End <= *request.Start) {
-        error = "--end must lie after --start";
-        return std::nullopt;
-    }
+    if (!HomeFolder().empty()) request.OutputFolder = DefaultOutputFolder();
+    const auto line = ParseCommandLine(ConvertOptions(request), arguments, error);
+    if (!line) return std::nullopt;
+    request.Files = line->Operands;
+    request.HelpAsked = line->HelpAsked;
+    if (request.HelpAsked) return request;
+    if (request.ProfileId.empty())
+        error = Say("-p PROFILE is required (see the profiles command)",
+                    "需要 -p PROFILE (见 profiles 命令)");
+    else if (request.Files.empty())
+        error = Say("no input files", "没有输入文件");
+    else if (request.Start && request.End && *request.End <= *request.Start)
+        error = Say("--end must lie after --start", "--end 必须在 --start 之后");
+    else if (request.OutputFolder.empty())
+        error =
+            Say("no home folder is known, so there is no default output folder: name one "
+                "with -o FOLDER",
+                "找不到用户的主文件夹, 因此没有默认输出文件夹: 请用 -o FOLDER 指定");
+    if (!error.empty()) return std::nullopt;
     return request;
+}
+
+std::string ConvertHelp() {
+    TConvertRequest unused;
+    return std::string(Say("usage: mkvconverter-cli convert -p PROFILE [OPTIONS] [--] FILE...\n"
+                           "Converts Matroska files with an output profile.\n\n",
+                           "用法: mkvconverter-cli convert -p PROFILE [选项] [--] 文件...\n"
+                           "用一个输出配置转换 Matroska 文件.\n\n")) +
+           OptionHelp(ConvertOptions(unused)) +
+           Say("\nEach output is named after its source in the output folder, as\n"
+               "SOURCE_(new)_ABCD.EXT with four random letters (never an existing file's name).\n"
+               "Standard output lists each output that is kept, one path a line; an output\n"
+               "stopped by a signal is followed by a tab and \"stopped\". See mkvconverter-cli\n"
+               "--help for the exit statuses.\n",
+               "\n每个输出文件以其源文件命名, 放在输出文件夹中: 源文件名_(new)_ABCD.扩展名\n"
+               "(四个随机字母, 不会与已有文件重名). 标准输出每行列出一个保留下来的输出文件;\n"
+               "被信号终止的输出文件后跟一个制表符和 \"stopped\". 退出码见 mkvconverter-cli "
+               "--help.\n");
 }

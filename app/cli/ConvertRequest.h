@@ -1,5 +1,5 @@
 #pragma once
-// The convert command's arguments, checked.
+// The command line of the convert command: what to convert, with which profile, where to.
 
 #include <cstdint>
 #include <optional>
@@ -22,12 +22,18 @@ struct TConvertRequest {
     std::string VideoBitrate;  // "NK"
     std::string AudioBitrate;  // "NK"
     TTrackSelection AudioTracks, SubtitleTracks;
+    std::optional<int> Crf;  // constant quality instead of a bitrate
+    int Jobs = 0;            // files converted at once; 0: all
     std::vector<std::string> Files;
+    bool HelpAsked = false;  // the rest is not checked then
 };
 
 // The request, or nothing with `error` telling what is wrong.
 std::optional<TConvertRequest> ParseConvertRequest(const std::vector<std::string>& arguments,
                                                    std::string& error);
+
+// The convert command's help: its usage line and every option.
+std::string ConvertHelp();
 
 // "HH:MM:SS" with an optional fraction of a second, in microseconds.
 std::optional<int64_t> ParseClockTime(const std::string& text);

@@ -31,7 +31,9 @@ void TCustomFFmpeg::ApplyPrivateOptions(void* object, unsigned target) const {
 void TCustomFFmpeg::SetBitrateOption(const std::string& name, const std::string& value) {
     if (!SetLibraryOption(name, value)) return;
     const AVMediaType type = StartsWith(name, "a") ? AVMEDIA_TYPE_AUDIO : AVMEDIA_TYPE_VIDEO;
-    if (optionContext_->CodecContext(type)->bit_rate < 1000)
+    // 0 asks for no bitrate target (constant quality), which is no slip of the unit.
+    const int64_t bitrate = optionContext_->CodecContext(type)->bit_rate;
+    if (bitrate > 0 && bitrate < 1000)
         Log(llWarning,
             "WARNING: The bitrate parameter is set too low. It takes bits/s as argument, not "
             "kbits/s");

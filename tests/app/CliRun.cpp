@@ -8,11 +8,12 @@
 
 #include "TestMediaFiles.h"
 
-TCliRun RunCli(const std::string& arguments) {
+TCliRun RunCli(const std::string& arguments, const std::string& prefix) {
     const std::string errors = TestFolder() + "stderr.txt";
     TCliRun run;
-    FILE* pipe = popen(
-        (std::string("'") + CLI_PATH + "' " + arguments + " 2>'" + errors + "'").c_str(), "r");
+    const std::string command =
+        "LC_ALL=C " + prefix + " '" + CLI_PATH + "' " + arguments + " 2>'" + errors + "'";
+    FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
     while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.Output.append(buffer, n);

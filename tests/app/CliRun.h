@@ -9,5 +9,6 @@ struct TCliRun {
     std::string Errors;  // standard error
 };
 
-// `arguments` are shell words.
-TCliRun RunCli(const std::string& arguments);
+// `arguments` are shell words, run under the shell words `prefix` when given. Messages are
+// English unless the prefix picks a language ("env LC_ALL= LANG=zh_CN.UTF-8").
+TCliRun RunCli(const std::string& arguments, const std::string& prefix = "");

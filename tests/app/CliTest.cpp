@@ -1,13 +1,11 @@
 // The headless converter as a script sees it: commands, exit statuses and messages.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "CliRun.h"
 #include "FFDecode.h"
 #include "TestMediaFiles.h"
 
@@ -15,32 +13,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TRun {
-    int Status = -1;
-    std::string Out, Err;
-};
-
-// Runs the converter with the shell words `arguments`, optionally under `prefix`.
-TRun Cli(const std::string& arguments, const std::string& prefix = "") {
-    const fs::path err = TestFolder() + "stderr.txt";
-    TRun run;
-    const std::string command =
-        prefix + " '" + CLI_PATH + "' " + arguments + " 2>'" + err.string() + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.Out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(err);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.Err = text.str();
-    return run;
-}
-
 std::string Quoted(const fs::path& path) {
     return "'" + path.string() + "'";
+}
+
+std::string FirstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
 }
 
 class CliTest : public ::testing::Test {
@@ -65,55 +43,117 @@ class CliTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(CliTest, ListsEveryProfileAsFourColumns) {
-    const TRun run = Cli("profiles");
-    ASSERT_EQ(run.Status, 0) << run.Err;
-    std::istringstream lines(run.Out);
+    const TCliRun run = RunCli("profiles");
+    ASSERT_EQ(run.Status, 0) << run.Errors;
+    std::istringstream lines(run.Output);
     int count = 0;
     for (std::string line; std::getline(lines, line); ++count)
         EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 3) << line;
     EXPECT_GE(count, 30);
-    EXPECT_NE(run.Out.find("common\tmp4-h264\tmp4\t"), std::string::npos);
-}
-
-TEST_F(CliTest, WithoutACommandItTellsHowToUseIt) {
-    const TRun run = Cli("");
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Out.rfind("usage: mkvconverter-cli", 0), 0u) << run.Out;
+    EXPECT_NE(run.Output.find("common\tmp4-h264\tmp4\t"), std::string::npos);
 }
 
 TEST_F(CliTest, ProbeDescribesFilesAndFailsOnMissingOnes) {
     const fs::path clip = Media("clip.mkv", TTestMediaSpec{});
-    TRun run = Cli("probe " + Quoted(clip));
-    EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_NE(run.Out.find("Format Name: matroska,webm"), std::string::npos) << run.Out;
-    run = Cli("probe " + Quoted(clip) + " " + Quoted(folder_ / "missing.mkv"));
+    TCliRun run = RunCli("probe " + Quoted(clip));
+    EXPECT_EQ(run.Status, 0) << run.Errors;
+    EXPECT_NE(run.Output.find("Format Name: matroska,webm"), std::string::npos) << run.Output;
+    run = RunCli("probe " + Quoted(clip) + " " + Quoted(folder_ / "missing.mkv"));
     EXPECT_EQ(run.Status, 1);
-    EXPECT_NE(run.Err.find("missing.mkv: No such file or directory"), std::string::npos);
+    EXPECT_NE(run.Errors.find("missing.mkv: No such file or directory"), std::string::npos);
 }
 
-TEST_F(CliTest, WrongCommandLinesAreUsageErrors) {
+// Each case: the command line, its exit status, and how the first line of standard output
+// (or, when the status is not 0, of standard error) begins.
+TEST_F(CliTest, CommandLinesFollowTheUsualConventions) {
     const fs::path clip = Media("clip.mkv", TTestMediaSpec{});
     const std::string file = " " + Quoted(clip);
+    const std::string missing = Quoted(folder_ / "missing.mkv");
+    const std::string out = " -o " + Quoted(folder_ / "conventions");
     const struct {
-        std::string Arguments, Message;
+        std::string Arguments;
+        int Status;
+        std::string FirstLine;
     } cases[] = {
-        {"frobnicate", "unknown command"},
-        {"convert" + file, "-p PROFILE is required"},
-        {"convert -p mp4-h264", "no input files"},
-        {"convert -p no-such-profile" + file, "unknown profile no-such-profile"},
-        {"convert -p mp4-h264 --crop 10,10,10" + file, "--crop"},
-        {"convert -p mp4-h264 --start 1:2" + file, "--start"},
-        {"convert -p mp4-h264 --start 00:00:05 --end 00:00:01" + file, "--end must lie after"},
-        {"convert -p mp4-h264 --size 641" + file, "--size"},
-        {"convert -p mp4-h264 --vbitrate 800" + file, "--vbitrate"},
-        {"convert -p mp4-h264 --frobnicate 1" + file, "unknown option"},
-        {"--loglevel chatty profiles", "unknown log level"},
+        {"", 0, "usage: mkvconverter-cli [OPTIONS] COMMAND"},
+        {"--help", 0, "usage: mkvconverter-cli [OPTIONS] COMMAND"},
+        {"-h profiles", 0, "usage: mkvconverter-cli [OPTIONS] COMMAND"},
+        {"--version", 0, "mkvconverter-cli 1."},
+        {"convert --help", 0, "usage: mkvconverter-cli convert"},
+        {"convert -p mp4-h264 -h" + file, 0, "usage: mkvconverter-cli convert"},
+        {"probe -h", 0, "usage: mkvconverter-cli probe"},
+        {"profiles --help", 0, "usage: mkvconverter-cli profiles"},
+        {"frobnicate", 2, "mkvconverter-cli: unknown command frobnicate"},
+        {"--frobnicate", 2, "mkvconverter-cli: unknown option --frobnicate"},
+        {"--loglevel chatty profiles", 2, "mkvconverter-cli: unknown log level chatty"},
+        {"--loglevel", 2, "mkvconverter-cli: option --loglevel needs a value"},
+        {"probe", 2, "mkvconverter-cli probe: at least one file is needed"},
+        {"probe -clip.mkv", 2, "mkvconverter-cli probe: unknown option -clip.mkv"},
+        {"profiles extra", 2, "mkvconverter-cli profiles: unexpected argument extra"},
+        {"convert" + file, 2, "mkvconverter-cli convert: -p PROFILE is required"},
+        {"convert -p", 2, "mkvconverter-cli convert: option -p needs a value (PROFILE)"},
+        {"convert -p mp4-h264", 2, "mkvconverter-cli convert: no input files"},
+        {"convert -p mp4-h264 --frobnicate", 2,
+         "mkvconverter-cli convert: unknown option --frobnicate"},
+        {"convert -p mp4-h264 --volume=50=2" + file, 2, "mkvconverter-cli convert: --volume:"},
+        {"convert --jobs=2 --frobnicate=1" + file, 2,
+         "mkvconverter-cli convert: unknown option --frobnicate"},
+        {"convert -p no-such-profile" + file, 2,
+         "mkvconverter-cli convert: unknown profile no-such-profile"},
+        {"convert -p mp4-h264 --crop 10,10,10" + file, 2, "mkvconverter-cli convert: --crop:"},
+        {"convert -p mp4-h264 --start 1:2" + file, 2, "mkvconverter-cli convert: --start:"},
+        {"convert -p mp4-h264 --start 00:00:05 --end 00:00:01" + file, 2,
+         "mkvconverter-cli convert: --end must lie after"},
+        {"convert -p mp4-h264 --size 641" + file, 2, "mkvconverter-cli convert: --size:"},
+        {"convert -p mp4-h264 --vbitrate 800" + file, 2, "mkvconverter-cli convert: --vbitrate:"},
+        {"convert -p mp4-h264 --jobs 0" + file, 2, "mkvconverter-cli convert: --jobs:"},
+        {"convert -p mp4-h264 --jobs two" + file, 2, "mkvconverter-cli convert: --jobs:"},
+        {"convert -p avi-divx --crf 20" + file, 2,
+         "mkvconverter-cli convert: --crf: profile avi-divx encodes with mpeg4, which has no "
+         "constant-quality mode"},
+        {"convert -p mp4-h264 --crf 60" + file, 2,
+         "mkvconverter-cli convert: --crf: the libx264 encoder takes 0 to 51"},
+        {"convert -p webm-vp9 --crf 64" + file, 2, "mkvconverter-cli convert: --crf:"},
+        // A failed file says why even when the libraries are silenced.
+        {"--loglevel quiet probe " + missing, 1, (folder_ / "missing.mkv: No such file").string()},
+        {"--loglevel quiet convert -p mp4-h264" + out + " " + missing, 1,
+         (folder_ / "missing.mkv: No such file").string()},
     };
     for (const auto& c : cases) {
-        const TRun run = Cli(c.Arguments);
-        EXPECT_EQ(run.Status, 2) << c.Arguments;
-        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << c.Arguments << "\n" << run.Err;
+        const TCliRun run = RunCli(c.Arguments);
+        EXPECT_EQ(run.Status, c.Status) << c.Arguments << "\n" << run.Errors;
+        const std::string line = FirstLine(c.Status == 0 ? run.Output : run.Errors);
+        EXPECT_EQ(line.rfind(c.FirstLine, 0), 0u) << c.Arguments << "\n" << line;
+        if (c.Status != 0) {
+            EXPECT_EQ(run.Output, "") << c.Arguments;
+        }
     }
+}
+
+TEST_F(CliTest, NamesThatBeginWithADashFollowTwoDashes) {
+    const fs::path folder = folder_ / "dashes";
+    fs::create_directories(folder);
+    fs::copy_file(Media("clip.mkv", TTestMediaSpec{}), folder / "-clip.mkv");
+    const std::string here = "cd " + Quoted(folder) + " && ";
+    TCliRun run = RunCli("probe -- -clip.mkv", here);
+    EXPECT_EQ(run.Status, 0) << run.Errors;
+    EXPECT_NE(run.Output.find("Format Name: matroska"), std::string::npos) << run.Output;
+    run = RunCli("convert -p mkv-h264 -o out -- -clip.mkv", here);
+    ASSERT_EQ(run.Status, 0) << run.Errors;
+    EXPECT_EQ(fs::path(FirstLine(run.Output)).filename().string().rfind("-clip.mkv_(new)_", 0), 0u)
+        << run.Output;
+}
+
+TEST_F(CliTest, WithoutAHomeFolderItAsksForAnOutputFolder) {
+    // A user namespace gives an account that has no entry, with HOME unset.
+    const std::string noAccount = "env -u HOME unshare --user --map-user=54321 --map-group=54321";
+    if (std::system((noAccount + " true 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "user namespaces are not available here";
+    const TCliRun run =
+        RunCli("convert -p mp4-h264 " + Quoted(Media("clip.mkv", TTestMediaSpec{})), noAccount);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Errors.find("name one with -o FOLDER"), std::string::npos) << run.Errors;
+    EXPECT_FALSE(fs::exists("/Documents"));
 }
 
 TEST_F(CliTest, ConvertsMatroskaFilesAndRefusesOthers) {
@@ -123,51 +163,143 @@ TEST_F(CliTest, ConvertsMatroskaFilesAndRefusesOthers) {
     spec.Format = "mp4";
     const fs::path mp4 = Media("clip.mp4", spec);
     const fs::path out = folder_ / "out";
-    const TRun run =
-        Cli("convert -p avi-divx -o " + Quoted(out) + " " + Quoted(mkv) + " " + Quoted(mp4));
+    const TCliRun run =
+        RunCli("convert -p avi-divx -o " + Quoted(out) + " " + Quoted(mkv) + " " + Quoted(mp4));
     EXPECT_EQ(run.Status, 1);  // one file was refused
-    EXPECT_NE(run.Err.find(mp4.string() + "不是本产品所支持的输入视频格式,无法添加到列表."),
-              std::string::npos)
-        << run.Err;
-    const std::string path = run.Out.substr(0, run.Out.find('\n'));
+    EXPECT_NE(run.Errors.find(mp4.string() + ": not a Matroska file"), std::string::npos)
+        << run.Errors;
+    const std::string path = run.Output.substr(0, run.Output.find('\n'));
     EXPECT_EQ(fs::path(path).parent_path(), out);
     EXPECT_EQ(fs::path(path).filename().string().rfind("clip.mkv_(new)_", 0), 0u) << path;
     EXPECT_NEAR(double(Duration(path)), 2e6, 0.1e6);
 }
 
+TEST_F(CliTest, ItsOwnMessagesSpeakChineseInAChineseLocale) {
+    TTestMediaSpec spec;
+    spec.Format = "mp4";
+    const fs::path mp4 = Media("clip.mp4", spec);
+    const std::string chinese = "env LC_ALL= LANG=zh_CN.UTF-8";
+    TCliRun run =
+        RunCli("convert -p mp4-h264 -o " + Quoted(folder_ / "zh") + " " + Quoted(mp4), chinese);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(FirstLine(run.Errors),
+              mp4.string() + "不是本产品所支持的输入视频格式,无法添加到列表.");
+    run = RunCli("convert --frobnicate", chinese);
+    EXPECT_EQ(FirstLine(run.Errors), "mkvconverter-cli convert: 未知选项 --frobnicate");
+    // The libraries' messages stay as they are written.
+    run = RunCli("probe " + Quoted(folder_ / "missing.mkv"), chinese);
+    EXPECT_NE(run.Errors.find("No such file or directory"), std::string::npos) << run.Errors;
+}
+
 TEST_F(CliTest, AnOutputFolderThatCannotBeMadeIsReported) {
     const fs::path clip = Media("clip.mkv", TTestMediaSpec{});
-    const TRun run = Cli("convert -p mp4-h264 -o /proc/no-folder-here " + Quoted(clip));
+    const TCliRun run = RunCli("convert -p mp4-h264 -o /proc/no-folder-here " + Quoted(clip));
     EXPECT_EQ(run.Status, 1);
-    EXPECT_NE(run.Err.find("cannot create the output folder /proc/no-folder-here"),
+    EXPECT_NE(run.Errors.find("cannot create the output folder /proc/no-folder-here"),
               std::string::npos)
-        << run.Err;
+        << run.Errors;
 }
 
 TEST_F(CliTest, TrimsToTheGivenRange) {
     TTestMediaSpec spec;
     spec.Duration = 4;
     const fs::path clip = Media("four.mkv", spec);
-    const TRun run = Cli("convert -p mkv-h264 --start 00:00:01 --end 00:00:02.500 -o " +
-                         Quoted(folder_ / "trim") + " " + Quoted(clip));
-    ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_NEAR(double(Duration(run.Out.substr(0, run.Out.find('\n')))), 1.5e6, 0.1e6);
+    const TCliRun run = RunCli("convert -p mkv-h264 --start 00:00:01 --end 00:00:02.500 -o " +
+                               Quoted(folder_ / "trim") + " " + Quoted(clip));
+    ASSERT_EQ(run.Status, 0) << run.Errors;
+    EXPECT_NEAR(double(Duration(run.Output.substr(0, run.Output.find('\n')))), 1.5e6, 0.1e6);
 }
 
-TEST_F(CliTest, CtrlCStopsCleanlyAndKeepsAValidShorterOutput) {
+// A file cut off after 45 % of its bytes still states the full duration in its header.
+TEST_F(CliTest, ATruncatedSourceConvertsWhatItHoldsWithAWarning) {
+    TTestMediaSpec spec;
+    spec.Duration = 5;
+    const fs::path whole = Media("five.mkv", spec);
+    const fs::path cut = folder_ / "cut.mkv";
+    fs::copy_file(whole, cut, fs::copy_options::overwrite_existing);
+    fs::resize_file(cut, fs::file_size(whole) * 45 / 100);
+    const std::string out = " -o " + Quoted(folder_ / "truncated") + " ";
+
+    TCliRun run = RunCli("convert -p mp4-h264" + out + Quoted(cut));
+    EXPECT_EQ(run.Status, 3) << run.Errors;
+    EXPECT_NE(run.Errors.find("cut.mkv: warning: the source ended at 00:00:02 of 00:00:05"),
+              std::string::npos)
+        << run.Errors;
+    const int64_t duration = Duration(FirstLine(run.Output));
+    EXPECT_GT(duration, 1.5e6);
+    EXPECT_LT(duration, 3e6);
+    // A failure elsewhere is the stronger news.
+    run = RunCli("convert -p mp4-h264" + out + Quoted(cut) + " " + Quoted(folder_ / "missing.mkv"));
+    EXPECT_EQ(run.Status, 1) << run.Errors;
+    // A whole source gives no warning.
+    run = RunCli("convert -p mp4-h264" + out + Quoted(whole));
+    EXPECT_EQ(run.Status, 0) << run.Errors;
+    EXPECT_EQ(run.Errors.find("warning"), std::string::npos) << run.Errors;
+}
+
+// A lower constant-quality number spends more bits on the same pictures.
+TEST_F(CliTest, ConstantQualityReplacesTheBitrate) {
+    TTestMediaSpec spec;
+    spec.AudioCodec.clear();
+    spec.Width = 1280;
+    spec.Height = 720;
+    const std::string clip = Quoted(Media("silent720.mkv", spec));
+    for (const char* profile : {"mp4-h264", "webm-vp9"}) {
+        int64_t sizes[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const char* crf = i == 0 ? "5" : "45";
+            const TCliRun run = RunCli(std::string("convert -p ") + profile + " --crf " + crf +
+                                       " -o " + Quoted(folder_ / "crf") + " " + clip);
+            ASSERT_EQ(run.Status, 0) << profile << " " << crf << "\n" << run.Errors;
+            sizes[i] = int64_t(fs::file_size(FirstLine(run.Output)));
+        }
+        EXPECT_GT(sizes[0], sizes[1]) << profile;
+    }
+}
+
+// With --jobs 1 the second file starts only when the first has ended.
+TEST_F(CliTest, JobsLimitsTheFilesConvertedAtOnce) {
+    const fs::path folder = folder_ / "jobs";
+    fs::create_directories(folder);
+    TTestMediaSpec spec;
+    spec.Duration = 8;  // long enough for progress lines before the end
+    const fs::path clip = Media("eight.mkv", spec);
+    fs::copy_file(clip, folder / "first.mkv");
+    fs::copy_file(clip, folder / "second.mkv");
+    const TCliRun run = RunCli("convert -p mkv-h264 --jobs 1 -o " + Quoted(folder / "out") + " " +
+                               Quoted(folder / "first.mkv") + " " + Quoted(folder / "second.mkv"));
+    ASSERT_EQ(run.Status, 0) << run.Errors;
+    const size_t firstDone = run.Errors.find("first.mkv: done");
+    const size_t secondStarts = run.Errors.find((folder / "second.mkv").string() + " [");
+    ASSERT_NE(firstDone, std::string::npos) << run.Errors;
+    ASSERT_NE(secondStarts, std::string::npos) << run.Errors;
+    EXPECT_LT(firstDone, secondStarts) << run.Errors;
+}
+
+// Ctrl-C, SIGTERM and SIGHUP stop every task the same way: the outputs stay playable and are
+// listed as stopped; the exit status is 128 + the signal's number.
+TEST_F(CliTest, StopSignalsKeepValidShorterOutputs) {
     TTestMediaSpec spec;
     spec.Width = 1280;
     spec.Height = 720;
     spec.Duration = 30;
     const fs::path clip = Media("long.mkv", spec);
-    const fs::path out = folder_ / "stopped";
-    const TRun run = Cli("convert -p mkv-hevc -o " + Quoted(out) + " " + Quoted(clip),
-                         "timeout --preserve-status -s INT 2");
-    EXPECT_EQ(run.Status, 130) << run.Err;
-    ASSERT_TRUE(fs::exists(out));
-    ASSERT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
-    const fs::path output = fs::directory_iterator(out)->path();
-    const int64_t duration = Duration(output.string());
-    EXPECT_GT(duration, 0) << output;
-    EXPECT_LT(duration, 30e6);
+    const struct {
+        const char* Signal;
+        int Status;
+    } cases[] = {{"INT", 130}, {"TERM", 143}, {"HUP", 129}};
+    for (const auto& c : cases) {
+        const fs::path out = folder_ / (std::string("stopped-") + c.Signal);
+        // MP4 is the container that needs its index written at the end.
+        const TCliRun run = RunCli("convert -p mp4-h264 -o " + Quoted(out) + " " + Quoted(clip),
+                                   std::string("timeout --preserve-status -s ") + c.Signal + " 2");
+        EXPECT_EQ(run.Status, c.Status) << c.Signal << "\n" << run.Errors;
+        ASSERT_TRUE(fs::exists(out)) << c.Signal;
+        ASSERT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
+        const fs::path output = fs::directory_iterator(out)->path();
+        EXPECT_EQ(run.Output, output.string() + "\tstopped\n") << c.Signal;
+        const int64_t duration = Duration(output.string());
+        EXPECT_GT(duration, 0) << c.Signal << " " << output;
+        EXPECT_LT(duration, 30e6) << c.Signal;
+    }
 }

@@ -271,11 +271,12 @@ TEST_F(TOptionsTest, BitratesInKilobitsAreWarnedAbout) {
     const std::string warning = "WARNING: The bitrate parameter is set too low.";
     job.SetEngineOption("b", "800000");
     job.SetEngineOption("ab", "128000");
+    job.SetEngineOption("b", "0");  // no bitrate target at all
     EXPECT_FALSE(log.Has(llWarning, warning));
     job.SetEngineOption("ab", "128");
     EXPECT_TRUE(log.Has(llWarning, warning));
     EXPECT_EQ(job.OptionContext()->CodecContext(AVMEDIA_TYPE_AUDIO)->bit_rate, 128);
-    EXPECT_EQ(job.OptionContext()->CodecContext(AVMEDIA_TYPE_VIDEO)->bit_rate, 800000);
+    EXPECT_EQ(job.OptionContext()->CodecContext(AVMEDIA_TYPE_VIDEO)->bit_rate, 0);
 }
 
 TEST_F(TOptionsTest, TheBitrateOptionIsTheVideoBitrateOnly) {
