@@ -208,7 +208,7 @@ TEST_F(Tracks, ACopyProfileRefusesACrop) {
     EXPECT_EQ(run.Status, 1);
     EXPECT_NE(run.Errors.find("failed: -vcodec copy and -crop are incompatible"), std::string::npos)
         << run.Errors;
-    EXPECT_NE(run.Errors.find("请选择一个重新编码的配置"), std::string::npos) << run.Errors;
+    EXPECT_NE(run.Errors.find("choose a profile that re-encodes"), std::string::npos) << run.Errors;
 }
 
 }  // namespace
