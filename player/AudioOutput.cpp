@@ -42,6 +42,7 @@ bool TPlayback::OpenAudioDevice() {
     sampleRate_ = wanted.freq;
     bytesPerSecond_ = sampleRate_ * 2 * deviceChannels_;
     deviceBufferBytes_ = int(obtained.size);
+    deviceBufferSeconds_ = double(deviceBufferBytes_) / bytesPerSecond_;
     audioFrame_.reset(FF.av_frame_alloc());
     audioPacket_.reset(FF.av_packet_alloc());
     audioBuffer_.assign(kSilenceBytes, 0);
@@ -60,7 +61,7 @@ void TPlayback::AudioCallback(void* playback, uint8_t* stream, int length) {
 }
 
 void TPlayback::FillAudio(uint8_t* stream, int length) {
-    audioCallbackTime_ = FF.av_gettime_relative();
+    const int64_t callbackTime = FF.av_gettime_relative();
     std::memset(stream, 0, size_t(length));  // SDL hands the buffer over unfilled
     while (length > 0) {
         if (audioBufferIndex_ >= audioBufferSize_) {
@@ -93,6 +94,9 @@ void TPlayback::FillAudio(uint8_t* stream, int length) {
         stream += n;
         length -= n;
     }
+    const int unplayed = audioBufferSize_ - audioBufferIndex_;
+    audioHeardClock_ = audioClock_ - double(unplayed) / bytesPerSecond_ - deviceBufferSeconds_;
+    audioCallbackTime_ = callbackTime;
 }
 
 bool TPlayback::ConvertAudioFrame(AVFrame* frame) {

@@ -202,7 +202,9 @@ class TPlayback {
     int convertedBytes_ = 0;
     TFramePtr audioFrame_;
     TPacketPtr audioPacket_;
-    std::atomic<int64_t> audioCallbackTime_{0};  // microseconds
+    std::atomic<int64_t> audioCallbackTime_{0};  // microseconds, 0 before the first callback
+    std::atomic<double> audioHeardClock_{0};     // the audio clock when that callback began
+    double deviceBufferSeconds_ = 0;
 
     // Display, play thread (the sample ring is written by the audio thread).
     int visualisation_ = 0;  // 0 none, 1 wave form

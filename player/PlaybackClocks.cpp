@@ -11,8 +11,12 @@ double TPlayback::Now() {
 }
 
 double TPlayback::AudioClock() const {
-    const int unplayed = audioBufferSize_ - audioBufferIndex_;
-    return audioClock_ - (bytesPerSecond_ > 0 ? double(unplayed) / bytesPerSecond_ : 0.0);
+    // The time of the sound being heard: what the last callback handed over started playing
+    // then, and plays for one device buffer.
+    const int64_t callbackTime = audioCallbackTime_;
+    if (callbackTime == 0 || bytesPerSecond_ == 0) return audioClock_;
+    const double sinceCallback = (FF.av_gettime_relative() - callbackTime) / 1e6;
+    return audioHeardClock_ + std::clamp(sinceCallback, 0.0, deviceBufferSeconds_);
 }
 
 double TPlayback::VideoClock() const {
