@@ -11,7 +11,7 @@ if [ -z "${INSIDE_XVFB:-}" ]; then
     ensure_packages
     configure_and_build --target mkvconverter
     export INSIDE_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    exec tools/with-xvfb.sh -screen 1280x1024x24 "$0" "$@"
 fi
 source tools/setup.sh
 home=$(mktemp -d)

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
+#include <memory>
 
 #include "AppFolders.h"
 #include "FMLoad.h"
@@ -47,8 +48,8 @@ int main(int argc, char* argv[]) {
     application.setWindowIcon(QIcon(ResourceFolder() + "app.png"));
     TQtDispatcher dispatcher;
 
-    TLoadFm splash(QPixmap(ResourceFolder() + "splash.png"));
-    splash.ShowNow();
+    auto splash = std::make_unique<TLoadFm>(QPixmap(ResourceFolder() + "splash.png"));
+    splash->ShowNow();
 
     TWindowViews views;
     TSystemDialogs dialogs;
@@ -56,7 +57,8 @@ int main(int argc, char* argv[]) {
     window.Commands().MediaInfoWindow();
     ActivateSkin(application, QString::fromStdString(ProgramFolder()) + "Skin/", kSkinName);
     Pause(kSplashMilliseconds);
-    splash.FadeOut(kFadeMilliseconds);
+    splash->FadeOut(kFadeMilliseconds);
+    splash.reset();
     window.Commands().ProfileChooser();
 
     ReportFirstPaint(window);

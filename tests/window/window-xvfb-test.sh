@@ -5,7 +5,7 @@
 set -euo pipefail
 if [ -z "${INSIDE_XVFB:-}" ]; then
     export INSIDE_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    exec "$(dirname "$0")/../../tools/with-xvfb.sh" -screen 1280x1024x24 "$0" "$@"
 fi
 program=$1 screenshot=$2 artifacts=$3
 mkdir -p "$artifacts"
