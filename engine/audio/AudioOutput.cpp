@@ -12,6 +12,9 @@
 namespace {
 
 constexpr int kInitialFifoSamples = 1024;
+// Seconds: Matroska keeps block times in milliseconds, and a decoder's blocks do not end on
+// them.
+constexpr double kTimestampJitter = 0.02;
 
 bool SameLayout(const AVChannelLayout& a, const AVChannelLayout& b) {
     return FF.av_channel_layout_compare(&a, &b) == 0;
@@ -35,8 +38,8 @@ bool TAudioOutput::TSampleBuffer::Reserve(int samples, int channels, AVSampleFor
 }
 
 TAudioOutput::TAudioOutput(AVCodecContext* encoder, AVStream* stream,
-                           const TAudioSyncOptions& options, TPacketSink sink,
-                           const void* sender, int64_t& syncPts, TAudioFifoPtr& fifo)
+                           const TAudioSyncOptions& options, TPacketSink sink, const void* sender,
+                           int64_t& syncPts, TAudioFifoPtr& fifo)
     : encoder_(encoder),
       options_(options),
       sender_(sender),
@@ -70,8 +73,7 @@ void TAudioOutput::ReserveConversion(int64_t inputSamples, int inputRate) {
     int64_t samples = (inputSamples * encoder_->sample_rate + inputRate) / inputRate;
     samples = std::max<int64_t>(samples * 2 + 10000, encoder_->frame_size);
     const int channels = encoder_->ch_layout.nb_channels;
-    const int64_t bytes =
-        samples * FF.av_get_bytes_per_sample(encoder_->sample_fmt) * channels;
+    const int64_t bytes = samples * FF.av_get_bytes_per_sample(encoder_->sample_fmt) * channels;
     if (bytes > INT_MAX) throw FFmpegException("Buffer sizes too large in do_audio_out");
     if (!conversion_.Reserve(int(samples), channels, encoder_->sample_fmt))
         throw FFmpegException("Out of memory in do_audio_out");
@@ -93,10 +95,9 @@ void TAudioOutput::PrepareConverter(const AVFrame* block) {
     SwrContext* made = nullptr;
     // The library only reads the layouts.
     AVChannelLayout* inputLayout = const_cast<AVChannelLayout*>(&block->ch_layout);
-    const bool ready =
-        FF.swr_alloc_set_opts2(&made, &encoder_->ch_layout, encoder_->sample_fmt,
-                               encoder_->sample_rate, inputLayout, format, block->sample_rate, 0,
-                               nullptr) >= 0;
+    const bool ready = FF.swr_alloc_set_opts2(&made, &encoder_->ch_layout, encoder_->sample_fmt,
+                                              encoder_->sample_rate, inputLayout, format,
+                                              block->sample_rate, 0, nullptr) >= 0;
     converter_.reset(made);
     if (ready && resample) {
         FF.av_opt_set_int(made, "filter_size", 16, 0);
@@ -109,10 +110,10 @@ void TAudioOutput::PrepareConverter(const AVFrame* block) {
     if (!ready || FF.swr_init(made) < 0) {
         converter_.reset();
         if (resample)
-            throw FFmpegException(FormatText(
-                "Can not resample %d channels @ %d Hz to %d channels @ %d Hz",
-                block->ch_layout.nb_channels, block->sample_rate,
-                encoder_->ch_layout.nb_channels, encoder_->sample_rate));
+            throw FFmpegException(
+                FormatText("Can not resample %d channels @ %d Hz to %d channels @ %d Hz",
+                           block->ch_layout.nb_channels, block->sample_rate,
+                           encoder_->ch_layout.nb_channels, encoder_->sample_rate));
         throw FFmpegException(FormatText("Cannot convert %s sample format to %s sample format",
                                          FF.av_get_sample_fmt_name(format),
                                          FF.av_get_sample_fmt_name(encoder_->sample_fmt)));
@@ -155,43 +156,37 @@ bool TAudioOutput::Synchronise(const AVFrame* block, TBlock& samples, int64_t sy
     const double syncTime = double(syncInputPts - startTime) / 1000000.0;
     const int rate = encoder_->sample_rate;
     const int buffered = FF.av_audio_fifo_size(fifo_.get());
-    if (options_.SyncMethod == 0) {
-        // The count starts where the first block stands and then only counts: the
-        // timestamps cannot jitter with the input's rounding, and a joined segment goes on
-        // from the samples the one before produced. Samples before the output's start
-        // (read with the pictures a seek went back to) are not part of it.
-        if (anchored_ || syncPts_ != 0 || buffered != 0) {
-            anchored_ = true;
-            return true;
-        }
-        const int64_t start = std::llrint(syncTime * rate);
-        if (start < 0 && !DropHead(block, samples, -start * block->sample_rate / rate))
-            return false;
-        syncPts_ = std::max<int64_t>(start, 0);
-        anchored_ = true;
-        return true;
-    }
     const double delta = syncTime * rate - double(syncPts_) - buffered;
     // In the block's samples.
     const int64_t inputDelta = int64_t(delta * block->sample_rate / rate);
-    if (std::fabs(delta) <= 50) return true;
-    if (isStart || std::fabs(delta) > options_.DriftThreshold * rate) {
-        isStart = false;
-        if (inputDelta < 0) {
-            Log(2, "discarding %d audio samples", int(-delta));
-            if (!DropHead(block, samples, -inputDelta)) return false;
-        } else {
-            PrependSilence(block, inputDelta, samples);
-            ReserveConversion(samples.Samples, block->sample_rate);
-            Log(2, "adding %d audio samples of silence", int(delta));
+    if (options_.SyncMethod == 0) {
+        // The blocks' timestamps lead, but only jumps beyond the container's rounding count:
+        // the first block stands exactly where it belongs (silence before sound that starts
+        // late, samples before the output's start dropped), a joined segment goes on from
+        // the samples the one before produced, and later holes are filled and overlaps cut.
+        const bool first = syncPts_ == 0 && buffered == 0;
+        if (first ? inputDelta == 0 : std::fabs(delta) <= kTimestampJitter * rate) return true;
+    } else {
+        if (std::fabs(delta) <= 50) return true;
+        if (!isStart && std::fabs(delta) <= options_.DriftThreshold * rate) {
+            if (options_.SyncMethod > 1) {
+                const int compensation =
+                    std::clamp(int(delta), -options_.SyncMethod, options_.SyncMethod);
+                Log(2, "compensating audio timestamp drift:%f compensation:%d in:%d", delta,
+                    compensation, rate);
+                FF.swr_set_compensation(converter_.get(), compensation, rate);
+            }
+            return true;
         }
-    } else if (options_.SyncMethod > 1) {
-        const int compensation =
-            std::clamp(int(delta), -options_.SyncMethod, options_.SyncMethod);
-        Log(2, "compensating audio timestamp drift:%f compensation:%d in:%d", delta,
-            compensation, rate);
-        FF.swr_set_compensation(converter_.get(), compensation, rate);
+        isStart = false;
     }
+    if (inputDelta < 0) {
+        Log(2, "discarding %d audio samples", int(-delta));
+        return DropHead(block, samples, -inputDelta);
+    }
+    PrependSilence(block, inputDelta, samples);
+    ReserveConversion(samples.Samples, block->sample_rate);
+    Log(2, "adding %d audio samples of silence", int(delta));
     return true;
 }
 
@@ -203,10 +198,9 @@ void TAudioOutput::Out(const AVFrame* block, int64_t syncInputPts, int64_t start
     TBlock samples{block->extended_data, block->nb_samples};
     if (!Synchronise(block, samples, syncInputPts, startTime, isStart)) return;
     if (converter_) {
-        const int converted = FF.swr_convert(converter_.get(), conversion_.Planes.data(),
-                                             conversion_.Samples,
-                                             const_cast<const uint8_t**>(samples.Data),
-                                             samples.Samples);
+        const int converted =
+            FF.swr_convert(converter_.get(), conversion_.Planes.data(), conversion_.Samples,
+                           const_cast<const uint8_t**>(samples.Data), samples.Samples);
         if (converted < 0) {
             if (options_.ExitOnError) throw FFmpegException("av_audio_convert() failed");
             GetLogger().Log(sender_, llError, "av_audio_convert() failed");
@@ -231,8 +225,8 @@ void TAudioOutput::Encode(const TBlock& samples) {
 
 void TAudioOutput::EncodeFromFifo(int samples, int frameSamples) {
     AVFrame* frame = frame_.get();
-    const bool fits = frame->data[0] && frameSamples <= frame->nb_samples &&
-                      FF.av_frame_is_writable(frame);
+    const bool fits =
+        frame->data[0] && frameSamples <= frame->nb_samples && FF.av_frame_is_writable(frame);
     if (!fits || frame->format != encoder_->sample_fmt) {
         FF.av_frame_unref(frame);
         frame->format = encoder_->sample_fmt;
@@ -255,6 +249,5 @@ void TAudioOutput::EncodeFromFifo(int samples, int frameSamples) {
 void TAudioOutput::Flush() {
     if (const int left = FF.av_audio_fifo_size(fifo_.get()); left > 0)
         EncodeFromFifo(left, shortLastFrame_ ? left : frameSize_);
-    if (frameSize_ > 0 || (encoder_->codec->capabilities & AV_CODEC_CAP_DELAY))
-        feed_.Send(nullptr);
+    if (frameSize_ > 0 || (encoder_->codec->capabilities & AV_CODEC_CAP_DELAY)) feed_.Send(nullptr);
 }

@@ -58,7 +58,6 @@ private:
     bool shortLastFrame_;
     int64_t& syncPts_;
     TAudioFifoPtr& fifo_;
-    bool anchored_ = false;  // without "async": the count has its start
 
     // Converter from the blocks' format, rate and channels to the encoder's, when they
     // differ or "async" stretches; rebuilt when the blocks change.

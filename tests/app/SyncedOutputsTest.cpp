@@ -1,0 +1,83 @@
+// Sound and pictures stay together through holes in the source's audio, sound that starts
+// late, trims and end times, in every container.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CliRun.h"
+#include "ConvertedFiles.h"
+#include "TestMediaFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int64_t kSecond = 1000000;
+
+class SyncedOutputs : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
+    }
+    static TFileFacts Convert(const std::string& name, const TTestMediaSpec& spec,
+                              const std::string& profile, const std::string& more = "") {
+        std::string error;
+        const std::string source = GeneratedFile(name, spec, error);
+        EXPECT_EQ(error, "");
+        TFileFacts failed;
+        failed.Error = "no source";
+        if (source.empty()) return failed;
+        const fs::path folder = TestFolder() + "synced-" + profile;
+        const TCliRun run = RunCli("convert -p " + profile + " -o '" + folder.string() + "' " +
+                                   more + " '" + source + "'");
+        EXPECT_EQ(run.Status, 0) << run.Output << run.Errors;
+        failed.Error = "conversion failed";
+        if (run.Status != 0) return failed;
+        return ReadFacts(run.Output.substr(0, run.Output.find('\n')));
+    }
+};
+
+// Where sound is heard, against the output's picture start when it has pictures.
+std::vector<std::pair<int64_t, int64_t>> Heard(const TFileFacts& facts) {
+    std::vector<std::pair<int64_t, int64_t>> heard = facts.Audio.Sounds;
+    const int64_t zero = facts.Video.Present ? facts.Video.Start : 0;
+    for (auto& [start, end] : heard) start -= zero, end -= zero;
+    return heard;
+}
+
+TEST_F(SyncedOutputs, SoundAfterAHoleInTheAudioStaysInItsPlace) {
+    TTestMediaSpec spec;
+    spec.Width = 320;
+    spec.Height = 180;
+    spec.Duration = 4;
+    spec.AudioCodec = "pcm_s16le";
+    spec.AudioHoles = {{1, 2}};
+    for (const char* profile : {"mkv-h264", "avi-xvid"}) {
+        SCOPED_TRACE(profile);
+        const TFileFacts facts = Convert("audio-hole.mkv", spec, profile);
+        ASSERT_EQ(facts.Error, "");
+        const auto heard = Heard(facts);
+        ASSERT_EQ(heard.size(), 2u);
+        EXPECT_NEAR(double(heard[0].second), 1.0 * kSecond, 0.05 * kSecond);
+        EXPECT_NEAR(double(heard[1].first), 3.0 * kSecond, 0.05 * kSecond);
+        EXPECT_NEAR(double(heard[1].second), 4.0 * kSecond, 0.1 * kSecond);
+    }
+}
+
+TEST_F(SyncedOutputs, SoundThatStartsLateStartsLateInEveryContainer) {
+    TTestMediaSpec spec;
+    spec.Width = 320;
+    spec.Height = 180;
+    spec.AudioStart = 0.5;
+    for (const char* profile : {"mkv-h264", "mp4-h264", "avi-xvid", "audio-mp3", "audio-wav"}) {
+        SCOPED_TRACE(profile);
+        const TFileFacts facts = Convert("late-audio.mkv", spec, profile);
+        ASSERT_EQ(facts.Error, "");
+        const auto heard = Heard(facts);
+        ASSERT_FALSE(heard.empty());
+        EXPECT_NEAR(double(heard[0].first), 0.5 * kSecond, 0.05 * kSecond);
+    }
+}
+
+}  // namespace
