@@ -11,7 +11,7 @@
 namespace {
 
 class TAudioOutputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
@@ -37,8 +37,9 @@ protected:
     }
 
     static int64_t Samples(const std::vector<TPacketRecord>& packets) {
-        return std::accumulate(packets.begin(), packets.end(), int64_t(0),
-                               [](int64_t sum, const TPacketRecord& p) { return sum + p.Duration; });
+        return std::accumulate(
+            packets.begin(), packets.end(), int64_t(0),
+            [](int64_t sum, const TPacketRecord& p) { return sum + p.Duration; });
     }
     static std::function<int64_t(int)> Steady(int samples) {
         return [samples](int k) { return int64_t(k) * samples * 1000000 / 44100; };
@@ -116,8 +117,8 @@ TEST_F(TAudioOutputTest, TheRestIsAShortFrameWhereTheEncoderTakesOne) {
         const int frame = encoder->frame_size;
         const auto packets = Feed(encoder.get(), {}, 10, 1000, AV_SAMPLE_FMT_FLTP, Steady(1000));
         // Short: exactly the samples given; else whole frames, the last padded with silence.
-        const int64_t expected = c.Short ? 10000 + encoder->initial_padding
-                                         : (10000 + frame - 1) / frame * frame;
+        const int64_t expected =
+            c.Short ? 10000 + encoder->initial_padding : (10000 + frame - 1) / frame * frame;
         EXPECT_EQ(Samples(packets), expected) << c.Codec;
     }
 }
@@ -180,15 +181,38 @@ TEST_F(TAudioOutputTest, AudioBeforeTheStartIsDropped) {
     }
 }
 
-TEST_F(TAudioOutputTest, WithoutAsyncTimestampsCountSamplesFromTheFirstBlock) {
-    TCodecContextPtr encoder = OpenAudioEncoder("pcm_s16le", 44100, 2, AV_SAMPLE_FMT_S16);
-    ASSERT_TRUE(encoder);
-    // Starts at 0.1 s, with timestamps rounded to whole milliseconds as Matroska keeps them.
-    const auto packets = Feed(encoder.get(), {}, 20, 1024, AV_SAMPLE_FMT_S16, [](int k) {
-        return 100000 + (int64_t(k) * 1024 * 1000 / 44100) * 1000;
-    });
-    ASSERT_EQ(packets.size(), 20u);
-    for (size_t i = 0; i < packets.size(); ++i) EXPECT_EQ(packets[i].Pts, 4410 + int64_t(i) * 1024);
+// Without "async" the output follows the blocks' timestamps, but not their rounding: the
+// packets stay contiguous, sound that starts late gets silence before it, a hole is filled
+// and an overlap cut.
+TEST_F(TAudioOutputTest, WithoutAsyncTheTimestampsLeadBeyondTheirRounding) {
+    // Block k of 1024 samples from 0.1 s on, in whole milliseconds as Matroska keeps them;
+    // from block 10 on moved by `jump` microseconds.
+    const struct {
+        const char* Name;
+        int64_t Jump;
+        int64_t Samples;  // in the output
+    } cases[] = {
+        {"rounding only", 0, 4410 + 20 * 1024},
+        {"hole", 500000, 4410 + 20 * 1024 + 22050},
+        {"overlap", -200000, 4410 + 20 * 1024 - 8820},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCodecContextPtr encoder = OpenAudioEncoder("pcm_s16le", 44100, 2, AV_SAMPLE_FMT_S16);
+        ASSERT_TRUE(encoder);
+        const auto packets = Feed(encoder.get(), {}, 20, 1024, AV_SAMPLE_FMT_S16, [&](int k) {
+            return 100000 + (int64_t(k) * 1024 * 1000 / 44100) * 1000 + (k >= 10 ? c.Jump : 0);
+        });
+        ASSERT_FALSE(packets.empty());
+        EXPECT_EQ(packets[0].Pts, 0);
+        for (size_t i = 1; i < packets.size(); ++i)
+            EXPECT_EQ(packets[i].Pts, packets[i - 1].Pts + packets[i - 1].Duration);
+        const int64_t samples = Samples(packets);
+        if (c.Jump == 0)
+            EXPECT_EQ(samples, c.Samples);
+        else  // within the jitter tolerance and one block
+            EXPECT_NEAR(double(samples), double(c.Samples), 882 + 1024);
+    }
 }
 
 TEST_F(TAudioOutputTest, AsyncAboveOneCompensatesDriftWithinItsLimit) {
@@ -206,7 +230,7 @@ TEST_F(TAudioOutputTest, AsyncAboveOneCompensatesDriftWithinItsLimit) {
     EXPECT_TRUE(log.Has(llVerbose, "compensating audio timestamp drift:"));
     const int64_t input = int64_t(blocks) * 1000;
     const int64_t output = Samples(packets);
-    EXPECT_GT(output, input + 441);      // stretched
+    EXPECT_GT(output, input + 441);              // stretched
     EXPECT_LE(output, input + 4 * 1000 + 1000);  // by at most 1000 samples a second
 }
 
