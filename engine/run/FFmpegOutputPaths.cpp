@@ -16,9 +16,10 @@ void TCustomFFmpeg::CreateOutputPaths() {
                                                std::move(sink), this, output.SyncPts, output.Fifo);
         } else if (output.Type == AVMEDIA_TYPE_VIDEO) {
             const bool variableRate = output.File->Context->oformat->flags & AVFMT_VARIABLE_FPS;
-            const TVideoSyncOptions videoSync{opt_.VideoSyncMethod, variableRate,
-                                              opt_.MaxVideoFrames,  opt_.Verbose,
-                                              opt_.TopFieldFirst,   opt_.SameQuality};
+            TVideoSyncOptions videoSync{opt_.VideoSyncMethod, variableRate,
+                                        opt_.MaxVideoFrames,  opt_.Verbose,
+                                        opt_.TopFieldFirst,   opt_.SameQuality};
+            if (opt_.RecordingTime != kNoLimit) videoSync.EndTime = opt_.RecordingTime;
             output.Video = std::make_unique<TVideoOutput>(
                 output.Encoder(), output.Stream(), videoSync, std::move(output.Scaler), videoHooks_,
                 run.SyncCounts, std::move(sink), [this] { return bool(control_.StopRequested); },

@@ -8,9 +8,8 @@
 #include "TextFormat.h"
 
 TVideoOutput::TVideoOutput(AVCodecContext* encoder, AVStream* stream,
-                           const TVideoSyncOptions& options,
-                           std::unique_ptr<TVideoScaler> scaler, TVideoHooks& hooks,
-                           TFrameSyncCounts& counts, TPacketSink sink,
+                           const TVideoSyncOptions& options, std::unique_ptr<TVideoScaler> scaler,
+                           TVideoHooks& hooks, TFrameSyncCounts& counts, TPacketSink sink,
                            std::function<bool()> stopRequested, const void* sender,
                            int64_t& syncPts, int& frameNumber)
     : encoder_(encoder),
@@ -24,28 +23,29 @@ TVideoOutput::TVideoOutput(AVCodecContext* encoder, AVStream* stream,
       interlaced_(encoder->flags & (AV_CODEC_FLAG_INTERLACED_DCT | AV_CODEC_FLAG_INTERLACED_ME)),
       syncPts_(syncPts),
       frameNumber_(frameNumber),
-      frame_(FF.av_frame_alloc()) {
-    if (!frame_) throw FFmpegException("Out of memory");
+      frame_(FF.av_frame_alloc()),
+      endFrames_(options.EndTime == INT64_MAX
+                     ? 1e300
+                     : double(options.EndTime) / 1000000.0 / av_q2d(encoder->time_base)),
+      heldSource_(FF.av_frame_alloc()),
+      heldPicture_(FF.av_frame_alloc()) {
+    if (!frame_ || !heldSource_ || !heldPicture_) throw FFmpegException("Out of memory");
 }
 
-int TVideoOutput::FramesToWrite(double syncIpts) {
-    if (options_.SyncMethod == 0) {
-        syncPts_ = std::llrint(syncIpts);
-        return 1;
-    }
-    int frames = 1;
-    const double delta = syncIpts - double(syncPts_);
-    if (delta < -1.1) {
-        frames = 0;
-    } else if (options_.SyncMethod == 2 ||
-               (options_.SyncMethod == -1 && options_.VariableFrameRate)) {
-        if (delta <= -0.6)
-            frames = 0;
-        else if (delta > 0.6)
-            syncPts_ = std::llrint(syncIpts);
-    } else if (delta > 1.1) {
-        frames = int(std::lrint(delta));
-    }
+namespace {
+
+// In frames: how far a picture's time may lie after an output frame's and still be shown
+// in it, so that rounded container times and a start off by part of a frame (audio priming
+// moves the pictures) add no frame.
+constexpr double kTimeTolerance = 0.6;
+
+}  // namespace
+
+bool TVideoOutput::FixedRate() const {
+    return options_.SyncMethod == 1 || (options_.SyncMethod == -1 && !options_.VariableFrameRate);
+}
+
+void TVideoOutput::Count(int frames) {
     if (frames == 0) {
         ++counts_.Dropped;
         counts_.Event = true;
@@ -56,19 +56,56 @@ int TVideoOutput::FramesToWrite(double syncIpts) {
         if (options_.Verbose > 2)
             GetLogger().Log(sender_, llVerbose, FormatText("*** %d dup!", frames - 1));
     }
+}
+
+// Without a fixed rate: each picture once at its own time, unless it comes too early.
+int TVideoOutput::FramesToWrite(double syncIpts) {
+    if (syncIpts >= endFrames_ - kTimeTolerance) return 0;
+    if (options_.SyncMethod == 0) {
+        syncPts_ = std::llrint(syncIpts);
+        return 1;
+    }
+    const double delta = syncIpts - double(syncPts_);
+    int frames = 1;
+    if (delta <= -0.6)
+        frames = 0;
+    else if (delta > 0.6)
+        syncPts_ = std::llrint(syncIpts);
+    Count(frames);
     return frames;
 }
 
 void TVideoOutput::Out(const AVFrame* picture, int64_t syncInputPts, int64_t startTime) {
-    const double syncTime = double(syncInputPts - startTime) / 1000000.0;
-    int frames = FramesToWrite(syncTime / av_q2d(encoder_->time_base));
-    frames = std::min(frames, options_.MaxFrames - frameNumber_);
+    const double time = double(syncInputPts - startTime) / 1000000.0 / av_q2d(encoder_->time_base);
+    if (FixedRate()) {
+        if (heldSource_->data[0]) {
+            WriteHeld(time);
+            heldInterval_ = time - heldTime_;
+        }
+        const AVFrame* scaled = scaler_ ? scaler_->Apply(picture) : picture;
+        FF.av_frame_unref(heldSource_.get());
+        FF.av_frame_unref(heldPicture_.get());
+        if (!scaled) return;
+        if (FF.av_frame_ref(heldSource_.get(), picture) < 0 ||
+            FF.av_frame_ref(heldPicture_.get(), scaled) < 0)
+            throw FFmpegException("Out of memory");
+        heldTime_ = time;
+        return;
+    }
+    const int frames = std::min(FramesToWrite(time), options_.MaxFrames - frameNumber_);
     if (frames <= 0) return;
     const AVFrame* scaled = scaler_ ? scaler_->Apply(picture) : picture;
-    if (!scaled) return;
+    if (scaled) Encode(picture, scaled);
+}
+
+void TVideoOutput::WriteHeld(double until) {
+    const double end = std::min(until, endFrames_) - kTimeTolerance;
+    int frames = int(std::max<int64_t>(0, int64_t(std::ceil(end)) - syncPts_));
+    Count(frames);
+    frames = std::min(frames, options_.MaxFrames - frameNumber_);
     for (int copy = 0; copy < frames; ++copy) {
         if (copy > 0 && stopRequested_ && stopRequested_()) break;
-        Encode(picture, scaled);
+        Encode(heldSource_.get(), heldPicture_.get());
     }
 }
 
@@ -94,4 +131,11 @@ void TVideoOutput::Encode(const AVFrame* source, const AVFrame* picture) {
     ++frameNumber_;
 }
 
-void TVideoOutput::Flush() { feed_.Send(nullptr); }
+void TVideoOutput::Flush() {
+    if (heldSource_->data[0]) {
+        WriteHeld(heldTime_ + heldInterval_);
+        FF.av_frame_unref(heldSource_.get());
+        FF.av_frame_unref(heldPicture_.get());
+    }
+    feed_.Send(nullptr);
+}

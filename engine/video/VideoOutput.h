@@ -2,7 +2,9 @@
 // The video output path of one encoded output stream: keeps the output frame rate by
 // dropping or duplicating pictures ("vsync"), crops and scales them (unless a filter graph
 // did), offers them to the output hook and the preview, encodes them and passes the packets
-// on, each with the duration of one frame. Used on the job's worker thread.
+// on, each with the duration of one frame. At a fixed output rate each output frame shows the
+// source picture on screen at its time, so a picture is written once the next one (or the
+// end) tells how long it stays. Used on the job's worker thread.
 
 #include <climits>
 #include <cstdint>
@@ -18,8 +20,9 @@ struct TVideoSyncOptions {
     bool VariableFrameRate = false;  // the output format takes variable frame rates
     int MaxFrames = INT_MAX;         // "vframes"
     int Verbose = 1;
-    int TopFieldFirst = -1;          // "top": -1 as decoded
-    bool SameQuality = false;        // "sameq"
+    int TopFieldFirst = -1;       // "top": -1 as decoded
+    bool SameQuality = false;     // "sameq"
+    int64_t EndTime = INT64_MAX;  // microseconds after the start: nothing is shown from it on
 };
 
 // Dropped and duplicated pictures of a job, for its progress report.
@@ -30,25 +33,30 @@ struct TFrameSyncCounts {
 };
 
 class TVideoOutput {
-public:
+  public:
     // `encoder` is opened. `scaler` is null when a filter graph delivers the pictures at the
     // encoder's size and format. `stopRequested` is asked between the copies of a
     // duplicated picture. The stream's sync pts (frames produced, in the encoder's time
     // base) and frame number belong to the caller, so that a joined segment can take them
     // over.
     TVideoOutput(AVCodecContext* encoder, AVStream* stream, const TVideoSyncOptions& options,
-                 std::unique_ptr<TVideoScaler> scaler, TVideoHooks& hooks,
-                 TFrameSyncCounts& counts, TPacketSink sink, std::function<bool()> stopRequested,
-                 const void* sender, int64_t& syncPts, int& frameNumber);
+                 std::unique_ptr<TVideoScaler> scaler, TVideoHooks& hooks, TFrameSyncCounts& counts,
+                 TPacketSink sink, std::function<bool()> stopRequested, const void* sender,
+                 int64_t& syncPts, int& frameNumber);
 
     // One decoded (or filtered) picture. `syncInputPts` is the sync input stream's pts and
     // `startTime` the job's start time, both microseconds.
     void Out(const AVFrame* picture, int64_t syncInputPts, int64_t startTime);
-    // At the end of the input: drains the encoder.
+    // At the end of the input: the last picture for as long as the one before it stayed,
+    // then drains the encoder.
     void Flush();
 
-private:
+  private:
+    bool FixedRate() const;
     int FramesToWrite(double syncIpts);
+    // The held picture for every output frame before `until` (in frames).
+    void WriteHeld(double until);
+    void Count(int frames);
     void Encode(const AVFrame* source, const AVFrame* picture);
 
     AVCodecContext* encoder_;
@@ -62,5 +70,10 @@ private:
     bool interlaced_;
     int64_t& syncPts_;
     int& frameNumber_;
-    TFramePtr frame_;  // the picture handed to the encoder, reused
+    TFramePtr frame_;   // the picture handed to the encoder, reused
+    double endFrames_;  // the end time in frames
+    // At a fixed rate: the picture on screen, as decoded and as it is encoded, its time and
+    // how long the one before it stayed (in frames).
+    TFramePtr heldSource_, heldPicture_;
+    double heldTime_ = 0, heldInterval_ = 1;
 };
