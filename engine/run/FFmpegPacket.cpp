@@ -42,7 +42,9 @@ bool TCustomFFmpeg::ProcessPacket(TInputStream& input, const AVPacket* packet) {
         const int64_t ahead = input.Pts - (FF.av_gettime_relative() - input.StartWallTime);
         if (ahead > 1000) std::this_thread::sleep_for(std::chrono::milliseconds(ahead / 1000));
     }
-    if (opt_.StartTime != 0 && input.Pts < opt_.StartTime) return true;
+    // Subtitle cues may still be on screen at the start: their outputs cut them.
+    if (opt_.StartTime != 0 && input.Pts < opt_.StartTime && input.Type() != AVMEDIA_TYPE_SUBTITLE)
+        return true;
     for (TOutputStream& output : run_->OutputStreams)
         if (output.Source == &input && !output.EncodingNeeded) CopyPacket(output, input, packet);
     return true;
@@ -87,7 +89,6 @@ bool TCustomFFmpeg::DecodeSubtitle(TInputStream& input, const AVPacket* packet) 
         AVSubtitle& Subtitle;
         ~TFree() { FF.avsubtitle_free(&Subtitle); }
     } release{subtitle};
-    if (opt_.StartTime != 0 && input.Pts < opt_.StartTime) return true;
     for (TOutputStream& output : run_->OutputStreams)
         if (output.Source == &input && output.EncodingNeeded)
             SubtitleOut(
@@ -125,6 +126,15 @@ void TCustomFFmpeg::CopyPacket(TOutputStream& output, TInputStream& input, const
                          ? FF.av_rescale_q(packet->duration, from, to)
                          : FF.av_rescale_q(input.NextPts - input.Pts, AV_TIME_BASE_Q, to);
     copy->pos = -1;
+    // The cue on screen at the start is cut to it; one already over is left out.
+    if (output.Type == AVMEDIA_TYPE_SUBTITLE && copy->pts != AV_NOPTS_VALUE && copy->pts < 0) {
+        if (copy->pts + copy->duration <= 0) {
+            FF.av_packet_unref(copy);
+            return;
+        }
+        copy->duration += copy->pts;
+        copy->pts = copy->dts = 0;
+    }
     WritePacket(output, copy);
     FF.av_packet_unref(copy);
     ++output.FrameNumber;

@@ -10,6 +10,17 @@ void TCustomFFmpeg::SubtitleOut(TOutputStream& output, AVSubtitle& subtitle, int
         Log(llError, "Subtitle packets must have a pts");
         return;
     }
+    // Cues move with the start time; the one on screen at the start is cut to it, one
+    // already over is left out.
+    int64_t shown = pts - opt_.StartTime + int64_t(subtitle.start_display_time) * 1000;
+    int64_t length = (int64_t(subtitle.end_display_time) - subtitle.start_display_time) * 1000;
+    if (shown < 0) {
+        if (shown + length <= 0) return;
+        length += shown;
+        shown = 0;
+    }
+    subtitle.start_display_time = 0;
+    subtitle.end_display_time = uint32_t(length / 1000);
     AVCodecContext* encoder = output.Encoder();
     AVStream* stream = output.Stream();
     std::vector<uint8_t>& buffer = run_->SubtitleBuffer;
@@ -17,9 +28,7 @@ void TCustomFFmpeg::SubtitleOut(TOutputStream& output, AVSubtitle& subtitle, int
     // DVB subtitles are shown by one packet and cleared by another.
     const bool dvb = encoder->codec_id == AV_CODEC_ID_DVB_SUBTITLE;
     for (int pass = 0; pass < (dvb ? 2 : 1); ++pass) {
-        subtitle.pts = pts + int64_t(subtitle.start_display_time) * 1000;
-        subtitle.end_display_time -= subtitle.start_display_time;
-        subtitle.start_display_time = 0;
+        subtitle.pts = shown;
         const int size =
             FF.avcodec_encode_subtitle(encoder, buffer.data(), int(buffer.size()), &subtitle);
         if (size < 0) throw FFmpegException("Subtitle encoding failed");

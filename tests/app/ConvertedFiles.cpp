@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 
 #include "FFDecode.h"
 #include "FFHandles.h"
@@ -74,12 +74,18 @@ double SampleValue(const AVFrame* block, int channel, int index) {
     const uint8_t* data = block->extended_data[planar ? channel : 0];
     const int at = planar ? index : index * channels + channel;
     switch (FF.av_get_packed_sample_fmt(format)) {
-        case AV_SAMPLE_FMT_FLT: return reinterpret_cast<const float*>(data)[at];
-        case AV_SAMPLE_FMT_DBL: return reinterpret_cast<const double*>(data)[at];
-        case AV_SAMPLE_FMT_S16: return reinterpret_cast<const int16_t*>(data)[at] / 32768.0;
-        case AV_SAMPLE_FMT_S32: return reinterpret_cast<const int32_t*>(data)[at] / 2147483648.0;
-        case AV_SAMPLE_FMT_U8: return (data[at] - 128) / 128.0;
-        default: return 0;
+        case AV_SAMPLE_FMT_FLT:
+            return reinterpret_cast<const float*>(data)[at];
+        case AV_SAMPLE_FMT_DBL:
+            return reinterpret_cast<const double*>(data)[at];
+        case AV_SAMPLE_FMT_S16:
+            return reinterpret_cast<const int16_t*>(data)[at] / 32768.0;
+        case AV_SAMPLE_FMT_S32:
+            return reinterpret_cast<const int32_t*>(data)[at] / 2147483648.0;
+        case AV_SAMPLE_FMT_U8:
+            return (data[at] - 128) / 128.0;
+        default:
+            return 0;
     }
 }
 
@@ -108,7 +114,7 @@ TFileFacts ReadFacts(const std::string& path) {
         return facts;
     }
     AVFormatContext* context = probe.FormatContext();
-    int video = -1, audio = -1;
+    int video = -1, audio = -1, subtitle = -1;
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         const AVStream* stream = context->streams[i];
         const AVCodecParameters* p = stream->codecpar;
@@ -122,10 +128,14 @@ TFileFacts ReadFacts(const std::string& path) {
             v.PixelFormat = name ? name : "none";
             v.FieldOrder = p->field_order;
             AVRational sample = stream->sample_aspect_ratio.num ? stream->sample_aspect_ratio
-                                                                 : p->sample_aspect_ratio;
+                                                                : p->sample_aspect_ratio;
             if (!sample.num) sample = {1, 1};
             v.DisplayAspect = p->height ? av_q2d(sample) * p->width / p->height : 0;
             v.FrameRate = stream->avg_frame_rate;
+        }
+        if (p->codec_type == AVMEDIA_TYPE_SUBTITLE && subtitle < 0) {
+            subtitle = int(i);
+            facts.Subtitle.Present = true;
         }
         if (p->codec_type == AVMEDIA_TYPE_AUDIO && audio < 0) {
             audio = int(i);
@@ -142,11 +152,20 @@ TFileFacts ReadFacts(const std::string& path) {
         const int kind = packet->stream_index == video ? 0 : packet->stream_index == audio ? 1 : -1;
         const int64_t pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
         if (kind == 0 && packet->duration <= 0) ++facts.Video.PacketsWithoutDuration;
+        if (packet->stream_index == subtitle && pts != AV_NOPTS_VALUE) {
+            const AVRational base = context->streams[subtitle]->time_base;
+            const int64_t start = FF.av_rescale_q(pts, base, AV_TIME_BASE_Q);
+            if (facts.Subtitle.FirstEnd == 0 || start < facts.Subtitle.Start) {
+                facts.Subtitle.Start = start;
+                facts.Subtitle.FirstEnd =
+                    FF.av_rescale_q(pts + packet->duration, base, AV_TIME_BASE_Q);
+            }
+        }
         if (kind >= 0 && pts != AV_NOPTS_VALUE) {
             const AVRational base = context->streams[packet->stream_index]->time_base;
             start[kind] = std::min(start[kind], FF.av_rescale_q(pts, base, AV_TIME_BASE_Q));
-            end[kind] = std::max(end[kind], FF.av_rescale_q(pts + packet->duration, base,
-                                                            AV_TIME_BASE_Q));
+            end[kind] =
+                std::max(end[kind], FF.av_rescale_q(pts + packet->duration, base, AV_TIME_BASE_Q));
         }
         FF.av_packet_unref(packet.get());
     }

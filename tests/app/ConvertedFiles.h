@@ -14,11 +14,11 @@ struct TVideoFacts {
     int Width = 0, Height = 0;
     std::string PixelFormat;
     AVFieldOrder FieldOrder = AV_FIELD_UNKNOWN;
-    double DisplayAspect = 0;     // width × sample aspect / height
-    AVRational FrameRate{0, 1};   // the stream's average frame rate
-    int64_t Start = 0, End = 0;   // microseconds, by the packets' timestamps
+    double DisplayAspect = 0;    // width × sample aspect / height
+    AVRational FrameRate{0, 1};  // the stream's average frame rate
+    int64_t Start = 0, End = 0;  // microseconds, by the packets' timestamps
     int PacketsWithoutDuration = 0;
-    int InterlacedPictures = 0;   // decoded pictures flagged interlaced
+    int InterlacedPictures = 0;  // decoded pictures flagged interlaced
     int Pictures = 0;
     double Combing = 0;  // mean luma step between neighbouring lines over mean within a line
 };
@@ -29,10 +29,15 @@ struct TAudioFacts {
     // inside, in microseconds.
     std::vector<std::pair<int64_t, int64_t>> Sounds;
 };
+struct TSubtitleFacts {
+    bool Present = false;
+    int64_t Start = 0, FirstEnd = 0;  // microseconds: the first cue's start and end
+};
 struct TFileFacts {
     std::string Error;  // empty when the probe could read the file
     TVideoFacts Video;
     TAudioFacts Audio;
+    TSubtitleFacts Subtitle;
     std::string StreamTags;  // every tag of every stream, "KEY=value;"
 };
 TFileFacts ReadFacts(const std::string& path);

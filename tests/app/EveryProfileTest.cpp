@@ -77,9 +77,11 @@ struct TSource {
     int Width, Height;
     const char* PixelFormat;
     const char* EvenSize;  // what "ignore_me" gives
+    double Seconds;
 };
-const TSource kSources[] = {{"source.mkv", 640, 360, "", "640x360"},
-                            {"odd-10bit.mkv", 721, 405, "yuv444p10le", "720x404"}};
+// The untidy one is short: the 4K profiles take long.
+const TSource kSources[] = {{"source.mkv", 640, 360, "", "640x360", 3},
+                            {"odd-10bit.mkv", 721, 405, "yuv444p10le", "720x404", 1}};
 
 // Everyday players decode 8-bit 4:2:0; HEVC keeps 10 bits for 10-bit sources.
 std::string PlayableFormat(const TSource& source, const AVCodecParameters* stream) {
@@ -109,7 +111,7 @@ void EveryProfile::ConvertsAsPromised(const TSource& source) {
     spec.Width = source.Width;
     spec.Height = source.Height;
     spec.PixelFormat = source.PixelFormat;
-    spec.Duration = 3;
+    spec.Duration = source.Seconds;
     std::string error;
     const std::string input = GeneratedFile(source.Name, spec, error);
     ASSERT_EQ(error, "");
@@ -127,7 +129,7 @@ void EveryProfile::ConvertsAsPromised(const TSource& source) {
     EXPECT_NE(std::string(context->iformat->name).find(DemuxerOf(profile.DefaultExt)),
               std::string::npos)
         << context->iformat->name;
-    EXPECT_NEAR(double(DurationOf(path)), 3e6, 0.2e6);
+    EXPECT_NEAR(double(DurationOf(path)), source.Seconds * 1e6, 0.2e6);
 
     const int video = FF.av_find_best_stream(const_cast<AVFormatContext*>(context),
                                              AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);

@@ -80,4 +80,39 @@ TEST_F(SyncedOutputs, SoundThatStartsLateStartsLateInEveryContainer) {
     }
 }
 
+// With B-frames, as real files have them: packets read before the end hold pictures after it.
+TTestMediaSpec Reordered(double seconds) {
+    TTestMediaSpec spec;
+    spec.Width = 320;
+    spec.Height = 180;
+    spec.Duration = seconds;
+    spec.VideoOptions = {{"preset", "medium"}};
+    spec.Subtitles = true;  // a cue every second, 800 ms long
+    return spec;
+}
+
+TEST_F(SyncedOutputs, AnEndTimeEndsPicturesAndSoundTogether) {
+    const TFileFacts facts =
+        Convert("reordered.mkv", Reordered(4), "mkv-h264", "--start 00:00:01 --end 00:00:02");
+    ASSERT_EQ(facts.Error, "");
+    // The muxer may move every stream by the audio encoder's priming.
+    EXPECT_LT(facts.Video.Start, 0.03 * kSecond);
+    EXPECT_NEAR(double(facts.Video.End - facts.Video.Start), 1.0 * kSecond, 0.045 * kSecond);
+    EXPECT_NEAR(double(facts.Audio.End - facts.Video.Start), 1.0 * kSecond, 0.045 * kSecond);
+}
+
+TEST_F(SyncedOutputs, ATrimStartsEveryStreamAtZeroAndCutsTheCueOnScreen) {
+    // The cue of 1.0 to 1.8 s is on screen at the start.
+    const TFileFacts facts =
+        Convert("reordered.mkv", Reordered(4), "mkv-h264", "--start 00:00:01.5 --end 00:00:03");
+    ASSERT_EQ(facts.Error, "");
+    ASSERT_TRUE(facts.Subtitle.Present);
+    // At most the audio encoder's priming before the pictures, no gap at the head.
+    EXPECT_LT(facts.Video.Start, 0.03 * kSecond);
+    EXPECT_LT(facts.Audio.Start, 0.03 * kSecond);
+    EXPECT_EQ(facts.Subtitle.Start, facts.Video.Start);
+    EXPECT_NEAR(double(facts.Subtitle.FirstEnd - facts.Subtitle.Start), 0.3 * kSecond,
+                0.03 * kSecond);
+}
+
 }  // namespace
