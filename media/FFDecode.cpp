@@ -106,9 +106,9 @@ AVCodecContext* TFFDecoder::OpenVideoCodec(int index) {
         return nullptr;
     }
     codec->pkt_timebase = stream->time_base;
-    // As many threads as cores, on the slices of one picture: frame threads would have to be
-    // fed a packet each, and decode as many pictures, before the first one came out.
-    codec->thread_count = 0;
+    // As many threads as cores by default, on the slices of one picture: frame threads would
+    // have to be fed a packet each, and decode as many pictures, before the first one came out.
+    codec->thread_count = threadCount_;
     codec->thread_type = FF_THREAD_SLICE;
     std::lock_guard lock(CodecLock());
     if (FF.avcodec_open2(codec.get(), decoder, nullptr) < 0) {

@@ -81,6 +81,10 @@ public:
 
     void CloseFile() override;
 
+    // Decoding threads of the codecs opened from now on; 0, the default, is one per core.
+    // One thread starts far faster, which is what a single picture such as a thumbnail needs.
+    void SetThreadCount(int count) { threadCount_ = count; }
+
     // The next picture of a video stream; -1 takes the selected or the first video stream.
     bool Decode(int streamIndex = -1);
     // The decoded picture as a 24-bit bitmap; black and false when it cannot be converted.
@@ -121,6 +125,7 @@ private:
     TFramePtr picture_;  // the last picture, while PictureReady
     TPacketPtr packet_;
     TFrameBitmap converter_{24};
+    int threadCount_ = 0;
     int defaultStream_ = -1;
     int64_t defaultStartTime_ = 0;
     int videoStream_ = -1;

@@ -1,19 +1,15 @@
 #include "FRMVideoItem.h"
 
 #include <QEnterEvent>
-#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QProgressBar>
 #include <QStyle>
 #include <QToolButton>
-#include <cmath>
 #include <filesystem>
 
-#include "FFDecode.h"
+#include "FileProber.h"
 #include "Messages.h"
-#include "SourceTracks.h"
 #include "UnitTools.h"
 
 namespace {
@@ -22,19 +18,6 @@ constexpr int kButtonSize = 16;
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-// The bitmap stretched into the area without distortion, centred along the other side;
-// halves round to even.
-QRect FitRect(QSize source, QRect area) {
-    const double e = double(source.width()) / area.width();
-    const double f = double(source.height()) / area.height();
-    if (e >= f) {
-        const int g = int(std::nearbyint((area.height() - source.height() / e) / 2));
-        return QRect(QPoint(area.left(), area.top() + g), QPoint(area.right(), area.bottom() - g));
-    }
-    const int g = int(std::nearbyint((area.width() - source.width() / f) / 2));
-    return QRect(QPoint(area.left() + g, area.top()), QPoint(area.right() - g, area.bottom()));
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
@@ -83,7 +66,7 @@ void TVidoeItemFrm::CreateControls(const TRowArtwork& artwork) {
     spnlImgBorder_->resize(62, 41);
     imgSlit_ = new QLabel(spnlImgBorder_);
     imgSlit_->setObjectName("imgSlit");
-    imgSlit_->setGeometry(1, 1, 60, 39);
+    imgSlit_->setGeometry(QRect(QPoint(1, 1), kThumbnailSize));
     imgSlit_->setCursor(Qt::PointingHandCursor);
     imgSlit_->setToolTip("点击查看媒体信息");
 
@@ -158,43 +141,16 @@ void TVidoeItemFrm::resizeEvent(QResizeEvent* event) {
     LayOut();
 }
 
-void TVidoeItemFrm::AttachProbe(TFFDecoder& probe) {
-    sourceDuration_ = probe.FileStreamInfo().Duration;
-    AttachSource(info_,
-                 {probe.FileName(), probe.FileInfoText(), sourceDuration_, probe.VideoStreamCount(),
-                  SourceTracksOf(probe.FormatContext()), probe.FileSize()});
+void TVidoeItemFrm::AttachProbe(const TProbedFile& probe) {
+    sourceDuration_ = probe.Facts.Duration;
+    AttachSource(info_, probe.Facts);
     lblSourceName_->setText(Text(info_.SourceName));
     lblSourceName_->setToolTip(Text(info_.SourceName));
     QString ext = Text(std::filesystem::path(info_.SourceName).extension().string());
     lblExt_->setText(ext.remove('.'));
     if (!info_.DurationText.empty()) lblLength_->setText(Text(info_.DurationText));
-    if (probe.VideoStreamCount() > 0) DrawThumbnail(probe);
-}
-
-void TVidoeItemFrm::DrawThumbnail(TFFDecoder& probe) {
-    if (!probe.Decode(-1)) {
-        emit LogLine("***解码出现错误: " + Text(probe.LastErrMsg()));
-        return;
-    }
-    TBitmap bitmap;
-    if (!probe.CopyToBitmap(bitmap)) {
-        emit LogLine("***添加到位图失败, 错误: " + Text(probe.LastErrMsg()));
-        return;
-    }
-    if (bitmap.Width * bitmap.Height == 0) return;
-    // Only the small picture is kept: a row must not hold a full-size frame.
-    const QImage frame(bitmap.Pixels.data(), bitmap.Width, bitmap.Height, bitmap.Stride,
-                       QImage::Format_BGR888);
-    QPixmap thumbnail(imgSlit_->size());
-    thumbnail.fill(Qt::black);
-    const QRect target = FitRect(frame.size(), thumbnail.rect());
-    QPainter painter(&thumbnail);
-    // A cheap reduction first keeps the smooth scaling of a large frame fast.
-    const QImage reduced = frame.scaled(target.size() * 4, Qt::KeepAspectRatio);
-    painter.drawImage(
-        target, reduced.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    painter.end();
-    imgSlit_->setPixmap(thumbnail);
+    if (!probe.LogLine.empty()) emit LogLine(Text(probe.LogLine));
+    if (!probe.Thumbnail.isNull()) imgSlit_->setPixmap(QPixmap::fromImage(probe.Thumbnail));
 }
 
 void TVidoeItemFrm::ApplyProfile(const TProfile& profile) {

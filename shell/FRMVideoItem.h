@@ -15,7 +15,7 @@
 class QLabel;
 class QProgressBar;
 class QToolButton;
-class TFFDecoder;
+struct TProbedFile;
 
 // The pictures every row shows; loaded once by the list.
 struct TRowArtwork {
@@ -33,6 +33,7 @@ class TVidoeItemFrm : public QFrame {
     Q_OBJECT
   public:
     static constexpr int kRowWidth = 730, kRowHeight = 52;
+    static constexpr QSize kThumbnailSize{60, 39};
 
     TVidoeItemFrm(const std::string& itemKey, const TRowArtwork& artwork, QWidget* parent);
 
@@ -41,9 +42,8 @@ class TVidoeItemFrm : public QFrame {
     const TMediaInfo& MediaInfo() const { return info_; }
     int64_t SourceDuration() const { return sourceDuration_; }
 
-    // Fills the source fields from the probe and draws the thumbnail; the probe is not kept,
-    // so its decoder can be closed afterwards.
-    void AttachProbe(TFFDecoder& probe);
+    // Fills the source fields from what the probe found and shows its thumbnail.
+    void AttachProbe(const TProbedFile& probe);
     // Copies the profile's default choices and shows the new size estimate.
     void ApplyProfile(const TProfile& profile);
     void UpdateSizeEstimate();
@@ -81,7 +81,6 @@ class TVidoeItemFrm : public QFrame {
   private:
     void CreateControls(const TRowArtwork& artwork);
     void LayOut();
-    void DrawThumbnail(TFFDecoder& probe);
     void ShowHoverButtons(bool shown);
 
     TMediaInfo info_;

@@ -34,6 +34,8 @@ TVideoListFrm::TVideoListFrm(QWidget* parent, TShellContext& context)
     setAcceptDrops(true);
     LoadArtwork();
     CreateControls();
+    prober_ = std::make_unique<TFileProber>(
+        TVidoeItemFrm::kThumbnailSize, [this](TProbedFile& file) { AddProbed(file); }, nullptr);
     ConnectEncoder();
     context_.Ports.TaskList = this;
     context_.Hub.RegisterProfileSlot(kProfileSlot,
@@ -275,7 +277,9 @@ void TVideoListFrm::RemoveSelected() {
 }
 
 void TVideoListFrm::ClearList() {
-    pending_.clear();
+    prober_->Cancel();
+    addTotal_ = addDone_ = addAccepted_ = 0;
+    ShowAddProgress();
     for (TVidoeItemFrm* row : std::vector<TVidoeItemFrm*>(rows_))
         if (Removable(row)) FreeRow(row);
     selection_.Clear();

@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QPointer>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "FFEncode.h"
 #include "FRMVideoItem.h"
+#include "FileProber.h"
 #include "TaskSelection.h"
 #include "ViewPorts.h"
 #include "Watermark.h"
@@ -35,7 +35,7 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     // one call appear in reverse order.
     void AddFiles(const std::vector<std::string>& names) override;
     // True while added files are still being probed.
-    bool Adding() const { return !pending_.empty(); }
+    bool Adding() const;
     void RemoveSelected() override;
     void ClearList() override;
     void SelectAll() override;
@@ -69,11 +69,6 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    struct TPendingFile {
-        std::string Name;
-        int Position;  // in the list the caller gave
-    };
-
     // Creation and layout
     void CreateControls();
     void LoadArtwork();
@@ -83,8 +78,8 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     void ShowAddProgress();
 
     // Adding (FRMVideoListAdd.cpp)
-    void AddPending();
-    bool AddOne(const TPendingFile& file);
+    void AddProbed(TProbedFile& file);
+    void FinishAdding();
 
     // Selection and rows
     std::vector<std::string> Keys() const;
@@ -119,9 +114,8 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
 
     std::vector<TVidoeItemFrm*> rows_;
     TTaskSelection selection_;
-    std::deque<TPendingFile> pending_;
+    std::unique_ptr<TFileProber> prober_;
     int addTotal_ = 0, addDone_ = 0, addAccepted_ = 0;
-    bool addScheduled_ = false;
 
     // The conversion. The watermarks are made before the start and read by the workers
     // until every task has ended; nothing else of the list is touched off the main thread.

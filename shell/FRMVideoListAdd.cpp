@@ -1,18 +1,17 @@
 // TVideoListFrm: adding files, from the add actions, a drop or the command line. Each file is
-// probed and becomes a row when it is a Matroska file; the window keeps answering meanwhile.
+// probed on a worker and becomes a row when it is a Matroska file; the window keeps answering
+// meanwhile.
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
-#include <QTimer>
 #include <QUrl>
 
 #include "ConversionSettings.h"
-#include "FFDecode.h"
 #include "FRMVideoList.h"
+#include "FileProber.h"
 #include "MainActions.h"
 #include "MediaFileFilter.h"
 #include "Messages.h"
@@ -21,9 +20,6 @@
 #include "UnitTools.h"
 
 namespace {
-
-// Probing goes on for this long before the window gets its turn again.
-constexpr int kAddSliceMilliseconds = 40;
 
 // The local files and folders of a drag, in the order given.
 std::vector<std::string> LocalPaths(const QMimeData* data) {
@@ -37,30 +33,36 @@ std::vector<std::string> LocalPaths(const QMimeData* data) {
 }  // namespace
 
 void TVideoListFrm::AddFiles(const std::vector<std::string>& names) {
-    for (size_t i = names.size(); i-- > 0;) pending_.push_back({names[i], int(i)});
+    for (size_t i = names.size(); i-- > 0;) prober_->Add(names[i], int(i));
     addTotal_ += int(names.size());
-    if (!addScheduled_) {
-        addScheduled_ = true;
-        QTimer::singleShot(0, this, [this] { AddPending(); });
-    }
+    if (names.empty()) FinishAdding();
     ShowAddProgress();
 }
 
-void TVideoListFrm::AddPending() {
-    QElapsedTimer slice;
-    slice.start();
-    while (!pending_.empty() && slice.elapsed() < kAddSliceMilliseconds) {
-        const TPendingFile file = pending_.front();
-        pending_.pop_front();
-        if (AddOne(file)) ++addAccepted_;
-        ++addDone_;
+bool TVideoListFrm::Adding() const {
+    return prober_->Pending() > 0;
+}
+
+void TVideoListFrm::AddProbed(TProbedFile& file) {
+    ++addDone_;
+    if (file.Opened && !file.Matroska) {
+        ShowInformation(this, QString::fromStdString(NotMatroskaText(file.Name)));
+    } else if (file.Opened) {
+        ++addAccepted_;
+        const std::string key = TPFTools::RandomLetters16() + std::to_string(file.Position);
+        auto* row = new TVidoeItemFrm(key, artwork_, content_);
+        row->SetColumnWidths(columns_);
+        ConnectRow(row);
+        rows_.push_back(row);
+        LayOutFrom(int(rows_.size()) - 1);
+        row->AttachProbe(file);
+        row->show();
     }
     ShowAddProgress();
-    if (!pending_.empty()) {
-        QTimer::singleShot(0, this, [this] { AddPending(); });
-        return;
-    }
-    addScheduled_ = false;
+    if (!Adding()) FinishAdding();
+}
+
+void TVideoListFrm::FinishAdding() {
     if (addTotal_ > 1)
         context_.Hub.LogLine(
             QString("已添加 %1 个文件 (共 %2 个)").arg(addAccepted_).arg(addTotal_).toStdString());
@@ -68,28 +70,11 @@ void TVideoListFrm::AddPending() {
     LayOutFrom(0);
     imgGuideInfo_->hide();
     imgIdxpic_->hide();
-}
-
-bool TVideoListFrm::AddOne(const TPendingFile& file) {
-    TFFDecoder probe;
-    if (!probe.LoadFile(file.Name)) return false;
-    if (!IsMatroskaSource(probe.FileInfoText())) {
-        ShowInformation(this, QString::fromStdString(NotMatroskaText(file.Name)));
-        return false;
-    }
-    const std::string key = TPFTools::RandomLetters16() + std::to_string(file.Position);
-    auto* row = new TVidoeItemFrm(key, artwork_, content_);
-    row->SetColumnWidths(columns_);
-    ConnectRow(row);
-    rows_.push_back(row);
-    LayOutFrom(int(rows_.size()) - 1);
-    row->AttachProbe(probe);
-    row->show();
-    return true;
+    ShowAddProgress();
 }
 
 void TVideoListFrm::ShowAddProgress() {
-    if (pending_.empty()) {
+    if (!Adding()) {
         lblAddProgress_->hide();
         return;
     }

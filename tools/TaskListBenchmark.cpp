@@ -1,0 +1,143 @@
+// tasklist-benchmark: how fast the window's task list takes many files, and what it holds.
+//
+// usage: tasklist-benchmark generate N FOLDER   writes N 1920x1080 H.264 + AAC Matroska files
+//        tasklist-benchmark measure FOLDER      adds every .mkv of FOLDER to the task list of
+//                                               the main window and prints the figures
+// tools/tasklist-benchmark.sh runs both, the second in its own process under a real X server.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "BenchmarkSetup.h"
+#include "FMMain.h"
+#include "FRMVideoList.h"
+#include "QtDispatcher.h"
+#include "ShellContext.h"
+#include "ShellDialogs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Generate(int files, const fs::path& folder) {
+    if (!LoadBenchmarkLibraries()) return 1;
+    fs::create_directories(folder);
+    TTestMediaSpec spec;
+    spec.Width = 1920;
+    spec.Height = 1080;
+    spec.Duration = 2;
+    for (int i = 0; i < files; ++i) {
+        spec.FrameRate = {25 + i % 6, 1};  // files that differ a little
+        const fs::path path = folder / ("bench-" + std::to_string(i) + ".mkv");
+        if (const std::string error = GenerateTestMedia(spec, path.string()); !error.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Kilobytes of a line of /proc/self/status ("VmHWM:", "VmRSS:").
+long StatusKilobytes(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key));
+    return -1;
+}
+
+// The main window with the task list and empty places for the other views.
+class TListViews : public TMainViewFactory {
+  public:
+    QWidget* CreateTaskList(QWidget* panelLeft, TShellContext& context) override {
+        return new TVideoListFrm(panelLeft, context);
+    }
+    QWidget* CreateQuickParams(QWidget* p, TShellContext&) override { return new QWidget(p); }
+    QWidget* CreatePlayControl(QWidget* p, TShellContext&) override { return new QWidget(p); }
+    QWidget* CreateAllParams(QWidget* p, TShellContext&) override { return new QWidget(p); }
+    QWidget* CreateMediaInfo(QWidget*, TShellContext&) override { return nullptr; }
+    QWidget* CreateProfileChooser(QWidget*, TShellContext&) override { return nullptr; }
+    std::unique_ptr<QDialog> CreateEffectsEditor(QWidget*, TShellContext&, int) override {
+        return nullptr;
+    }
+};
+
+class TNoDialogs : public TShellDialogs {
+  public:
+    QStringList OpenFiles(QWidget*, const QString&) override { return {}; }
+    QString BrowseForFolder(QWidget*, const QString&, const QString&) override { return {}; }
+};
+
+int Measure(int argc, char** argv, const fs::path& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".mkv") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    if (files.empty()) {
+        std::fprintf(stderr, "no .mkv files in %s\n", folder.c_str());
+        return 1;
+    }
+    QApplication application(argc, argv);
+    TQtDispatcher dispatcher;
+    TListViews views;
+    TNoDialogs dialogs;
+    TMainApp window(BENCHMARK_START_FOLDER, views, dialogs);
+    window.show();
+    auto* list = window.findChild<TVideoListFrm*>();
+    const long baseline = StatusKilobytes("VmRSS:");
+
+    // The longest the event loop went without turning: how long the window did not answer.
+    QElapsedTimer clock, sinceTick;
+    qint64 longestGap = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceTick.elapsed());
+        sinceTick.restart();
+    });
+    qint64 firstRow = -1;
+    clock.start();
+    sinceTick.start();
+    ticker.start();
+    list->AddFiles(files);
+    while (list->Adding() || firstRow < 0) {
+        application.processEvents(QEventLoop::AllEvents, 50);
+        if (firstRow < 0 && !list->Rows().empty()) firstRow = clock.elapsed();
+    }
+    application.processEvents();  // the last rows painted
+    const qint64 allRows = clock.elapsed();
+    ticker.stop();
+
+    int thumbnails = 0;
+    for (const TVidoeItemFrm* row : list->Rows())
+        thumbnails += !row->findChild<QLabel*>("imgSlit")->pixmap().isNull();
+    std::printf(
+        "task list: %zu files of 1920x1080 H.264 + AAC: all rows with thumbnails shown "
+        "after %.2f s (first row after %lld ms, %d thumbnails); the window answered at "
+        "least every %lld ms\n",
+        list->Rows().size(), allRows / 1000.0, static_cast<long long>(firstRow), thumbnails,
+        static_cast<long long>(longestGap));
+    std::printf("memory: peak %.1f MB, now %.1f MB with %zu rows (%.1f MB before adding)\n",
+                StatusKilobytes("VmHWM:") / 1024.0, StatusKilobytes("VmRSS:") / 1024.0,
+                list->Rows().size(), baseline / 1024.0);
+    return thumbnails == int(files.size()) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "generate" && argc == 4) return Generate(std::atoi(argv[2]), argv[3]);
+    if (command == "measure" && argc == 3) return Measure(argc, argv, argv[2]);
+    std::fprintf(stderr, "usage: tasklist-benchmark generate N FOLDER | measure FOLDER\n");
+    return 2;
+}
