@@ -96,6 +96,19 @@ class TaskListTest : public QObject {
                     .hasMatch());
     }
 
+    void clearingWhileAddingDropsTheFilesNotYetListed() {
+        std::vector<std::string> many;
+        for (int i = 0; i < 40; ++i)
+            many.push_back(MediaFile("many" + std::to_string(i) + ".mkv", 1));
+        list_->AddFiles(many);
+        list_->ClearList();
+        QVERIFY(!list_->Adding());
+        QTest::qWait(300);  // files being probed come back and are dropped
+        QVERIFY(list_->Rows().empty());
+        list_->AddFiles({many[0]});
+        QTRY_COMPARE(list_->Rows().size(), 1u);
+    }
+
     void rowShowsTheSourceAndTheSizeEstimateOfItsProfile() {
         Fill({"clip.mkv"}, 3);
         TVidoeItemFrm* row = Row(0);
