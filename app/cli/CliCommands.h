@@ -4,8 +4,11 @@
 
 #include "CliOptions.h"
 
-// One line per profile: category name, unique_id, extension, full name (tab-separated).
+// One line per profile: category name, unique_id, extension, full name (tab-separated);
+// with --details what each profile makes.
 int ListProfiles(const TArguments& arguments);
+// What the profiles named by their ids make.
+int ShowProfiles(const TArguments& arguments);
 // The information text of each file; 1 when a file cannot be opened.
 int ProbeFiles(const TArguments& arguments);
 // Converts Matroska files with a profile.

@@ -19,7 +19,8 @@ std::string ProgramHelp(const std::vector<TOption>& options) {
                "usage: mkvconverter-cli [OPTIONS] COMMAND [ARGUMENTS]\n"
                "Converts Matroska (MKV) files without the window.\n\n"
                "Commands (COMMAND --help tells more):\n"
-               "  profiles              list the output profiles: category, id, extension, name\n"
+               "  profiles [--details]  list the output profiles: category, id, extension, name\n"
+               "  profile ID...         what the profiles make: container, encoders, sizes, rates\n"
                "  probe FILE...         describe media files\n"
                "  convert -p PROFILE [OPTIONS] FILE...\n"
                "                        convert Matroska files\n\n"
@@ -27,7 +28,8 @@ std::string ProgramHelp(const std::vector<TOption>& options) {
                "用法: mkvconverter-cli [选项] 命令 [参数]\n"
                "不开窗口转换 Matroska (MKV) 文件.\n\n"
                "命令 (命令 --help 可查看详情):\n"
-               "  profiles              列出输出配置: 分类, 编号, 扩展名, 名称\n"
+               "  profiles [--details]  列出输出配置: 分类, 编号, 扩展名, 名称\n"
+               "  profile 编号...       配置的输出内容: 容器, 编码器, 尺寸, 码率\n"
                "  probe 文件...         显示媒体文件的信息\n"
                "  convert -p PROFILE [选项] 文件...\n"
                "                        转换 Matroska 文件\n\n"
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
 
     static const std::map<std::string, int (*)(const TArguments&)> commands = {
         {"profiles", ListProfiles},
+        {"profile", ShowProfiles},
         {"probe", ProbeFiles},
         {"convert", ConvertFiles},
     };

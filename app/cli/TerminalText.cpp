@@ -1,5 +1,6 @@
 #include "TerminalText.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -88,6 +89,10 @@ std::string ShortenMiddle(const std::string& text, int columns) {
         tailBegin = glyph->Begin;
     }
     return text.substr(0, headEnd) + "…" + text.substr(tailBegin);
+}
+
+std::string PadToColumns(const std::string& text, int columns) {
+    return text + std::string(size_t(std::max(1, columns - TextColumns(text))), ' ');
 }
 
 std::string WrapText(const std::string& text, int columns, int indent) {

@@ -12,6 +12,9 @@ std::string ShortenMiddle(const std::string& text, int columns);
 // The first characters of `text` that fit in `columns`.
 std::string CutToColumns(const std::string& text, int columns);
 
+// `text` followed by spaces up to `columns` (at least one space after it).
+std::string PadToColumns(const std::string& text, int columns);
+
 // `text` broken at spaces into lines that end by column `columns` (a longer word stays
 // whole). Every line begins at column `indent`: the lines after the first are indented by
 // that many spaces, the first is where the caller placed it.

@@ -53,6 +53,38 @@ TEST_F(CliTest, ListsEveryProfileAsFourColumns) {
     EXPECT_NE(run.Output.find("common\tmp4-h264\tmp4\t"), std::string::npos);
 }
 
+// A profile told without the catalog's XML, in the user's language.
+TEST_F(CliTest, ProfileDetailsTellWhatAProfileMakes) {
+    TCliRun run = RunCli("profile mp4-h264 audio-mp3");
+    ASSERT_EQ(run.Status, 0) << run.Errors;
+    EXPECT_EQ(FirstLine(run.Output), "mp4-h264: MP4 video (H.264)");
+    for (const char* part :
+         {"container  mp4 (also: m4v)", "video      H.264 (libx264), the default",
+          "video      MPEG-4 (mpeg4)", "bitrate       2000K; choices: 256K,",
+          "size          source size; choices:", "channels      stereo; choices: mono, stereo",
+          "sample rate   44100", "\naudio-mp3: MP3 audio\n", "video      none"})
+        EXPECT_NE(run.Output.find(part), std::string::npos) << part << "\n" << run.Output;
+    // No Chinese is left untranslated (CJK characters begin with bytes E3 to E9).
+    EXPECT_EQ(run.Output.find_first_of("\xe3\xe4\xe5\xe6\xe7\xe8\xe9"), std::string::npos)
+        << run.Output;
+
+    run = RunCli("profile mp4-h264", "env LC_ALL= LANG=zh_CN.UTF-8");
+    EXPECT_EQ(FirstLine(run.Output), "mp4-h264: MP4 视频 (H.264)");
+    EXPECT_NE(run.Output.find("声道          立体声; 可选: 单声道, 立体声, 5.1声道"),
+              std::string::npos)
+        << run.Output;
+
+    // Every profile of the list is told by --details.
+    const TCliRun list = RunCli("profiles"), details = RunCli("profiles --details");
+    ASSERT_EQ(details.Status, 0) << details.Errors;
+    std::istringstream lines(list.Output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string id = line.substr(
+            line.find('\t') + 1, line.find('\t', line.find('\t') + 1) - line.find('\t') - 1);
+        EXPECT_NE(("\n" + details.Output).find("\n" + id + ": "), std::string::npos) << id;
+    }
+}
+
 TEST_F(CliTest, ProbeDescribesFilesAndFailsOnMissingOnes) {
     const fs::path clip = Media("clip.mkv", TTestMediaSpec{});
     TCliRun run = RunCli("probe " + Quoted(clip));
@@ -89,6 +121,9 @@ TEST_F(CliTest, CommandLinesFollowTheUsualConventions) {
         {"--loglevel", 2, "mkvconverter-cli: option --loglevel needs a value"},
         {"probe", 2, "mkvconverter-cli probe: at least one file is needed"},
         {"probe -clip.mkv", 2, "mkvconverter-cli probe: unknown option -clip.mkv"},
+        {"profile --help", 0, "usage: mkvconverter-cli profile"},
+        {"profile", 2, "mkvconverter-cli profile: at least one profile id is needed"},
+        {"profile mp4-h264 no-such", 2, "mkvconverter-cli profile: unknown profile no-such"},
         {"profiles extra", 2, "mkvconverter-cli profiles: unexpected argument extra"},
         {"convert" + file, 2, "mkvconverter-cli convert: -p PROFILE is required"},
         {"convert -p", 2, "mkvconverter-cli convert: option -p needs a value (PROFILE)"},

@@ -1,0 +1,11 @@
+#pragma once
+// The catalog's texts are Chinese; outside a Chinese locale the converter shows them in
+// English through a glossary of the words they use.
+
+#include <string>
+
+// `text` as the user's language shows it: unchanged in a Chinese locale, else with every
+// known Chinese word in English (unknown words stay as they are).
+std::string CatalogText(const std::string& text);
+// The same for a name that heads a line: an English first word is capitalised.
+std::string CatalogName(const std::string& text);
