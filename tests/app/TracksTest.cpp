@@ -38,7 +38,7 @@ struct TFacts {
     std::vector<std::string> Audio;      // "codec:language" in stream order
     std::vector<std::string> Subtitles;  // "codec:language"
     int Attachments = 0;
-    std::vector<int64_t> ChapterStarts;  // milliseconds
+    std::vector<int64_t> ChapterStarts;          // milliseconds
     std::vector<std::string> FirstChapterNames;  // "language:name" of a Matroska output
     std::string Title;
     int64_t Duration = -1;  // microseconds
@@ -130,6 +130,7 @@ TEST_F(Tracks, EachContainerKeepsWhatItCanHold) {
         std::vector<std::string> Audio, Subtitles;
         int Attachments;
         std::vector<int64_t> Chapters;
+        const char* Title = "Tracks fixture";
     } cases[] = {
         {"mkv-h264", kBothAudio, {"subrip:eng", "ass:ger"}, 1, kThreeChapters},
         {"mp4-h264", kBothAudio, {"mov_text:eng", "mov_text:ger"}, 0, kThreeChapters},
@@ -137,6 +138,8 @@ TEST_F(Tracks, EachContainerKeepsWhatItCanHold) {
         {"audio-mp3", {"mp3:"}, {}, 0, kThreeChapters},
         {"remux-mp4", kBothAudio, {"mov_text:eng", "mov_text:ger"}, 0, kThreeChapters},
         {"remux-mkv", kBothAudio, {"subrip:eng", "ass:ger"}, 1, kThreeChapters},
+        {"remux-mov", kBothAudio, {"mov_text:eng", "mov_text:ger"}, 0, kThreeChapters},
+        {"remux-ts", kBothAudio, {}, 0, {}, ""},  // MPEG-TS names services, not files
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Profile);
@@ -152,13 +155,40 @@ TEST_F(Tracks, EachContainerKeepsWhatItCanHold) {
             EXPECT_EQ(facts.FirstChapterNames,
                       (std::vector<std::string>{"eng:Chapter 1", "ger:Kapitel 1"}));
         }
-        EXPECT_EQ(facts.Title, "Tracks fixture");
+        EXPECT_EQ(facts.Title, c.Title);
         EXPECT_NEAR(double(facts.Duration), 3e6, 0.2e6);
         // Left-out subtitles are told once.
         const bool leftOut = c.Subtitles.empty();
         EXPECT_EQ(run.Errors.find("subtitle track(s) left out") != std::string::npos, leftOut)
             << run.Errors;
     }
+}
+
+// Titles and the default and forced flags go along with every track.
+TEST_F(Tracks, TrackTagsAndFlagsAreKept) {
+    const auto tags = [](const std::string& path) {
+        std::vector<std::string> found;
+        TFFDecoder probe;
+        if (!probe.LoadFile(path)) return found;
+        const AVFormatContext* context = probe.FormatContext();
+        for (unsigned s = 0; s < context->nb_streams; ++s) {
+            const AVStream* stream = context->streams[s];
+            if (stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO &&
+                stream->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE)
+                continue;
+            found.push_back(Tag(stream->metadata, "title") +
+                            (stream->disposition & AV_DISPOSITION_DEFAULT ? " default" : "") +
+                            (stream->disposition & AV_DISPOSITION_FORCED ? " forced" : ""));
+        }
+        return found;
+    };
+    const std::vector<std::string> expected = {"English default", "Deutsch", "English default",
+                                               "Deutsch forced"};
+    ASSERT_EQ(tags(source_), expected);
+    TCliRun run;
+    const std::string path = Convert("-p mkv-h264", run);
+    ASSERT_FALSE(path.empty()) << run.Output << run.Errors;
+    EXPECT_EQ(tags(path), expected);
 }
 
 // The fixture has a key frame every second of its pictures, which begin where the sound's
@@ -199,6 +229,28 @@ TEST_F(Tracks, TheChosenTracksAreTheOnesWritten) {
     EXPECT_NE(wrong.Errors.find("stream #3 is not an audio track of the source"), std::string::npos)
         << wrong.Errors;
     EXPECT_EQ(RunCli("convert -p mkv-h264 --subtitles first '" + source_ + "'").Status, 2);
+}
+
+// MP4 takes no Vorbis: a remux copies the pictures and turns only the sound into AAC.
+TEST_F(Tracks, ARemuxConvertsWhatTheContainerRefuses) {
+    TTestMediaSpec spec = TracksSpec();
+    spec.AudioCodec = "libvorbis";
+    std::string error;
+    const std::string vorbis = GeneratedFile("vorbis.mkv", spec, error);
+    ASSERT_EQ(error, "");
+    const TCliRun run =
+        RunCli("convert -p remux-mp4 -o '" + TestFolder() + "vorbis-out' '" + vorbis + "'");
+    ASSERT_EQ(run.Status, 0) << run.Output << run.Errors;
+    const std::string path = run.Output.substr(0, run.Output.find('\n'));
+    EXPECT_EQ(FactsOf(path).Audio, kBothAudio);
+    // The source's own pictures: a re-encoding would not keep the fast preset's profile.
+    TFFDecoder source, output;
+    ASSERT_TRUE(source.LoadFile(vorbis) && output.LoadFile(path));
+    const AVCodecParameters* before = source.FormatContext()->streams[0]->codecpar;
+    const AVCodecParameters* after = output.FormatContext()->streams[0]->codecpar;
+    EXPECT_EQ(after->codec_id, AV_CODEC_ID_H264);
+    EXPECT_EQ(after->profile, before->profile);
+    EXPECT_EQ(after->profile, FF_PROFILE_H264_CONSTRAINED_BASELINE);
 }
 
 // Cropping needs decoded pictures: the copy is refused with the engine's text and the advice.
