@@ -40,7 +40,7 @@ std::string RenderBar(const TBarState& bar, int columns) {
         pieces.push_back(
             {FormatText(Say("  %s left", "  剩余 %s"), ClockText(bar.LeftSeconds).c_str()), 2});
 
-    const int nameColumns = TextColumns(bar.Name);
+    const int nameColumns = std::max(TextColumns(bar.Name), bar.NameColumns);
     for (int dropped = 0;; ++dropped) {
         std::string tail;
         for (const TPiece& piece : pieces)
@@ -53,6 +53,7 @@ std::string RenderBar(const TBarState& bar, int columns) {
         name = std::max(0, std::min(name, room - fixed - kShortestBar));
         width = std::min(kLongestBar, room - fixed - name);
         std::string line = ShortenMiddle(bar.Name, name);
+        line += std::string(size_t(std::max(0, name - TextColumns(line))), ' ');
         if (width >= 1) {
             const int filled = std::clamp(bar.Percent, 0, 100) * width / 100;
             line += " [" + std::string(size_t(filled), '#') +

@@ -9,6 +9,7 @@ struct TBarState {
     int FramesPerSecond = -1;  // shown when above 0
     double ElapsedSeconds = 0;
     double LeftSeconds = -1;  // shown when known (not negative)
+    int NameColumns = 0;      // room asked for the name, so that bars of several files align
 };
 
 // The bar for a terminal `columns` wide. It takes at most columns - 1, so that the cursor

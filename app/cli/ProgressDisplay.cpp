@@ -25,7 +25,13 @@ double Seconds(std::chrono::steady_clock::duration span) {
 
 TProgressDisplay::TProgressDisplay(std::vector<std::string> names, FILE* out)
     : out_(out), terminal_(isatty(fileno(out))) {
-    for (auto& name : names) tasks_.emplace_back().Bar.Name = std::move(name);
+    int longest = 0;
+    for (const std::string& name : names) longest = std::max(longest, TextColumns(name));
+    for (auto& name : names) {
+        TBarState& bar = tasks_.emplace_back().Bar;
+        bar.Name = std::move(name);
+        bar.NameColumns = longest;
+    }
     columns_ = TerminalColumns();
 }
 

@@ -1,7 +1,12 @@
 // Progress bars fit the terminal, and what they show only ever moves on.
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "ProgressBar.h"
@@ -92,6 +97,46 @@ TEST(ProgressDisplayTest, PercentagesNeverGoBackAndUnknownSpeedsAreNotShown) {
     EXPECT_EQ(text.find(" 0 fps"), std::string::npos) << text;
     EXPECT_EQ(text.find("-1 fps"), std::string::npos) << text;
     EXPECT_NE(text.find("clip.mkv: done\n"), std::string::npos) << text;
+}
+
+// On a terminal the bars are redrawn in place, and after a resize they fit the new width;
+// the rows they took are counted as the terminal rewraps them.
+TEST(ProgressDisplayTest, OnATerminalBarsAreRedrawnToFitAfterAResize) {
+    int master = -1, slave = -1;
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = 80;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    FILE* out = fdopen(slave, "w");
+    ASSERT_NE(out, nullptr);
+    {
+        TProgressDisplay display({"first-file-with-a-rather-long-name.mkv", "second.mkv"}, out);
+        display.Update(0, 1000000, 10000000, 25);
+        display.Update(1, 2000000, 10000000, 30);
+        size.ws_col = 40;
+        ASSERT_EQ(ioctl(slave, TIOCSWINSZ, &size), 0);
+        display.Resize();
+        display.Update(0, 3000000, 10000000, 25);
+        display.Finish(0, "done");
+    }
+    std::fclose(out);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    close(master);
+
+    // Two bars of up to 79 columns take two rows each at 40 columns.
+    const size_t resized = text.find("\x1b[4A");
+    ASSERT_NE(resized, std::string::npos) << text;
+    const std::regex controls("\x1b\\[[0-9]*[A-Za-z]|\r");
+    std::istringstream lines(std::regex_replace(text.substr(resized), controls, ""));
+    int bars = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(": done") != std::string::npos) continue;
+        EXPECT_LT(TextColumns(line), 40) << line;
+        bars += line.find('%') != std::string::npos;
+    }
+    EXPECT_GE(bars, 3) << text;
 }
 
 TEST(TerminalTextTest, MeasuresAndShortensByColumns) {
