@@ -1,6 +1,9 @@
 // The task list on the offscreen platform: adding, selection, order, profiles, statuses and
 // conversions of generated files.
+#include <QApplication>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QTest>
 #include <filesystem>
@@ -107,6 +110,25 @@ class TaskListTest : public QObject {
         QVERIFY(list_->Rows().empty());
         list_->AddFiles({many[0]});
         QTRY_COMPARE(list_->Rows().size(), 1u);
+    }
+
+    void droppedFilesAndFoldersAreAdded() {
+        const std::filesystem::path folder = TestFolder() + "dropped";
+        std::filesystem::create_directories(folder / "inner");
+        std::filesystem::copy_file(MediaFile("drop-a.mkv", 1), folder / "inner" / "drop-a.mkv",
+                                   std::filesystem::copy_options::overwrite_existing);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(MediaFile("drop-b.mkv", 1))),
+                      QUrl::fromLocalFile(QString::fromStdString(folder.string()))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(list_.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list_.get(), &drop);
+        QTRY_VERIFY(!list_->Adding());
+        QCOMPARE(Names(*list_), (TNames{"drop-a.mkv", "drop-b.mkv"}));
+        QVERIFY(shell_->Actions.actClearAll->isEnabled());
     }
 
     void rowShowsTheSourceAndTheSizeEstimateOfItsProfile() {

@@ -1,5 +1,6 @@
 // The task list in the real main window on an X server: two generated files get a profile,
 // one of them a watermark, and are converted; the outputs are checked with the probe.
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -8,7 +9,9 @@
 #include "FFDecode.h"
 #include "FMMain.h"
 #include "FRMVideoList.h"
+#include "Skin.h"
 #include "TaskListSupport.h"
+#include "UiFonts.h"
 
 namespace {
 
@@ -62,6 +65,9 @@ class TaskListWindowRun : public QObject {
   private slots:
     void convertsTwoFilesOneWithAWatermark() {
         UseTestHome();
+        // Dressed as the program dresses it, so that the screenshots show what users see.
+        InstallUiFonts(*qApp);
+        QVERIFY(ActivateSkin(*qApp, QString(SHIPPED_DATA_DIR) + "/Skin/", kSkinName));
         TQtDispatcher dispatcher;
         TListOnlyViews views;
         TFakeDialogs dialogs;
