@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "ItemList.h"
+#include "ParamChoices.h"
 #include "PfDataService.h"
 #include "TextFormat.h"
 #include "TrackSettings.h"
@@ -64,24 +65,14 @@ std::string ApplyProfile(TMediaInfo& item, TItemChoices& choices, const TProfile
     for (const auto& video : profile.VideoCodecs) {
         choices.Video = video.get();
         if (video->Name != profile.DefaultVideoCodec) continue;
-        item.VideoEncoder = video->Codec;
-        item.OutFrameSize = video->Size;
-        item.OutVideoBitrate = video->Bitrate;
-        item.OutAspect = video->CurrentAspect;
-        item.OutFrameRate = video->FrameRate;
-        item.OutZoom = video->Zoom;
-        item.VideoChoice = video.get();
+        UseVideoChoice(item, *video);
         break;
     }
     for (const auto& audio : profile.AudioCodecs) {
         choices.Audio = audio.get();
         if (audio->Name != profile.DefaultAudioCodec) continue;
-        item.AudioEncoder = audio->Codec;
-        item.OutAudioBitrate = audio->Bitrate;
-        item.OutSampleRate = audio->SampleRate;
-        item.OutChannels = audio->Channels;
+        UseAudioChoice(item, *audio);
         item.VolumePercent = 100;
-        item.AudioChoice = audio.get();
         break;
     }
     item.OutputExt = profile.DefaultExt;

@@ -28,6 +28,8 @@ class TQuickParamsPort {
   public:
     virtual ~TQuickParamsPort() = default;
     virtual void ResetControlsState(bool keep, bool enabled) = 0;
+    // Shows the current item again, after the detailed panel changed it.
+    virtual void FillControlData() = 0;
 };
 
 // The detailed parameter panel (TAllParamsFrm).
@@ -35,6 +37,11 @@ class TAllParamsPort {
   public:
     virtual ~TAllParamsPort() = default;
     virtual void ResetSections(bool clear, bool enabled) = 0;
+    // Shows the current item's video or audio values again, after the quick panel changed them.
+    virtual void RefreshVideoSection() = 0;
+    virtual void RefreshAudioSection() = 0;
+    // Shows or hides the window's column that holds the panel.
+    virtual void ShowColumn(bool shown) = 0;
 };
 
 // The preview controls (TPlayControlFrm).

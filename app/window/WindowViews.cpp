@@ -1,6 +1,11 @@
 #include "WindowViews.h"
 
+#include "FMFloatConvert.h"
+#include "FMItmDetail.h"
+#include "FRMAllParams.h"
+#include "FRMQuickParams.h"
 #include "FRMVideoList.h"
+#include "ShellContext.h"
 
 namespace {
 
@@ -11,40 +16,32 @@ QWidget* Placeholder(QWidget* parent, const char* name) {
     return view;
 }
 
-// Holds an editing window's place until the window is built: empty, with its title.
-QWidget* PlaceholderWindow(QWidget* owner, const char* name, const char* title,
-                           Qt::WindowFlags kind) {
-    auto* window = new QWidget(owner, kind);
-    window->setObjectName(name);
-    window->setWindowTitle(title);
-    window->resize(360, 240);
-    return window;
-}
-
 }  // namespace
 
 QWidget* TWindowViews::CreateTaskList(QWidget* panelLeft, TShellContext& context) {
     return new TVideoListFrm(panelLeft, context);
 }
 
-QWidget* TWindowViews::CreateQuickParams(QWidget* panelPlay, TShellContext&) {
-    return Placeholder(panelPlay, "QuickParamsFrm");
+QWidget* TWindowViews::CreateQuickParams(QWidget* panelPlay, TShellContext& context) {
+    return new TQuickParamsFrm(panelPlay, context);
 }
 
 QWidget* TWindowViews::CreatePlayControl(QWidget* panelPlay, TShellContext&) {
     return Placeholder(panelPlay, "PlayControlFrm");
 }
 
-QWidget* TWindowViews::CreateAllParams(QWidget* panelParams, TShellContext&) {
-    return Placeholder(panelParams, "AllParamsFrm");
+QWidget* TWindowViews::CreateAllParams(QWidget* panelParams, TShellContext& context) {
+    return new TAllParamsFrm(panelParams, context);
 }
 
-QWidget* TWindowViews::CreateMediaInfo(QWidget* owner, TShellContext&) {
-    return PlaceholderWindow(owner, "ItmDetailFM", "媒体文件信息", Qt::Tool);
+QWidget* TWindowViews::CreateMediaInfo(QWidget* owner, TShellContext& context) {
+    auto* window = new TItmDetailFM(owner);
+    context.Ports.MediaInfo = window;
+    return window;
 }
 
-QWidget* TWindowViews::CreateProfileChooser(QWidget* owner, TShellContext&) {
-    return PlaceholderWindow(owner, "FloatConvertForm", "", Qt::Popup);
+QWidget* TWindowViews::CreateProfileChooser(QWidget* owner, TShellContext& context) {
+    return new TFloatConvertForm(owner, context.Hub);
 }
 
 std::unique_ptr<QDialog> TWindowViews::CreateEffectsEditor(QWidget* owner, TShellContext&, int) {

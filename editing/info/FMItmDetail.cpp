@@ -1,0 +1,36 @@
+#include "FMItmDetail.h"
+
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kWidth = 464, kHeight = 262;
+
+}  // namespace
+
+TItmDetailFM::TItmDetailFM(QWidget* owner) : QWidget(owner, Qt::Tool) {
+    setObjectName("ItmDetailFM");
+    setWindowTitle("媒体文件信息");
+    setFixedSize(kWidth, kHeight);
+    mmoMdInfo = new QPlainTextEdit("暂无信息", this);
+    mmoMdInfo->setObjectName("mmoMdInfo");
+    mmoMdInfo->setFrameShape(QFrame::NoFrame);
+    mmoMdInfo->setEnabled(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(mmoMdInfo);
+}
+
+void TItmDetailFM::ShowInfo(const std::string& text) {
+    // The probe ends its lines with CR LF; the memo keeps one line break for each.
+    QString shown = QString::fromStdString(text);
+    shown.replace("\r\n", "\n");
+    mmoMdInfo->setPlainText(text.empty() ? QString("No Datas") : shown);
+}
+
+void TItmDetailFM::showEvent(QShowEvent* event) {
+    if (const QWidget* owner = parentWidget())
+        move(owner->frameGeometry().center() - rect().center());
+    QWidget::showEvent(event);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The detailed parameter panel "详细转换参数设置": four collapsible sections (general, video,
+// audio, tags) through which the user sets every conversion value of the current item.
+
+#include <QFrame>
+
+#include "ViewPorts.h"
+
+class TSectionBar;
+class TParamCommenFrm;
+class TParamVideoFrm;
+class TParamAudioFrm;
+class TParamMetadataFrm;
+struct TShellContext;
+struct TMediaInfo;
+struct TProfile;
+
+class TAllParamsFrm : public QFrame, public TAllParamsPort {
+    Q_OBJECT
+  public:
+    TAllParamsFrm(QWidget* parent, TShellContext& context);
+    ~TAllParamsFrm() override;
+
+    void ShowMetadataSection();
+    void ResetSections(bool clear, bool enabled) override;
+    void FillSections();
+    void RefreshVideoSection() override;
+    void RefreshAudioSection() override;
+    void ShowColumn(bool shown) override;
+
+    void OnProfileChanged(const TProfile* profile);
+    void OnItemChanged(TMediaInfo* item);
+
+  private:
+    void BuildSections();
+
+    TShellContext& context_;
+    TSectionBar* sfrmbrParams;
+    TParamCommenFrm* commonFrame_;
+    TParamVideoFrm* videoFrame_;
+    TParamAudioFrm* audioFrame_;
+    TParamMetadataFrm* metadataFrame_;
+};

@@ -1,0 +1,102 @@
+#include "FRMParamAudio.h"
+
+#include "PanelRefresh.h"
+#include "ParamChoices.h"
+#include "ParamControls.h"
+#include "PfDataAdapter.h"
+#include "ShellContext.h"
+
+namespace {
+
+const TStringList kVolumes = {"0%", "20%", "50%", "100%", "150%", "200%", "300%"};
+constexpr char kFullVolume[] = "100%";
+
+}  // namespace
+
+TParamAudioFrm::TParamAudioFrm(QWidget* parent, TShellContext& context)
+    : TStripedFrame(parent, "ParamAudioFrm", QSize(216, 140)), context_(context) {
+    cbbACdc = AddRow("lblACdc", "音频编码器:", "cbbACdc");
+    cbbSRate = AddRow("lblSRate", "采样率:", "cbbSRate");
+    cbbABitrate = AddRow("lblABitrate", "码率:", "cbbABitrate");
+    cbbAChanel = AddRow("lblAChanel", "声道:", "cbbAChanel");
+    cbbVolumn = AddRow("lblVolumn", "音量:", "cbbVolumn");
+    SetEntries(cbbVolumn, kVolumes);
+    cbbVolumn->setCurrentText(kFullVolume);
+    auto on = [this](QComboBox* list, void (TParamAudioFrm::*handler)(const std::string&)) {
+        OnChosen(list, this, [this, handler](const std::string& text) { (this->*handler)(text); });
+    };
+    on(cbbACdc, &TParamAudioFrm::cbbACdcChange);
+    on(cbbSRate, &TParamAudioFrm::cbbSRateChange);
+    on(cbbABitrate, &TParamAudioFrm::cbbABitrateChange);
+    on(cbbAChanel, &TParamAudioFrm::cbbAChanelChange);
+    on(cbbVolumn, &TParamAudioFrm::cbbVolumnChange);
+}
+
+void TParamAudioFrm::FillAudioSection() {
+    const TMediaInfo* item = context_.Hub.CurrentItem();
+    if (!item || !item->Profile) return;
+    const TProfile& profile = *item->Profile;
+    TStringList names;
+    for (const auto& choice : profile.AudioCodecs) names.push_back(choice->Name);
+    SetEntries(cbbACdc, names);
+    cbbACdc->setCurrentIndex(cbbACdc->findText(QString::fromStdString(profile.DefaultAudioCodec),
+                                               Qt::MatchExactly | Qt::MatchCaseSensitive));
+    FillAudioSubItemData();
+}
+
+void TParamAudioFrm::FillAudioSubItemData() {
+    const TMediaInfo* item = context_.Hub.CurrentItem();
+    const TAudioCodc* audio = item ? item->AudioChoice : nullptr;
+    if (!audio) {
+        for (QComboBox* list : {cbbSRate, cbbABitrate, cbbAChanel}) list->clear();
+        return;
+    }
+    ShowEntries(cbbSRate, audio->SampleRateItems,
+                IndexOfText(audio->SampleRateItems, item->OutSampleRate));
+    ShowEntries(cbbABitrate, audio->BitrateItems,
+                IndexOfText(audio->BitrateItems, item->OutAudioBitrate));
+    ShowEntries(cbbAChanel, audio->ChannelItems,
+                IndexOfText(audio->ChannelValues, item->OutChannels));
+}
+
+void TParamAudioFrm::ResetAudioSection(bool clear, bool enabled) {
+    if (clear) {
+        for (QComboBox* list : {cbbACdc, cbbSRate, cbbABitrate, cbbAChanel}) list->clear();
+        cbbVolumn->setCurrentText(kFullVolume);
+    }
+    for (QComboBox* list : {cbbACdc, cbbSRate, cbbABitrate, cbbAChanel, cbbVolumn})
+        list->setEnabled(enabled);
+}
+
+void TParamAudioFrm::cbbACdcChange(const std::string& text) {
+    TMediaInfo* item = context_.Hub.CurrentItem();
+    const TAudioCodc* choice =
+        item && item->Profile ? FindAudioChoice(*item->Profile, text) : nullptr;
+    if (!choice) return;
+    UseAudioChoice(*item, *choice);
+    FillAudioSubItemData();
+    RefreshQuickPanel(context_);
+    RefreshTaskSizes(context_);
+}
+
+void TParamAudioFrm::cbbSRateChange(const std::string& text) {
+    if (TMediaInfo* item = context_.Hub.CurrentItem()) item->OutSampleRate = text;
+}
+
+void TParamAudioFrm::cbbABitrateChange(const std::string& text) {
+    if (TMediaInfo* item = context_.Hub.CurrentItem()) item->OutAudioBitrate = text;
+    RefreshQuickPanel(context_);
+    RefreshTaskSizes(context_);
+}
+
+void TParamAudioFrm::cbbAChanelChange(const std::string& text) {
+    TMediaInfo* item = context_.Hub.CurrentItem();
+    if (!item || !item->AudioChoice) return;
+    const TAudioCodc& audio = *item->AudioChoice;
+    if (auto value = ValueOfItem(audio.ChannelItems, audio.ChannelValues, text))
+        item->OutChannels = *value;
+}
+
+void TParamAudioFrm::cbbVolumnChange(const std::string& text) {
+    if (TMediaInfo* item = context_.Hub.CurrentItem()) item->VolumePercent = VolumeFromText(text);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The audio section of the detailed panel: codec choice, sample rate, bitrate, channels and
+// volume of the current item.
+
+#include "StripedFrame.h"
+
+struct TShellContext;
+
+class TParamAudioFrm : public TStripedFrame {
+    Q_OBJECT
+  public:
+    TParamAudioFrm(QWidget* parent, TShellContext& context);
+
+    void FillAudioSection();
+    // The three value lists from the item's audio choice; the volume keeps the last choice.
+    void FillAudioSubItemData();
+    void ResetAudioSection(bool clear, bool enabled);
+
+  private:
+    void cbbACdcChange(const std::string& text);
+    void cbbSRateChange(const std::string& text);
+    void cbbABitrateChange(const std::string& text);
+    void cbbAChanelChange(const std::string& text);
+    void cbbVolumnChange(const std::string& text);
+
+    TShellContext& context_;
+    QComboBox* cbbACdc;
+    QComboBox* cbbSRate;
+    QComboBox* cbbABitrate;
+    QComboBox* cbbAChanel;
+    QComboBox* cbbVolumn;
+};

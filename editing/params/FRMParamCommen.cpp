@@ -1,0 +1,67 @@
+#include "FRMParamCommen.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+
+#include "PanelRefresh.h"
+#include "ParamControls.h"
+#include "PfDataAdapter.h"
+#include "ShellContext.h"
+
+namespace {
+
+constexpr char kZeroTime[] = "00:00:00";
+
+// Trimming belongs to the effects editor: the times are shown, never edited here.
+QLineEdit* TimeField(QWidget* parent, const char* name) {
+    auto* field = new QLineEdit(kZeroTime, parent);
+    field->setObjectName(name);
+    field->setEnabled(false);
+    return field;
+}
+
+}  // namespace
+
+TParamCommenFrm::TParamCommenFrm(QWidget* parent, TShellContext& context)
+    : QFrame(parent), context_(context) {
+    setObjectName("ParamCommenFrm");
+    setFixedSize(200, 90);
+    cbbExtName = DropDown(this, "cbbExtName");
+    sTimePickerStart = TimeField(this, "sTimePickerStart");
+    sTimePickerEnd = TimeField(this, "sTimePickerEnd");
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setVerticalSpacing(4);
+    grid->addWidget(NamedLabel(this, "lblExtName", "文件扩展名:"), 0, 0);
+    grid->addWidget(cbbExtName, 0, 1);
+    grid->addWidget(NamedLabel(this, "lblStartTime", "开始时间:"), 1, 0);
+    grid->addWidget(sTimePickerStart, 1, 1);
+    grid->addWidget(NamedLabel(this, "lblEndTime", "结束时间:"), 2, 0);
+    grid->addWidget(sTimePickerEnd, 2, 1);
+    grid->setColumnStretch(1, 1);
+    OnChosen(cbbExtName, this, [this](const std::string& text) { cbbExtNameChange(text); });
+}
+
+void TParamCommenFrm::FillCommonSection() {
+    const TMediaInfo* item = context_.Hub.CurrentItem();
+    if (!item || !item->Profile) return;
+    const TProfile& profile = *item->Profile;
+    SetEntries(cbbExtName, profile.ExtNames);
+    cbbExtName->setCurrentIndex(
+        cbbExtName->findText(QString::fromStdString(profile.DefaultExt), Qt::MatchFixedString));
+    sTimePickerEnd->setText(QString::fromStdString(item->DurationText));
+}
+
+void TParamCommenFrm::ResetCommonSection(bool clear, bool enabled) {
+    if (clear) {
+        cbbExtName->clear();
+        sTimePickerStart->setText(kZeroTime);
+        sTimePickerEnd->setText(kZeroTime);
+    }
+    cbbExtName->setEnabled(enabled);
+}
+
+void TParamCommenFrm::cbbExtNameChange(const std::string& text) {
+    if (TMediaInfo* item = context_.Hub.CurrentItem()) item->OutputExt = text;
+    RefreshTaskSizes(context_);
+}

@@ -1,0 +1,6 @@
+#include "FRMParamMetadata.h"
+
+TParamMetadataFrm::TParamMetadataFrm(QWidget* parent) : QFrame(parent) {
+    setObjectName("ParamMetadataFrm");
+    setFixedSize(216, 240);
+}

@@ -1,0 +1,119 @@
+#include "FRMParamVideo.h"
+
+#include "PanelRefresh.h"
+#include "ParamChoices.h"
+#include "ParamControls.h"
+#include "PfDataAdapter.h"
+#include "ShellContext.h"
+
+TParamVideoFrm::TParamVideoFrm(QWidget* parent, TShellContext& context)
+    : TStripedFrame(parent, "ParamVideoFrm", QSize(216, 170)), context_(context) {
+    cbbVCdec = AddRow("lblVCdec", "视频编码器:", "cbbVCdec");
+    cbbFrmSize = AddRow("lblFrmSize", "视频分辨率:", "cbbFrmSize");
+    cbbBitrate = AddRow("lblBitrate", "比特率:", "cbbBitrate");
+    cbbFRate = AddRow("lblFRate", "帧率:", "cbbFRate");
+    cbbZoom = AddRow("lblZoom", "缩放模式:", "cbbZoom");
+    cbbScreen = AddRow("lblScreen", "宽高比:", "cbbScreen");
+    auto on = [this](QComboBox* list, void (TParamVideoFrm::*handler)(const std::string&)) {
+        OnChosen(list, this, [this, handler](const std::string& text) { (this->*handler)(text); });
+    };
+    on(cbbVCdec, &TParamVideoFrm::cbbVCdecChange);
+    on(cbbFrmSize, &TParamVideoFrm::cbbFrmSizeChange);
+    on(cbbBitrate, &TParamVideoFrm::cbbBitrateChange);
+    on(cbbFRate, &TParamVideoFrm::cbbFRateChange);
+    on(cbbZoom, &TParamVideoFrm::cbbZoomChange);
+    on(cbbScreen, &TParamVideoFrm::cbbScreenChange);
+}
+
+void TParamVideoFrm::FillVideoSection() {
+    const TMediaInfo* item = context_.Hub.CurrentItem();
+    if (!item || !item->Profile) return;
+    const TProfile& profile = *item->Profile;
+    if (profile.VideoCodecs.empty()) {
+        ResetVideoSection(true, false);
+        return;
+    }
+    TStringList names;
+    for (const auto& choice : profile.VideoCodecs) names.push_back(choice->Name);
+    SetEntries(cbbVCdec, names);
+    cbbVCdec->setCurrentIndex(cbbVCdec->findText(QString::fromStdString(profile.DefaultVideoCodec),
+                                                 Qt::MatchExactly | Qt::MatchCaseSensitive));
+    FillVideoSubItems();
+}
+
+void TParamVideoFrm::FillVideoSubItems() {
+    const TMediaInfo* item = context_.Hub.CurrentItem();
+    const TVideoCodc* video = item ? item->VideoChoice : nullptr;
+    if (!video) {
+        for (QComboBox* list : {cbbFrmSize, cbbScreen, cbbBitrate, cbbFRate, cbbZoom})
+            list->clear();
+        return;
+    }
+    ShowEntries(cbbFrmSize, video->SizeItems, IndexOfText(video->SizeValues, item->OutFrameSize));
+    ShowEntries(cbbScreen, video->AspectItems,
+                item->OutAspect.empty() ? 0 : IndexOfText(video->AspectValues, item->OutAspect));
+    ShowEntries(cbbBitrate, video->BitrateItems,
+                IndexOfText(video->BitrateItems, item->OutVideoBitrate));
+    ShowEntries(cbbFRate, video->FrameRateItems,
+                IndexOfText(video->FrameRateValues, item->OutFrameRate));
+    ShowEntries(cbbZoom, video->ZoomItems, IndexOfText(video->ZoomValues, item->OutZoom));
+}
+
+void TParamVideoFrm::ResetVideoSection(bool clear, bool enabled) {
+    for (QComboBox* list : {cbbVCdec, cbbFrmSize, cbbBitrate, cbbFRate, cbbZoom, cbbScreen}) {
+        if (clear) list->clear();
+        list->setEnabled(enabled);
+    }
+}
+
+void TParamVideoFrm::cbbVCdecChange(const std::string& text) {
+    TMediaInfo* item = context_.Hub.CurrentItem();
+    const TVideoCodc* choice =
+        item && item->Profile ? FindVideoChoice(*item->Profile, text) : nullptr;
+    if (!choice) return;
+    UseVideoChoice(*item, *choice);
+    FillVideoSubItems();
+    RefreshQuickPanel(context_);
+    RefreshTaskSizes(context_);
+}
+
+void TParamVideoFrm::cbbFrmSizeChange(const std::string& text) {
+    TMediaInfo* item = context_.Hub.CurrentItem();
+    if (item && item->VideoChoice)
+        if (auto value =
+                ValueOfItem(item->VideoChoice->SizeItems, item->VideoChoice->SizeValues, text))
+            item->OutFrameSize = *value;
+    RefreshQuickPanel(context_);
+    RefreshTaskSizes(context_);
+}
+
+void TParamVideoFrm::cbbBitrateChange(const std::string& text) {
+    if (TMediaInfo* item = context_.Hub.CurrentItem()) item->OutVideoBitrate = text;
+    RefreshQuickPanel(context_);
+    RefreshTaskSizes(context_);
+}
+
+void TParamVideoFrm::cbbFRateChange(const std::string& text) {
+    TMediaInfo* item = context_.Hub.CurrentItem();
+    if (!item || !item->VideoChoice) return;
+    const TVideoCodc& video = *item->VideoChoice;
+    if (auto value = ValueOfItem(video.FrameRateItems, video.FrameRateValues, text))
+        item->OutFrameRate = *value;
+}
+
+void TParamVideoFrm::cbbZoomChange(const std::string& text) {
+    TMediaInfo* item = context_.Hub.CurrentItem();
+    if (!item || !item->VideoChoice) return;
+    if (auto value = ValueOfItem(item->VideoChoice->ZoomItems, item->VideoChoice->ZoomValues, text))
+        item->OutZoom = *value;
+}
+
+void TParamVideoFrm::cbbScreenChange(const std::string& text) {
+    TMediaInfo* item = context_.Hub.CurrentItem();
+    if (item && item->VideoChoice) {
+        const TVideoCodc& video = *item->VideoChoice;
+        if (auto value = ValueOfItem(video.AspectItems, video.AspectValues, text))
+            item->OutAspect = *value;
+    }
+    RefreshQuickPanel(context_);
+}

@@ -1,0 +1,194 @@
+#include "FRMQuickParams.h"
+
+#include <QGridLayout>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "PanelRefresh.h"
+#include "ParamChoices.h"
+#include "ParamControls.h"
+#include "PfDataAdapter.h"
+#include "ShellContext.h"
+
+namespace {
+
+constexpr int kWidth = 236, kHeight = 350, kItemSlot = 3, kProfileSlot = 2;
+constexpr char kNoProfile[] = "未选择方案";
+const char* const kQualities[] = {"高(输出文件大)", "普通", "低(输出文件小)", "自定义"};
+
+void ShowQuality(QComboBox* list, const TOptionalList& bitrates, const std::string& value,
+                 const std::string& choiceBitrate) {
+    if (bitrates) list->setCurrentIndex(QualityIndex(bitrates, value, choiceBitrate));
+}
+
+}  // namespace
+
+TQuickParamsFrm::TQuickParamsFrm(QWidget* parent, TShellContext& context)
+    : QFrame(parent), context_(context) {
+    setObjectName("QuickParamsFrm");
+    setFixedWidth(kWidth);
+    setMinimumHeight(kHeight);
+    BuildControls();
+    ResetControlsState(false, false);
+    context_.Ports.QuickParams = this;
+    context_.Hub.RegisterItemSlot(kItemSlot, [this](TMediaInfo* item) { OnItemChanged(item); });
+    context_.Hub.RegisterProfileSlot(kProfileSlot,
+                                     [this](const TProfile* p) { OnProfileChanged(p); });
+}
+
+TQuickParamsFrm::~TQuickParamsFrm() {
+    context_.Hub.RegisterItemSlot(kItemSlot, {});
+    context_.Hub.RegisterProfileSlot(kProfileSlot, {});
+    if (context_.Ports.QuickParams == this) context_.Ports.QuickParams = nullptr;
+}
+
+void TQuickParamsFrm::BuildControls() {
+    auto* title = new QFrame(this);
+    title->setObjectName("spnlQPTitle");
+    auto* titleLayout = new QHBoxLayout(title);
+    titleLayout->setContentsMargins(8, 4, 4, 4);
+    titleLayout->addWidget(NamedLabel(title, "lblQPTitle", "快速参数设置"), 1);
+    // The detailed panel's column is hidden until the user asks for it here.
+    btnAllParams = new QToolButton(title);
+    btnAllParams->setObjectName("btnAllParams");
+    btnAllParams->setCheckable(true);
+    btnAllParams->setText("详细 >>");
+    btnAllParams->setToolTip("详细转换参数设置");
+    titleLayout->addWidget(btnAllParams);
+    connect(btnAllParams, &QToolButton::toggled, this, [this](bool shown) {
+        btnAllParams->setText(shown ? "<< 详细" : "详细 >>");
+        if (context_.Ports.AllParams) context_.Ports.AllParams->ShowColumn(shown);
+    });
+
+    auto* content = new QFrame(this);
+    content->setObjectName("spnlQPContent");
+    mmoProDescrip = new QPlainTextEdit(kNoProfile, content);
+    mmoProDescrip->setObjectName("mmoProDescrip");
+    mmoProDescrip->setReadOnly(true);
+    mmoProDescrip->setFixedSize(200, 70);
+    cbbScreen = DropDown(content, "cbbScreen");
+    cbbFrmSize = DropDown(content, "cbbFrmSize");
+    cbbVQuality = DropDown(content, "cbbVQuality");
+    cbbAQuality = DropDown(content, "cbbAQuality");
+    for (QComboBox* quality : {cbbVQuality, cbbAQuality})
+        for (const char* entry : kQualities) quality->addItem(entry);
+
+    auto* grid = new QGridLayout(content);
+    grid->setContentsMargins(12, 8, 12, 8);
+    grid->setVerticalSpacing(8);
+    grid->addWidget(NamedLabel(content, "lblProname", "当前选择的转换方案"), 0, 0, 1, 2);
+    grid->addWidget(mmoProDescrip, 1, 0, 1, 2);
+    const std::pair<const char*, const char*> labels[] = {{"lblScreen", "显示比例:"},
+                                                          {"lblFrmSize", "屏幕大小:"},
+                                                          {"lblVQuality", "视频质量:"},
+                                                          {"lblAQuality", "音频质量:"}};
+    QComboBox* lists[] = {cbbScreen, cbbFrmSize, cbbVQuality, cbbAQuality};
+    for (int i = 0; i < 4; ++i) {
+        grid->addWidget(NamedLabel(content, labels[i].first, labels[i].second), i + 2, 0);
+        grid->addWidget(lists[i], i + 2, 1);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(6, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(title);
+    layout->addWidget(content, 1);
+
+    OnChosen(cbbScreen, this, [this](const std::string& text) { cbbScreenChange(text); });
+    OnChosen(cbbFrmSize, this, [this](const std::string& text) { cbbFrmSizeChange(text); });
+    connect(cbbVQuality, &QComboBox::activated, this, [this](int i) { cbbVQualityChange(i); });
+    connect(cbbAQuality, &QComboBox::activated, this, [this](int i) { cbbAQualityChange(i); });
+}
+
+void TQuickParamsFrm::OnProfileChanged(const TProfile* profile) {
+    if (!context_.Hub.CurrentItem() || !profile) return;
+    ResetControlsState(true, true);
+    FillControlData();
+}
+
+void TQuickParamsFrm::OnItemChanged(TMediaInfo* item) {
+    if (item && item->Profile) {
+        ResetControlsState(true, !item->Converting);
+        FillControlData();
+    } else {
+        ResetControlsState(false, false);
+    }
+}
+
+void TQuickParamsFrm::ResetControlsState(bool keep, bool enabled) {
+    if (!keep) {
+        mmoProDescrip->setPlainText(kNoProfile);
+        cbbFrmSize->clear();
+        cbbScreen->clear();
+        cbbVQuality->setCurrentIndex(kQualityNormal);
+        cbbAQuality->setCurrentIndex(kQualityNormal);
+    }
+    for (QComboBox* list : {cbbScreen, cbbFrmSize, cbbVQuality, cbbAQuality})
+        list->setEnabled(enabled);
+}
+
+void TQuickParamsFrm::FillControlData() {
+    const TMediaInfo* item = context_.Hub.CurrentItem();
+    if (!item) {
+        for (QComboBox* list : {cbbScreen, cbbFrmSize, cbbVQuality, cbbAQuality})
+            list->setEnabled(false);
+        return;
+    }
+    if (item->Profile) {
+        QString summary = QString::fromStdString(ProfileSummary(*item->Profile));
+        mmoProDescrip->setPlainText(summary.replace("\r\n", "\n"));
+    }
+    if (const TVideoCodc* video = item->VideoChoice) {
+        ShowEntries(cbbFrmSize, video->SizeItems,
+                    IndexOfText(video->SizeValues, item->OutFrameSize));
+        ShowEntries(
+            cbbScreen, video->AspectItems,
+            item->OutAspect.empty() ? 0 : IndexOfText(video->AspectValues, item->OutAspect));
+        ShowQuality(cbbVQuality, video->BitrateItems, item->OutVideoBitrate, video->Bitrate);
+    }
+    if (const TAudioCodc* audio = item->AudioChoice)
+        ShowQuality(cbbAQuality, audio->BitrateItems, item->OutAudioBitrate, audio->Bitrate);
+}
+
+void TQuickParamsFrm::cbbScreenChange(const std::string& text) {
+    TMediaInfo* item = context_.Hub.CurrentItem();
+    if (item && item->VideoChoice) {
+        const TVideoCodc& video = *item->VideoChoice;
+        if (auto value = ValueOfItem(video.AspectItems, video.AspectValues, text))
+            item->OutAspect = *value;
+    }
+    if (context_.Ports.AllParams) context_.Ports.AllParams->RefreshVideoSection();
+}
+
+void TQuickParamsFrm::cbbFrmSizeChange(const std::string& text) {
+    TMediaInfo* item = context_.Hub.CurrentItem();
+    if (item && item->VideoChoice) {
+        const TVideoCodc& video = *item->VideoChoice;
+        if (auto value = ValueOfItem(video.SizeItems, video.SizeValues, text))
+            item->OutFrameSize = *value;
+    }
+    RefreshTaskSizes(context_);
+    if (context_.Ports.AllParams) context_.Ports.AllParams->RefreshVideoSection();
+}
+
+void TQuickParamsFrm::cbbVQualityChange(int index) {
+    TMediaInfo* item = context_.Hub.CurrentItem();
+    if (!item || !item->Profile || item->Profile->VideoCodecs.empty()) return;
+    if (item->VideoChoice)
+        if (auto value = QualityBitrate(item->VideoChoice->BitrateItems, index))
+            item->OutVideoBitrate = *value;
+    RefreshTaskSizes(context_);
+    if (context_.Ports.AllParams) context_.Ports.AllParams->RefreshVideoSection();
+}
+
+void TQuickParamsFrm::cbbAQualityChange(int index) {
+    TMediaInfo* item = context_.Hub.CurrentItem();
+    if (item && item->AudioChoice)
+        if (auto value = QualityBitrate(item->AudioChoice->BitrateItems, index))
+            item->OutAudioBitrate = *value;
+    RefreshTaskSizes(context_);
+    if (context_.Ports.AllParams) context_.Ports.AllParams->RefreshAudioSection();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The quick parameter panel: the current item's profile with four coarse choices, display
+// aspect, frame size, video quality and audio quality, each written into the item at once.
+
+#include <QFrame>
+
+#include "ViewPorts.h"
+
+class QComboBox;
+class QPlainTextEdit;
+class QToolButton;
+struct TShellContext;
+struct TMediaInfo;
+struct TProfile;
+
+class TQuickParamsFrm : public QFrame, public TQuickParamsPort {
+    Q_OBJECT
+  public:
+    TQuickParamsFrm(QWidget* parent, TShellContext& context);
+    ~TQuickParamsFrm() override;
+
+    void ResetControlsState(bool keep, bool enabled) override;
+    void FillControlData() override;
+
+    void OnProfileChanged(const TProfile* profile);
+    void OnItemChanged(TMediaInfo* item);
+
+  private:
+    void BuildControls();
+    void cbbScreenChange(const std::string& text);
+    void cbbFrmSizeChange(const std::string& text);
+    void cbbVQualityChange(int index);
+    void cbbAQualityChange(int index);
+
+    TShellContext& context_;
+    QPlainTextEdit* mmoProDescrip;
+    QComboBox* cbbScreen;
+    QComboBox* cbbFrmSize;
+    QComboBox* cbbVQuality;
+    QComboBox* cbbAQuality;
+    QToolButton* btnAllParams;
+};

@@ -1,0 +1,12 @@
+#include "PanelRefresh.h"
+
+#include "ShellContext.h"
+#include "ViewPorts.h"
+
+void RefreshTaskSizes(TShellContext& context) {
+    if (context.Ports.TaskList) context.Ports.TaskList->RefreshSizes();
+}
+
+void RefreshQuickPanel(TShellContext& context) {
+    if (context.Ports.QuickParams) context.Ports.QuickParams->FillControlData();
+}

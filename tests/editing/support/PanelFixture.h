@@ -1,0 +1,52 @@
+#pragma once
+// A small catalog written by the test into a folder of its own, the data hub over it and the
+// context the panels are made with; the task list is a stand-in that counts its refreshes.
+
+#include <QTemporaryDir>
+#include <QWidget>
+#include <memory>
+
+#include "MainActions.h"
+#include "PfDataAdapter.h"
+#include "ShellContext.h"
+#include "ShellDialogs.h"
+#include "ViewPorts.h"
+
+class TCountingTaskList : public TTaskListPort {
+  public:
+    void AddFiles(const std::vector<std::string>&) override {}
+    void RemoveSelected() override {}
+    void ClearList() override {}
+    void SelectAll() override {}
+    void UnselectAll() override {}
+    void StartConversion() override {}
+    void PauseResume(int) override {}
+    void StopConversion() override {}
+    void UpdateEffectButton(bool) override {}
+    void RefreshSizes() override { ++Refreshes; }
+    bool Converting() const override { return false; }
+    int Refreshes = 0;
+};
+
+// Categories: "main" (icon 0) with the profiles "full" (two video and two audio choices,
+// tags) and "sound" (audio only); "nine" (icon 1) and "eight" (icon "x") with that many
+// copies of "plain"; the description of "plain" is long enough to be cut.
+class TPanelFixture {
+  public:
+    TPanelFixture();
+
+    const TProfile* Profile(const std::string& category, int index);
+    // A fresh item with the profile applied as the task list applies it.
+    std::unique_ptr<TMediaInfo> ItemWith(const TProfile* profile);
+
+    QTemporaryDir Folder;
+    std::unique_ptr<TPfDataAdapter> Hub;
+    QWidget Owner;
+    TMainActions Actions{&Owner};
+    TSystemDialogs Dialogs;
+    std::unique_ptr<TShellContext> Context;
+    TCountingTaskList TaskList;
+};
+
+// Picks the entry as a user does, so that the list's choice handler runs.
+void Choose(QWidget* list, const QString& text);
