@@ -17,9 +17,10 @@ constexpr int kWidth = 236, kHeight = 350, kItemSlot = 3, kProfileSlot = 2;
 constexpr char kNoProfile[] = "未选择方案";
 const char* const kQualities[] = {"高(输出文件大)", "普通", "低(输出文件小)", "自定义"};
 
+// Without a bitrate list nothing is selected; the four entries stay.
 void ShowQuality(QComboBox* list, const TOptionalList& bitrates, const std::string& value,
                  const std::string& choiceBitrate) {
-    if (bitrates) list->setCurrentIndex(QualityIndex(bitrates, value, choiceBitrate));
+    list->setCurrentIndex(QualityIndex(bitrates, value, choiceBitrate));
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ TPanelFixture::TPanelFixture() {
           "<ext_name items=\"mp4,m4v\">mp4</ext_name>"
           "<vcodec default=\"H.264\"><choice href=\"v.xml\" name=\"MPEG-4\"/>"
           "<choice href=\"v.xml\" name=\"H.264\"><codec>libx264</codec>"
-          "<bitrate items=\"500K,1000K,2000K\">1000K</bitrate></choice></vcodec>"
+          "<bitrate items=\"500K,1000K,2000K\">1000K</bitrate></choice>"
+          "<choice href=\"raw.xml\" name=\"Raw\"/></vcodec>"
           "<acodec default=\"AAC\"><choice href=\"a.xml\" name=\"AAC\"/>"
           "<choice href=\"a.xml\" name=\"MP2\"><sample_rate items=\"32000,48000\">48000"
           "</sample_rate></choice></acodec><metadata/></profile>");
@@ -63,6 +64,7 @@ TPanelFixture::TPanelFixture() {
           "<zoom items=\"Fit,Fill\" item_data=\"0,1\">0</zoom>"
           "<aspect items=\"Auto,4:3,16:9\" item_data=\"ignore_me,4:3,16:9\">4:3</aspect>"
           "</vcodec></codec>");
+    Write(profile + "raw.xml", "<codec><vcodec><codec>rawvideo</codec></vcodec></codec>");
     Write(profile + "a.xml",
           "<codec><acodec><codec>aac</codec>"
           "<bitrate items=\"64K,96K,128K,192K\">128K</bitrate>"

@@ -28,9 +28,9 @@ class TCountingTaskList : public TTaskListPort {
     int Refreshes = 0;
 };
 
-// Categories: "main" (icon 0) with the profiles "full" (two video and two audio choices,
-// tags) and "sound" (audio only); "nine" (icon 1) and "eight" (icon "x") with that many
-// copies of "plain"; the description of "plain" is long enough to be cut.
+// Categories: "main" (icon 0) with the profiles "full" (three video choices, one of them
+// without lists, two audio choices, tags) and "sound" (audio only); "nine" (icon 1) and "eight"
+// (icon "x") with that many copies of "plain"; the description of "plain" is long enough to be cut.
 class TPanelFixture {
   public:
     TPanelFixture();

@@ -1,29 +1,38 @@
 // The panels in the real main window on an X server: the profile chooser opened above the
-// control panel, and the detailed panel shown beside the quick panel for a current item;
-// screenshots of both in the test artifacts.
+// control panel, the detailed panel shown beside the quick panel for a current item, and a
+// conversion with values tuned in both panels; screenshots in the test artifacts.
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <filesystem>
 
+#include "ChooserDrawing.h"
+#include "FFDecode.h"
 #include "FMFloatConvert.h"
 #include "FMItmDetail.h"
 #include "FMMain.h"
 #include "FRMAllParams.h"
 #include "FRMQuickParams.h"
+#include "FRMVideoList.h"
 #include "MainActions.h"
 #include "PanelFixture.h"
 #include "QtDispatcher.h"
+#include "TaskListSupport.h"
 
 namespace {
 
+// The panels of this part, with the real task list or a stand-in for it.
 class TPanelViews : public TMainViewFactory {
   public:
-    explicit TPanelViews(TTaskListPort& list) : list_(list) {}
+    explicit TPanelViews(TTaskListPort* standIn = nullptr) : standIn_(standIn) {}
     QWidget* CreateTaskList(QWidget* parent, TShellContext& context) override {
-        context.Ports.TaskList = &list_;
+        if (!standIn_) return new TVideoListFrm(parent, context);
+        context.Ports.TaskList = standIn_;
         auto* view = new QWidget(parent);
         view->setObjectName("VideoListFrm");
         return view;
@@ -52,12 +61,27 @@ class TPanelViews : public TMainViewFactory {
     }
 
   private:
-    TTaskListPort& list_;
+    TTaskListPort* standIn_;
 };
 
 QString Artifact(const QString& name) {
     QDir().mkpath(TEST_ARTIFACTS_DIR);
     return QString(TEST_ARTIFACTS_DIR) + "/" + name;
+}
+
+// The "N kb/s" of the first stream line of the kind in the probe's information text; -1 when
+// there is none.
+int StreamKilobits(const std::string& info, const std::string& kind) {
+    const size_t line = info.find(kind);
+    const size_t end = info.find('\n', line);
+    const size_t unit = info.find(" kb/s", line);
+    if (line == std::string::npos || unit == std::string::npos || unit > end) return -1;
+    const size_t start = info.rfind(' ', unit - 1);
+    return std::atoi(info.substr(start + 1, unit - start - 1).c_str());
+}
+
+void PointAt(QListWidget* list, int row) {
+    QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(row)).center());
 }
 
 }  // namespace
@@ -68,7 +92,7 @@ class PanelsWindowRun : public QObject {
     void ChooserAboveTheControlPanelAndTheDetailedPanelBesideTheQuickOne() {
         TQtDispatcher dispatcher;
         TPanelFixture fixture;
-        TPanelViews views(fixture.TaskList);
+        TPanelViews views(&fixture.TaskList);
         TMainApp window(SHIPPED_DATA_DIR, views, fixture.Dialogs);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -112,6 +136,79 @@ class PanelsWindowRun : public QObject {
         window.findChild<QToolButton*>("btnAllParams")->click();
         QTRY_COMPARE(window.width(), 980);
         context.Hub.SetCurrentItem(nullptr);
+    }
+
+    // The user's way through the window: a file added, its row selected, a profile chosen in
+    // the chooser, size and bitrates tuned in the two panels, the conversion run; the output
+    // has exactly the chosen size and sound, and a bitrate near the chosen ones.
+    void ConvertsWithTheValuesTunedInThePanels() {
+        UseTestHome();
+        TQtDispatcher dispatcher;
+        TPanelViews views;
+        TFakeDialogs dialogs;
+        TMainApp window(SHIPPED_DATA_DIR, views, dialogs);
+        const std::string outputs = TestFolder() + "panels-out";
+        std::filesystem::remove_all(outputs);
+        std::filesystem::create_directories(outputs);
+        window.Context().Hub.SetOutputFolder(outputs);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* list = window.findChild<TVideoListFrm*>();
+        list->AddFiles({MediaFile("tuned.mkv", 3, 640, 360)});
+        QTRY_VERIFY(!list->Adding());
+        QCOMPARE(list->Rows().size(), 1u);
+        QTest::mouseClick(list->Rows()[0]->findChild<QLabel*>("lblExt"), Qt::LeftButton);
+        QVERIFY(window.Context().Hub.CurrentItem());
+
+        window.Context().Actions.actPopupCvtWnd->trigger();
+        auto* chooser = window.findChild<TFloatConvertForm*>();
+        QVERIFY(QTest::qWaitForWindowExposed(chooser));
+        PointAt(chooser->findChild<QListWidget*>("lstCatelog"), 0);
+        auto* profiles = chooser->findChild<QListWidget*>("lstProfiles");
+        const TProfile* mpeg4 = FindProfile(window.Context().Hub, "mp4-mpeg4");
+        int row = 0;
+        while (row < profiles->count() &&
+               profiles->item(row)->data(kProfileRole).value<void*>() != mpeg4)
+            ++row;
+        QVERIFY(row < profiles->count());
+        PointAt(profiles, row);
+        QTest::mouseClick(profiles->viewport(), Qt::LeftButton, {},
+                          profiles->visualItemRect(profiles->item(row)).center());
+        const TMediaInfo* item = window.Context().Hub.CurrentItem();
+        QCOMPARE(item->Profile, mpeg4);
+
+        auto* quick = window.findChild<TQuickParamsFrm*>();
+        Choose(quick->findChild<QComboBox*>("cbbFrmSize"), "320x240 (QVGA)");
+        Choose(quick->findChild<QComboBox*>("cbbAQuality"), "低(输出文件小)");
+        window.findChild<QToolButton*>("btnAllParams")->click();
+        auto* detailed = window.findChild<TAllParamsFrm*>();
+        QTRY_VERIFY(detailed->isVisible());
+        Choose(detailed->findChild<QComboBox*>("cbbBitrate"), "256K");
+        Choose(detailed->findChild<QComboBox*>("cbbSRate"), "22050");
+        Choose(detailed->findChild<QComboBox*>("cbbAChanel"), "单声道");
+        QCOMPARE(item->OutFrameSize, "320x240");
+        QCOMPARE(item->OutVideoBitrate, "256K");
+        QCOMPARE(item->OutAudioBitrate, "32K");
+        QTest::qWait(300);  // lets the last paint land before the picture is taken
+        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(Artifact("tuned-item.png")));
+
+        window.Context().Actions.actConvert->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!list->Converting(), 120000);
+        QCOMPARE(list->Rows()[0]->findChild<QLabel*>("lblStatu")->text(), "转换完成");
+        std::vector<std::string> made;
+        for (const auto& entry : std::filesystem::directory_iterator(outputs))
+            made.push_back(entry.path().string());
+        QCOMPARE(made.size(), 1u);
+        TFFDecoder probe;
+        QVERIFY2(probe.LoadFile(made[0]), made[0].c_str());
+        const std::string info = probe.FileInfoText();
+        QVERIFY2(info.find(" 320x240") != std::string::npos, info.c_str());
+        QVERIFY2(info.find("22050 Hz, mono") != std::string::npos, info.c_str());
+        // The sound encoder keeps to its bitrate; the simple test picture needs less than the
+        // chosen video bitrate, which then only bounds it.
+        const int audio = StreamKilobits(info, "Audio:"), video = StreamKilobits(info, "Video:");
+        QVERIFY2(audio >= 26 && audio <= 38, info.c_str());
+        QVERIFY2(video > 0 && video <= 300, info.c_str());
     }
 };
 

@@ -1,0 +1,199 @@
+// The detailed parameter panel: its sections, how they show an item, the codec change rule,
+// what every list writes into the item's conversion settings, and the quick panel following.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include "ConversionSettings.h"
+#include "FRMAllParams.h"
+#include "FRMQuickParams.h"
+#include "PanelFixture.h"
+#include "SectionBar.h"
+
+namespace {
+
+QStringList Entries(const QComboBox* list) {
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
+    return entries;
+}
+
+}  // namespace
+
+class AllParamsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TPanelFixture> fixture_;
+    TQuickParamsFrm* quick_ = nullptr;
+    TAllParamsFrm* panel_ = nullptr;
+    std::unique_ptr<TMediaInfo> item_;
+
+    QComboBox* List(const char* name) { return panel_->findChild<QComboBox*>(name); }
+    TSectionBar* Sections() { return panel_->findChild<TSectionBar*>("sfrmbrParams"); }
+    void MakeCurrent(const std::string& category, int index) {
+        item_ = fixture_->ItemWith(fixture_->Profile(category, index));
+        fixture_->Hub->SetCurrentItem(item_.get());
+    }
+    TOutputOptions Output() { return BuildOutputOptions(*item_, "/tmp"); }
+
+  private slots:
+    void init() {
+        fixture_ = std::make_unique<TPanelFixture>();
+        quick_ = new TQuickParamsFrm(&fixture_->Owner, *fixture_->Context);
+        panel_ = new TAllParamsFrm(&fixture_->Owner, *fixture_->Context);
+    }
+    void cleanup() {
+        fixture_->Hub->SetCurrentItem(nullptr);
+        delete panel_;
+        delete quick_;
+        fixture_.reset();
+    }
+
+    void TheSectionsStartOpenWithTheTagsHidden() {
+        QCOMPARE(fixture_->Context->Ports.AllParams, panel_);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(Sections()->SectionVisible(i));
+            QVERIFY(Sections()->IsOpen(i));
+        }
+        QVERIFY(!Sections()->SectionVisible(3));
+        QCOMPARE(Entries(List("cbbVolumn")),
+                 QStringList({"0%", "20%", "50%", "100%", "150%", "200%", "300%"}));
+        QCOMPARE(List("cbbVolumn")->currentText(), "100%");
+        QVERIFY(!List("cbbVCdec")->isEnabled());
+    }
+
+    void EverySectionShowsTheItem() {
+        MakeCurrent("main", 0);
+        QCOMPARE(Entries(List("cbbExtName")), QStringList({"mp4", "m4v"}));
+        QCOMPARE(List("cbbExtName")->currentText(), "mp4");
+        QCOMPARE(panel_->findChild<QLineEdit*>("sTimePickerEnd")->text(), "00:01:30");
+        QCOMPARE(panel_->findChild<QLineEdit*>("sTimePickerStart")->text(), "00:00:00");
+        QVERIFY(!panel_->findChild<QLineEdit*>("sTimePickerEnd")->isEnabled());
+        QCOMPARE(Entries(List("cbbVCdec")), QStringList({"MPEG-4", "H.264", "Raw"}));
+        QCOMPARE(List("cbbVCdec")->currentText(), "H.264");
+        QCOMPARE(Entries(List("cbbBitrate")), QStringList({"500K", "1000K", "2000K"}));
+        QCOMPARE(List("cbbBitrate")->currentText(), "1000K");
+        QCOMPARE(List("cbbFrmSize")->currentText(), "640x480");
+        QCOMPARE(List("cbbFRate")->currentText(), "25");
+        QCOMPARE(List("cbbZoom")->currentText(), "Fit");
+        QCOMPARE(List("cbbScreen")->currentText(), "Auto");
+        QCOMPARE(Entries(List("cbbACdc")), QStringList({"AAC", "MP2"}));
+        QCOMPARE(List("cbbSRate")->currentText(), "44100");
+        QCOMPARE(List("cbbABitrate")->currentText(), "128K");
+        QCOMPARE(List("cbbAChanel")->currentText(), "Stereo");
+        QVERIFY(List("cbbVolumn")->isEnabled());
+        QCOMPARE(fixture_->TaskList.Refreshes, 0);
+
+        item_->Converting = true;
+        fixture_->Hub->SetCurrentItem(item_.get());
+        QVERIFY(!List("cbbVCdec")->isEnabled());
+        QCOMPARE(List("cbbVCdec")->currentText(), "H.264");
+        fixture_->Hub->SetCurrentProfile(item_->Profile);
+        QVERIFY(List("cbbVCdec")->isEnabled());
+
+        fixture_->Hub->SetCurrentItem(nullptr);
+        for (const char* name : {"cbbExtName", "cbbVCdec", "cbbBitrate", "cbbACdc", "cbbSRate"}) {
+            QVERIFY2(List(name)->count() == 0, name);
+            QVERIFY2(!List(name)->isEnabled(), name);
+        }
+        QCOMPARE(panel_->findChild<QLineEdit*>("sTimePickerEnd")->text(), "00:00:00");
+    }
+
+    void AnotherVideoChoiceBringsItsOwnValuesAndEncoder() {
+        MakeCurrent("main", 0);
+        Choose(List("cbbScreen"), "16:9");
+        Choose(List("cbbVCdec"), "MPEG-4");
+        QCOMPARE(item_->VideoEncoder, "mpeg4");
+        QCOMPARE(item_->OutVideoBitrate, "768K");
+        QCOMPARE(item_->OutFrameSize, "640x480");
+        QCOMPARE(item_->OutFrameRate, "25");
+        QCOMPARE(item_->OutZoom, "0");
+        QCOMPARE(item_->OutAspect, "");
+        QCOMPARE(Entries(List("cbbBitrate")), QStringList({"256K", "512K", "768K", "1024K"}));
+        QCOMPARE(List("cbbBitrate")->currentText(), "768K");
+        QCOMPARE(fixture_->TaskList.Refreshes, 1);
+        const TOutputOptions out = Output();
+        QCOMPARE(out.VideoCodec, "mpeg4");
+        QCOMPARE(out.VideoBitrate, 768000);
+        // The codec list opens on the profile's default again for the next showing.
+        fixture_->Hub->SetCurrentItem(item_.get());
+        QCOMPARE(List("cbbVCdec")->currentText(), "H.264");
+        QCOMPARE(item_->VideoEncoder, "mpeg4");
+    }
+
+    void EveryListWritesTheValueTheConversionUses() {
+        MakeCurrent("main", 0);
+        Choose(List("cbbExtName"), "m4v");
+        Choose(List("cbbFrmSize"), "320x240");
+        Choose(List("cbbBitrate"), "2000K");
+        Choose(List("cbbFRate"), "Source");
+        Choose(List("cbbZoom"), "Fill");
+        Choose(List("cbbScreen"), "4:3");
+        Choose(List("cbbSRate"), "22050");
+        Choose(List("cbbABitrate"), "64K");
+        Choose(List("cbbAChanel"), "Mono");
+        Choose(List("cbbVolumn"), "300%");
+        const TOutputOptions out = Output();
+        QCOMPARE(out.FileExt, ".m4v");
+        QCOMPARE(out.FrameSize, "320x240");
+        QCOMPARE(out.VideoBitrate, 2000000);
+        QCOMPARE(out.FrameRate, "");  // ignore_me keeps the source's rate
+        QCOMPARE(item_->OutZoom, "1");
+        QCOMPARE(out.AspectRatio, "4:3");
+        QCOMPARE(out.AudioSampleRate, 22050);
+        QCOMPARE(out.AudioBitrate, 64000);
+        QCOMPARE(out.AudioChannels, 1);
+        QCOMPARE(out.AudioVolume, 300 * 256 / 100);
+        // Extension, size, both bitrates.
+        QCOMPARE(fixture_->TaskList.Refreshes, 4);
+        // The quick panel follows the bitrates and the size.
+        QCOMPARE(quick_->findChild<QComboBox*>("cbbVQuality")->currentText(), "高(输出文件大)");
+        QCOMPARE(quick_->findChild<QComboBox*>("cbbAQuality")->currentText(), "低(输出文件小)");
+        QCOMPARE(quick_->findChild<QComboBox*>("cbbFrmSize")->currentText(), "320x240");
+
+        // The extension list opens on the default and the volume keeps the last choice.
+        TMediaInfo* first = item_.release();
+        MakeCurrent("main", 0);
+        QCOMPARE(List("cbbExtName")->currentText(), "mp4");
+        QCOMPARE(first->OutputExt, "m4v");
+        QCOMPARE(List("cbbVolumn")->currentText(), "300%");
+        QCOMPARE(item_->VolumePercent, 100);
+        delete first;
+    }
+
+    void AnotherAudioChoiceBringsItsOwnValues() {
+        MakeCurrent("main", 0);
+        Choose(List("cbbACdc"), "MP2");
+        QCOMPARE(item_->OutSampleRate, "48000");
+        QCOMPARE(Entries(List("cbbSRate")), QStringList({"32000", "48000"}));
+        QCOMPARE(List("cbbSRate")->currentText(), "48000");
+        QCOMPARE(item_->AudioChoice->Name, "MP2");
+        QCOMPARE(Output().AudioSampleRate, 48000);
+    }
+
+    void TheQuickPanelRefreshesTheDetailedLists() {
+        MakeCurrent("main", 0);
+        Choose(quick_->findChild<QComboBox*>("cbbVQuality"), "低(输出文件小)");
+        QCOMPARE(List("cbbBitrate")->currentText(), "500K");
+        Choose(quick_->findChild<QComboBox*>("cbbAQuality"), "高(输出文件大)");
+        QCOMPARE(List("cbbABitrate")->currentText(), "192K");
+        Choose(quick_->findChild<QComboBox*>("cbbFrmSize"), "Source");
+        QCOMPARE(List("cbbFrmSize")->currentText(), "Source");
+    }
+
+    void TagsShowOnlyForProfilesWithMetadataVideoOnlyWithChoices() {
+        MakeCurrent("main", 0);
+        QVERIFY(Sections()->SectionVisible(3));
+        MakeCurrent("main", 1);
+        QVERIFY(!Sections()->SectionVisible(3));
+        // No video choices: the video section is emptied and disabled for an editable item.
+        QCOMPARE(List("cbbVCdec")->count(), 0);
+        QVERIFY(!List("cbbVCdec")->isEnabled());
+        QVERIFY(!List("cbbBitrate")->isEnabled());
+        QVERIFY(List("cbbACdc")->isEnabled());
+        QCOMPARE(List("cbbACdc")->currentText(), "AAC");
+    }
+};
+
+QTEST_MAIN(AllParamsTest)
+#include "AllParamsTest.moc"
