@@ -14,12 +14,13 @@
 // on the caller's thread. While it runs, other threads only stop, pause and resume it.
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "AudioBlock.h"
-#include "FFmpegState.h"
 #include "FFLog.h"
+#include "FFmpegState.h"
 #include "JobControl.h"
 #include "OptionContext.h"
 #include "OptionText.h"
@@ -28,7 +29,7 @@
 #include "VideoHooks.h"
 
 class TCustomFFmpeg {
-public:
+  public:
     TCustomFFmpeg() = default;
     TCustomFFmpeg(const TCustomFFmpeg&) = delete;
     TCustomFFmpeg& operator=(const TCustomFFmpeg&) = delete;
@@ -119,7 +120,7 @@ public:
     bool UseFilters() const { return useFilters_; }
     int64_t ProgressTotal() const { return progressTotal_; }
 
-private:
+  private:
     struct TOptionCall {
         const std::string& Name;
         const std::string& Value;
@@ -150,8 +151,8 @@ private:
     void SetRecordingTime(int64_t time);
     void SetTargetOption(const std::string& value);
     // `letter` is the preset option's first letter: 'v', 'a', 's' or 'f'.
-    void ApplyPresetLine(const std::string& key, const std::string& line,
-                         const TOptionPair& pair, char letter, bool builtIn);
+    void ApplyPresetLine(const std::string& key, const std::string& line, const TOptionPair& pair,
+                         char letter, bool builtIn);
 
     // Files and streams.
     struct TEncoderChoice {
@@ -218,6 +219,11 @@ private:
     void SubtitleOut(TOutputStream& output, AVSubtitle& subtitle, int64_t pts);
     void CreateOutputPaths();
     TDeinterlace DeinterlaceOf(const TInputStream& input) const;
+    struct TLetterbox {
+        int Width, Height, Left, Top;  // the picture inside the frame
+    };
+    std::optional<TLetterbox> LetterboxOf(const AVCodecContext* encoder) const;
+    void OpenFilters(TOutputStream& output, const TFilterChain& chain);
     bool ConstantRate(const TOutputStream& output) const;
     // A picture after its input stream's pre-processing; null pulls what filter graphs hold.
     void OutputPicture(TInputStream& input, const AVFrame* picture, int64_t pts);
@@ -229,7 +235,6 @@ private:
     void WriteVideoStats(const TOutputStream& output, int frameSize);
     // The output files a run writes: joined inputs all go into the first.
     int WrittenFileCount() const { return joining_ ? 1 : OutputCount(); }
-
 
     TJobOptions opt_;
     std::unique_ptr<TOptionContext> optionContext_;

@@ -1,5 +1,6 @@
 // Preparing the encoders of a run, and opening its encoders and decoders.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -35,6 +36,51 @@ void TCustomFFmpeg::PrepareAudioEncoder(TOutputStream& output) {
     if (!output.Fifo) throw FFmpegException("av_fifo_alloc fail");
 }
 
+namespace {
+
+// Codecs whose pictures carry no sample aspect, nor do the containers they go into (FLV,
+// SWF, RealMedia): players show their pixels square.
+bool CarriesNoAspect(AVCodecID codec) {
+    return codec == AV_CODEC_ID_FLV1 || codec == AV_CODEC_ID_RV10 || codec == AV_CODEC_ID_RV20;
+}
+
+int Even(double value) {
+    return int(std::lround(value / 2)) * 2;
+}
+
+}  // namespace
+
+// A frame of another shape than the picture, in a codec that cannot say so: the picture is
+// scaled to fit and framed in black rather than squeezed.
+std::optional<TCustomFFmpeg::TLetterbox> TCustomFFmpeg::LetterboxOf(
+    const AVCodecContext* encoder) const {
+    const double sample = av_q2d(encoder->sample_aspect_ratio);
+    if (!CarriesNoAspect(encoder->codec_id) || sample <= 0 || std::fabs(sample - 1) < 0.01)
+        return std::nullopt;
+    const int width = encoder->width, height = encoder->height;
+    TLetterbox box{width, height, 0, 0};
+    if (sample > 1)
+        box.Height = std::min(height, Even(height / sample));
+    else
+        box.Width = std::min(width, Even(width * sample));
+    box.Left = (width - box.Width) / 2 & ~1;
+    box.Top = (height - box.Height) / 2 & ~1;
+    return box;
+}
+
+void TCustomFFmpeg::OpenFilters(TOutputStream& output, const TFilterChain& chain) {
+    const AVCodecContext* decoder = output.Source->Decoder();
+    try {
+        output.Filters = std::make_unique<TVideoFilterGraph>(
+            TFilterInput{decoder->width, decoder->height, decoder->pix_fmt,
+                         decoder->sample_aspect_ratio},
+            chain);
+    } catch (const FFmpegException& error) {
+        throw FFmpegException(*error.what() ? std::string("Error opening filters: ") + error.what()
+                                            : std::string("Error opening filters!"));
+    }
+}
+
 void TCustomFFmpeg::PrepareVideoEncoder(TOutputStream& output) {
     AVCodecContext* encoder = output.Encoder();
     const AVCodecContext* decoder = output.Source->Decoder();
@@ -45,20 +91,18 @@ void TCustomFFmpeg::PrepareVideoEncoder(TOutputStream& output) {
     int64_t flags = SWS_BICUBIC;
     FF.av_opt_get_int(optionContext_->ScalerContext(), "sws_flags", 0, &flags);
     if (UseFilters()) {
-        TFilterChain chain{bands,      encoder->width,    encoder->height,
-                           int(flags), opt_.VideoFilters, encoder->pix_fmt};
-        try {
-            output.Filters = std::make_unique<TVideoFilterGraph>(
-                TFilterInput{decoder->width, decoder->height, decoder->pix_fmt,
-                             decoder->sample_aspect_ratio},
-                chain);
-        } catch (const FFmpegException& error) {
-            throw FFmpegException(*error.what()
-                                      ? std::string("Error opening filters: ") + error.what()
-                                      : std::string("Error opening filters!"));
-        }
+        OpenFilters(output, {bands, encoder->width, encoder->height, int(flags), opt_.VideoFilters,
+                             encoder->pix_fmt});
         encoder->width = output.Filters->Width();
         encoder->height = output.Filters->Height();
+        return;
+    }
+    if (const std::optional<TLetterbox> box = LetterboxOf(encoder)) {
+        OpenFilters(output, {bands, box->Width, box->Height, int(flags),
+                             FormatText("pad=%d:%d:%d:%d:black", encoder->width, encoder->height,
+                                        box->Left, box->Top),
+                             encoder->pix_fmt});
+        encoder->sample_aspect_ratio = output.Stream()->sample_aspect_ratio = {1, 1};
         return;
     }
     output.Scaler = std::make_unique<TVideoScaler>(

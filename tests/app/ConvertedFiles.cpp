@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <numeric>
 
 #include "FFDecode.h"
 #include "FFHandles.h"
@@ -24,9 +25,12 @@ double CombingOf(const AVFrame* picture) {
     return along > 0 ? across / along : 0;
 }
 
-// Decodes every packet of stream `index` from the file's start.
-void DecodeStream(AVFormatContext* context, int index,
+// Decodes every packet of stream `index` of the file, opened afresh: not every demuxer seeks.
+void DecodeStream(const std::string& path, int index,
                   const std::function<void(const AVFrame*, int64_t)>& each) {
+    TFFDecoder probe;
+    if (!probe.LoadFile(path)) return;
+    AVFormatContext* context = probe.FormatContext();
     const AVStream* stream = context->streams[index];
     TCodecContextPtr decoder(FF.avcodec_alloc_context3(nullptr));
     FF.avcodec_parameters_to_context(decoder.get(), stream->codecpar);
@@ -45,7 +49,6 @@ void DecodeStream(AVFormatContext* context, int index,
             FF.av_frame_unref(frame.get());
         }
     };
-    FF.av_seek_frame(context, -1, 0, AVSEEK_FLAG_BACKWARD);
     while (FF.av_read_frame(context, packet.get()) >= 0) {
         if (packet->stream_index == index) FF.avcodec_send_packet(decoder.get(), packet.get());
         FF.av_packet_unref(packet.get());
@@ -55,13 +58,18 @@ void DecodeStream(AVFormatContext* context, int index,
     receive();
 }
 
-void ReadPictures(AVFormatContext* context, int index, TVideoFacts& video) {
+void ReadPictures(const std::string& path, int index, TVideoFacts& video) {
     double combing = 0;
-    DecodeStream(context, index, [&](const AVFrame* frame, int64_t) {
+    DecodeStream(path, index, [&](const AVFrame* frame, int64_t) {
         ++video.Pictures;
         if (frame->interlaced_frame) ++video.InterlacedPictures;
         const AVPixFmtDescriptor* format = FF.av_pix_fmt_desc_get(AVPixelFormat(frame->format));
-        if (format && format->comp[0].depth == 8) combing += CombingOf(frame);
+        if (!format || format->comp[0].depth != 8) return;
+        combing += CombingOf(frame);
+        for (int y = 0; video.Pictures == 1 && y < frame->height; ++y) {
+            const uint8_t* row = frame->data[0] + y * frame->linesize[0];
+            video.RowLuma.push_back(std::accumulate(row, row + frame->width, 0.0) / frame->width);
+        }
     });
     if (video.Pictures > 0) video.Combing = combing / video.Pictures;
 }
@@ -89,10 +97,10 @@ double SampleValue(const AVFrame* block, int channel, int index) {
     }
 }
 
-void ReadSounds(AVFormatContext* context, int index, TAudioFacts& audio) {
+void ReadSounds(const std::string& path, int index, TAudioFacts& audio) {
     constexpr int64_t kSilenceInside = 50000;
     int64_t lastSound = INT64_MIN;
-    DecodeStream(context, index, [&](const AVFrame* block, int64_t pts) {
+    DecodeStream(path, index, [&](const AVFrame* block, int64_t pts) {
         if (pts == AV_NOPTS_VALUE) return;
         for (int i = 0; i < block->nb_samples; ++i) {
             if (std::fabs(SampleValue(block, 0, i)) < 0.01) continue;
@@ -171,7 +179,7 @@ TFileFacts ReadFacts(const std::string& path) {
     }
     if (start[0] != INT64_MAX) facts.Video.Start = start[0], facts.Video.End = end[0];
     if (start[1] != INT64_MAX) facts.Audio.Start = start[1], facts.Audio.End = end[1];
-    if (video >= 0) ReadPictures(context, video, facts.Video);
-    if (audio >= 0) ReadSounds(context, audio, facts.Audio);
+    if (video >= 0) ReadPictures(path, video, facts.Video);
+    if (audio >= 0) ReadSounds(path, audio, facts.Audio);
     return facts;
 }

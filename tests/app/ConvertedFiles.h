@@ -20,6 +20,7 @@ struct TVideoFacts {
     int PacketsWithoutDuration = 0;
     int InterlacedPictures = 0;  // decoded pictures flagged interlaced
     int Pictures = 0;
+    std::vector<double> RowLuma;  // of the first picture, 8-bit pictures only
     double Combing = 0;  // mean luma step between neighbouring lines over mean within a line
 };
 struct TAudioFacts {

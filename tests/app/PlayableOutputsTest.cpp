@@ -30,7 +30,7 @@ class PlayableOutputs : public ::testing::Test {
         if (source.empty()) return failed;
         const fs::path folder = TestFolder() + "playable-" + profile;
         const TCliRun run = RunCli("convert -p " + profile + " -o '" + folder.string() + "' " +
-                                      more + " '" + source + "'");
+                                   more + " '" + source + "'");
         EXPECT_EQ(run.Status, 0) << run.Output << run.Errors;
         failed.Error = "conversion failed";
         if (run.Status != 0) return failed;
@@ -127,6 +127,26 @@ TEST_F(PlayableOutputs, AnamorphicSourcesKeepTheirDisplayAspect) {
     const TFileFacts facts = Convert("anamorphic.mkv", spec, "mkv-h264");
     ASSERT_EQ(facts.Error, "");
     EXPECT_NEAR(facts.Video.DisplayAspect, 16.0 / 9, 0.01);
+}
+
+// The RM and SWF profiles have 4:3 frames, and their codecs cannot tell players a pixel
+// shape: a 16:9 picture is framed in black, not squeezed.
+TEST_F(PlayableOutputs, FixedFrameShapesKeepThePicturesProportions) {
+    for (const char* profile : {"rm", "swf"}) {
+        SCOPED_TRACE(profile);
+        const TFileFacts facts = Convert("wide.mkv", Source(640, 360), profile);
+        ASSERT_EQ(facts.Error, "");
+        const TVideoFacts& video = facts.Video;
+        ASSERT_FALSE(video.RowLuma.empty());
+        EXPECT_NEAR(video.DisplayAspect, double(video.Width) / video.Height, 0.01);
+        // The picture's height at 16:9 in the frame's width, centred.
+        const double inner = video.Width * 9.0 / 16;
+        const int band = int((video.Height - inner) / 2);
+        ASSERT_GT(band, 4);
+        for (int y : {1, band - 3, video.Height - band + 3, video.Height - 2})
+            EXPECT_LT(video.RowLuma[size_t(y)], 24) << "row " << y;
+        EXPECT_GT(video.RowLuma[size_t(band + 4)], 40);  // the colour bars
+    }
 }
 
 TEST_F(PlayableOutputs, MatroskaOutputsOfConstantRateSourcesCarryTheRate) {
