@@ -108,7 +108,7 @@ void TPlayback::SetDisplaySize(int width, int height) {
 }
 
 void TPlayback::Display() {
-    if (!surfaceOpen_ && !OpenDisplaySurface(false)) return;
+    if (!player_.display_ || (!surfaceOpen_ && !OpenDisplaySurface(false))) return;
     if (HasAudio() && visualisation_ != 0)
         DrawWaveForm();
     else if (HasVideo())

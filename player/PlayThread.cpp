@@ -73,6 +73,7 @@ void TZIDudedu::TearDown() {
 void TZIDudedu::ResetFileState() {
     position_ = -1;
     seekDone_.Set();
+    frameShown_.Set();
     seeking_ = false;
 }
 

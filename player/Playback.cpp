@@ -28,7 +28,7 @@ bool TPlayback::Start() {
         readThread_.Join();
         return false;
     }
-    if (!HasVideo() && !player_.disableDisplay_) visualisation_ = 1;
+    if (!HasVideo() && player_.display_) visualisation_ = 1;
     refreshThread_.Start("refresh", [this] {
         while (!abortRequest_) {
             if (!refreshPending_.exchange(true)) player_.loopEvents_.Push(lcRefresh);

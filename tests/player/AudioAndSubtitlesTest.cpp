@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FFLog.h"
 #include "PlayerFixtures.h"
 
 namespace {
@@ -76,6 +77,27 @@ TEST_F(PlayerTest, AFileWithSubtitlesPlays) {
     ASSERT_TRUE(WaitUntil([&] { return record.HasState(psEnd); }));
     EXPECT_GT(display.LastShown().Count, 10);
     player.Stop(true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerTest, WithoutADisplayOnlyTheSoundPlays) {
+    const std::string file = PlayerFile("pattern2.mkv", PatternVideoSpec(2));
+    std::vector<std::string> errors;
+    GetLogger().SetOnLog([&](const TLogInfo& info) {
+        if (info.LogLevel <= llError) errors.push_back(info.LogMsg);
+    });
+    TZIDudedu player;
+    TPlayerRecord record(player);
+    ASSERT_TRUE(player.Open(file, nullptr)) << player.LastErrMsg();
+    EXPECT_EQ(record.OpenedWidth, -1);  // no video stream opened
+    EXPECT_TRUE(WaitUntil([&] { return record.HasState(psEnd); }));
+    EXPECT_EQ(player.CurrentFrame().Width, 0);
+    player.Stop(true);
+    GetLogger().SetOnLog(nullptr);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace
