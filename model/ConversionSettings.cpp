@@ -1,6 +1,8 @@
 #include "ConversionSettings.h"
 
+#include <climits>
 #include <filesystem>
+#include <limits>
 
 #include "ItemList.h"
 #include "ParamChoices.h"
@@ -25,6 +27,29 @@ int EvenBand(int length, double percent) { return 2 * (int(length * percent / 10
 
 bool HasAppliedTrim(const TMediaInfo& item) {
     return item.Duration && item.Duration->Applied && item.Duration->Length > 0;
+}
+
+// The source name cut, at a character boundary, so that the output's file name stays within
+// what the file system allows; the suffix (marker, letters, extension) is kept whole.
+std::string FittingSourceName(const std::string& sourceName, size_t suffixLength) {
+    if (sourceName.size() + suffixLength <= NAME_MAX) return sourceName;
+    size_t length = suffixLength < NAME_MAX ? NAME_MAX - suffixLength : 0;
+    while (length > 0 && (static_cast<unsigned char>(sourceName[length]) & 0xC0) == 0x80) --length;
+    return sourceName.substr(0, length);
+}
+
+// A name no file has yet; letters are drawn again rather than overwrite one. When the folder
+// cannot be looked into, the last name drawn stands and the engine reports the folder.
+std::string NewOutputName(const std::string& folder, const std::string& sourceName,
+                          const std::string& ext) {
+    const std::string marker = "_(new)_";
+    const std::string stem = folder + FittingSourceName(sourceName, marker.size() + 4 + ext.size());
+    std::string name;
+    std::error_code error;
+    do {
+        name = stem + marker + TPFTools::RandomLetters4() + ext;
+    } while (std::filesystem::exists(name, error) && !error);
+    return name;
 }
 
 }  // namespace
@@ -100,7 +125,11 @@ std::string UpdateSizeEstimate(TMediaInfo& item, const TItemChoices& choices,
                                       ? int64_t(double(item.SourceSize) * seconds / whole)
                                       : item.SourceSize);
     }
-    return TPFTools::SizeText((video + audio) * seconds * 1024);
+    // A damaged source may claim a duration of ages: the estimate saturates instead of wrapping.
+    const double bytes = double(video + audio) * double(seconds) * 1024;
+    constexpr double kLargest = double(std::numeric_limits<int64_t>::max());
+    return TPFTools::SizeText(bytes >= kLargest ? std::numeric_limits<int64_t>::max()
+                                                : int64_t(bytes));
 }
 
 TInputOptions BuildInputOptions(const TMediaInfo& item) {
@@ -165,11 +194,7 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& item, const std::string& out
 
     std::string folder = outputFolder;
     if (folder.empty() || folder.back() != '/') folder += '/';
-    // Letters are drawn again rather than overwrite a file that happens to have the name.
-    do {
-        out.FileName =
-            folder + item.SourceName + "_(new)_" + TPFTools::RandomLetters4() + out.FileExt;
-    } while (std::filesystem::exists(out.FileName));
+    out.FileName = NewOutputName(folder, item.SourceName, out.FileExt);
 
     // The engine cuts the bands off the source picture, before scaling, so they are
     // measured on the source size. Keeping the source size then keeps the cropped size

@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <filesystem>
+
 #include "ItemList.h"
 #include "TextFormat.h"
 
@@ -35,6 +37,11 @@ void ForEachElement(pugi::xml_node parent, Visit visit) {
 class TCatalogFile {
   public:
     explicit TCatalogFile(std::string path) : path_(std::move(path)) {
+        // A folder or a pipe is never read: reading a pipe would wait for a writer for ever.
+        std::error_code error;
+        const auto type = std::filesystem::status(path_, error).type();
+        if (!error && type != std::filesystem::file_type::regular)
+            throw TCatalogError(FormatText("%s: not a regular file", path_.c_str()));
         const pugi::xml_parse_result result = doc_.load_file(path_.c_str());
         if (result.status == pugi::status_file_not_found || result.status == pugi::status_io_error)
             throw TCatalogError(
@@ -64,9 +71,9 @@ class TCatalogFile {
     // A required attribute: present and non-empty.
     std::string Attribute(pugi::xml_node node, const char* name) const {
         const pugi::xml_attribute attribute = node.attribute(name);
-        const std::string where = NodePath(node) + "/@" + name;
-        if (!attribute) Missing(where);
-        if (!*attribute.value()) Empty(where);
+        // The path is built for the message only: it counts siblings, which is slow in long lists.
+        if (!attribute) Missing(NodePath(node) + "/@" + name);
+        if (!*attribute.value()) Empty(NodePath(node) + "/@" + name);
         return attribute.value();
     }
 

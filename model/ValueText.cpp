@@ -1,5 +1,9 @@
 #include "ValueText.h"
 
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
 #include "PlainText.h"
 
 int NumberOr(const std::string& text, int fallback) {
@@ -8,8 +12,14 @@ int NumberOr(const std::string& text, int fallback) {
 
 int BitrateNumber(const std::string& value, int fallback) {
     auto k = value.find('K');
-    if (k == std::string::npos) return fallback;
-    return WholeNumber(std::string_view(value).substr(0, k)).value_or(fallback);
+    if (k == std::string::npos || k == 0) return fallback;
+    long long n = 0;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + k, n);
+    if (end != value.data() + k) return fallback;
+    // Digits past every integer range still mean "as much as can be".
+    if (ec == std::errc::result_out_of_range) return value[0] == '-' ? fallback : kMaxBitrateKilobits;
+    if (n < std::numeric_limits<int>::min()) return fallback;
+    return int(std::min<long long>(n, kMaxBitrateKilobits));
 }
 
 std::optional<TFrameSize> ParseFrameSize(const std::string& value) {

@@ -9,7 +9,12 @@ inline constexpr const char* kDefaultBitrate = "default";
 
 // The whole text as a decimal number, or fallback when it is not one.
 int NumberOr(const std::string& text, int fallback);
-// The number before the first "K" of a bitrate value, or fallback when there is none.
+
+// The largest bitrate in kilobits whose bit count still fits the option records.
+inline constexpr int kMaxBitrateKilobits = 2'147'483;
+
+// The number before the first "K" of a bitrate value, or fallback when there is none;
+// larger numbers are taken as kMaxBitrateKilobits.
 int BitrateNumber(const std::string& value, int fallback);
 
 struct TFrameSize {

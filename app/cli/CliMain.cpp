@@ -1,6 +1,7 @@
 // mkvconverter-cli: the converter without its window, for batch work and scripts.
 
 #include <cstdio>
+#include <exception>
 #include <map>
 
 #include "CliCommands.h"
@@ -89,5 +90,14 @@ int main(int argc, char** argv) {
     const auto command = commands.find(name);
     if (command == commands.end())
         return UsageError("", FormatText(Say("unknown command %s", "未知命令 %s"), name.c_str()));
-    return command->second(TArguments(line->Operands.begin() + 1, line->Operands.end()));
+    // The last word on a fault no command handled: leaving the command has stopped its
+    // conversions, and the reason is told rather than aborting.
+    try {
+        return command->second(TArguments(line->Operands.begin() + 1, line->Operands.end()));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "mkvconverter-cli: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "mkvconverter-cli: an unknown fault ended the program\n");
+    }
+    return 1;
 }

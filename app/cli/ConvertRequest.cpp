@@ -41,8 +41,8 @@ std::optional<TCropPercents> ParseCrop(const std::string& text) {
 }
 
 bool IsBitrate(const std::string& text) {
-    static const std::regex form("[1-9][0-9]*K");
-    return std::regex_match(text, form);
+    static const std::regex form("[1-9][0-9]{0,6}K");
+    return std::regex_match(text, form) && std::stoll(text) <= kMaxBitrateKilobits;
 }
 
 // Stores a parsed value, or says what was expected.
@@ -70,8 +70,8 @@ std::vector<TOption> ConvertOptions(TConvertRequest& r) {
     const auto bitrate = [](const std::string& v) {
         return IsBitrate(v) ? std::optional(v) : std::nullopt;
     };
-    const char* bitrateForm = "kilobits as NK, e.g. 800K";
-    const char* bitrateFormZh = "以 K 结尾的千比特数, 例如 800K";
+    const char* bitrateForm = "kilobits as NK up to 2147483K, e.g. 800K";
+    const char* bitrateFormZh = "以 K 结尾的千比特数 (至多 2147483K), 例如 800K";
     return {
         {"-p", "--profile", "PROFILE",
          Say("the output profile (see the profiles command)", "输出配置 (见 profiles 命令)"),
@@ -146,7 +146,8 @@ std::vector<TOption> ConvertOptions(TConvertRequest& r) {
 }  // namespace
 
 std::optional<int64_t> ParseClockTime(const std::string& text) {
-    static const std::regex form(R"(([0-9]+):([0-5][0-9]):([0-5][0-9])(\.[0-9]{1,6})?)");
+    // Up to a million hours: far beyond any source, far within a microsecond count.
+    static const std::regex form(R"(([0-9]{1,6}):([0-5][0-9]):([0-5][0-9])(\.[0-9]{1,6})?)");
     std::smatch parts;
     if (!std::regex_match(text, parts, form)) return std::nullopt;
     int64_t micro = 0;

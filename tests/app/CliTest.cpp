@@ -141,6 +141,10 @@ TEST_F(CliTest, CommandLinesFollowTheUsualConventions) {
          "mkvconverter-cli convert: --end must lie after"},
         {"convert -p mp4-h264 --size 641" + file, 2, "mkvconverter-cli convert: --size:"},
         {"convert -p mp4-h264 --vbitrate 800" + file, 2, "mkvconverter-cli convert: --vbitrate:"},
+        // Numbers past what the records hold are refused rather than wrapped.
+        {"convert -p mp4-h264 --abitrate 2147484K" + file, 2, "mkvconverter-cli convert: --abitrate:"},
+        {"convert -p mp4-h264 --start 99999999999999999999:00:00" + file, 2,
+         "mkvconverter-cli convert: --start:"},
         {"convert -p mp4-h264 --jobs 0" + file, 2, "mkvconverter-cli convert: --jobs:"},
         {"convert -p mp4-h264 --jobs two" + file, 2, "mkvconverter-cli convert: --jobs:"},
         {"convert -p avi-divx --crf 20" + file, 2,

@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "PfDataService.h"
 
@@ -377,4 +381,24 @@ TEST(Catalog, RequiredNodeMessageIsExact) {
                                     "is missing")
                                        .c_str());
     }
+}
+
+// A catalog file that is a folder or a pipe is refused at once instead of read (a pipe
+// without a writer would keep the loader waiting for ever).
+TEST(Catalog, RefusesWhatIsNotARegularFile) {
+    namespace fs = std::filesystem;
+    const fs::path base = fs::temp_directory_path() / ("catalog-" + std::to_string(getpid()));
+    fs::create_directories(base / "Profile" / "folder.xml");
+    ASSERT_EQ(mkfifo((base / "Profile" / "pipe.xml").c_str(), 0600), 0);
+    for (const char* name : {"folder.xml", "pipe.xml"}) {
+        TPfDataService service(base.string());
+        try {
+            service.LoadCatalog("Profile/", name);
+            ADD_FAILURE() << name << ": no error";
+        } catch (const TCatalogError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      (base / "Profile" / name).string() + ": not a regular file");
+        }
+    }
+    fs::remove_all(base);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
 #include <regex>
 
 namespace {
@@ -47,6 +49,12 @@ TProfile MakeProfile(const std::string& name, const std::string& ext,
 const char* const kInfo =
     "File Name: /v/a.mkv\r\nFile Size: 1.50 MB\r\nFormat Name: matroska,webm\r\n"
     "  Stream #0.0: Video: h264 (High), yuv420p(progressive), 1280x720 [SAR 1:1 DAR 16:9], 25 fps\r\n";
+
+std::string Repeated(const std::string& text, int times) {
+    std::string result;
+    while (times-- > 0) result += text;
+    return result;
+}
 
 TMediaInfo Source() {
     TMediaInfo item;
@@ -251,4 +259,45 @@ TEST(ConversionProgress, PercentAndRemainingTime) {
     EXPECT_EQ(RemainingTime(10'000'000, 0, 120'000'000), -1);
     EXPECT_EQ(RemainingTime(10'000'000, 130'000'000, 120'000'000), 0);
     EXPECT_EQ(RemainingTime(10'000'000, 30'000'000, -1), -1);
+}
+
+// A source name near the file system's limit of 255 bytes is shortened, at a character
+// boundary, so that the output name fits; marker, letters and extension stay whole.
+TEST(BuildOutputOptions, LongSourceNamesAreShortenedToFit) {
+    TProfile profile = MakeProfile("MP4", "mp4");
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    const std::string han = "视";  // three bytes
+    const struct {
+        std::string Source;
+        std::string KeptPrefix;
+    } cases[] = {
+        {std::string(236, 'a') + ".mkv", std::string(236, 'a') + ".mkv"},  // fits as it is
+        {std::string(251, 'a') + ".mkv", std::string(240, 'a')},
+        {"b" + Repeated(han, 83) + ".mkv", "b" + Repeated(han, 79)},
+    };
+    for (const auto& c : cases) {
+        TMediaInfo item;
+        AttachSource(item, {folder + "/" + c.Source, kInfo, 60'000'000, 1});
+        TItemChoices choices;
+        ApplyProfile(item, choices, profile);
+        const std::string name =
+            std::filesystem::path(BuildOutputOptions(item, folder).FileName).filename().string();
+        EXPECT_LE(name.size(), 255u) << c.Source;
+        EXPECT_TRUE(std::regex_match(name.substr(c.KeptPrefix.size()),
+                                     std::regex("(\\.mkv)?_\\(new\\)_[A-Za-z]{4}\\.mp4")))
+            << name;
+        EXPECT_EQ(name.rfind(c.KeptPrefix, 0), 0u) << name;
+    }
+}
+
+// Numbers from a damaged source or catalog stay inside what the records hold.
+TEST(UpdateSizeEstimate, AnAgeLongDurationSaturates) {
+    TProfile profile = MakeProfile("MP4", "mp4");
+    profile.VideoCodecs[0]->Bitrate = "2147484K";
+    TMediaInfo item = Source();
+    TItemChoices choices;
+    ApplyProfile(item, choices, profile);
+    EXPECT_EQ(UpdateSizeEstimate(item, choices, std::numeric_limits<int64_t>::max()),
+              "8388608.00TB");
+    EXPECT_EQ(BuildOutputOptions(item, "/out").VideoBitrate, 2'147'483'000);
 }
