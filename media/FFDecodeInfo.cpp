@@ -103,9 +103,11 @@ std::string TCustomDecoder::StreamLine(unsigned index) const {
         // Streams carry no codec time base any more: a frame's duration stands for it.
         line += RateText(stream->avg_frame_rate, "tbc");
     }
-    if (stream->start_time != AV_NOPTS_VALUE)
-        line += ", StartTime: " +
-                SecondsText(FF.av_rescale_q(stream->start_time, stream->time_base, AV_TIME_BASE_Q));
+    // A start too far out for a microsecond count comes back as the no-time value.
+    const int64_t start = stream->start_time == AV_NOPTS_VALUE
+                              ? AV_NOPTS_VALUE
+                              : FF.av_rescale_q(stream->start_time, stream->time_base, AV_TIME_BASE_Q);
+    if (start != AV_NOPTS_VALUE) line += ", StartTime: " + SecondsText(start);
     line += stream->duration == AV_NOPTS_VALUE
                 ? std::string(", Duration: N/A")
                 : ", Duration: " +

@@ -278,6 +278,12 @@ void TWriter::Drain(TOutStream& out, const AVFrame* frame) {
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
         Check(result, "Encoding");
         FF.av_packet_rescale_ts(packet_.get(), out.Encoder->time_base, out.Stream->time_base);
+        if (out.Encoder->codec_type == AVMEDIA_TYPE_AUDIO && spec_.AudioStart != 0) {
+            const int64_t lag = FF.av_rescale_q(std::llround(spec_.AudioStart * AV_TIME_BASE),
+                                                AV_TIME_BASE_Q, out.Stream->time_base);
+            packet_->pts += lag;
+            packet_->dts += lag;
+        }
         packet_->stream_index = out.Stream->index;
         Check(FF.av_interleaved_write_frame(output_.get(), packet_.get()), "Writing a packet");
     }

@@ -45,6 +45,7 @@ struct TTestMediaSpec {
     int SampleRate = 44100;
     int Channels = 2;
     int AudioStreams = 1;
+    double AudioStart = 0;  // seconds by which the audio timestamps lag the pictures
 
     std::vector<TTestTrackTags> AudioTags;  // per audio stream, in order; may be shorter
 

@@ -13,6 +13,12 @@ int TFFmpegList::Add(std::unique_ptr<TFFmpeg> task) {
     return Count() - 1;
 }
 
+int TFFmpegList::CheckedIndex(int index) const {
+    if (index < 0 || index >= Count())
+        throw std::out_of_range(FormatText("List index out of bounds (%d)", index));
+    return index;
+}
+
 int TFFmpegList::IndexOf(const TCustomFFmpeg* task) const {
     for (size_t i = 0; i < tasks_.size(); ++i)
         if (tasks_[i].get() == task) return int(i);

@@ -23,8 +23,9 @@ class TFFmpegList {
 public:
     int Add(std::unique_ptr<TFFmpeg> task);
     void Clear() { tasks_.clear(); }
-    void Delete(int index) { tasks_.erase(tasks_.begin() + index); }
-    TFFmpeg& Item(int index) const { return *tasks_[size_t(index)]; }
+    // An index outside the list raises std::out_of_range.
+    void Delete(int index) { tasks_.erase(tasks_.begin() + CheckedIndex(index)); }
+    TFFmpeg& Item(int index) const { return *tasks_[size_t(CheckedIndex(index))]; }
     int IndexOf(const TCustomFFmpeg* task) const;
     int Count() const { return int(tasks_.size()); }
     void SuspendAll();
@@ -34,6 +35,8 @@ public:
     void SetPreviewFlags(int flags);
 
 private:
+    int CheckedIndex(int index) const;
+
     std::vector<std::unique_ptr<TFFmpeg>> tasks_;
 };
 

@@ -32,6 +32,11 @@ void TCustomFFmpeg::Transcode() {
     Report(true, -1);
     CloseCodecs(openEncoders_);
     CloseCodecs(openDecoders_);
+    // A run that reached its end but wrote nothing is no conversion; its file goes.
+    for (int k = 0; k < WrittenFileCount() && !control_.StopRequested; ++k)
+        if (outputs_[size_t(k)]->Packets == 0)
+            throw FFmpegException(FormatText(
+                "Output file #%d received nothing: the source gave nothing to convert", k));
     control_.Finished = !control_.StopRequested;
 }
 

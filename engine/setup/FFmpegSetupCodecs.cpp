@@ -30,6 +30,11 @@ void TCustomFFmpeg::PrepareEncoder(TOutputStream& output, int index, bool withLo
 }
 
 void TCustomFFmpeg::PrepareAudioEncoder(TOutputStream& output) {
+    // Samples without a rate have no place in time: every count of them would divide by it.
+    if (output.Source->Decoder()->sample_rate <= 0)
+        throw FFmpegException(FormatText(
+            "Audio sample rate of input stream #%d.%d is unknown, stream cannot be encoded",
+            output.Source->FileIndex, output.Source->StreamIndex));
     const AVCodecContext* encoder = output.Encoder();
     output.Fifo.reset(
         FF.av_audio_fifo_alloc(encoder->sample_fmt, encoder->ch_layout.nb_channels, 1024));

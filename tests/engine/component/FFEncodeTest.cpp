@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "EngineFixtures.h"
@@ -140,6 +141,43 @@ TEST_F(FFEncodeTest, FailuresOfAddingAreReportedAndLeaveTheListAsItWas) {
     EXPECT_NE(encoder_.LastErrMsg().find("out.mkv"), std::string::npos) << encoder_.LastErrMsg();
     encoder_.RemoveTask(index);
     EXPECT_EQ(encoder_.TaskCount(), 0);
+}
+
+// The end of a whole start is told only once the encoder counts itself done, so that its
+// handler may clear the tasks at once, as the window and the headless converter do.
+TEST_F(FFEncodeTest, TheEndOfAStartFollowsTheDoneState) {
+    for (const int threads : {0, 1}) {
+        SCOPED_TRACE(threads);
+        std::optional<bool> doneAtEnd;
+        std::optional<bool> cleared;
+        encoder_.OnTerminate = [&](TCustomEncoder& encoder, const TTerminateInfo& info) {
+            if (info.TaskIndex >= 0) return;
+            RunInMainThread([&] {
+                doneAtEnd = encoder.AllDone();
+                if (threads == 0) return;  // inside StartTask the tasks are still in use
+                encoder.ClearTasks();
+                cleared = encoder.TaskCount() == 0;
+            });
+        };
+        AddCopyTask("a.mkv");
+        encoder_.StartTask(threads);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!doneAtEnd && std::chrono::steady_clock::now() < limit)
+            dispatcher_.WaitAndProcess(std::chrono::milliseconds(5));
+        ASSERT_TRUE(doneAtEnd);
+        EXPECT_TRUE(*doneAtEnd);
+        if (threads == 0) encoder_.ClearTasks();
+        else EXPECT_EQ(cleared, true);
+    }
+}
+
+TEST_F(FFEncodeTest, AnIndexOutsideTheListIsMisuse) {
+    EXPECT_THROW(encoder_.SetOutputFile(0, TestFolder() + "x.mkv"), std::out_of_range);
+    EXPECT_THROW(encoder_.RemoveTask(-1), std::out_of_range);
+    const int index = AddCopyTask("a.mkv");
+    EXPECT_THROW(encoder_.Task(index + 1), std::out_of_range);
+    EXPECT_THROW(encoder_.RemoveTask(index + 1), std::out_of_range);
+    EXPECT_EQ(encoder_.TaskCount(), 1);
 }
 
 TEST_F(FFEncodeTest, AnEmptyStartEndsAtOnce) {

@@ -89,6 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      rkWorker, false, true,
                      "Number of stream maps must match number of output streams", false},
+        // Run to its end without a packet to write: a failure, and no file.
+        TOutcomeCase{"NothingToConvert",
+                     [](TCustomFFmpeg& job) { return CopyJob(job, "nothing.mkv", {{"ss", "10"}}); },
+                     rkWorker, false, true,
+                     "Output file #0 received nothing: the source gave nothing to convert", false},
         TOutcomeCase{"NoInput",
                      [](TCustomFFmpeg& job) {
                          const std::string output = FreshOutput("no-input.mkv");

@@ -1,7 +1,10 @@
 // The setup's refusals: each ends the job with its message, and the output that received
 // nothing is gone.
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "Ebml.h"
 #include "TranscodeHelpers.h"
 
 namespace {
@@ -80,6 +83,32 @@ TEST(TCopyRefusalTest, CopiesRefusePreviews) {
         EXPECT_EQ(record.ErrorMessage,
                   "-vcodec copy and PostHooks are incompatible (frames are not decoded)");
     }
+}
+
+// A PCM track whose sampling frequency reads as 0 Hz: encoding it would divide by its rate.
+TEST_F(TJobTest, AudioWithoutASampleRateIsRefused) {
+    TTestMediaSpec spec = SmallVideo(1);
+    spec.AudioCodec = "pcm_s16le";
+    std::ifstream in(MediaFile("pcm-source.mkv", spec), std::ios::binary);
+    std::stringstream read;
+    read << in.rdbuf();
+    std::string bytes = read.str();
+    const auto elements = EbmlElements(bytes);
+    const TEbmlElement* rate = FindEbmlElement(elements, kEbmlSamplingFrequency);
+    ASSERT_NE(rate, nullptr);
+    SetEbmlFloat(bytes, *rate, 0);
+    const std::string input = FreshOutput("no-rate.mkv");
+    std::ofstream(input, std::ios::binary) << bytes;
+
+    const std::string output = FreshOutput("no-rate-out.mkv");
+    ASSERT_TRUE(Describe(job, {input}, {{"vcodec", "copy"}, {"acodec", "aac"}}, output));
+    TRunRecord record;
+    Record(job, record);
+    job.StartJob(false);
+    EXPECT_TRUE(record.Failed);
+    EXPECT_EQ(record.ErrorMessage,
+              "Audio sample rate of input stream #0.1 is unknown, stream cannot be encoded");
+    EXPECT_FALSE(std::filesystem::exists(output));
 }
 
 }  // namespace
