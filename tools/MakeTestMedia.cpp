@@ -22,9 +22,10 @@ const char kUsage[] =
     "  --rate HZ            sample rate (44100)\n"
     "  --channels N         (2)\n"
     "  --audio-streams N    (1)\n"
-    "  --audio-start SECONDS  audio timestamps lag the pictures by this much (0)\n"
+
     "  --subtitles          add an SRT track\n"
     "  --duration SECONDS   (2)\n"
+    "  --jump AT,BY         packets from AT seconds on are stamped BY seconds later\n"
     "  --chapters N         (0)\n"
     "  --language CODE      language of every stream\n"
     "  --meta KEY=VALUE     container tag, repeatable\n"
@@ -97,8 +98,8 @@ bool ParseArguments(int argc, char** argv, TTestMediaSpec& spec, std::string& ou
             spec.Channels = std::atoi(value);
         } else if (option == "--audio-streams") {
             spec.AudioStreams = std::atoi(value);
-        } else if (option == "--audio-start") {
-            spec.AudioStart = std::atof(value);
+        } else if (option == "--jump") {
+            if (std::sscanf(value, "%lf,%lf", &spec.JumpAt, &spec.JumpBy) != 2) return false;
         } else if (option == "--duration") {
             spec.Duration = std::atof(value);
         } else if (option == "--chapters") {

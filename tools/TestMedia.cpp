@@ -74,6 +74,7 @@ private:
                      const std::vector<std::pair<std::string, std::string>>& options);
     void WriteNext(TOutStream& out);
     void Drain(TOutStream& out, const AVFrame* frame);
+    void Jump(const TOutStream& out);
 
     const TTestMediaSpec& spec_;
     const std::string& path_;
@@ -270,6 +271,14 @@ TChapterNames TWriter::NamesOf(int chapter) const {
     return names;
 }
 
+void TWriter::Jump(const TOutStream& out) {
+    if (spec_.JumpBy == 0 || packet_->dts * av_q2d(out.Stream->time_base) < spec_.JumpAt) return;
+    // In the stream's own units, which hold far larger jumps than microseconds do.
+    const int64_t by = std::llround(spec_.JumpBy / av_q2d(out.Stream->time_base));
+    packet_->pts += by;
+    packet_->dts += by;
+}
+
 // Hands every packet the encoder has ready to the muxer; `frame` null flushes it.
 void TWriter::Drain(TOutStream& out, const AVFrame* frame) {
     Check(FF.avcodec_send_frame(out.Encoder.get(), frame), "Encoding");
@@ -278,12 +287,7 @@ void TWriter::Drain(TOutStream& out, const AVFrame* frame) {
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
         Check(result, "Encoding");
         FF.av_packet_rescale_ts(packet_.get(), out.Encoder->time_base, out.Stream->time_base);
-        if (out.Encoder->codec_type == AVMEDIA_TYPE_AUDIO && spec_.AudioStart != 0) {
-            const int64_t lag = FF.av_rescale_q(std::llround(spec_.AudioStart * AV_TIME_BASE),
-                                                AV_TIME_BASE_Q, out.Stream->time_base);
-            packet_->pts += lag;
-            packet_->dts += lag;
-        }
+        Jump(out);
         packet_->stream_index = out.Stream->index;
         Check(FF.av_interleaved_write_frame(output_.get(), packet_.get()), "Writing a packet");
     }
@@ -308,6 +312,7 @@ void TWriter::WriteNext(TOutStream& out) {
         packet_->flags |= AV_PKT_FLAG_KEY;
         packet_->stream_index = out.Stream->index;
         FF.av_packet_rescale_ts(packet_.get(), {1, 1000}, out.Stream->time_base);
+        Jump(out);
         Check(FF.av_interleaved_write_frame(output_.get(), packet_.get()), "Writing a cue");
         out.Next += 1000;
         return;

@@ -45,7 +45,6 @@ struct TTestMediaSpec {
     int SampleRate = 44100;
     int Channels = 2;
     int AudioStreams = 1;
-    double AudioStart = 0;  // seconds by which the audio timestamps lag the pictures
 
     std::vector<TTestTrackTags> AudioTags;  // per audio stream, in order; may be shorter
 
@@ -53,6 +52,8 @@ struct TTestMediaSpec {
     std::vector<TTestSubtitleTrack> SubtitleTracks;  // further tracks, after that one
     std::vector<TTestAttachment> Attachments;
     double Duration = 2.0;   // seconds
+    // A damaged timeline: every packet from JumpAt seconds on is stamped JumpBy seconds later.
+    double JumpAt = 0, JumpBy = 0;
     int Chapters = 0;        // evenly spread, titled "Chapter 1" ...
     // (language, word) pairs: chapter n is named "word n" in each language (Matroska only).
     std::vector<std::pair<std::string, std::string>> ChapterNames;

@@ -8,6 +8,7 @@ PACKAGES=(g++ cmake ninja-build pkg-config
     libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils fonts-noto-cjk fonts-dejavu-core)
 
 BUILD_DIR="${BUILD_DIR:-build}"
+SANITIZE_BUILD_DIR="${SANITIZE_BUILD_DIR:-build-sanitize}"
 
 ensure_packages() {
     local missing=()
@@ -25,4 +26,19 @@ ensure_packages() {
 configure_and_build() {
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null &&
         cmake --build "$BUILD_DIR" "$@"
+}
+
+# The same build with AddressSanitizer and UndefinedBehaviorSanitizer; the fuzz smoke test
+# joins its tests.
+configure_and_build_sanitized() {
+    cmake -S . -B "$SANITIZE_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON \
+        >/dev/null && cmake --build "$SANITIZE_BUILD_DIR" "$@"
+}
+
+# Run-time options of the sanitizer build, for its build (test discovery runs the tests)
+# and its runs. Leak detection is off: the media libraries are loaded at run time and keep
+# allocations past their unload, which the leak check can only report as unknown modules.
+sanitizer_environment() {
+    export ASAN_OPTIONS=detect_leaks=0
+    export UBSAN_OPTIONS=print_stacktrace=1
 }

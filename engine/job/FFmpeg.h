@@ -205,6 +205,7 @@ class TCustomFFmpeg {
     int ChooseInput();
     bool FrameLimitReached(const TOutputStream& output) const;
     void AdjustTimestamps(TInputStream& input, AVPacket* packet);
+    bool LeapsAhead(const TInputStream& input, const AVPacket* packet);
     bool EndSegment();
     bool HandlePacket(int fileIndex, AVPacket* packet);
     bool ProcessPacket(TInputStream& input, const AVPacket* packet);

@@ -1,5 +1,6 @@
 // The run: setup, the packet loop over the inputs, the end of the inputs and of each joined
 // segment.
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdlib>
@@ -43,7 +44,7 @@ void TCustomFFmpeg::Transcode() {
 void TCustomFFmpeg::MainLoop() {
     TTranscodeTables& run = *run_;
     AVPacket* packet = run.Packet.get();
-    while (!control_.StopRequested) {
+    while (!control_.StopRequested && !run.TimelineBroken) {
         if (control_.Worker) {
             control_.Worker->WaitWhileSuspended(control_.StopRequested);
             if (control_.StopRequested) break;
@@ -131,6 +132,10 @@ bool TCustomFFmpeg::HandlePacket(int fileIndex, AVPacket* packet) {
     TInputStream& input = run.Input(fileIndex, packet->stream_index);
     if (input.Unused) return true;
     AdjustTimestamps(input, packet);
+    if (LeapsAhead(input, packet)) {
+        run.TimelineBroken = true;
+        return true;
+    }
     if (opt_.RecordingTime != kNoLimit && packet->dts != AV_NOPTS_VALUE &&
         FF.av_rescale_q(packet->dts, input.Stream->time_base, AV_TIME_BASE_Q) >=
             opt_.RecordingTime + opt_.StartTime) {
@@ -173,6 +178,29 @@ void TCustomFFmpeg::AdjustTimestamps(TInputStream& input, AVPacket* packet) {
     const int64_t shift = FF.av_rescale_q(delta, AV_TIME_BASE_Q, timeBase);
     packet->dts -= shift;
     if (packet->pts != AV_NOPTS_VALUE) packet->pts -= shift;
+}
+
+// A leap forward longer than the source, or than an hour, is no pause: the outputs would be
+// filled across it for ever. Nor is a time past any microsecond count, which the library
+// rescales to its no-time value.
+bool TCustomFFmpeg::LeapsAhead(const TInputStream& input, const AVPacket* packet) {
+    constexpr int64_t kShortestLimit = 10 * int64_t(AV_TIME_BASE);
+    constexpr int64_t kLongestPause = 3600 * int64_t(AV_TIME_BASE);
+    const AVMediaType type = input.Type();
+    if (packet->dts == AV_NOPTS_VALUE || (type != AVMEDIA_TYPE_AUDIO && type != AVMEDIA_TYPE_VIDEO))
+        return false;
+    const int64_t duration = inputs_[size_t(input.FileIndex)]->Context->duration;
+    const int64_t longest =
+        duration > 0 ? std::clamp(duration, kShortestLimit, kLongestPause) : kLongestPause;
+    const int64_t from = input.NextPts != AV_NOPTS_VALUE ? input.NextPts : opt_.StartTime;
+    const int64_t to = FF.av_rescale_q(packet->dts, input.Stream->time_base, AV_TIME_BASE_Q);
+    if (to != AV_NOPTS_VALUE && (to <= from || uint64_t(to) - uint64_t(from) <= uint64_t(longest)))
+        return false;
+    Log(llWarning,
+        FormatText("Timestamps of stream #%d.%d leap from %s to %s: the conversion ends there",
+                   input.FileIndex, input.StreamIndex, DurationToText(from).c_str(),
+                   to == AV_NOPTS_VALUE ? "beyond any time" : DurationToText(to).c_str()));
+    return true;
 }
 
 // The current segment's input has ended: its decoders are flushed, and the next group of

@@ -89,6 +89,7 @@ struct TTranscodeTables {
     std::vector<TOutputStream> OutputStreams;
     int SegmentSize = 0;   // join: output streams per group
     int CurrentInput = 0;  // join: the segment being written
+    bool TimelineBroken = false;  // a stream's timestamps leapt: the run ends before the leap
 
     // For the progress report.
     int64_t VideoBytes = 0, AudioBytes = 0, HeaderBytes = 0;

@@ -134,14 +134,14 @@ TEST_F(FFDecodeInfoTest, UnknownTimesAndBitRateOfARawStream) {
     EXPECT_EQ(decoder_.FileStreamInfo().StartTime, -1);
 }
 
-// Audio that claims to start some 300,000 years in: the library's microsecond counts overflow
+// A file that claims to start some 300,000 years in: the library's microsecond counts overflow
 // and give its no-time value, which is no start time at all.
 TEST_F(FFDecodeInfoTest, AStartBeyondEveryMicrosecondCountIsLeftOut) {
     TTestMediaSpec spec;
     spec.Width = 160;
     spec.Height = 90;
     spec.Duration = 0.5;
-    spec.AudioStart = 9.3e12;
+    spec.JumpBy = 9.3e12;
     Load("far-start.mkv", spec);
     const std::string text = decoder_.FileInfoText();
     EXPECT_NE(text.find("Video: h264"), std::string::npos) << text;

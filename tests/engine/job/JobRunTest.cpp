@@ -227,6 +227,28 @@ TEST_F(TJobRunTest, AudioOnlyReportsHaveNoPictures) {
     EXPECT_TRUE(log.Has(llVerbose, "muxing overhead"));
 }
 
+// Halfway through, the timestamps leap some 49 days ahead. A constant-rate output would
+// repeat the last picture across the gap for ever; the conversion ends before the leap.
+TEST_F(TJobRunTest, ALeapInTheTimelineEndsTheConversionBeforeIt) {
+    TTestMediaSpec spec = SmallVideo(1);
+    spec.AudioCodec = "aac";
+    spec.JumpAt = 0.5;
+    spec.JumpBy = 4294967.296;
+    const std::string output = FreshOutput("leap.mp4");
+    ASSERT_TRUE(Describe(job, {MediaFile("leap.mkv", spec)},
+                         {{"vcodec", "libx264"}, {"preset", "ultrafast"}, {"acodec", "aac"}}, output));
+    TRunRecord record;
+    Record(job, record);
+    TLogCapture log;
+    job.StartJob(false);
+    EXPECT_TRUE(record.Finished) << record.ErrorMessage;
+    EXPECT_TRUE(log.Has(llWarning, "Timestamps of stream #0."));
+    const TMediaPackets packets = ReadPackets(output);
+    ASSERT_EQ(packets.Error, "");
+    ASSERT_NE(packets.Of(AVMEDIA_TYPE_VIDEO), nullptr);
+    EXPECT_LE(packets.Of(AVMEDIA_TYPE_VIDEO)->End, 600'000);
+}
+
 TEST_F(TJobRunTest, WriteFailureEndsTheJobWithAnError) {
     ASSERT_TRUE(Describe(job, {Clip()}, CopyOptions({{"f", "matroska"}}), "/dev/full"));
     TRunRecord record;
