@@ -1,15 +1,16 @@
 // The desktop window: splash, main window with its hub, skin, then the event loop.
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
+#include <exception>
 #include <memory>
 
 #include "AppFolders.h"
 #include "FMLoad.h"
 #include "FMMain.h"
+#include "GuardedApplication.h"
 #include "ImageList.h"
 #include "MainCommands.h"
 #include "QtDispatcher.h"
@@ -40,10 +41,9 @@ std::vector<std::string> CommandLineFiles(const QStringList& arguments) {
     return files;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
+// Everything of the window lives here, so that leaving it, by the end of the loop or by a
+// fault, closes the window and stops the conversions.
+int RunWindow(QApplication& application) {
     InstallUiFonts(application);
     application.setWindowIcon(QIcon(ResourceFolder() + "app.png"));
     TQtDispatcher dispatcher;
@@ -67,4 +67,18 @@ int main(int argc, char* argv[]) {
     if (TTaskListPort* list = window.Context().Ports.TaskList)
         list->AddFiles(CommandLineFiles(application.arguments()));
     return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    TGuardedApplication application(argc, argv);
+    try {
+        return RunWindow(application);
+    } catch (const std::exception& error) {
+        application.EndWithFault(QString::fromUtf8(error.what()));
+    } catch (...) {
+        application.EndWithFault(QString());
+    }
+    return 1;
 }

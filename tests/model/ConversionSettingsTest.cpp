@@ -277,7 +277,7 @@ TEST(BuildOutputOptions, LongSourceNamesAreShortenedToFit) {
     };
     for (const auto& c : cases) {
         TMediaInfo item;
-        AttachSource(item, {folder + "/" + c.Source, kInfo, 60'000'000, 1});
+        AttachSource(item, {folder + "/" + c.Source, kInfo, 60'000'000, 1, {}, -1});
         TItemChoices choices;
         ApplyProfile(item, choices, profile);
         const std::string name =
