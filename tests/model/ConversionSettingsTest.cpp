@@ -279,7 +279,7 @@ TEST(BuildOutputOptions, LongSourceNamesAreShortenedToFit) {
         TMediaInfo item;
         AttachSource(item, {folder + "/" + c.Source, kInfo, 60'000'000, 1, {}, -1});
         TItemChoices choices;
-        ApplyProfile(item, choices, profile);
+        ApplyProfile(item, choices, profile, 60'000'000);
         const std::string name =
             std::filesystem::path(BuildOutputOptions(item, folder).FileName).filename().string();
         EXPECT_LE(name.size(), 255u) << c.Source;
@@ -296,7 +296,7 @@ TEST(UpdateSizeEstimate, AnAgeLongDurationSaturates) {
     profile.VideoCodecs[0]->Bitrate = "2147484K";
     TMediaInfo item = Source();
     TItemChoices choices;
-    ApplyProfile(item, choices, profile);
+    ApplyProfile(item, choices, profile, 60'000'000);
     EXPECT_EQ(UpdateSizeEstimate(item, choices, std::numeric_limits<int64_t>::max()),
               "8388608.00TB");
     EXPECT_EQ(BuildOutputOptions(item, "/out").VideoBitrate, 2'147'483'000);
