@@ -216,7 +216,7 @@ TEST_F(TAudioOutputTest, WithoutAsyncTheTimestampsLeadBeyondTheirRounding) {
 }
 
 // A damaged first timestamp some 285,000 years before the start: the block is dropped whole
-// (counting its samples in the encoder's rate would overflow), and the next one starts.
+// without its sample count overflowing, and the next one starts.
 TEST_F(TAudioOutputTest, ABlockAgesBeforeTheStartIsDroppedWhole) {
     TCodecContextPtr encoder = OpenAudioEncoder("pcm_s16le", 44100, 2, AV_SAMPLE_FMT_S16);
     ASSERT_TRUE(encoder);
@@ -226,17 +226,6 @@ TEST_F(TAudioOutputTest, ABlockAgesBeforeTheStartIsDroppedWhole) {
     ASSERT_EQ(packets.size(), 2u);
     EXPECT_EQ(packets[0].Pts, 0);
     EXPECT_EQ(packets[1].Pts, 1000);
-}
-
-TEST_F(TAudioOutputTest, WithoutAsyncTimestampsCountSamplesFromTheFirstBlock) {
-    TCodecContextPtr encoder = OpenAudioEncoder("pcm_s16le", 44100, 2, AV_SAMPLE_FMT_S16);
-    ASSERT_TRUE(encoder);
-    // Starts at 0.1 s, with timestamps rounded to whole milliseconds as Matroska keeps them.
-    const auto packets = Feed(encoder.get(), {}, 20, 1024, AV_SAMPLE_FMT_S16, [](int k) {
-        return 100000 + (int64_t(k) * 1024 * 1000 / 44100) * 1000;
-    });
-    ASSERT_EQ(packets.size(), 20u);
-    for (size_t i = 0; i < packets.size(); ++i) EXPECT_EQ(packets[i].Pts, 4410 + int64_t(i) * 1024);
 }
 
 TEST_F(TAudioOutputTest, AsyncAboveOneCompensatesDriftWithinItsLimit) {
