@@ -87,7 +87,7 @@ class TConversionRun {
         const bool pathsAtOnce = !isatty(STDOUT_FILENO);
         encoder_.OnProgress = [&](TCustomEncoder&, PProgressInfo info) {
             if (info->TaskIndex < 0 || size_t(info->TaskIndex) >= reached.size()) return;
-            reached[size_t(info->TaskIndex)] = {info->OutputTime, info->TotalTime};
+            reached[size_t(info->TaskIndex)] = {true, info->OutputTime, info->TotalTime};
             display.Update(info->TaskIndex, info->OutputTime, info->TotalTime,
                            info->FramesPerSecond);
         };
@@ -99,7 +99,8 @@ class TConversionRun {
                 }
                 const size_t task = size_t(info.TaskIndex);
                 ends[task] = info;
-                display.Finish(info.TaskIndex, Outcome(info, outputs_[task], hints_[task]));
+                display.Finish(info.TaskIndex,
+                               Outcome(info, outputs_[task], hints_[task], reached[task].Reported));
                 if (info.Completed && reached[task].EndedEarly()) {
                     truncated = true;
                     display.Print(FormatText(
@@ -109,7 +110,7 @@ class TConversionRun {
                         names_[task].c_str(), ClockText(reached[task].Output / 1e6).c_str(),
                         ClockText(reached[task].Total / 1e6).c_str()));
                 }
-                if (pathsAtOnce) ListOutput(info, task);
+                if (pathsAtOnce && info.Completed) ListOutput(info, task);
             });
         };
         const int count = int(names_.size());
@@ -125,24 +126,26 @@ class TConversionRun {
         }
         bool allCompleted = true;
         for (size_t task = 0; task < ends.size(); ++task) {
-            if (!ends[task])
-                display.Finish(int(task), Say("not started", "未开始"));
-            else if (!pathsAtOnce)
-                ListOutput(*ends[task], task);
+            if (!ends[task]) display.Finish(int(task), Say("not started", "未开始"));
             allCompleted = allCompleted && ends[task] && ends[task]->Completed;
         }
+        // Releasing the jobs removes the outputs that received nothing; the rest are listed.
         encoder_.ClearTasks();
+        for (size_t task = 0; task < ends.size(); ++task)
+            if (ends[task] && !(pathsAtOnce && ends[task]->Completed))
+                ListOutput(*ends[task], task);
         SetMainThreadDispatcher(nullptr);
         return !allCompleted ? kExitFailed : truncated ? kExitTruncated : 0;
     }
 
   private:
     static std::string Outcome(const TTerminateInfo& info, const std::string& output,
-                               const std::string& hint) {
+                               const std::string& hint, bool begun) {
         if (info.Completed) return FormatText(Say("done: %s", "转换完成: %s"), output.c_str());
         if (info.Failed)
             return FormatText(Say("failed: %s", "转换失败: %s"), info.FailureText.c_str()) +
                    (hint.empty() ? "" : " " + hint);
+        if (!begun) return Say("stopped before it began", "未开始即已终止");
         return FormatText(
             Say("stopped, the output is valid up to there: %s", "已终止, 输出文件到此为止有效: %s"),
             output.c_str());
@@ -152,15 +155,18 @@ class TConversionRun {
     // stopped ones marked so.
     void ListOutput(const TTerminateInfo& info, size_t task) const {
         const std::string& output = outputs_[task];
+        std::error_code error;
         if (info.Completed)
             std::printf("%s\n", output.c_str());
-        else if (!info.Failed && std::filesystem::exists(output))
+        else if (!info.Failed && std::filesystem::exists(output, error) &&
+                 std::filesystem::file_size(output, error) > 0 && !error)
             std::printf("%s\tstopped\n", output.c_str());
         std::fflush(stdout);
     }
 
     // How far a task got of how much (microseconds), by its last progress report.
     struct TReach {
+        bool Reported = false;
         int64_t Output = 0, Total = -1;
         // Well short of the stated duration: more than half a second and 2 % of it.
         bool EndedEarly() const {

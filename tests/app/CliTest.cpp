@@ -316,7 +316,8 @@ TEST_F(CliTest, JobsLimitsTheFilesConvertedAtOnce) {
 }
 
 // Ctrl-C, SIGTERM and SIGHUP stop every task the same way: the outputs stay playable and are
-// listed as stopped; the exit status is 128 + the signal's number.
+// listed as stopped; the exit status is 128 + the signal's number. A file still waiting for
+// its turn leaves nothing behind.
 TEST_F(CliTest, StopSignalsKeepValidShorterOutputs) {
     TTestMediaSpec spec;
     spec.Width = 1280;
@@ -326,12 +327,14 @@ TEST_F(CliTest, StopSignalsKeepValidShorterOutputs) {
     const struct {
         const char* Signal;
         int Status;
-    } cases[] = {{"INT", 130}, {"TERM", 143}, {"HUP", 129}};
+        std::string More;
+    } cases[] = {{"INT", 130, "--jobs 1 " + Quoted(clip)}, {"TERM", 143, ""}, {"HUP", 129, ""}};
     for (const auto& c : cases) {
         const fs::path out = folder_ / (std::string("stopped-") + c.Signal);
         // MP4 is the container that needs its index written at the end.
-        const TCliRun run = RunCli("convert -p mp4-h264 -o " + Quoted(out) + " " + Quoted(clip),
-                                   std::string("timeout --preserve-status -s ") + c.Signal + " 2");
+        const TCliRun run =
+            RunCli("convert -p mp4-h264 -o " + Quoted(out) + " " + c.More + " " + Quoted(clip),
+                   std::string("timeout --preserve-status -s ") + c.Signal + " 2");
         EXPECT_EQ(run.Status, c.Status) << c.Signal << "\n" << run.Errors;
         ASSERT_TRUE(fs::exists(out)) << c.Signal;
         ASSERT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
