@@ -7,7 +7,7 @@
 
 enum class TSubtitleRule {
     Keep,      // every track, text and bitmap alike, copied as it is
-    TextOnly,  // text tracks become the container's text subtitles; bitmap ones are left out
+    TextOnly,  // text tracks become the container's text subtitles; the others are left out
     None,
 };
 

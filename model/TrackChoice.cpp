@@ -66,9 +66,9 @@ void PlanSubtitles(const std::vector<const TSourceTrack*>& subtitles, const std:
         return;
     }
     for (const TSourceTrack* track : subtitles) {
-        if (rule == TSubtitleRule::TextOnly && track->Bitmap) {
+        if (rule == TSubtitleRule::TextOnly && !track->Text) {
             plan.Notices.push_back(FormatText(
-                "subtitle stream #%d (%s) is made of pictures, which .%s cannot hold: left out",
+                "subtitle stream #%d (%s) is not text, which .%s cannot hold: left out",
                 track->Index, track->Codec.c_str(), ext.c_str()));
             continue;
         }

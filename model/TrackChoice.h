@@ -14,7 +14,7 @@ struct TSourceTrack {
     int Index = 0;  // the stream number the probe shows
     TTrackKind Kind = TTrackKind::Other;
     std::string Codec;    // the media libraries' codec name
-    bool Bitmap = false;  // a subtitle made of pictures (PGS, VobSub)
+    bool Text = false;    // a subtitle of text (SRT, ASS), not of pictures (PGS, VobSub)
     bool Best = false;    // the library's own choice among the tracks of its kind
 };
 

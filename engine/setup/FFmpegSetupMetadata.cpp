@@ -49,7 +49,7 @@ bool IsMatroska(const char* formatName) {
 
 // The names of a Matroska input's chapters in every language, by start in nanoseconds.
 std::map<int64_t, TChapterNames> ChapterNamesOf(const AVFormatContext* input) {
-    if (!IsMatroska(input->iformat->name)) return {};
+    if (input->nb_chapters == 0 || !IsMatroska(input->iformat->name)) return {};
     return ReadMatroskaChapterNames(URLToFileName(input->url));
 }
 

@@ -11,8 +11,8 @@ std::vector<TSourceTrack> SourceTracks() {
     return {{0, TTrackKind::Video, "h264", false, true},
             {1, TTrackKind::Audio, "aac", false, false},
             {2, TTrackKind::Audio, "vorbis", false, true},
-            {3, TTrackKind::Subtitle, "subrip", false, true},
-            {4, TTrackKind::Subtitle, "hdmv_pgs_subtitle", true, false},
+            {3, TTrackKind::Subtitle, "subrip", true, true},
+            {4, TTrackKind::Subtitle, "hdmv_pgs_subtitle", false, false},
             {5, TTrackKind::Attachment, "ttf", false, false}};
 }
 
