@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QTest>
 #include <filesystem>
+#include <thread>
 
 #include "FRMVideoList.h"
 #include "TaskListSupport.h"
@@ -290,6 +291,36 @@ class TaskListTest : public QObject {
         for (const auto& entry : std::filesystem::directory_iterator(shell_->OutputFolder))
             outputs += entry.path().filename().string().rfind("c", 0) == 0;
         QCOMPARE(outputs, 2);
+    }
+
+    void aTaskWithoutAnOutputIsLoggedAndTheOthersStillConvert() {
+        Fill({"o1.mkv", "o2.mkv"});
+        list_->SelectAll();
+        shell_->Hub.SetCurrentProfile(Profile("mp4-h264"));
+        Row(1)->MediaInfo().OutputExt = "nosuchformat";  // no muxer answers to it
+        list_->StartConversion();
+        QCOMPARE(list_->Encoder().TaskCount(), 1);
+        QVERIFY(shell_->Logged("***不能进行转换, 错误: "));
+        QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 120000);
+        QCOMPARE(LabelText(Row(0), "lblStatu"), "转换完成");
+        QCOMPARE(LabelText(Row(1), "lblStatu"), "未转换");
+    }
+
+    void aFailedTaskShowsWhyAndEndsStopped() {
+        Fill({"f1.mkv"}, 30);
+        list_->SelectAll();
+        shell_->Hub.SetCurrentProfile(Profile("mp4-h264"));
+        list_->StartConversion();
+        list_->PauseResume(2);
+        // The record of a task that failed, on a delivery thread as the encoder sends it.
+        TFFEncoder& encoder = list_->Encoder();
+        TMessageBoxAnswer message(QMessageBox::Ok);
+        std::thread([&] { encoder.OnTerminate(encoder, {0, false, true, "Disk full"}); }).join();
+        QTRY_VERIFY(message.Seen());
+        QCOMPARE(message.Text(), "Disk full");
+        QCOMPARE(LabelText(Row(0), "lblStatu"), "已终止");
+        list_->StopConversion();
+        QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 120000);
     }
 
     void aStartWithNothingToQueueReturnsToIdle() {
