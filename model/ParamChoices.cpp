@@ -22,6 +22,20 @@ size_t CharacterLength(unsigned char lead) {
     return 1;
 }
 
+// The choice of the list named exactly so, or nullptr.
+template <typename TChoice>
+const TChoice* ChoiceNamed(const std::vector<std::unique_ptr<TChoice>>& choices,
+                           const std::string& name) {
+    for (const auto& choice : choices)
+        if (choice->Name == name) return choice.get();
+    return nullptr;
+}
+
+void TakeValue(std::string& field, const TOptionalList& items, const TOptionalList& values,
+               const std::string& text) {
+    if (std::optional<std::string> value = ValueOfItem(items, values, text)) field = *value;
+}
+
 }  // namespace
 
 int IndexOfText(const TOptionalList& list, const std::string& text) {
@@ -64,16 +78,49 @@ std::optional<std::string> QualityBitrate(const TOptionalList& bitrates, int qua
     }
 }
 
+void ChooseFrameSize(TMediaInfo& item, const std::string& text) {
+    if (const TVideoCodc* video = item.VideoChoice)
+        TakeValue(item.OutFrameSize, video->SizeItems, video->SizeValues, text);
+}
+
+void ChooseAspect(TMediaInfo& item, const std::string& text) {
+    if (const TVideoCodc* video = item.VideoChoice)
+        TakeValue(item.OutAspect, video->AspectItems, video->AspectValues, text);
+}
+
+void ChooseFrameRate(TMediaInfo& item, const std::string& text) {
+    if (const TVideoCodc* video = item.VideoChoice)
+        TakeValue(item.OutFrameRate, video->FrameRateItems, video->FrameRateValues, text);
+}
+
+void ChooseZoom(TMediaInfo& item, const std::string& text) {
+    if (const TVideoCodc* video = item.VideoChoice)
+        TakeValue(item.OutZoom, video->ZoomItems, video->ZoomValues, text);
+}
+
+void ChooseChannels(TMediaInfo& item, const std::string& text) {
+    if (const TAudioCodc* audio = item.AudioChoice)
+        TakeValue(item.OutChannels, audio->ChannelItems, audio->ChannelValues, text);
+}
+
+void ChooseVideoQuality(TMediaInfo& item, int quality) {
+    if (!item.VideoChoice) return;
+    if (auto value = QualityBitrate(item.VideoChoice->BitrateItems, quality))
+        item.OutVideoBitrate = *value;
+}
+
+void ChooseAudioQuality(TMediaInfo& item, int quality) {
+    if (!item.AudioChoice) return;
+    if (auto value = QualityBitrate(item.AudioChoice->BitrateItems, quality))
+        item.OutAudioBitrate = *value;
+}
+
 const TVideoCodc* FindVideoChoice(const TProfile& profile, const std::string& name) {
-    for (const auto& choice : profile.VideoCodecs)
-        if (choice->Name == name) return choice.get();
-    return nullptr;
+    return ChoiceNamed(profile.VideoCodecs, name);
 }
 
 const TAudioCodc* FindAudioChoice(const TProfile& profile, const std::string& name) {
-    for (const auto& choice : profile.AudioCodecs)
-        if (choice->Name == name) return choice.get();
-    return nullptr;
+    return ChoiceNamed(profile.AudioCodecs, name);
 }
 
 void UseVideoChoice(TMediaInfo& item, const TVideoCodc& choice) {

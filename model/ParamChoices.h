@@ -23,6 +23,17 @@ int QualityIndex(const TOptionalList& bitrates, const std::string& value,
 // The bitrate a quality entry writes; nothing leaves the item's value as it is.
 std::optional<std::string> QualityBitrate(const TOptionalList& bitrates, int quality);
 
+// A user's pick in the item's lists: the value at the position of the chosen text. Without the
+// codec choice, its list or the entry, the item stays as it is.
+void ChooseFrameSize(TMediaInfo& item, const std::string& text);
+void ChooseAspect(TMediaInfo& item, const std::string& text);
+void ChooseFrameRate(TMediaInfo& item, const std::string& text);
+void ChooseZoom(TMediaInfo& item, const std::string& text);
+void ChooseChannels(TMediaInfo& item, const std::string& text);
+// A quality entry picked for the item's video or audio choice (QualityBitrate's value).
+void ChooseVideoQuality(TMediaInfo& item, int quality);
+void ChooseAudioQuality(TMediaInfo& item, int quality);
+
 // The choice of the profile named exactly so, or nullptr.
 const TVideoCodc* FindVideoChoice(const TProfile& profile, const std::string& name);
 const TAudioCodc* FindAudioChoice(const TProfile& profile, const std::string& name);

@@ -54,10 +54,12 @@ TFloatConvertForm::TFloatConvertForm(QWidget* owner, TPfDataAdapter& hub)
     setObjectName("FloatConvertForm");
     setFixedSize(kWidth, kHeight);
     setFont(NamedFont("宋体", 13));
+    // The skin draws the window's edge; the panes sit inside it.
+    setAttribute(Qt::WA_StyledBackground);
     BuildCategoryPane();
     BuildProfilePane();
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     layout->addWidget(scrlbxCatelog);
     layout->addWidget(scrlbxProList, 1);

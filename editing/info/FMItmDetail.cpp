@@ -16,7 +16,10 @@ TItmDetailFM::TItmDetailFM(QWidget* owner) : QWidget(owner, Qt::Tool) {
     mmoMdInfo = new QPlainTextEdit("暂无信息", this);
     mmoMdInfo->setObjectName("mmoMdInfo");
     mmoMdInfo->setFrameShape(QFrame::NoFrame);
-    mmoMdInfo->setEnabled(false);
+    // Display only, yet scrollable: a disabled memo could not show a long text's end.
+    mmoMdInfo->setReadOnly(true);
+    mmoMdInfo->setTextInteractionFlags(Qt::NoTextInteraction);
+    mmoMdInfo->setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mmoMdInfo);

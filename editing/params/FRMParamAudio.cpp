@@ -90,11 +90,7 @@ void TParamAudioFrm::cbbABitrateChange(const std::string& text) {
 }
 
 void TParamAudioFrm::cbbAChanelChange(const std::string& text) {
-    TMediaInfo* item = context_.Hub.CurrentItem();
-    if (!item || !item->AudioChoice) return;
-    const TAudioCodc& audio = *item->AudioChoice;
-    if (auto value = ValueOfItem(audio.ChannelItems, audio.ChannelValues, text))
-        item->OutChannels = *value;
+    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseChannels(*item, text);
 }
 
 void TParamAudioFrm::cbbVolumnChange(const std::string& text) {

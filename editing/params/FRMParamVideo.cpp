@@ -78,11 +78,7 @@ void TParamVideoFrm::cbbVCdecChange(const std::string& text) {
 }
 
 void TParamVideoFrm::cbbFrmSizeChange(const std::string& text) {
-    TMediaInfo* item = context_.Hub.CurrentItem();
-    if (item && item->VideoChoice)
-        if (auto value =
-                ValueOfItem(item->VideoChoice->SizeItems, item->VideoChoice->SizeValues, text))
-            item->OutFrameSize = *value;
+    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseFrameSize(*item, text);
     RefreshQuickPanel(context_);
     RefreshTaskSizes(context_);
 }
@@ -94,26 +90,14 @@ void TParamVideoFrm::cbbBitrateChange(const std::string& text) {
 }
 
 void TParamVideoFrm::cbbFRateChange(const std::string& text) {
-    TMediaInfo* item = context_.Hub.CurrentItem();
-    if (!item || !item->VideoChoice) return;
-    const TVideoCodc& video = *item->VideoChoice;
-    if (auto value = ValueOfItem(video.FrameRateItems, video.FrameRateValues, text))
-        item->OutFrameRate = *value;
+    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseFrameRate(*item, text);
 }
 
 void TParamVideoFrm::cbbZoomChange(const std::string& text) {
-    TMediaInfo* item = context_.Hub.CurrentItem();
-    if (!item || !item->VideoChoice) return;
-    if (auto value = ValueOfItem(item->VideoChoice->ZoomItems, item->VideoChoice->ZoomValues, text))
-        item->OutZoom = *value;
+    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseZoom(*item, text);
 }
 
 void TParamVideoFrm::cbbScreenChange(const std::string& text) {
-    TMediaInfo* item = context_.Hub.CurrentItem();
-    if (item && item->VideoChoice) {
-        const TVideoCodc& video = *item->VideoChoice;
-        if (auto value = ValueOfItem(video.AspectItems, video.AspectValues, text))
-            item->OutAspect = *value;
-    }
+    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseAspect(*item, text);
     RefreshQuickPanel(context_);
 }

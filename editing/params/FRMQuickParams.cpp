@@ -155,22 +155,12 @@ void TQuickParamsFrm::FillControlData() {
 }
 
 void TQuickParamsFrm::cbbScreenChange(const std::string& text) {
-    TMediaInfo* item = context_.Hub.CurrentItem();
-    if (item && item->VideoChoice) {
-        const TVideoCodc& video = *item->VideoChoice;
-        if (auto value = ValueOfItem(video.AspectItems, video.AspectValues, text))
-            item->OutAspect = *value;
-    }
+    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseAspect(*item, text);
     if (context_.Ports.AllParams) context_.Ports.AllParams->RefreshVideoSection();
 }
 
 void TQuickParamsFrm::cbbFrmSizeChange(const std::string& text) {
-    TMediaInfo* item = context_.Hub.CurrentItem();
-    if (item && item->VideoChoice) {
-        const TVideoCodc& video = *item->VideoChoice;
-        if (auto value = ValueOfItem(video.SizeItems, video.SizeValues, text))
-            item->OutFrameSize = *value;
-    }
+    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseFrameSize(*item, text);
     RefreshTaskSizes(context_);
     if (context_.Ports.AllParams) context_.Ports.AllParams->RefreshVideoSection();
 }
@@ -178,18 +168,13 @@ void TQuickParamsFrm::cbbFrmSizeChange(const std::string& text) {
 void TQuickParamsFrm::cbbVQualityChange(int index) {
     TMediaInfo* item = context_.Hub.CurrentItem();
     if (!item || !item->Profile || item->Profile->VideoCodecs.empty()) return;
-    if (item->VideoChoice)
-        if (auto value = QualityBitrate(item->VideoChoice->BitrateItems, index))
-            item->OutVideoBitrate = *value;
+    ChooseVideoQuality(*item, index);
     RefreshTaskSizes(context_);
     if (context_.Ports.AllParams) context_.Ports.AllParams->RefreshVideoSection();
 }
 
 void TQuickParamsFrm::cbbAQualityChange(int index) {
-    TMediaInfo* item = context_.Hub.CurrentItem();
-    if (item && item->AudioChoice)
-        if (auto value = QualityBitrate(item->AudioChoice->BitrateItems, index))
-            item->OutAudioBitrate = *value;
+    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseAudioQuality(*item, index);
     RefreshTaskSizes(context_);
     if (context_.Ports.AllParams) context_.Ports.AllParams->RefreshAudioSection();
 }

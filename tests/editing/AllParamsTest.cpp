@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "ConversionSettings.h"
 #include "FRMAllParams.h"
 #include "FRMQuickParams.h"
 #include "PanelFixture.h"
@@ -26,15 +25,14 @@ class AllParamsTest : public QObject {
     std::unique_ptr<TPanelFixture> fixture_;
     TQuickParamsFrm* quick_ = nullptr;
     TAllParamsFrm* panel_ = nullptr;
-    std::unique_ptr<TMediaInfo> item_;
+    TMediaInfo* item_ = nullptr;
 
     QComboBox* List(const char* name) { return panel_->findChild<QComboBox*>(name); }
     TSectionBar* Sections() { return panel_->findChild<TSectionBar*>("sfrmbrParams"); }
     void MakeCurrent(const std::string& category, int index) {
-        item_ = fixture_->ItemWith(fixture_->Profile(category, index));
-        fixture_->Hub->SetCurrentItem(item_.get());
+        item_ = fixture_->MakeCurrent(category, index);
     }
-    TOutputOptions Output() { return BuildOutputOptions(*item_, "/tmp"); }
+    TOutputOptions Output() { return OutputOf(*item_); }
 
   private slots:
     void init() {
@@ -85,7 +83,7 @@ class AllParamsTest : public QObject {
         QCOMPARE(fixture_->TaskList.Refreshes, 0);
 
         item_->Converting = true;
-        fixture_->Hub->SetCurrentItem(item_.get());
+        fixture_->Hub->SetCurrentItem(item_);
         QVERIFY(!List("cbbVCdec")->isEnabled());
         QCOMPARE(List("cbbVCdec")->currentText(), "H.264");
         fixture_->Hub->SetCurrentProfile(item_->Profile);
@@ -116,7 +114,7 @@ class AllParamsTest : public QObject {
         QCOMPARE(out.VideoCodec, "mpeg4");
         QCOMPARE(out.VideoBitrate, 768000);
         // The codec list opens on the profile's default again for the next showing.
-        fixture_->Hub->SetCurrentItem(item_.get());
+        fixture_->Hub->SetCurrentItem(item_);
         QCOMPARE(List("cbbVCdec")->currentText(), "H.264");
         QCOMPARE(item_->VideoEncoder, "mpeg4");
     }
@@ -152,13 +150,12 @@ class AllParamsTest : public QObject {
         QCOMPARE(quick_->findChild<QComboBox*>("cbbFrmSize")->currentText(), "320x240");
 
         // The extension list opens on the default and the volume keeps the last choice.
-        TMediaInfo* first = item_.release();
+        TMediaInfo* first = item_;
         MakeCurrent("main", 0);
         QCOMPARE(List("cbbExtName")->currentText(), "mp4");
         QCOMPARE(first->OutputExt, "m4v");
         QCOMPARE(List("cbbVolumn")->currentText(), "300%");
         QCOMPARE(item_->VolumePercent, 100);
-        delete first;
     }
 
     void AnotherAudioChoiceBringsItsOwnValues() {

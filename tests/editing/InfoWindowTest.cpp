@@ -17,7 +17,8 @@ class InfoWindowTest : public QObject {
         QCOMPARE(window.windowTitle(), "媒体文件信息");
         QCOMPARE(window.size(), QSize(464, 262));
         QCOMPARE(memo->toPlainText(), "暂无信息");
-        QVERIFY(!memo->isEnabled());
+        QVERIFY(memo->isReadOnly());
+        QCOMPARE(memo->textInteractionFlags(), Qt::NoTextInteraction);
 
         window.ShowInfo("Format Name: matroska,webm\r\nDuration: 00:00:03.000\r\n");
         QCOMPARE(memo->document()->blockCount(), 3);

@@ -4,7 +4,6 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "ConversionSettings.h"
 #include "FRMQuickParams.h"
 #include "PanelFixture.h"
 #include "ParamChoices.h"
@@ -14,7 +13,7 @@ class QuickParamsTest : public QObject {
 
     std::unique_ptr<TPanelFixture> fixture_;
     TQuickParamsFrm* panel_ = nullptr;
-    std::unique_ptr<TMediaInfo> item_;
+    TMediaInfo* item_ = nullptr;
 
     QComboBox* List(const char* name) { return panel_->findChild<QComboBox*>(name); }
     QString Memo() { return panel_->findChild<QPlainTextEdit*>("mmoProDescrip")->toPlainText(); }
@@ -23,10 +22,9 @@ class QuickParamsTest : public QObject {
             QVERIFY2(List(name)->isEnabled() == enabled, name);
     }
     void MakeCurrent(const std::string& category, int index) {
-        item_ = fixture_->ItemWith(fixture_->Profile(category, index));
-        fixture_->Hub->SetCurrentItem(item_.get());
+        item_ = fixture_->MakeCurrent(category, index);
     }
-    TOutputOptions Output() { return BuildOutputOptions(*item_, "/tmp"); }
+    TOutputOptions Output() { return OutputOf(*item_); }
 
   private slots:
     void init() {
@@ -58,7 +56,7 @@ class QuickParamsTest : public QObject {
         QCOMPARE(List("cbbAQuality")->currentText(), "普通");
 
         item_->Converting = true;
-        fixture_->Hub->SetCurrentItem(item_.get());
+        fixture_->Hub->SetCurrentItem(item_);
         ExpectEnabled(false);
         QCOMPARE(List("cbbFrmSize")->currentText(), "640x480");
         // A new profile enables the lists even for a converting item.

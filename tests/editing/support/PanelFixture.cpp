@@ -94,6 +94,16 @@ std::unique_ptr<TMediaInfo> TPanelFixture::ItemWith(const TProfile* profile) {
     return item;
 }
 
+TMediaInfo* TPanelFixture::MakeCurrent(const std::string& category, int index) {
+    Items.push_back(ItemWith(Profile(category, index)));
+    Hub->SetCurrentItem(Items.back().get());
+    return Items.back().get();
+}
+
+TOutputOptions OutputOf(const TMediaInfo& item) {
+    return BuildOutputOptions(item, "/tmp");
+}
+
 void Choose(QWidget* widget, const QString& text) {
     auto* list = qobject_cast<QComboBox*>(widget);
     if (!list) return;

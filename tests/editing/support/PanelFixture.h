@@ -10,6 +10,7 @@
 #include "PfDataAdapter.h"
 #include "ShellContext.h"
 #include "ShellDialogs.h"
+#include "TaskOptions.h"
 #include "ViewPorts.h"
 
 class TCountingTaskList : public TTaskListPort {
@@ -38,6 +39,8 @@ class TPanelFixture {
     const TProfile* Profile(const std::string& category, int index);
     // A fresh item with the profile applied as the task list applies it.
     std::unique_ptr<TMediaInfo> ItemWith(const TProfile* profile);
+    // A fresh item with the profile at index of the category, kept here and made current.
+    TMediaInfo* MakeCurrent(const std::string& category, int index);
 
     QTemporaryDir Folder;
     std::unique_ptr<TPfDataAdapter> Hub;
@@ -46,7 +49,11 @@ class TPanelFixture {
     TSystemDialogs Dialogs;
     std::unique_ptr<TShellContext> Context;
     TCountingTaskList TaskList;
+    std::vector<std::unique_ptr<TMediaInfo>> Items;
 };
+
+// What the conversion of the item is given.
+TOutputOptions OutputOf(const TMediaInfo& item);
 
 // Picks the entry as a user does, so that the list's choice handler runs.
 void Choose(QWidget* list, const QString& text);

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
@@ -22,7 +23,9 @@
 #include "MainActions.h"
 #include "PanelFixture.h"
 #include "QtDispatcher.h"
+#include "Skin.h"
 #include "TaskListSupport.h"
+#include "UiFonts.h"
 
 namespace {
 
@@ -89,6 +92,11 @@ void PointAt(QListWidget* list, int row) {
 class PanelsWindowRun : public QObject {
     Q_OBJECT
   private slots:
+    void initTestCase() {
+        InstallUiFonts(*qApp);
+        QVERIFY(ActivateSkin(*qApp, QString(SHIPPED_DATA_DIR) + "/Skin/", kSkinName));
+    }
+
     void ChooserAboveTheControlPanelAndTheDetailedPanelBesideTheQuickOne() {
         TQtDispatcher dispatcher;
         TPanelFixture fixture;
@@ -193,6 +201,11 @@ class PanelsWindowRun : public QObject {
         QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(Artifact("tuned-item.png")));
 
         window.Context().Actions.actConvert->trigger();
+        // While it converts, both panels keep their values with their lists disabled.
+        QVERIFY(!quick->findChild<QComboBox*>("cbbFrmSize")->isEnabled());
+        QCOMPARE(quick->findChild<QComboBox*>("cbbFrmSize")->currentText(), "320x240 (QVGA)");
+        QVERIFY(!detailed->findChild<QComboBox*>("cbbBitrate")->isEnabled());
+        QCOMPARE(detailed->findChild<QComboBox*>("cbbBitrate")->currentText(), "256K");
         QTRY_VERIFY_WITH_TIMEOUT(!list->Converting(), 120000);
         QCOMPARE(list->Rows()[0]->findChild<QLabel*>("lblStatu")->text(), "转换完成");
         std::vector<std::string> made;
@@ -209,6 +222,15 @@ class PanelsWindowRun : public QObject {
         const int audio = StreamKilobits(info, "Audio:"), video = StreamKilobits(info, "Video:");
         QVERIFY2(audio >= 26 && audio <= 38, info.c_str());
         QVERIFY2(video > 0 && video <= 300, info.c_str());
+
+        // The row's information picture opens the media information window with its text.
+        QTest::mouseClick(list->Rows()[0]->findChild<QWidget*>("imgSlit"), Qt::LeftButton);
+        auto* detail = window.findChild<TItmDetailFM*>();
+        QVERIFY(detail);
+        QTRY_VERIFY(detail->isVisible());
+        QVERIFY(detail->findChild<QPlainTextEdit*>("mmoMdInfo")->toPlainText().contains("matroska"));
+        QTest::qWait(300);
+        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(Artifact("media-info.png")));
     }
 };
 
