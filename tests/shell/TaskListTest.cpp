@@ -100,6 +100,21 @@ class TaskListTest : public QObject {
                     .hasMatch());
     }
 
+    void manyFilesProbedAtOnceStillListInReverse() {
+        std::vector<std::string> paths;
+        TNames expected;
+        for (int i = 0; i < 24; ++i) {
+            const std::string name = "order" + std::to_string(i) + ".mkv";
+            paths.push_back(MediaFile(name, 1));
+            expected.insert(expected.begin(), name);
+        }
+        list_->AddFiles(paths);
+        QTRY_VERIFY(!list_->Adding());
+        QCOMPARE(Names(*list_), expected);
+        for (const TVidoeItemFrm* row : list_->Rows())
+            QVERIFY(!row->findChild<QLabel*>("imgSlit")->pixmap().isNull());
+    }
+
     void clearingWhileAddingDropsTheFilesNotYetListed() {
         std::vector<std::string> many;
         for (int i = 0; i < 40; ++i)
