@@ -156,6 +156,36 @@ class ChooserTest : public QObject {
         QCOMPARE(draw("big,9,大"), blank);
         QVERIFY(draw("main,0,常用视频") != blank);
     }
+
+    void AMissingPictureStartsTheProfileTextAtTen() {
+        const TProfile* profile = fixture_->Profile("main", 0);
+        auto draw = [profile](const QPixmap& picture) {
+            QListWidget list;
+            auto* entry = new QListWidgetItem("Profile0", &list);
+            entry->setData(kProfileRole,
+                           QVariant::fromValue<void*>(const_cast<TProfile*>(profile)));
+            TProfileDelegate delegate(nullptr, picture, list.font());
+            QImage image(339, 44, QImage::Format_RGB32);
+            QPainter painter(&image);
+            QStyleOptionViewItem option;
+            option.rect = image.rect();
+            delegate.paint(&painter, option, list.model()->index(0, 0));
+            return image;
+        };
+        auto inked = [](const QImage& image, int left, int right) {
+            for (int x = left; x < right; ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    if (image.pixel(x, y) != qRgb(255, 255, 255)) return true;
+            return false;
+        };
+        QPixmap picture(48, 48);
+        picture.fill(Qt::darkBlue);
+        const QImage withPicture = draw(picture), without = draw(QPixmap());
+        QVERIFY(inked(withPicture, 4, 10));
+        QVERIFY(!inked(without, 0, 8));  // glyph edges may shade pixel 9
+        QVERIFY(inked(without, 10, 60));
+        QVERIFY(!inked(withPicture, 41, 44));  // its text starts after the picture
+    }
 };
 
 QTEST_MAIN(ChooserTest)
