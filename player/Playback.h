@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -158,7 +159,8 @@ class TPlayback {
     std::atomic<double> videoDrift_{0};
     std::atomic<int64_t> videoCurrentPosition_{-1};
     std::atomic<double> frameTimer_{0};
-    double lastFramePTS_ = 0;
+    static constexpr double kNoFramePTS = std::numeric_limits<double>::lowest();
+    double lastFramePTS_ = kNoFramePTS;
     double lastFrameDelay_ = 0;
     std::atomic<double> skipFactor_{1};
     double skipIndex_ = 0;

@@ -30,6 +30,9 @@ double TPlayback::MasterClock() const {
 }
 
 double TPlayback::ComputeTargetTime(double pts) {
+    // The first picture after a flush is due when it is ready, not when the flush was:
+    // opening or seeking the decoder would otherwise make it late and drop it.
+    if (lastFramePTS_ == kNoFramePTS) frameTimer_ = std::max(double(frameTimer_), Now());
     double delay = pts - lastFramePTS_;
     if (delay <= 0 || delay >= 10)
         delay = lastFrameDelay_;

@@ -2,7 +2,6 @@
 // falls behind, and passes the rest through a filter graph that yields YUV 4:2:0.
 
 #include <algorithm>
-#include <limits>
 
 #include "FFPlay.h"
 #include "Playback.h"
@@ -46,7 +45,7 @@ void TPlayback::FlushVideoDecoder() {
         pictureChanged_.wait(lock, [&] { return pictureCount_ == 0 || videoQueue_.Aborted(); });
     }
     videoCurrentPosition_ = -1;
-    lastFramePTS_ = std::numeric_limits<double>::lowest();
+    lastFramePTS_ = kNoFramePTS;
     lastFrameDelay_ = 0;
     frameTimer_ = Now();
     skipFactor_ = 1;
