@@ -26,6 +26,7 @@ struct TPlaybackFigures {
     int DroppedPictures = 0;     // decoded but dropped unseen by the display
     int SkippedPictures = 0;     // not decoded to the end, as the display fell behind
     double AudioMinusShown = 0;  // seconds: the audio clock minus the time of the picture shown
+    double AudioClock = 0;       // seconds, the time of the sound being heard
 };
 
 // SDL's audio drivers; adDefault leaves the choice (and SDL_AUDIODRIVER) as it is.

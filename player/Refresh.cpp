@@ -92,5 +92,5 @@ void TPlayback::UpdatePosition() {
 }
 
 TPlaybackFigures TPlayback::Figures() const {
-    return {droppedPictures_, skippedPictures_, shownDrift_};
+    return {droppedPictures_, skippedPictures_, shownDrift_, HasAudio() ? AudioClock() : 0};
 }

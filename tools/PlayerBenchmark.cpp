@@ -122,12 +122,21 @@ int main(int argc, char** argv) {
     clock.start();
     const double cpuStart = CpuSeconds();
     std::vector<double> drifts;
+    double firstWall = 0, firstAudio = 0, lastWall = 0, lastAudio = 0;
     bool ended = false;
     player.SetOnState([&](void*, TPlayState state) { ended = ended || state == psEnd; });
     while (!ended && clock.elapsed() < (seconds + 10) * 1000) {
         QTest::qWait(100);
         if (clock.elapsed() < 1000) continue;  // the first second settles the clocks
-        drifts.push_back(std::fabs(player.PlaybackFigures().AudioMinusShown) * 1000);
+        const TPlaybackFigures now = player.PlaybackFigures();
+        drifts.push_back(std::fabs(now.AudioMinusShown) * 1000);
+        if (ended) continue;
+        lastWall = clock.nsecsElapsed() / 1e9;
+        lastAudio = now.AudioClock;
+        if (firstWall == 0) {
+            firstWall = lastWall;
+            firstAudio = lastAudio;
+        }
     }
     const double wall = clock.nsecsElapsed() / 1e9, cpu = CpuSeconds() - cpuStart;
     const TPlaybackFigures figures = player.PlaybackFigures();
@@ -145,6 +154,9 @@ int main(int argc, char** argv) {
         "|audio clock - shown picture|: median %.1f ms, 95%% %.1f ms, worst %.1f ms; "
         "%zu of %zu samples over 40 ms\n",
         percentile(0.5), percentile(0.95), percentile(1.0), over, drifts.size());
+    if (lastWall > firstWall)
+        std::printf("audio clock ran at %.4f x real time (the audio driver's pace)\n",
+                    (lastAudio - firstAudio) / (lastWall - firstWall));
     std::printf("CPU: %.2f cores (%.1f s in %.1f s)\n", cpu / wall, cpu, wall);
     std::printf("pictures dropped unseen: %d, skipped by the decoder: %d\n",
                 figures.DroppedPictures, figures.SkippedPictures);
