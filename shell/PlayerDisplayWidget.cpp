@@ -60,8 +60,23 @@ void TPlayerDisplayWidget::Update(const TDisplayRect&) {
         [this] {
             updatePosted_ = false;
             update();
+            emit PictureShown();
         },
         Qt::QueuedConnection);
+}
+
+void TPlayerDisplayWidget::Clear() {
+    {
+        std::lock_guard lock(surfaceLock_);
+        surface_.fill(Qt::black);
+    }
+    update();
+    emit PictureShown();
+}
+
+QImage TPlayerDisplayWidget::Picture() {
+    std::lock_guard lock(surfaceLock_);
+    return surface_.copy();
 }
 
 void TPlayerDisplayWidget::paintEvent(QPaintEvent* event) {

@@ -23,6 +23,15 @@ class TPlayerDisplayWidget : public QWidget, public TPlayerDisplay {
     void FillRect(const TDisplayRect& rect, uint32_t rgb) override;
     void Update(const TDisplayRect& rect) override;
 
+    // From the GUI thread, while nothing plays into the widget.
+    void Clear();
+    // A copy of what the widget shows.
+    QImage Picture();
+
+  signals:
+    // The widget repainted a new picture.
+    void PictureShown();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -1,5 +1,6 @@
 #include "WindowViews.h"
 
+#include "FMEffects.h"
 #include "FMFloatConvert.h"
 #include "FMItmDetail.h"
 #include "FRMAllParams.h"
@@ -44,10 +45,9 @@ QWidget* TWindowViews::CreateProfileChooser(QWidget* owner, TShellContext& conte
     return new TFloatConvertForm(owner, context.Hub);
 }
 
-std::unique_ptr<QDialog> TWindowViews::CreateEffectsEditor(QWidget* owner, TShellContext&, int) {
-    auto editor = std::make_unique<QDialog>(owner);
-    editor->setObjectName("EffectForm");
-    editor->setWindowTitle("编辑影片效果");
-    editor->resize(360, 240);
+std::unique_ptr<QDialog> TWindowViews::CreateEffectsEditor(QWidget* owner, TShellContext& context,
+                                                           int firstPage) {
+    auto editor = std::make_unique<TEffectForm>(owner, context.Hub);
+    editor->SetFirstPage(firstPage);
     return editor;
 }

@@ -1,0 +1,63 @@
+#include "FMEffects.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "CropFrameWidget.h"
+#include "PfDataAdapter.h"
+#include "PlaybackStrip.h"
+
+TEffectForm::TEffectForm(QWidget* owner, TPfDataAdapter& hub) : QDialog(owner), hub_(hub) {
+    setObjectName("EffectForm");
+    setWindowTitle("编辑影片效果");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(740, 573);
+    CreateControls();
+    Connect();
+    ShowSampleFont(SampleResetFont());
+    strip_->CreatePlayer();
+    chkAlowWM_->setChecked(true);
+    AllowWatermarkClick();
+}
+
+TEffectForm::~TEffectForm() {
+    // The player's last events still reach the controls, which go before the strip.
+    strip_->ReleasePlayer();
+}
+
+void TEffectForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!hub_.CurrentItem()) return;
+    editedItem_ = hub_.CurrentItem();
+    strip_->SetFile(editedItem_->SourcePath);
+    if (strip_->Open()) strip_->EnableControls(true);
+    RestoreEffects();
+}
+
+void TEffectForm::done(int result) {
+    strip_->ReleasePlayer();
+    QDialog::done(result);
+}
+
+void TEffectForm::RestoreEffects() {
+    lTSPageEffect_->setCurrentIndex(firstPage_);
+    const TEffectsToRestore shown = EffectsToRestore(*editedItem_);
+    if (shown.Trim) RestoreTrim(*shown.Trim);
+    if (shown.Crop) RestoreCrop(*shown.Crop);
+    if (shown.Watermark) RestoreWatermark(*shown.Watermark);
+}
+
+void TEffectForm::AllEffectClick() {
+    if (sbtbtnDuraOK_->isEnabled()) ApplyTrim();
+    if (sbtbtnMarOK_->isEnabled()) ApplyMargins();
+    if (sbtbtnWMOK_->isEnabled()) ApplyWatermark();
+    close();
+}
+
+void TEffectForm::ClearAllClick() {
+    ResetTrim();
+    ResetMargins();
+    ResetWatermark();
+}

@@ -1,0 +1,143 @@
+#pragma once
+// The effects editor "编辑影片效果": plays the current task item's source, and sets its trim,
+// its crop (by the frame in the edit area) and its text watermark. Made for one use, shown
+// modally and freed by the main window.
+
+#include <QDialog>
+#include <QFont>
+#include <optional>
+
+#include "CropFrame.h"
+#include "EffectEdits.h"
+
+class QCheckBox;
+class QFontDialog;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
+class TCropFrameWidget;
+class TEditArea;
+class TPfDataAdapter;
+class TPlaybackStrip;
+class TPlayerDisplayWidget;
+class TSelectionSlider;
+struct TMediaInfo;
+
+class TEffectForm : public QDialog {
+    Q_OBJECT
+  public:
+    static constexpr int kPanelWidth = 345, kPanelHeight = 260;
+
+    TEffectForm(QWidget* owner, TPfDataAdapter& hub);
+    ~TEffectForm() override;
+
+    // 0 the trim tab, 1 the margins tab.
+    void SetFirstPage(int page) { firstPage_ = page; }
+    int FirstPage() const { return firstPage_; }
+    TMediaInfo* EditedItem() const { return editedItem_; }
+    TPlaybackStrip& Strip() { return *strip_; }
+    const TCropFrame& CropFrame() const { return cropFrame_; }
+    int64_t StartTimeUs() const { return startTimeUs_; }
+    int64_t EndTimeUs() const { return endTimeUs_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+  private:
+    // Controls (FMEffectsLayout.cpp)
+    void CreateControls();
+    void CreateVideoPanels();
+    void CreateStrip();
+    QWidget* CreateTrimTab();
+    QWidget* CreateMarginTab();
+    QWidget* CreateWatermarkTab();
+    void CreateBottom();
+    void Connect();
+
+    void RestoreEffects();
+    void AllEffectClick();
+    void ClearAllClick();
+
+    // Trim tab (FMEffectsTabs.cpp)
+    void SetBeginClick();
+    void SetEndClick();
+    void ApplyTrim();
+    void ResetTrim();
+    void RestoreTrim(const TDurationEft& trim);
+
+    // Margins tab (FMEffectsTabs.cpp)
+    void CropReleased();
+    void ShowMasks();
+    void ShowMarginTexts(const TMarginTexts& texts);
+    void ApplyMargins();
+    void ResetMargins();
+    void RestoreCrop(const TCropEft& crop);
+
+    // Watermark tab (FMEffectsWatermark.cpp)
+    void AllowWatermarkClick();
+    void WatermarkTextChange();
+    void PositionSample();
+    void FontClick();
+    void ApplyWatermark();
+    void ResetWatermark();
+    void RestoreWatermark(const TWarterMarkEft& mark);
+    void ShowSampleFont(const TWatermarkFont& font);
+    // The sample's font at first and after a reset.
+    static TWatermarkFont SampleResetFont();
+
+    TPfDataAdapter& hub_;
+    int firstPage_ = 0;
+    TMediaInfo* editedItem_ = nullptr;
+    int64_t startTimeUs_ = 0, endTimeUs_ = 0;
+    TCropFrame cropFrame_{kPanelWidth, kPanelHeight};
+    std::optional<TWatermarkFont> chosenFont_;
+    TWatermarkFont sampleFont_;  // what the sample shows
+    TPlaybackStrip* strip_ = nullptr;
+
+    // Video preview and edit area
+    TPlayerDisplayWidget* spnlOriginalVdo_ = nullptr;
+    QToolButton* sbtbtnCanPlay_ = nullptr;
+    QWidget* spnlhideTop_ = nullptr;
+    QWidget* spnlhideLeft_ = nullptr;
+    QWidget* spnlhideRight_ = nullptr;
+    QWidget* spnlhideBtm_ = nullptr;
+    TEditArea* spnlOpparea_ = nullptr;
+    TCropFrameWidget* pbPreview_ = nullptr;
+    QLabel* lblWMInfo_ = nullptr;
+    // Playback strip
+    TSelectionSlider* strckbrProcess_ = nullptr;
+    QToolButton* btnPlayPause_ = nullptr;
+    QToolButton* btnStop_ = nullptr;
+    QPushButton* btnSetBegin_ = nullptr;
+    QPushButton* btnSetEnd_ = nullptr;
+    QToolButton* btnSilent_ = nullptr;
+    class QSlider* strckbrVolumn_ = nullptr;
+    QLabel* lblTime_ = nullptr;
+    QLabel* lblDuration_ = nullptr;
+    // Tabs
+    QTabWidget* lTSPageEffect_ = nullptr;
+    QLineEdit* sTimePickerStart_ = nullptr;
+    QLineEdit* sTimePickerEnd_ = nullptr;
+    QPushButton* sbtbtnDuraOK_ = nullptr;
+    QPushButton* sbtbtnDuraCancel_ = nullptr;
+    QLineEdit* editTop_ = nullptr;
+    QLineEdit* editLeft_ = nullptr;
+    QLineEdit* editRight_ = nullptr;
+    QLineEdit* editBtm_ = nullptr;
+    QPushButton* sbtbtnMarOK_ = nullptr;
+    QPushButton* sbtbtnMarCancel_ = nullptr;
+    QCheckBox* chkAlowWM_ = nullptr;
+    QLineEdit* editWMContent_ = nullptr;
+    QPushButton* btnWMFont_ = nullptr;
+    QSpinBox* editWRTop_ = nullptr;
+    QSpinBox* editWRLeft_ = nullptr;
+    QPushButton* sbtbtnWMOK_ = nullptr;
+    QPushButton* sbtbtnWMCancel_ = nullptr;
+    QFontDialog* dlgFontWMText_ = nullptr;
+    QPushButton* btnAllEffect_ = nullptr;
+    QPushButton* btnClearall_ = nullptr;
+};

@@ -1,0 +1,226 @@
+// The effects editor's controls, placed as the window's fixed layout has them.
+#include <QCheckBox>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "CropFrameWidget.h"
+#include "EditArea.h"
+#include "FMEffects.h"
+#include "PlaybackStrip.h"
+#include "PlayerDisplayWidget.h"
+#include "SelectionSlider.h"
+
+namespace {
+
+// Opaque, as the masks hide what the crop cuts off.
+const char kMaskStyle[] = "background-color: #3A3F47;";
+
+template <typename T>
+T* Named(T* widget, const char* name, QRect geometry) {
+    widget->setObjectName(name);
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QLabel* Label(QWidget* parent, const char* text, QRect geometry, const char* name = "") {
+    return Named(new QLabel(text, parent), name, geometry);
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* text, QRect geometry) {
+    return Named(new QPushButton(text, parent), name, geometry);
+}
+
+QToolButton* ToolButton(QWidget* parent, const char* name, const char* hint, QRect geometry) {
+    auto* button = Named(new QToolButton(parent), name, geometry);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QLineEdit* ReadOnlyText(QWidget* parent, const char* name, const char* text, QRect geometry) {
+    auto* edit = Named(new QLineEdit(text, parent), name, geometry);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+QSpinBox* PercentBox(QWidget* parent, const char* name, QRect geometry) {
+    auto* box = Named(new QSpinBox(parent), name, geometry);
+    box->setRange(0, 100);
+    box->setSingleStep(1);
+    box->setValue(0);
+    return box;
+}
+
+QWidget* Mask(QWidget* video, const char* name) {
+    auto* mask = Named(new QWidget(video), name, {});
+    mask->setStyleSheet(kMaskStyle);
+    mask->setAttribute(Qt::WA_StyledBackground);
+    return mask;
+}
+
+}  // namespace
+
+void TEffectForm::CreateControls() {
+    CreateVideoPanels();
+    CreateStrip();
+    lTSPageEffect_ = Named(new QTabWidget(this), "lTSPageEffect", {15, 358, 710, 168});
+    lTSPageEffect_->addTab(CreateTrimTab(), "  时长编辑  ");
+    lTSPageEffect_->addTab(CreateMarginTab(), "  图像剪辑  ");
+    lTSPageEffect_->addTab(CreateWatermarkTab(), "  水印效果  ");
+    CreateBottom();
+}
+
+void TEffectForm::CreateVideoPanels() {
+    Label(this, "视频预览区", {15, 4, 200, 20}, "lblOVdo");
+    spnlOriginalVdo_ = Named(new TPlayerDisplayWidget(this), "spnlOriginalVdo",
+                             {15, 26, kPanelWidth, kPanelHeight});
+    sbtbtnCanPlay_ = ToolButton(spnlOriginalVdo_, "sbtbtnCanPlay", "开始播放",
+                                {(kPanelWidth - 70) / 2, (kPanelHeight - 70) / 2, 70, 70});
+    sbtbtnCanPlay_->setIconSize({40, 40});
+    sbtbtnCanPlay_->hide();
+    spnlhideTop_ = Mask(spnlOriginalVdo_, "spnlhideTop");
+    spnlhideLeft_ = Mask(spnlOriginalVdo_, "spnlhideLeft");
+    spnlhideRight_ = Mask(spnlOriginalVdo_, "spnlhideRight");
+    spnlhideBtm_ = Mask(spnlOriginalVdo_, "spnlhideBtm");
+
+    Label(this, "视频编辑区", {380, 4, 200, 20}, "lblEVdo");
+    spnlOpparea_ = new TEditArea(this);
+    spnlOpparea_->setGeometry(380, 26, kPanelWidth, kPanelHeight);
+    pbPreview_ = new TCropFrameWidget(spnlOpparea_, cropFrame_);
+    lblWMInfo_ = Label(spnlOpparea_, "示例水印文字", {}, "lblWMInfo");
+    lblWMInfo_->setStyleSheet("background-color: white; color: black;");
+    lblWMInfo_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lblWMInfo_->adjustSize();
+    lblWMInfo_->hide();
+}
+
+void TEffectForm::CreateStrip() {
+    strckbrProcess_ = Named(new TSelectionSlider(this), "strckbrProcess", {15, 290, 710, 30});
+    constexpr int y = 324, h = 28;
+    btnPlayPause_ = ToolButton(this, "btnPlayPause", "暂停/恢复", {15, y, 30, h});
+    btnStop_ = ToolButton(this, "btnStop", "停止播放", {47, y, 30, h});
+    btnSetBegin_ = Button(this, "btnSetBegin", "设置起始时间点", {87, y, 120, h});
+    btnSetEnd_ = Button(this, "btnSetEnd", "设置结束时间点", {212, y, 120, h});
+    btnSilent_ = ToolButton(this, "btnSilent", "静音", {342, y, 30, h});
+    strckbrVolumn_ = Named(new QSlider(Qt::Horizontal, this), "strckbrVolumn", {374, y, 110, h});
+    lblTime_ = Label(this, "00:00:00", {590, y, 62, h}, "lblTime");
+    Label(this, "/", {652, y, 10, h});
+    lblDuration_ = Label(this, "00:00:00", {663, y, 62, h}, "lblDuration");
+
+    TStripControls controls;
+    controls.Video = spnlOriginalVdo_;
+    controls.CanPlay = sbtbtnCanPlay_;
+    controls.Process = strckbrProcess_;
+    controls.PlayPause = btnPlayPause_;
+    controls.Stop = btnStop_;
+    controls.Silent = btnSilent_;
+    controls.Volume = strckbrVolumn_;
+    controls.Time = lblTime_;
+    controls.Duration = lblDuration_;
+    controls.Switched = {strckbrProcess_, btnPlayPause_, btnStop_,  strckbrVolumn_,
+                         btnSilent_,      btnSetBegin_,  btnSetEnd_};
+    strip_ = new TPlaybackStrip(controls, TStripRules{}, hub_, this);
+    sbtbtnCanPlay_->setIcon(btnPlayPause_->icon());
+    strip_->EnableControls(false);
+    btnPlayPause_->setEnabled(true);
+}
+
+QWidget* TEffectForm::CreateTrimTab() {
+    auto* page = new QWidget;
+    page->setObjectName("tsDuration");
+    auto* tips = Label(page,
+                       "提示: 您可以在影片的播放进度中点击 [设置开时间点] 和 [结束时间点] "
+                       "来设定影片时长.",
+                       {12, 8, 680, 36}, "lblDurTips");
+    tips->setWordWrap(true);
+    Label(page, "开始时间点：", {12, 54, 84, 24});
+    sTimePickerStart_ = ReadOnlyText(page, "sTimePickerStart", "00:00:00", {98, 54, 110, 24});
+    Label(page, "结束时间点：", {240, 54, 84, 24});
+    sTimePickerEnd_ = ReadOnlyText(page, "sTimePickerEnd", "00:00:00", {326, 54, 110, 24});
+    sbtbtnDuraOK_ = Button(page, "sbtbtnDuraOK", "应用", {12, 92, 90, 28});
+    sbtbtnDuraOK_->setEnabled(false);
+    sbtbtnDuraCancel_ = Button(page, "sbtbtnDuraCancel", "重置时长", {110, 92, 90, 28});
+    return page;
+}
+
+QWidget* TEffectForm::CreateMarginTab() {
+    auto* page = new QWidget;
+    page->setObjectName("tsMargin");
+    auto* tips = Label(page,
+                       "提示: 您可以拖动和缩放 [视频编辑区] 的蓝色框体以此来更改视频图像的大小和"
+                       "边距, 在视频预览区可以看到更改后的效果.",
+                       {12, 8, 680, 36}, "lblClipTips");
+    tips->setWordWrap(true);
+    auto text = [&](const char* name, const char* caption, int x) {
+        Label(page, caption, {x, 46, 120, 20});
+        return ReadOnlyText(page, name, "0", {x, 66, 120, 24});
+    };
+    editTop_ = text("editTop", "上边距(%)：", 12);
+    editLeft_ = text("editLeft", "左边距(%)：", 150);
+    editRight_ = text("editRight", "右边距(%)：", 288);
+    editBtm_ = text("editBtm", "下边距(%)：", 426);
+    sbtbtnMarOK_ = Button(page, "sbtbtnMarOK", "应用", {12, 98, 90, 28});
+    sbtbtnMarOK_->setEnabled(false);
+    sbtbtnMarCancel_ = Button(page, "sbtbtnMarCancel", "重置图像", {110, 98, 90, 28});
+    return page;
+}
+
+QWidget* TEffectForm::CreateWatermarkTab() {
+    auto* page = new QWidget;
+    page->setObjectName("tsWarterM");
+    chkAlowWM_ =
+        Named(new QCheckBox(
+                  "在输出视频中使用水印效果 (当前版本暂不支持颜色预览和 [视频预览区] 预览)", page),
+              "chkAlowWM", {12, 8, 680, 22});
+    editWMContent_ = Named(new QLineEdit(page), "editWMContent", {12, 36, 400, 24});
+    btnWMFont_ = Button(page, "btnWMFont", "字体", {420, 36, 70, 24});
+    btnWMFont_->setToolTip("设置文字样式");
+    Label(page, "上边距：", {12, 68, 56, 24});
+    editWRTop_ = PercentBox(page, "editWRTop", {68, 68, 60, 24});
+    Label(page, "%", {132, 68, 16, 24});
+    Label(page, "左边距：", {170, 68, 56, 24});
+    editWRLeft_ = PercentBox(page, "editWRLeft", {226, 68, 60, 24});
+    Label(page, "%", {290, 68, 16, 24});
+    sbtbtnWMOK_ = Button(page, "sbtbtnWMOK", "应用", {12, 98, 90, 28});
+    for (QWidget* control : std::initializer_list<QWidget*>{editWRTop_, editWRLeft_, sbtbtnWMOK_})
+        control->setEnabled(false);
+    sbtbtnWMCancel_ = Button(page, "sbtbtnWMCancel", "重置水印", {110, 98, 90, 28});
+    dlgFontWMText_ = new QFontDialog(this);
+    dlgFontWMText_->setObjectName("dlgFontWMText");
+    return page;
+}
+
+void TEffectForm::CreateBottom() {
+    btnAllEffect_ = Button(this, "btnAllEffect", "完成", {530, 536, 95, 28});
+    btnClearall_ = Button(this, "btnClearall", "清除所有特效", {630, 536, 95, 28});
+}
+
+void TEffectForm::Connect() {
+    connect(btnAllEffect_, &QPushButton::clicked, this, [this] { AllEffectClick(); });
+    connect(btnClearall_, &QPushButton::clicked, this, [this] { ClearAllClick(); });
+    connect(btnSetBegin_, &QPushButton::clicked, this, [this] { SetBeginClick(); });
+    connect(btnSetEnd_, &QPushButton::clicked, this, [this] { SetEndClick(); });
+    connect(sbtbtnDuraOK_, &QPushButton::clicked, this, [this] { ApplyTrim(); });
+    connect(sbtbtnDuraCancel_, &QPushButton::clicked, this, [this] { ResetTrim(); });
+    connect(pbPreview_, &TCropFrameWidget::Released, this, [this] { CropReleased(); });
+    for (QLineEdit* text : {editTop_, editLeft_, editRight_, editBtm_})
+        connect(text, &QLineEdit::textChanged, this,
+                [this](const QString& now) { sbtbtnMarOK_->setEnabled(now != "0%"); });
+    connect(sbtbtnMarOK_, &QPushButton::clicked, this, [this] { ApplyMargins(); });
+    connect(sbtbtnMarCancel_, &QPushButton::clicked, this, [this] { ResetMargins(); });
+    connect(chkAlowWM_, &QCheckBox::clicked, this, [this] { AllowWatermarkClick(); });
+    connect(editWMContent_, &QLineEdit::textChanged, this, [this] { WatermarkTextChange(); });
+    for (QSpinBox* box : {editWRTop_, editWRLeft_})
+        connect(box, &QSpinBox::valueChanged, this, [this] { PositionSample(); });
+    connect(btnWMFont_, &QPushButton::clicked, this, [this] { FontClick(); });
+    connect(sbtbtnWMOK_, &QPushButton::clicked, this, [this] { ApplyWatermark(); });
+    connect(sbtbtnWMCancel_, &QPushButton::clicked, this, [this] { ResetWatermark(); });
+    connect(spnlOriginalVdo_, &TPlayerDisplayWidget::PictureShown, this,
+            [this] { spnlOpparea_->SetPicture(spnlOriginalVdo_->Picture()); });
+}

@@ -1,0 +1,102 @@
+// The trim and margins tabs of the effects editor.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include "CropFrameWidget.h"
+#include "FMEffects.h"
+#include "PlaybackStrip.h"
+#include "SelectionSlider.h"
+
+namespace {
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+void TEffectForm::SetBeginClick() {
+    strckbrProcess_->SetSelStart(strckbrProcess_->value());
+    startTimeUs_ = strip_->CurrentTimeUs();
+    sTimePickerStart_->setText(Text(StripTimeText(startTimeUs_)));
+    sbtbtnDuraOK_->setEnabled(TrimApplicable(startTimeUs_, endTimeUs_));
+    if (editedItem_) MarkTrimStart(*editedItem_, strckbrProcess_->SelStart());
+}
+
+void TEffectForm::SetEndClick() {
+    strckbrProcess_->SetSelEnd(strckbrProcess_->value());
+    endTimeUs_ = strip_->CurrentTimeUs();
+    sTimePickerEnd_->setText(Text(StripTimeText(endTimeUs_)));
+    sbtbtnDuraOK_->setEnabled(TrimApplicable(startTimeUs_, endTimeUs_));
+    if (editedItem_) MarkTrimEnd(*editedItem_, strckbrProcess_->SelEnd());
+}
+
+void TEffectForm::ApplyTrim() {
+    if (editedItem_) ::ApplyTrim(*editedItem_, startTimeUs_, endTimeUs_);
+}
+
+void TEffectForm::ResetTrim() {
+    sTimePickerStart_->setText("00:00:00");
+    sTimePickerEnd_->setText("00:00:00");
+    strckbrProcess_->SetSelEnd(0);
+    strckbrProcess_->SetSelStart(0);
+    startTimeUs_ = endTimeUs_ = 0;
+    if (editedItem_) editedItem_->Duration.reset();
+    sbtbtnDuraOK_->setEnabled(false);
+}
+
+void TEffectForm::RestoreTrim(const TDurationEft& trim) {
+    strckbrProcess_->SetSelStart(trim.StartPos);
+    strckbrProcess_->SetSelEnd(trim.EndPos);
+    sTimePickerStart_->setText(Text(StripTimeText(trim.StartTime)));
+    sTimePickerEnd_->setText(Text(StripTimeText(trim.StartTime + trim.Length)));
+}
+
+void TEffectForm::CropReleased() {
+    ShowMasks();
+    ShowMarginTexts(cropFrame_.MarginTexts());
+    if (chkAlowWM_->isChecked() && !editWMContent_->text().trimmed().isEmpty()) PositionSample();
+}
+
+void TEffectForm::ShowMasks() {
+    const TCropMasks masks = cropFrame_.Masks();
+    spnlhideTop_->setGeometry(0, 0, kPanelWidth, masks.Top);
+    spnlhideBtm_->setGeometry(0, kPanelHeight - masks.Bottom, kPanelWidth, masks.Bottom);
+    spnlhideLeft_->setGeometry(0, 0, masks.Left, kPanelHeight);
+    spnlhideRight_->setGeometry(kPanelWidth - masks.Right, 0, masks.Right, kPanelHeight);
+    for (QWidget* mask : {spnlhideTop_, spnlhideBtm_, spnlhideLeft_, spnlhideRight_})
+        mask->setVisible(mask->width() > 0 && mask->height() > 0);
+}
+
+void TEffectForm::ShowMarginTexts(const TMarginTexts& texts) {
+    editTop_->setText(Text(texts.Top));
+    editLeft_->setText(Text(texts.Left));
+    editRight_->setText(Text(texts.Right));
+    editBtm_->setText(Text(texts.Bottom));
+}
+
+void TEffectForm::ApplyMargins() {
+    if (!editedItem_) return;
+    auto number = [](const QLineEdit* text) { return NumberOrZero(text->text().toStdString()); };
+    ::ApplyMargins(*editedItem_, number(editLeft_), number(editTop_), number(editRight_),
+                   number(editBtm_));
+}
+
+void TEffectForm::ResetMargins() {
+    for (QLineEdit* text : {editBtm_, editRight_, editTop_, editLeft_}) text->setText("0%");
+    cropFrame_.Reset();
+    pbPreview_->ShowFrame();
+    ShowMasks();
+    if (editedItem_) editedItem_->Crop.reset();
+    sbtbtnMarOK_->setEnabled(false);
+}
+
+void TEffectForm::RestoreCrop(const TCropEft& crop) {
+    cropFrame_.Restore(crop);
+    pbPreview_->ShowFrame();
+    ShowMasks();
+    ShowMarginTexts({ShortestDecimal(crop.TopPercent), ShortestDecimal(crop.LeftPercent),
+                     ShortestDecimal(crop.RightPercent), ShortestDecimal(crop.BottomPercent)});
+}

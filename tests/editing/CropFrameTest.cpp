@@ -1,0 +1,157 @@
+// The crop frame's geometry: restoring margins, moving and resizing by the mouse, the clamps at
+// the panel's border, the masks and the margin texts.
+#include <QTest>
+
+#include "CropFrame.h"
+
+Q_DECLARE_METATYPE(TCropRect)
+Q_DECLARE_METATYPE(TCropMasks)
+
+namespace {
+
+constexpr int kWidth = 345, kHeight = 260;
+
+// A drag in frame coordinates: press, one move with the left button held, release.
+struct TDrag {
+    bool Left = true;
+    QPoint Press, To;
+};
+
+}  // namespace
+Q_DECLARE_METATYPE(TDrag)
+
+class CropFrameTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void restoresTheFrameFromMargins_data() {
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("right");
+        QTest::addColumn<double>("bottom");
+        QTest::addColumn<TCropRect>("frame");
+        QTest::addColumn<TCropMasks>("masks");
+        QTest::newRow("10/20/10/20") << 10.0 << 20.0 << 10.0 << 20.0 << TCropRect{34, 52, 276, 156}
+                                     << TCropMasks{52, 34, 35, 52};
+        QTest::newRow("none") << 0.0 << 0.0 << 0.0 << 0.0 << TCropRect{0, 0, kWidth, kHeight}
+                              << TCropMasks{0, 0, 0, 0};
+        QTest::newRow("left half") << 50.0 << 0.0 << 0.0 << 0.0 << TCropRect{172, 0, 173, kHeight}
+                                   << TCropMasks{0, 172, 0, 0};
+        QTest::newRow("fractions") << 3.5 << 12.25 << 0.5 << 7.75 << TCropRect{12, 31, 331, 208}
+                                   << TCropMasks{31, 12, 2, 21};
+    }
+    void restoresTheFrameFromMargins() {
+        QFETCH(double, left);
+        QFETCH(double, top);
+        QFETCH(double, right);
+        QFETCH(double, bottom);
+        TCropFrame frame(kWidth, kHeight);
+        frame.Restore({true, left, top, right, bottom});
+        QTEST(frame.Frame(), "frame");
+        QTEST(frame.Masks(), "masks");
+    }
+
+    void dragsMoveAndResizeTheFrame_data() {
+        QTest::addColumn<TDrag>("drag");
+        QTest::addColumn<TCropRect>("frame");
+        QTest::addColumn<QStringList>("texts");  // top, left, right, bottom
+        // From the frame restored at 10/20/10/20: (34, 52) 276 x 156, handles 2 pixels inside.
+        QTest::newRow("bottom-right corner inwards")
+            << TDrag{true, {274, 154}, {200, 100}} << TCropRect{34, 52, 202, 102}
+            << QStringList{"20", "9.85", "31.5", "40.7"};
+        QTest::newRow("top-middle down past the bottom flips")
+            << TDrag{true, {138, 2}, {138, 200}} << TCropRect{34, 204, 276, 50}
+            << QStringList{"78.4", "9.85", "10.1", "2.30"};
+        QTest::newRow("top-left beyond the panel stops at its border")
+            << TDrag{true, {2, 2}, {-100, -100}} << TCropRect{-2, -2, 312, 210}
+            << QStringList{"0", "0", "10.1", "20"};
+        QTest::newRow("right-middle only moves the right edge")
+            << TDrag{true, {274, 78}, {300, 10}} << TCropRect{34, 52, 302, 156}
+            << QStringList{"20", "9.85", "2.60", "20"};
+        QTest::newRow("moved to the far right")
+            << TDrag{true, {100, 100}, {600, 100}} << TCropRect{71, 52, 276, 156}
+            << QStringList{"20", "20.5", "0", "20"};
+        QTest::newRow("moved up and left within the panel")
+            << TDrag{true, {100, 100}, {80, 70}} << TCropRect{14, 22, 276, 156}
+            << QStringList{"8.46", "4.05", "15.9", "31.5"};
+        QTest::newRow("right button moves nothing")
+            << TDrag{false, {100, 100}, {150, 150}} << TCropRect{34, 52, 276, 156}
+            << QStringList{"20", "9.85", "10.1", "20"};
+    }
+    void dragsMoveAndResizeTheFrame() {
+        QFETCH(TDrag, drag);
+        QFETCH(QStringList, texts);
+        TCropFrame frame(kWidth, kHeight);
+        frame.Restore({true, 10, 20, 10, 20});
+        frame.Press(drag.Left, drag.Press.x(), drag.Press.y());
+        frame.Move(drag.To.x(), drag.To.y(), drag.Left);
+        QCOMPARE(frame.BandVisible(), drag.Left);
+        frame.Release();
+        QVERIFY(!frame.BandVisible());
+        QTEST(frame.Frame(), "frame");
+        const TMarginTexts shown = frame.MarginTexts();
+        QCOMPARE((QStringList{QString::fromStdString(shown.Top), QString::fromStdString(shown.Left),
+                              QString::fromStdString(shown.Right),
+                              QString::fromStdString(shown.Bottom)}),
+                 texts);
+    }
+
+    void theBandFollowsTheMouseAndKeepsItsFixedEdge() {
+        TCropFrame frame(kWidth, kHeight);
+        frame.Restore({true, 10, 20, 10, 20});
+        frame.Press(true, 2, 2);
+        QCOMPARE(frame.Band(), (TCropRect{36, 54, 272, 152}));
+        frame.Move(-100, 300, true);  // the top edge dragged below the bottom one
+        QCOMPARE(frame.Band(), (TCropRect{0, 206, 308, 54}));
+        QCOMPARE(frame.BandCursor(), TResizeKind::DiagonalDown);
+        frame.Move(50, 50, true);
+        QCOMPARE(frame.Band(), (TCropRect{84, 102, 224, 104}));
+    }
+
+    void handlesDecideTheCursor_data() {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<int>("kind");
+        // A frame of 345 x 260: inner rectangle 2..343 x 2..258, middles at 172 and 130.
+        const int diagonalDown = int(TResizeKind::DiagonalDown);
+        const int diagonalUp = int(TResizeKind::DiagonalUp);
+        QTest::newRow("top-left") << QPoint(0, 0) << diagonalDown;
+        QTest::newRow("bottom-right") << QPoint(344, 259) << diagonalDown;
+        QTest::newRow("outside the bottom-right square")
+            << QPoint(345, 260) << int(TResizeKind::Move);
+        QTest::newRow("top-right") << QPoint(343, 1) << diagonalUp;
+        QTest::newRow("bottom-left") << QPoint(3, 257) << diagonalUp;
+        QTest::newRow("top-middle") << QPoint(171, 2) << int(TResizeKind::Vertical);
+        QTest::newRow("bottom-middle") << QPoint(170, 257) << int(TResizeKind::Vertical);
+        QTest::newRow("left-middle") << QPoint(2, 130) << int(TResizeKind::Horizontal);
+        QTest::newRow("right-middle") << QPoint(344, 131) << int(TResizeKind::Horizontal);
+        QTest::newRow("inside") << QPoint(100, 100) << int(TResizeKind::Move);
+    }
+    void handlesDecideTheCursor() {
+        QFETCH(QPoint, point);
+        TCropFrame frame(kWidth, kHeight);
+        QTEST(int(frame.HitTest(point.x(), point.y())), "kind");
+    }
+
+    void nothingHappensBeforeTheFirstPress() {
+        TCropFrame frame(kWidth, kHeight);
+        frame.Move(2, 2, true);
+        QCOMPARE(frame.Cursor(), TResizeKind::Move);
+        QVERIFY(!frame.BandVisible());
+        frame.Press(false, 2, 2);
+        frame.Release();
+        frame.Move(2, 2, false);
+        QCOMPARE(frame.Cursor(), TResizeKind::DiagonalDown);
+    }
+
+    void aResetCoversThePanelAgain() {
+        TCropFrame frame(kWidth, kHeight);
+        frame.Restore({true, 10, 20, 10, 20});
+        frame.Reset();
+        QCOMPARE(frame.Frame(), (TCropRect{0, 0, kWidth, kHeight}));
+        QCOMPARE(frame.Masks(), (TCropMasks{0, 0, 0, 0}));
+        const TMarginTexts texts = frame.MarginTexts();
+        QCOMPARE(texts.Top + texts.Left + texts.Right + texts.Bottom, "0000");
+    }
+};
+
+QTEST_MAIN(CropFrameTest)
+#include "CropFrameTest.moc"

@@ -1,0 +1,300 @@
+// The effects editor on a generated file: trim points and their apply rule, the crop frame
+// dragged with the mouse, the watermark with its font, "完成", "清除所有特效" and what the
+// editor shows again when it opens on an item with effects.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "ConversionSettings.h"
+#include "FMEffects.h"
+#include "PlaybackStrip.h"
+#include "SelectionSlider.h"
+#include "TaskListSupport.h"
+
+namespace {
+
+void Send(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
+          Qt::MouseButtons held) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Presses the left button at `from` on the widget, moves to `to` and lets go.
+void Drag(QWidget* widget, QPoint from, QPoint to) {
+    Send(widget, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    Send(widget, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    Send(widget, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+}  // namespace
+
+class EffectsEditorTest : public QObject {
+    Q_OBJECT
+  private:
+    std::unique_ptr<TTestShell> shell_;
+    std::string file_;
+    TMediaInfo item_;
+
+    // An editor shown on the test's item, with playback paused so that position events do not
+    // move the slider under the test's hands.
+    std::unique_ptr<TEffectForm> OpenEditor(int firstPage = 0) {
+        shell_->Hub.SetCurrentItem(&item_);
+        auto editor = std::make_unique<TEffectForm>(nullptr, shell_->Hub);
+        editor->SetFirstPage(firstPage);
+        editor->show();
+        if (editor->findChild<QToolButton*>("btnStop")->isEnabled())
+            editor->findChild<QToolButton*>("btnPlayPause")->click();
+        return editor;
+    }
+
+    template <typename T>
+    static T* Find(QWidget* editor, const char* name) {
+        T* widget = editor->findChild<T*>(name);
+        if (!widget) qFatal("no %s", name);
+        return widget;
+    }
+
+    static void Click(QWidget* editor, const char* name) {
+        Find<QAbstractButton>(editor, name)->click();
+    }
+
+  private slots:
+    void initTestCase() {
+        shell_ = std::make_unique<TTestShell>(SHIPPED_DATA_DIR);
+        file_ = MediaFile("effects.mkv", 4, 320, 180);
+    }
+
+    void init() {
+        item_ = {};
+        item_.SourcePath = file_;
+        item_.SourceFrameSize = "320x180";
+    }
+
+    void opensTheItemsFileAndEnablesTheStrip() {
+        auto editor = OpenEditor();
+        QCOMPARE(editor->windowTitle(), "编辑影片效果");
+        QCOMPARE(editor->size(), QSize(740, 573));
+        QCOMPARE(editor->EditedItem(), &item_);
+        QVERIFY(editor->Strip().DurationUs() > 3'900'000);
+        QCOMPARE(Find<QLabel>(editor.get(), "lblDuration")->text(), "00:00:04");
+        QCOMPARE(Find<TSelectionSlider>(editor.get(), "strckbrProcess")->maximum(), 710);
+        for (const char* name : {"strckbrProcess", "btnStop", "strckbrVolumn", "btnSetBegin"})
+            QVERIFY2(Find<QWidget>(editor.get(), name)->isEnabled(), name);
+        QCOMPARE(Find<QSlider>(editor.get(), "strckbrVolumn")->value(), 64);
+        QCOMPARE(Find<QTabWidget>(editor.get(), "lTSPageEffect")->tabText(2), "  水印效果  ");
+    }
+
+    void trimPointsEnableApplyOnlyForAStartBeforeTheEnd() {
+        const TProfile* profile = FindProfile(shell_->Hub, "mp4-h264");
+        QVERIFY(profile);
+        TItemChoices choices;
+        ApplyProfile(item_, choices, *profile, 4'000'000);
+        auto editor = OpenEditor();
+        auto* slider = Find<TSelectionSlider>(editor.get(), "strckbrProcess");
+        auto* apply = Find<QPushButton>(editor.get(), "sbtbtnDuraOK");
+        const int64_t duration = editor->Strip().DurationUs();
+        auto timeAt = [&](int position) { return std::llround(position / 710.0 * duration); };
+
+        slider->setValue(355);
+        Click(editor.get(), "btnSetBegin");
+        QVERIFY(!apply->isEnabled());  // the end is still 0
+        QCOMPARE(Find<QLineEdit>(editor.get(), "sTimePickerStart")->text(), "00:00:02");
+        QVERIFY(item_.Duration && !item_.Duration->Applied);
+        slider->setValue(100);
+        Click(editor.get(), "btnSetEnd");
+        QVERIFY(!apply->isEnabled());  // an end before the start
+        slider->setValue(600);
+        Click(editor.get(), "btnSetEnd");
+        QVERIFY(apply->isEnabled());
+        QCOMPARE(slider->SelStart(), 355);
+        QCOMPARE(slider->SelEnd(), 600);
+        QCOMPARE(item_.Duration->StartPos, 355);
+        QCOMPARE(item_.Duration->EndPos, 600);
+
+        apply->click();
+        QVERIFY(item_.Duration->Applied);
+        QCOMPARE(item_.Duration->StartTime, timeAt(355));
+        QCOMPARE(item_.Duration->Length, timeAt(600) - timeAt(355));
+        // The estimate is that of a source as long as the trim.
+        TMediaInfo untrimmed;
+        untrimmed.OutVideoBitrate = item_.OutVideoBitrate;
+        untrimmed.OutAudioBitrate = item_.OutAudioBitrate;
+        QCOMPARE(UpdateSizeEstimate(item_, choices, 4'000'000),
+                 UpdateSizeEstimate(untrimmed, choices, item_.Duration->Length));
+        QVERIFY(UpdateSizeEstimate(item_, choices, 4'000'000) !=
+                UpdateSizeEstimate(untrimmed, choices, 4'000'000));
+
+        Click(editor.get(), "sbtbtnDuraCancel");
+        QVERIFY(!item_.Duration);
+        QCOMPARE(Find<QLineEdit>(editor.get(), "sTimePickerEnd")->text(), "00:00:00");
+        QCOMPARE(slider->SelEnd(), 0);
+        slider->setValue(500);
+        Click(editor.get(), "btnSetBegin");
+        QVERIFY(!apply->isEnabled());
+    }
+
+    void closingAppliesNothingAndAnUnappliedTrimStopsTheRestore() {
+        item_.Watermark = std::make_unique<TWarterMarkEft>();
+        item_.Watermark->Applied = true;
+        item_.Watermark->Text = "KEPT";
+        {
+            auto editor = OpenEditor();
+            Find<QSlider>(editor.get(), "strckbrProcess")->setValue(100);
+            Click(editor.get(), "btnSetBegin");
+            Find<QSlider>(editor.get(), "strckbrProcess")->setValue(300);
+            Click(editor.get(), "btnSetEnd");
+            editor->close();
+        }
+        QVERIFY(item_.Duration && !item_.Duration->Applied);
+        auto editor = OpenEditor();
+        QCOMPARE(Find<QLineEdit>(editor.get(), "editWMContent")->text(), "");
+        QCOMPARE(Find<QLineEdit>(editor.get(), "sTimePickerEnd")->text(), "00:00:00");
+    }
+
+    void doneAppliesTheTabsThatCanApply() {
+        {
+            auto editor = OpenEditor();
+            Click(editor.get(), "btnAllEffect");
+            QVERIFY(!editor->isVisible());
+        }
+        QVERIFY(!item_.Duration && !item_.Crop && !item_.Watermark);
+
+        auto editor = OpenEditor();
+        Find<QLineEdit>(editor.get(), "editWMContent")->setText("   ");
+        QVERIFY(!Find<QPushButton>(editor.get(), "sbtbtnWMOK")->isEnabled());
+        Drag(Find<QWidget>(editor.get(), "pbPreview"), {100, 100}, {120, 110});
+        Click(editor.get(), "btnAllEffect");
+        QVERIFY(!item_.Watermark);
+        QVERIFY(item_.Crop && item_.Crop->Applied);
+        QVERIFY(!item_.Duration);
+    }
+
+    void theCropFrameFollowsTheMouse() {
+        auto editor = OpenEditor(1);
+        auto* frame = Find<QWidget>(editor.get(), "pbPreview");
+        auto* apply = Find<QPushButton>(editor.get(), "sbtbtnMarOK");
+        // Hovering over a handle before the first press keeps the cursor.
+        Send(frame, QEvent::MouseMove, {2, 2}, Qt::NoButton, Qt::NoButton);
+        QCOMPARE(frame->cursor().shape(), Qt::ArrowCursor);
+
+        Drag(frame, {2, 2}, {36, 28});        // top-left corner in
+        Drag(frame, {309, 232}, {275, 206});  // then the bottom-right corner of that frame
+        QCOMPARE(frame->geometry(), QRect(34, 26, 277, 208));
+        Send(frame, QEvent::MouseMove, {274, 2}, Qt::NoButton, Qt::NoButton);
+        QCOMPARE(frame->cursor().shape(), Qt::SizeBDiagCursor);  // the top-right corner
+        QCOMPARE(Find<QWidget>(editor.get(), "spnlhideTop")->height(), 26);
+        QCOMPARE(Find<QWidget>(editor.get(), "spnlhideLeft")->width(), 34);
+        QCOMPARE(Find<QWidget>(editor.get(), "spnlhideRight")->width(), 34);
+        QCOMPARE(Find<QWidget>(editor.get(), "spnlhideBtm")->height(), 26);
+        QCOMPARE(Find<QLineEdit>(editor.get(), "editTop")->text(), "10");
+        QCOMPARE(Find<QLineEdit>(editor.get(), "editLeft")->text(), "9.85");
+        QCOMPARE(Find<QLineEdit>(editor.get(), "editRight")->text(), "9.85");
+        QCOMPARE(Find<QLineEdit>(editor.get(), "editBtm")->text(), "10");
+        QVERIFY(apply->isEnabled());
+        apply->click();
+        QVERIFY(item_.Crop && item_.Crop->Applied);
+        QCOMPARE(item_.Crop->LeftPercent, 9.85);
+        QCOMPARE(item_.Crop->BottomPercent, 10.0);
+
+        Click(editor.get(), "sbtbtnMarCancel");
+        QVERIFY(!item_.Crop);
+        QCOMPARE(Find<QLineEdit>(editor.get(), "editLeft")->text(), "0%");
+        QVERIFY(!apply->isEnabled());
+        QCOMPARE(frame->geometry(), QRect(0, 0, 345, 260));
+        QVERIFY(!Find<QWidget>(editor.get(), "spnlhideTop")->isVisible());
+        // A right click moves nothing but shows the margins again.
+        Send(frame, QEvent::MouseButtonPress, {50, 50}, Qt::RightButton, Qt::RightButton);
+        Send(frame, QEvent::MouseButtonRelease, {50, 50}, Qt::RightButton, Qt::NoButton);
+        QCOMPARE(Find<QLineEdit>(editor.get(), "editTop")->text(), "0");
+        QVERIFY(apply->isEnabled());
+    }
+
+    void theWatermarkKeepsTheLastChosenFont() {
+        auto editor = OpenEditor();
+        auto* text = Find<QLineEdit>(editor.get(), "editWMContent");
+        auto* sample = Find<QLabel>(editor.get(), "lblWMInfo");
+        QVERIFY(Find<QCheckBox>(editor.get(), "chkAlowWM")->isChecked());
+        QVERIFY(sample->isVisible());
+        text->setText("BREVOLT");
+        Find<QSpinBox>(editor.get(), "editWRTop")->setValue(30);
+        Find<QSpinBox>(editor.get(), "editWRLeft")->setValue(40);
+        QCOMPARE(sample->text(), "BREVOLT");
+        QCOMPARE(sample->pos(), QPoint(138, 78));  // 40 % of 345, 30 % of 260
+
+        QTimer::singleShot(0, editor.get(), [&] {
+            auto* dialog = editor->findChild<QFontDialog*>("dlgFontWMText");
+            QFont font("DejaVu Serif");
+            font.setPointSize(20);
+            font.setBold(true);
+            dialog->setCurrentFont(font);
+            dialog->accept();
+        });
+        Click(editor.get(), "btnWMFont");
+        QCOMPARE(sample->font().pointSize(), 20);
+        Click(editor.get(), "sbtbtnWMOK");
+        QVERIFY(item_.Watermark && item_.Watermark->Applied);
+        QCOMPARE(item_.Watermark->Text, "BREVOLT");
+        QCOMPARE(item_.Watermark->TopPercent, 30.0);
+        QCOMPARE(item_.Watermark->LeftPercent, 40.0);
+
+        Click(editor.get(), "sbtbtnWMCancel");
+        QVERIFY(!item_.Watermark);
+        QVERIFY(!Find<QCheckBox>(editor.get(), "chkAlowWM")->isChecked());
+        QVERIFY(!text->isEnabled() && !sample->isVisible());
+        QCOMPARE(sample->text(), "示例水印文字");
+        QCOMPARE(Find<QSpinBox>(editor.get(), "editWRTop")->value(), 0);
+        Find<QCheckBox>(editor.get(), "chkAlowWM")->click();
+        text->setText("AGAIN");
+        Click(editor.get(), "btnAllEffect");
+        QVERIFY(item_.Watermark && item_.Watermark->Applied);
+        QCOMPARE(item_.Watermark->FontName, "DejaVu Serif");
+        QCOMPARE(item_.Watermark->FontSize, 20);
+        QVERIFY(item_.Watermark->FontStyle.Bold);
+        QCOMPARE(item_.Watermark->FontColor, 0xFFFFFF);
+    }
+
+    void reopeningShowsEveryAppliedEffect() {
+        item_.Duration =
+            std::make_unique<TDurationEft>(TDurationEft{true, 1'000'000, 100, 2'000'000, 300});
+        item_.Crop = std::make_unique<TCropEft>(TCropEft{true, 10, 20, 10, 20});
+        item_.Watermark = std::make_unique<TWarterMarkEft>();
+        *item_.Watermark = {true, "MARK", 40, 30, "DejaVu Sans", 14, 0xFF, {false, true}};
+        auto editor = OpenEditor(1);
+        QCOMPARE(Find<QTabWidget>(editor.get(), "lTSPageEffect")->currentIndex(), 1);
+        QCOMPARE(Find<QLineEdit>(editor.get(), "sTimePickerStart")->text(), "00:00:01");
+        QCOMPARE(Find<QLineEdit>(editor.get(), "sTimePickerEnd")->text(), "00:00:03");
+        auto* slider = Find<TSelectionSlider>(editor.get(), "strckbrProcess");
+        QCOMPARE(slider->SelStart(), 100);
+        QCOMPARE(slider->SelEnd(), 300);
+        QCOMPARE(Find<QWidget>(editor.get(), "pbPreview")->geometry(), QRect(34, 52, 276, 156));
+        QCOMPARE(Find<QWidget>(editor.get(), "spnlhideBtm")->geometry(), QRect(0, 208, 345, 52));
+        QCOMPARE(Find<QWidget>(editor.get(), "spnlhideRight")->geometry(), QRect(310, 0, 35, 260));
+        QCOMPARE(Find<QLineEdit>(editor.get(), "editTop")->text(), "20");
+        QCOMPARE(Find<QLineEdit>(editor.get(), "editRight")->text(), "10");
+        QVERIFY(Find<QPushButton>(editor.get(), "sbtbtnMarOK")->isEnabled());
+        QCOMPARE(Find<QLineEdit>(editor.get(), "editWMContent")->text(), "MARK");
+        QCOMPARE(Find<QSpinBox>(editor.get(), "editWRLeft")->value(), 40);
+        auto* sample = Find<QLabel>(editor.get(), "lblWMInfo");
+        QCOMPARE(sample->pos(), QPoint(144, 98));  // at 40 % and 30 % of the crop frame
+        QCOMPARE(sample->font().pointSize(), 14);
+        QVERIFY(sample->font().italic());
+        // The trim points themselves are not restored: applying needs them marked again.
+        QCOMPARE(editor->StartTimeUs(), 0);
+        QVERIFY(!Find<QPushButton>(editor.get(), "sbtbtnDuraOK")->isEnabled());
+
+        Click(editor.get(), "btnClearall");
+        QVERIFY(!item_.Duration && !item_.Crop && !item_.Watermark);
+    }
+};
+
+QTEST_MAIN(EffectsEditorTest)
+#include "EffectsEditorTest.moc"
