@@ -4,20 +4,10 @@
 #include "FMFloatConvert.h"
 #include "FMItmDetail.h"
 #include "FRMAllParams.h"
+#include "FRMPlayControl.h"
 #include "FRMQuickParams.h"
 #include "FRMVideoList.h"
 #include "ShellContext.h"
-
-namespace {
-
-// Holds a view's place until the view is built.
-QWidget* Placeholder(QWidget* parent, const char* name) {
-    auto* view = new QWidget(parent);
-    view->setObjectName(name);
-    return view;
-}
-
-}  // namespace
 
 QWidget* TWindowViews::CreateTaskList(QWidget* panelLeft, TShellContext& context) {
     return new TVideoListFrm(panelLeft, context);
@@ -27,8 +17,8 @@ QWidget* TWindowViews::CreateQuickParams(QWidget* panelPlay, TShellContext& cont
     return new TQuickParamsFrm(panelPlay, context);
 }
 
-QWidget* TWindowViews::CreatePlayControl(QWidget* panelPlay, TShellContext&) {
-    return Placeholder(panelPlay, "PlayControlFrm");
+QWidget* TWindowViews::CreatePlayControl(QWidget* panelPlay, TShellContext& context) {
+    return new TPlayControlFrm(panelPlay, context);
 }
 
 QWidget* TWindowViews::CreateAllParams(QWidget* panelParams, TShellContext& context) {

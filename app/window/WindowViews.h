@@ -1,6 +1,5 @@
 #pragma once
-// The views and editing windows of this program's main window. A view whose part is not
-// built yet is an empty, named placeholder that holds its place in the layout.
+// The views and editing windows of this program's main window.
 
 #include "MainViewFactory.h"
 

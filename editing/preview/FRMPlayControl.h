@@ -1,0 +1,60 @@
+#pragma once
+// The preview panel below the quick parameters: plays the current task item's source in a
+// small video panel, with the playback strip, a choice of display aspect and snapshots.
+
+#include <QWidget>
+#include <string>
+
+#include "ViewPorts.h"
+
+class QComboBox;
+class QLabel;
+class QSlider;
+class QToolButton;
+class TPlaybackStrip;
+class TPlayerDisplayWidget;
+class TSelectionSlider;
+struct TMediaInfo;
+struct TShellContext;
+
+// The entries of `cbbScreen` and the aspect ratio each gives the player: 0 keeps the
+// source's aspect, -1 fills the panel.
+struct TScreenChoice {
+    const char* Entry;
+    float AspectRatio;
+};
+inline constexpr TScreenChoice kScreenChoices[] = {{"原始比例", 0},        {"适应屏幕", -1},
+                                                   {"4:3 视图", 4.0f / 3}, {"16:9 视图", 16.0f / 9},
+                                                   {"1.85:1 视图", 1.85f}, {"2.35:1 视图", 2.35f}};
+
+class TPlayControlFrm : public QWidget, public TPreviewPort {
+    Q_OBJECT
+  public:
+    // Registers item slot 1 of the hub and enters itself as the context's preview.
+    TPlayControlFrm(QWidget* parent, TShellContext& context);
+    ~TPlayControlFrm() override;
+
+    void SetPreviewActive(bool active) override;
+    void OnItemChanged(TMediaInfo* item);
+    TPlaybackStrip& Strip() { return *strip_; }
+
+  private:
+    void CreateControls();
+    void ScreenChange(int index);
+    void SnapClick();
+
+    TShellContext& context_;
+    TPlaybackStrip* strip_ = nullptr;
+    QComboBox* cbbScreen_ = nullptr;
+    TPlayerDisplayWidget* spnlPlay_ = nullptr;
+    QLabel* lblCaption_ = nullptr;
+    QToolButton* sbtbtnCanPlay_ = nullptr;
+    QLabel* lblTime_ = nullptr;
+    QLabel* lblDuration_ = nullptr;
+    TSelectionSlider* strckbrProcess_ = nullptr;
+    QToolButton* btnPlayPause_ = nullptr;
+    QToolButton* btnStop_ = nullptr;
+    QToolButton* btnSilent_ = nullptr;
+    QSlider* strckbrVolumn_ = nullptr;
+    QToolButton* btnSnap_ = nullptr;
+};
