@@ -17,9 +17,10 @@ bool NearFrame(int shown, int wanted, int tolerance) {
 
 TEST_F(PlayerTest, OpensStopsAndReopens) {
     const std::string file = PlayerFile("pattern4.mkv", PatternVideoSpec(4));
+    // The display outlives the player, which still plays into it when the test ends.
+    TRecordingDisplay display(400, 300);
     TZIDudedu player;
     TPlayerRecord record(player);
-    TRecordingDisplay display(400, 300);
     ASSERT_TRUE(player.Open(file, &display)) << player.LastErrMsg();
     EXPECT_EQ(record.FileOpens, 1);
     EXPECT_NEAR(record.OpenedDuration, 4000000, 100000);
