@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 enum class TMode { Probe, Convert, Catalog };
+// The converter's status for a source that ended before its stated duration.
+constexpr int kEndedEarly = 3;
 const char* const kModeNames[] = {"probe", "convert", "catalog"};
 
 std::string ReadFile(const fs::path& path) {
@@ -133,7 +135,9 @@ private:
         if (Contains(errors, "ERROR: AddressSanitizer") || Contains(errors, "runtime error:") ||
             Contains(errors, "ERROR: LeakSanitizer"))
             findings.push_back("sanitizer");
-        if (!run.TimedOut && !run.Signal && run.ExitStatus != 0 && run.ExitStatus != 1)
+        const bool wrote =
+            run.ExitStatus == 0 || (mode == TMode::Convert && run.ExitStatus == kEndedEarly);
+        if (!run.TimedOut && !run.Signal && !wrote && run.ExitStatus != 1)
             findings.push_back("status " + std::to_string(run.ExitStatus));
 
         size_t outputs = 0;
@@ -152,15 +156,15 @@ private:
                 fs::remove_all(entry.path());
             }
         if (mode != TMode::Convert || run.TimedOut || run.Signal) return;
-        if (run.ExitStatus == 0 && outputs == 0) findings.push_back("done without a file");
-        if ((run.ExitStatus == 0 && outputs > 1) || (run.ExitStatus != 0 && outputs > 0))
-            findings.push_back("leftover output");
+        if (wrote && outputs == 0) findings.push_back("done without a file");
+        if ((wrote && outputs > 1) || (!wrote && outputs > 0)) findings.push_back("leftover output");
     }
 
     void Count(TMode mode, int run, const TOutcome& outcome, TModeCounts& counts) {
         std::lock_guard guard(lock_);
         ++counts.Runs;
         if (outcome.Run.ExitStatus == 0) ++counts.Succeeded;
+        if (outcome.Run.ExitStatus == kEndedEarly) ++counts.EndedEarly;
         if (outcome.Run.ExitStatus == 1) ++counts.Refused;
         for (const std::string& finding : outcome.Findings) {
             if (finding == "hang") ++counts.Hangs;
@@ -197,9 +201,10 @@ private:
 };
 
 void PrintCounts(const char* mode, const TModeCounts& c, bool convert) {
-    std::printf("%-8s %6d runs (%d succeeded, %d refused): %d crashes, %d sanitizer reports, %d hangs, "
-                "%d leftovers",
-                mode, c.Runs, c.Succeeded, c.Refused, c.Crashes, c.SanitizerReports, c.Hangs, c.Leftovers);
+    std::printf("%-8s %6d runs (%d succeeded, %d ended early, %d refused): %d crashes, "
+                "%d sanitizer reports, %d hangs, %d leftovers",
+                mode, c.Runs, c.Succeeded, c.EndedEarly, c.Refused, c.Crashes, c.SanitizerReports,
+                c.Hangs, c.Leftovers);
     if (convert) std::printf(", %d done without a file", c.DoneWithoutFile);
     std::printf(", %d other exit statuses\n", c.OtherStatus);
     std::fflush(stdout);

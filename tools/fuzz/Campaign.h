@@ -21,7 +21,9 @@ struct TCampaignSettings {
 
 struct TModeCounts {
     int Runs = 0;
-    int Succeeded = 0, Refused = 0;  // exit status 0, and 1 with a message
+    // Exit status 0; 3, a source that ended before its stated duration (its output holds
+    // what it had); 1, a refusal or failure with its message.
+    int Succeeded = 0, EndedEarly = 0, Refused = 0;
     int Crashes = 0, SanitizerReports = 0, Hangs = 0;
     int Leftovers = 0;        // a file left where none belongs
     int DoneWithoutFile = 0;  // a conversion that succeeded without its output
