@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 std::string HomeFolder() {
@@ -26,6 +27,24 @@ const std::string& ProgramFolder() {
         std::string text(path, size_t(length));
         return text.substr(0, text.rfind('/') + 1);
     }();
+    return folder;
+}
+
+std::string DataFolderOf(const std::string& programFolder) {
+    namespace fs = std::filesystem;
+    const auto holdsCatalog = [](const fs::path& folder) {
+        std::error_code error;
+        return fs::is_regular_file(folder / "Profile" / "general.xml", error);
+    };
+    if (holdsCatalog(programFolder)) return programFolder;
+    const fs::path installed =
+        fs::path(programFolder).parent_path().parent_path() / "share" / "mkvconverter";
+    if (holdsCatalog(installed)) return installed.string() + "/";
+    return programFolder;
+}
+
+const std::string& DataFolder() {
+    static const std::string folder = DataFolderOf(ProgramFolder());
     return folder;
 }
 

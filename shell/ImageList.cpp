@@ -16,5 +16,5 @@ QIcon TImageList::Icon(int index) const {
 }
 
 QString ResourceFolder() {
-    return QString::fromStdString(ProgramFolder()) + "Resource/";
+    return QString::fromStdString(DataFolder()) + "Resource/";
 }

@@ -8,7 +8,7 @@
 #include "AppFolders.h"
 
 QString WebPageAddress(TWebPage page) {
-    const QSettings settings(QString::fromStdString(ProgramFolder()) + "settings.ini",
+    const QSettings settings(QString::fromStdString(DataFolder()) + "settings.ini",
                              QSettings::IniFormat);
     const char* key = page == TWebPage::OnlineGuide ? "Web/OnlineGuide" : "Web/ContactPage";
     return settings.value(key).toString();

@@ -5,7 +5,8 @@ PACKAGES=(g++ cmake ninja-build pkg-config
     qt6-base-dev
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev libavfilter-dev
     libsdl2-dev libpugixml-dev
-    libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils fonts-noto-cjk fonts-dejavu-core)
+    libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils fonts-noto-cjk fonts-dejavu-core
+    librsvg2-bin desktop-file-utils appstream dpkg-dev file)
 
 BUILD_DIR="${BUILD_DIR:-build}"
 SANITIZE_BUILD_DIR="${SANITIZE_BUILD_DIR:-build-sanitize}"

@@ -194,7 +194,7 @@ int ConvertFiles(const TArguments& arguments) {
         return 0;
     }
     HandleSignals();
-    TPfDataService catalog(ProgramFolder());
+    TPfDataService catalog(DataFolder());
     if (!LoadShippedCatalog(catalog) || !LoadMediaLibraries()) return kExitFailed;
     const TProfile* profile = FindProfile(catalog, request->ProfileId);
     if (!profile)

@@ -33,7 +33,7 @@ const char* ShowHelp() {
 // Lists every profile, or tells about the ones asked for; 2 for an unknown id, before
 // anything is told.
 int Tell(bool details, const TArguments& ids) {
-    TPfDataService catalog(ProgramFolder());
+    TPfDataService catalog(DataFolder());
     if (!LoadShippedCatalog(catalog)) return kExitFailed;
     std::set<std::string> unknown(ids.begin(), ids.end());
     std::string text;

@@ -15,11 +15,11 @@
 #include "MainCommands.h"
 #include "QtDispatcher.h"
 #include "ShellContext.h"
-#include "ViewPorts.h"
 #include "ShellDialogs.h"
 #include "Skin.h"
 #include "StartupTiming.h"
 #include "UiFonts.h"
+#include "ViewPorts.h"
 #include "WindowViews.h"
 
 namespace {
@@ -45,7 +45,10 @@ std::vector<std::string> CommandLineFiles(const QStringList& arguments) {
 // fault, closes the window and stops the conversions.
 int RunWindow(QApplication& application) {
     InstallUiFonts(application);
-    application.setWindowIcon(QIcon(ResourceFolder() + "app.png"));
+    // The launcher entry's name ties the window to its entry and icon on the desktop.
+    QGuiApplication::setDesktopFileName("com.brevolt.MkvConverter");
+    application.setWindowIcon(
+        QIcon::fromTheme("com.brevolt.MkvConverter", QIcon(ResourceFolder() + "app.png")));
     TQtDispatcher dispatcher;
 
     auto splash = std::make_unique<TLoadFm>(QPixmap(ResourceFolder() + "splash.png"));
@@ -53,9 +56,9 @@ int RunWindow(QApplication& application) {
 
     TWindowViews views;
     TSystemDialogs dialogs;
-    TMainApp window(ProgramFolder(), views, dialogs);
+    TMainApp window(DataFolder(), views, dialogs);
     window.Commands().MediaInfoWindow();
-    ActivateSkin(application, QString::fromStdString(ProgramFolder()) + "Skin/", kSkinName);
+    ActivateSkin(application, QString::fromStdString(DataFolder()) + "Skin/", kSkinName);
     Pause(kSplashMilliseconds);
     splash->FadeOut(kFadeMilliseconds);
     splash.reset();

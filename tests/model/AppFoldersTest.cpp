@@ -1,9 +1,12 @@
-// The default output folder with and without HOME.
+// The shipped data found in a build tree and in an installed tree; the default output folder
+// with and without HOME.
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "AppFolders.h"
@@ -23,7 +26,37 @@ class THomeVariable {
     std::string saved_;
 };
 
+// A scratch folder removed with its content at the end of the test.
+class TScratchTree {
+  public:
+    TScratchTree() {
+        char pattern[] = "/tmp/app-folders-XXXXXX";
+        root_ = mkdtemp(pattern);
+    }
+    ~TScratchTree() { std::filesystem::remove_all(root_); }
+    std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
+    void AddCatalog(const std::string& folder) const {
+        std::filesystem::create_directories(Path(folder) + "Profile");
+        std::ofstream(Path(folder) + "Profile/general.xml") << "<general/>";
+    }
+
+  private:
+    std::string root_;
+};
+
 }  // namespace
+
+TEST(AppFoldersTest, DataLiesBesideTheProgramOrUnderShareOnceInstalled) {
+    TScratchTree tree;
+    tree.AddCatalog("build/bin/");
+    tree.AddCatalog("usr/share/mkvconverter/");
+    std::filesystem::create_directories(tree.Path("usr/bin"));
+    std::filesystem::create_directories(tree.Path("empty/bin"));
+    EXPECT_EQ(DataFolderOf(tree.Path("build/bin/")), tree.Path("build/bin/"));
+    EXPECT_EQ(DataFolderOf(tree.Path("usr/bin/")), tree.Path("usr/share/mkvconverter/"));
+    // Neither: the program's own folder, which the catalog's error then names.
+    EXPECT_EQ(DataFolderOf(tree.Path("empty/bin/")), tree.Path("empty/bin/"));
+}
 
 TEST(AppFoldersTest, TheOutputFolderLiesBelowHome) {
     THomeVariable home("/home/someone");
