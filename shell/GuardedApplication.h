@@ -8,7 +8,7 @@
 #include <functional>
 
 class TGuardedApplication : public QApplication {
-public:
+  public:
     TGuardedApplication(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
@@ -18,6 +18,6 @@ public:
     // How a fault is told: a message box unless replaced.
     std::function<void(const QString&)> Tell;
 
-private:
+  private:
     bool ending_ = false;
 };

@@ -10,7 +10,7 @@
 namespace {
 
 class TThrower : public QObject {
-protected:
+  protected:
     bool event(QEvent* event) override {
         if (event->type() == QEvent::User) throw std::runtime_error("the handler failed");
         return QObject::event(event);
@@ -22,7 +22,7 @@ protected:
 class GuardedApplicationTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void anEscapedExceptionEndsTheLoopWithItsMessage() {
         auto* application = static_cast<TGuardedApplication*>(QCoreApplication::instance());
         QStringList told;

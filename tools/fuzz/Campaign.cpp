@@ -33,7 +33,9 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
 
 // What one run showed, and what it takes to reproduce it.
 struct TOutcome {
@@ -43,10 +45,12 @@ struct TOutcome {
 };
 
 class TCampaign {
-public:
+  public:
     TCampaign(const TCampaignSettings& settings, const std::vector<std::string>& seeds,
               const std::string& catalogFolder)
-        : settings_(settings), seeds_(seeds), catalogFolder_(catalogFolder),
+        : settings_(settings),
+          seeds_(seeds),
+          catalogFolder_(catalogFolder),
           findings_(fs::path(settings.Work) / "findings") {
         fs::create_directories(findings_);
         if (settings.Catalogs > 0)
@@ -63,13 +67,14 @@ public:
         for (int w = 0; w < std::max(1, settings_.Jobs); ++w)
             workers.emplace_back([&, w] {
                 const fs::path folder = PrepareWorker(mode, w);
-                for (int run; (run = next++) < runs;) Count(mode, run, RunOne(mode, run, folder), counts);
+                for (int run; (run = next++) < runs;)
+                    Count(mode, run, RunOne(mode, run, folder), counts);
             });
         for (auto& worker : workers) worker.join();
         return counts;
     }
 
-private:
+  private:
     fs::path PrepareWorker(TMode mode, int index) const {
         std::string name = "w";
         name += std::to_string(index);
@@ -108,12 +113,14 @@ private:
             outcome.Mutation = MutateMedia(outcome.Input, random);
             argv = {settings_.Cli, kModeNames[int(mode)], damaged.string()};
             if (mode == TMode::Convert) {
-                const std::string& profile = settings_.Profiles[size_t(run) % settings_.Profiles.size()];
+                const std::string& profile =
+                    settings_.Profiles[size_t(run) % settings_.Profiles.size()];
                 argv.insert(argv.begin() + 2, {"-p", profile, "-o", (folder / "out").string()});
             }
         }
         WriteFile(damaged, outcome.Input);
-        for (const std::string& arg : argv) outcome.Command += (outcome.Command.empty() ? "" : " ") + arg;
+        for (const std::string& arg : argv)
+            outcome.Command += (outcome.Command.empty() ? "" : " ") + arg;
 
         const auto limit = mode == TMode::Probe     ? settings_.ProbeLimit
                            : mode == TMode::Convert ? settings_.ConvertLimit
@@ -131,7 +138,8 @@ private:
         const std::string& errors = outcome.Errors;
         auto& findings = outcome.Findings;
         if (run.TimedOut) findings.push_back("hang");
-        if ((run.Signal && !run.TimedOut) || Contains(errors, "DEADLYSIGNAL")) findings.push_back("crash");
+        if ((run.Signal && !run.TimedOut) || Contains(errors, "DEADLYSIGNAL"))
+            findings.push_back("crash");
         if (Contains(errors, "ERROR: AddressSanitizer") || Contains(errors, "runtime error:") ||
             Contains(errors, "ERROR: LeakSanitizer"))
             findings.push_back("sanitizer");
@@ -148,8 +156,8 @@ private:
         fs::remove_all(folder / "out");
         fs::create_directory(folder / "out");
         // Stray files in the working folder: two-pass logs, statistics and the like.
-        static const std::set<std::string> kExpected = {"out", "program", "input.mkv",
-                                                        "stdout.txt", "stderr.txt"};
+        static const std::set<std::string> kExpected = {"out", "program", "input.mkv", "stdout.txt",
+                                                        "stderr.txt"};
         for (const auto& entry : fs::directory_iterator(folder))
             if (!kExpected.count(entry.path().filename().string())) {
                 findings.push_back("leftover " + entry.path().filename().string());
@@ -157,7 +165,8 @@ private:
             }
         if (mode != TMode::Convert || run.TimedOut || run.Signal) return;
         if (wrote && outputs == 0) findings.push_back("done without a file");
-        if ((wrote && outputs > 1) || (!wrote && outputs > 0)) findings.push_back("leftover output");
+        if ((wrote && outputs > 1) || (!wrote && outputs > 0))
+            findings.push_back("leftover output");
     }
 
     void Count(TMode mode, int run, const TOutcome& outcome, TModeCounts& counts) {
@@ -167,12 +176,18 @@ private:
         if (outcome.Run.ExitStatus == kEndedEarly) ++counts.EndedEarly;
         if (outcome.Run.ExitStatus == 1) ++counts.Refused;
         for (const std::string& finding : outcome.Findings) {
-            if (finding == "hang") ++counts.Hangs;
-            else if (finding == "crash") ++counts.Crashes;
-            else if (finding == "sanitizer") ++counts.SanitizerReports;
-            else if (finding == "done without a file") ++counts.DoneWithoutFile;
-            else if (finding.rfind("leftover", 0) == 0) ++counts.Leftovers;
-            else ++counts.OtherStatus;
+            if (finding == "hang")
+                ++counts.Hangs;
+            else if (finding == "crash")
+                ++counts.Crashes;
+            else if (finding == "sanitizer")
+                ++counts.SanitizerReports;
+            else if (finding == "done without a file")
+                ++counts.DoneWithoutFile;
+            else if (finding.rfind("leftover", 0) == 0)
+                ++counts.Leftovers;
+            else
+                ++counts.OtherStatus;
         }
         if (!outcome.Findings.empty()) Keep(mode, run, outcome);
     }
@@ -189,7 +204,8 @@ private:
         const size_t tail = outcome.Errors.size() > 16384 ? outcome.Errors.size() - 16384 : 0;
         report += "\nstandard error (end):\n" + outcome.Errors.substr(tail);
         WriteFile(findings_ / (stem + ".txt"), report);
-        std::fprintf(stderr, "finding: %s (%s)\n", (findings_ / name).c_str(), outcome.Mutation.c_str());
+        std::fprintf(stderr, "finding: %s (%s)\n", (findings_ / name).c_str(),
+                     outcome.Mutation.c_str());
     }
 
     const TCampaignSettings& settings_;
@@ -201,10 +217,11 @@ private:
 };
 
 void PrintCounts(const char* mode, const TModeCounts& c, bool convert) {
-    std::printf("%-8s %6d runs (%d succeeded, %d ended early, %d refused): %d crashes, "
-                "%d sanitizer reports, %d hangs, %d leftovers",
-                mode, c.Runs, c.Succeeded, c.EndedEarly, c.Refused, c.Crashes, c.SanitizerReports,
-                c.Hangs, c.Leftovers);
+    std::printf(
+        "%-8s %6d runs (%d succeeded, %d ended early, %d refused): %d crashes, "
+        "%d sanitizer reports, %d hangs, %d leftovers",
+        mode, c.Runs, c.Succeeded, c.EndedEarly, c.Refused, c.Crashes, c.SanitizerReports, c.Hangs,
+        c.Leftovers);
     if (convert) std::printf(", %d done without a file", c.DoneWithoutFile);
     std::printf(", %d other exit statuses\n", c.OtherStatus);
     std::fflush(stdout);
@@ -212,14 +229,18 @@ void PrintCounts(const char* mode, const TModeCounts& c, bool convert) {
 
 }  // namespace
 
-TCampaignCounts RunCampaign(const TCampaignSettings& settings, const std::vector<std::string>& seeds,
+TCampaignCounts RunCampaign(const TCampaignSettings& settings,
+                            const std::vector<std::string>& seeds,
                             const std::string& catalogFolder) {
     TCampaign campaign(settings, seeds, catalogFolder);
     TCampaignCounts counts;
-    if (settings.Probes > 0) PrintCounts("probe", counts.Probe = campaign.Run(TMode::Probe, settings.Probes), false);
+    if (settings.Probes > 0)
+        PrintCounts("probe", counts.Probe = campaign.Run(TMode::Probe, settings.Probes), false);
     if (settings.Converts > 0)
-        PrintCounts("convert", counts.Convert = campaign.Run(TMode::Convert, settings.Converts), true);
+        PrintCounts("convert", counts.Convert = campaign.Run(TMode::Convert, settings.Converts),
+                    true);
     if (settings.Catalogs > 0)
-        PrintCounts("catalog", counts.Catalog = campaign.Run(TMode::Catalog, settings.Catalogs), false);
+        PrintCounts("catalog", counts.Catalog = campaign.Run(TMode::Catalog, settings.Catalogs),
+                    false);
     return counts;
 }

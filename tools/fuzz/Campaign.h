@@ -39,5 +39,6 @@ struct TCampaignCounts {
 };
 
 // Runs the campaign over the seed files; prints a summary line per mode on standard output.
-TCampaignCounts RunCampaign(const TCampaignSettings& settings, const std::vector<std::string>& seeds,
+TCampaignCounts RunCampaign(const TCampaignSettings& settings,
+                            const std::vector<std::string>& seeds,
                             const std::string& catalogFolder);

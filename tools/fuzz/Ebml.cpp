@@ -6,10 +6,11 @@
 namespace {
 
 bool IsMaster(uint32_t id) {
-    for (uint32_t master : {0x1A45DFA3u, 0x18538067u, 0x114D9B74u, 0x4DBBu, 0x1549A966u,
-                            0x1654AE6Bu, 0xAEu, 0xE0u, 0xE1u, 0x1F43B675u, 0xA0u, 0x1C53BB6Bu,
-                            0xBBu, 0xB7u, 0x1254C367u, 0x7373u, 0x63C0u, 0x67C8u, 0x1043A770u,
-                            0x45B9u, 0xB6u, 0x80u, 0x6D80u, 0x6240u, 0x5034u})
+    for (uint32_t master :
+         {0x1A45DFA3u, 0x18538067u, 0x114D9B74u, 0x4DBBu, 0x1549A966u, 0x1654AE6Bu, 0xAEu,
+          0xE0u,       0xE1u,       0x1F43B675u, 0xA0u,   0x1C53BB6Bu, 0xBBu,       0xB7u,
+          0x1254C367u, 0x7373u,     0x63C0u,     0x67C8u, 0x1043A770u, 0x45B9u,     0xB6u,
+          0x80u,       0x6D80u,     0x6240u,     0x5034u})
         if (id == master) return true;
     return false;
 }
@@ -43,8 +44,8 @@ struct TWalk {
                 unknown = unknown && next == 0xFF;
             }
             element.DataAt = element.SizeAt + element.SizeLength;
-            element.DataLength = unknown || size > end - element.DataAt ? end - element.DataAt
-                                                                        : size_t(size);
+            element.DataLength =
+                unknown || size > end - element.DataAt ? end - element.DataAt : size_t(size);
             element.Depth = depth;
             Found.push_back(element);
             if (IsMaster(element.Id))

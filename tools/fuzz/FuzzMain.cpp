@@ -69,17 +69,28 @@ bool ParseArguments(int argc, char** argv, TCampaignSettings& settings) {
         const std::string name = argv[i];
         const char* value = argv[i + 1];
         long long n = 0;
-        if (name == "--cli") settings.Cli = value;
-        else if (name == "--work") settings.Work = value;
-        else if (!Number(value, n)) return false;
-        else if (name == "--seed") settings.Seed = uint64_t(n);
-        else if (name == "--probes") settings.Probes = int(n);
-        else if (name == "--converts") settings.Converts = int(n);
-        else if (name == "--catalogs") settings.Catalogs = int(n);
-        else if (name == "--jobs") settings.Jobs = int(n);
-        else if (name == "--probe-limit") settings.ProbeLimit = std::chrono::seconds(n);
-        else if (name == "--convert-limit") settings.ConvertLimit = std::chrono::seconds(n);
-        else return false;
+        if (name == "--cli")
+            settings.Cli = value;
+        else if (name == "--work")
+            settings.Work = value;
+        else if (!Number(value, n))
+            return false;
+        else if (name == "--seed")
+            settings.Seed = uint64_t(n);
+        else if (name == "--probes")
+            settings.Probes = int(n);
+        else if (name == "--converts")
+            settings.Converts = int(n);
+        else if (name == "--catalogs")
+            settings.Catalogs = int(n);
+        else if (name == "--jobs")
+            settings.Jobs = int(n);
+        else if (name == "--probe-limit")
+            settings.ProbeLimit = std::chrono::seconds(n);
+        else if (name == "--convert-limit")
+            settings.ConvertLimit = std::chrono::seconds(n);
+        else
+            return false;
     }
     return argc % 2 == 1 && !settings.Cli.empty() && !settings.Work.empty();
 }
@@ -113,7 +124,8 @@ int main(int argc, char** argv) {
     std::printf("fuzzing %s, seed %llu, %d jobs\n", settings.Cli.c_str(),
                 static_cast<unsigned long long>(settings.Seed), settings.Jobs);
     const TCampaignCounts counts = RunCampaign(settings, seeds, catalog);
-    const int findings = counts.Probe.Findings() + counts.Convert.Findings() + counts.Catalog.Findings();
+    const int findings =
+        counts.Probe.Findings() + counts.Convert.Findings() + counts.Catalog.Findings();
     std::printf("%d findings%s\n", findings,
                 findings ? (", inputs kept in " + settings.Work + "/findings").c_str() : "");
     return findings ? 1 : 0;

@@ -20,12 +20,18 @@ uint64_t EdgeValue(TRandom& random, size_t length) {
     const int bits = int(length * 8);
     const uint64_t all = bits >= 64 ? ~0ull : (1ull << bits) - 1;
     switch (random.Below(6)) {
-    case 0: return 0;
-    case 1: return all;
-    case 2: return all >> 1;             // largest positive
-    case 3: return (all >> 1) + 1;       // most negative
-    case 4: return 1 + random.Below(2);  // tiny
-    default: return random.Next() & all;
+        case 0:
+            return 0;
+        case 1:
+            return all;
+        case 2:
+            return all >> 1;  // largest positive
+        case 3:
+            return (all >> 1) + 1;  // most negative
+        case 4:
+            return 1 + random.Below(2);  // tiny
+        default:
+            return random.Next() & all;
     }
 }
 
@@ -34,7 +40,9 @@ void FlipBytes(std::string& bytes, TRandom& random) {
         bytes[random.Below(bytes.size())] ^= char(1 + random.Below(255));
 }
 
-void Truncate(std::string& bytes, TRandom& random) { bytes.resize(random.Below(bytes.size() + 1)); }
+void Truncate(std::string& bytes, TRandom& random) {
+    bytes.resize(random.Below(bytes.size() + 1));
+}
 
 void DuplicateChunk(std::string& bytes, TRandom& random) {
     if (bytes.empty()) return;
@@ -59,10 +67,18 @@ void CorruptSize(std::string& bytes, TRandom& random) {
     const uint64_t limit = (1ull << (7 * length)) - 1;  // all ones: "unknown"
     uint64_t size = 0;
     switch (random.Below(4)) {
-    case 0: size = 0; break;
-    case 1: size = limit; break;
-    case 2: size = limit - 1; break;
-    default: size = (element.DataLength + random.Below(33) - 16) & limit; break;
+        case 0:
+            size = 0;
+            break;
+        case 1:
+            size = limit;
+            break;
+        case 2:
+            size = limit - 1;
+            break;
+        default:
+            size = (element.DataLength + random.Below(33) - 16) & limit;
+            break;
     }
     const uint64_t field = (1ull << (7 * length)) | size;  // with the length marker
     for (int i = 0; i < length; ++i)
@@ -84,7 +100,8 @@ void RepeatLine(std::string& text, TRandom& random) {
     const size_t start = text.rfind('\n', random.Below(text.size()));
     const size_t from = start == std::string::npos ? 0 : start + 1;
     const size_t end = text.find('\n', from);
-    const std::string line = text.substr(from, end == std::string::npos ? std::string::npos : end - from + 1);
+    const std::string line =
+        text.substr(from, end == std::string::npos ? std::string::npos : end - from + 1);
     const uint64_t times = random.Below(4) == 0 ? 1 + random.Below(20000) : 1 + random.Below(20);
     std::string repeated;
     for (uint64_t i = 0; i < times; ++i) repeated += line;
@@ -100,9 +117,14 @@ void ReplaceNumber(std::string& text, TRandom& random) {
     const size_t from = starts[random.Below(starts.size())];
     size_t end = from;
     while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-    static const char* const kExtremes[] = {"0", "-1", "2147483647", "2147483648", "4294967296",
-                                           "9223372036854775807", "99999999999999999999999",
-                                           "-2147483649"};
+    static const char* const kExtremes[] = {"0",
+                                            "-1",
+                                            "2147483647",
+                                            "2147483648",
+                                            "4294967296",
+                                            "9223372036854775807",
+                                            "99999999999999999999999",
+                                            "-2147483649"};
     text.replace(from, end - from, kExtremes[random.Below(std::size(kExtremes))]);
 }
 
@@ -112,7 +134,8 @@ struct TNamedMutation {
     TMutation Apply;
 };
 
-std::string ApplySome(std::string& bytes, TRandom& random, const TNamedMutation* list, size_t count) {
+std::string ApplySome(std::string& bytes, TRandom& random, const TNamedMutation* list,
+                      size_t count) {
     std::string names;
     for (uint64_t n = 1 + random.Below(3); n > 0; --n) {
         const TNamedMutation& mutation = list[random.Below(count)];
@@ -129,12 +152,14 @@ TRandom::TRandom(uint64_t seed, uint64_t stream) : state_(seed) {
     state_ ^= SplitMix(mix);
 }
 
-uint64_t TRandom::Next() { return SplitMix(state_); }
+uint64_t TRandom::Next() {
+    return SplitMix(state_);
+}
 
 std::string MutateMedia(std::string& bytes, TRandom& random) {
     static const TNamedMutation kMutations[] = {
-        {"flip", FlipBytes},         {"truncate", Truncate},        {"duplicate", DuplicateChunk},
-        {"remove", RemoveChunk},     {"ebml-size", CorruptSize},    {"ebml-value", CorruptValue},
+        {"flip", FlipBytes},          {"truncate", Truncate},     {"duplicate", DuplicateChunk},
+        {"remove", RemoveChunk},      {"ebml-size", CorruptSize}, {"ebml-value", CorruptValue},
         {"ebml-value", CorruptValue},
     };
     return ApplySome(bytes, random, kMutations, std::size(kMutations));

@@ -6,13 +6,13 @@
 #include <string>
 
 class TRandom {
-public:
+  public:
     TRandom(uint64_t seed, uint64_t stream);
     uint64_t Next();
     // 0 <= result < bound (bound > 0).
     uint64_t Below(uint64_t bound) { return Next() % bound; }
 
-private:
+  private:
     uint64_t state_;
 };
 
