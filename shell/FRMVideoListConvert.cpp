@@ -137,8 +137,6 @@ void TVideoListFrm::OnAllTasksEnded() {
         allEndedWhileStopping_ = true;
         return;
     }
-    // The encoder marks itself done right after it sent this event.
-    while (encoder_.Working() && !encoder_.AllDone()) std::this_thread::yield();
     converting_ = false;
     TMainActions& actions = context_.Actions;
     actions.actConvert->setEnabled(false);
@@ -176,6 +174,9 @@ void TVideoListFrm::StopConversion() {
     stopping_ = true;
     encoder_.StopAll(true);
     stopping_ = false;
+    // A task that was ending by itself when the stop came may still be telling its end on its
+    // own thread; the encoder is done a moment later.
+    while (encoder_.Working() && !encoder_.AllDone()) std::this_thread::yield();
     for (const auto& [task, row] : taskMap_)
         if (row) row->ShowStatus(kStopped);
     encoder_.ClearTasks();
