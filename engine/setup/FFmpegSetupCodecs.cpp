@@ -118,8 +118,10 @@ void TCustomFFmpeg::PrepareVideoEncoder(TOutputStream& output) {
 }
 
 void TCustomFFmpeg::OpenTwoPassLog(TOutputStream& output, int index) {
-    const std::string prefix =
-        opt_.PassLogFileName.empty() ? std::string("ffmpeg2pass") : opt_.PassLogFileName;
+    // Beside the output by default: jobs that run at once write other outputs, so they never
+    // share a log, while both passes of one output find theirs.
+    const std::string prefix = opt_.PassLogFileName.empty() ? output.File->FileName + "-ffmpeg2pass"
+                                                            : opt_.PassLogFileName;
     const std::string name = FormatText("%s-%d.log", prefix.c_str(), index).substr(0, 1023);
     AVCodecContext* encoder = output.Encoder();
     // libx264 keeps its statistics itself, in the file its "stats" option names.

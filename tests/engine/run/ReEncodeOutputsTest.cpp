@@ -20,7 +20,7 @@ TTestMediaSpec Source() {
 }
 
 class TReEncodeOutputsTest : public TJobTest {
-protected:
+  protected:
     // Runs the job on `inputs`; false (with a test failure) when it did not finish.
     bool Run(const std::vector<std::string>& inputs, const TOptionList& options,
              const std::string& output) {
@@ -74,15 +74,15 @@ INSTANTIATE_TEST_SUITE_P(
         TContainerCase{"Matroska", "mkv", {}, true},
         // MP3 packets keep the encoder's delay and a whole last frame, which AVI and MP3
         // files cannot trim by timestamps.
-        TContainerCase{"Avi", "avi", {{"vcodec", "mpeg4"}, {"acodec", "libmp3lame"}}, true,
-                       kMp3Frame},
+        TContainerCase{
+            "Avi", "avi", {{"vcodec", "mpeg4"}, {"acodec", "libmp3lame"}}, true, kMp3Frame},
         TContainerCase{"ProgramStream",
                        "mpg",
                        {{"f", "vob"}, {"vcodec", "mpeg2video"}, {"acodec", "mp2"}},
                        true},
         TContainerCase{"AudioOnlyM4a", "m4a", {{"vn", "1"}, {"acodec", "aac"}}, false},
-        TContainerCase{"AudioOnlyMp3", "mp3", {{"vn", "1"}, {"acodec", "libmp3lame"}}, false,
-                       kMp3Frame}),
+        TContainerCase{
+            "AudioOnlyMp3", "mp3", {{"vn", "1"}, {"acodec", "libmp3lame"}}, false, kMp3Frame}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(TReEncodeOutputsTest, FrameRatesAreKeptByDuplicatingOrDropping) {
@@ -97,8 +97,7 @@ TEST_F(TReEncodeOutputsTest, FrameRatesAreKeptByDuplicatingOrDropping) {
         ASSERT_TRUE(written.Of(AVMEDIA_TYPE_VIDEO));
         EXPECT_NEAR(written.Of(AVMEDIA_TYPE_VIDEO)->Count, frames, 1) << rate;
         // The last picture is not held beyond its own time: within one output frame.
-        EXPECT_NEAR(double(StreamSpan(output, AVMEDIA_TYPE_VIDEO).Length()), 2e6,
-                    2e6 / frames + 1)
+        EXPECT_NEAR(double(StreamSpan(output, AVMEDIA_TYPE_VIDEO).Length()), 2e6, 2e6 / frames + 1)
             << rate;
     }
 }
@@ -151,8 +150,7 @@ TEST_F(TReEncodeOutputsTest, AsyncPutsSilenceBeforeSoundThatStartsLate) {
     const std::string output = FreshOutput("late-sound.mkv");
     ASSERT_TRUE(Run({audio}, {{"async", "1"}, {"acodec", "pcm_s16le"}}, output));
     const TStreamSpan written = StreamSpan(output, AVMEDIA_TYPE_AUDIO);
-    EXPECT_NEAR(double(written.Start), double(StreamSpan(output, AVMEDIA_TYPE_VIDEO).Start),
-                30000);
+    EXPECT_NEAR(double(written.Start), double(StreamSpan(output, AVMEDIA_TYPE_VIDEO).Start), 30000);
     EXPECT_NEAR(double(written.Length()),
                 0.5e6 + double(StreamSpan(audio, AVMEDIA_TYPE_AUDIO).Length()), 30000);
     // Half a second of silence, then the tone.
@@ -215,6 +213,24 @@ TEST_F(TReEncodeOutputsTest, TheOutputHookDrawsIntoTheFileAndPreviewsAreRationed
     EXPECT_EQ(black, 50);
 }
 
+// Jobs that run at once never share a log: by default it lies beside the output.
+TEST_F(TReEncodeOutputsTest, BothPassesOfAnOutputFindTheirLogBesideIt) {
+    const std::string input = MediaFile("outputs-source.mkv", Source());
+    const std::string output = FreshOutput("two-pass-default.mkv");
+    for (const char* pass : {"1", "2"}) {
+        TCustomFFmpeg passJob;
+        passJob.ResetJob();
+        TRunRecord passRecord;
+        Record(passJob, passRecord);
+        ASSERT_TRUE(
+            Describe(passJob, {input}, {{"vcodec", "mpeg4"}, {"an", "1"}, {"pass", pass}}, output));
+        passJob.StartJob(false);
+        EXPECT_TRUE(passRecord.Finished) << pass << passRecord.ErrorMessage;
+        EXPECT_TRUE(std::filesystem::exists(output + "-ffmpeg2pass-0.log")) << pass;
+    }
+    EXPECT_FALSE(std::filesystem::exists("ffmpeg2pass-0.log"));
+}
+
 TEST_F(TReEncodeOutputsTest, TwoPassesWriteAndReadTheirLog) {
     const std::string input = MediaFile("outputs-source.mkv", Source());
     for (const char* codec : {"mpeg4", "libx264"}) {
@@ -226,8 +242,11 @@ TEST_F(TReEncodeOutputsTest, TwoPassesWriteAndReadTheirLog) {
             Record(passJob, passRecord);
             const std::string output = FreshOutput(std::string("pass-") + codec + pass + ".mkv");
             ASSERT_TRUE(Describe(passJob, {input},
-                                 {{"vcodec", codec}, {"an", "1"}, {"b", "200000"},
-                                  {"pass", pass}, {"passlogfile", prefix}},
+                                 {{"vcodec", codec},
+                                  {"an", "1"},
+                                  {"b", "200000"},
+                                  {"pass", pass},
+                                  {"passlogfile", prefix}},
                                  output));
             passJob.StartJob(false);
             EXPECT_TRUE(passRecord.Finished) << codec << pass << passRecord.ErrorMessage;
