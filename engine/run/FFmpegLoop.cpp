@@ -219,6 +219,7 @@ bool TCustomFFmpeg::EndSegment() {
     for (int j = 0; j < run.SegmentSize; ++j) {
         TOutputStream& done = run.Output(segment * run.SegmentSize + j);
         TOutputStream& next = run.Output((segment + 1) * run.SegmentSize + j);
+        if (done.Video) done.Video->EndPictures();
         next.SyncPts = done.SyncPts;
         next.FrameNumber = done.FrameNumber;
         next.Time = done.Time;

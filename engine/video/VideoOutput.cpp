@@ -131,11 +131,14 @@ void TVideoOutput::Encode(const AVFrame* source, const AVFrame* picture) {
     ++frameNumber_;
 }
 
+void TVideoOutput::EndPictures() {
+    if (!heldSource_->data[0]) return;
+    WriteHeld(heldTime_ + heldInterval_);
+    FF.av_frame_unref(heldSource_.get());
+    FF.av_frame_unref(heldPicture_.get());
+}
+
 void TVideoOutput::Flush() {
-    if (heldSource_->data[0]) {
-        WriteHeld(heldTime_ + heldInterval_);
-        FF.av_frame_unref(heldSource_.get());
-        FF.av_frame_unref(heldPicture_.get());
-    }
+    EndPictures();
     feed_.Send(nullptr);
 }

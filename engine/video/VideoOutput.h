@@ -47,8 +47,10 @@ class TVideoOutput {
     // One decoded (or filtered) picture. `syncInputPts` is the sync input stream's pts and
     // `startTime` the job's start time, both microseconds.
     void Out(const AVFrame* picture, int64_t syncInputPts, int64_t startTime);
-    // At the end of the input: the last picture for as long as the one before it stayed,
-    // then drains the encoder.
+    // At the end of a joined segment: the last picture for as long as the one before it
+    // stayed.
+    void EndPictures();
+    // At the end of the input: the last picture, then drains the encoder.
     void Flush();
 
   private:

@@ -56,31 +56,37 @@ INSTANTIATE_TEST_SUITE_P(
                     {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO, AVMEDIA_TYPE_UNKNOWN}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// Into a fixed-rate container too: the last picture of a segment keeps its frame.
 TEST_F(TJobTest, JoinedInputsShareTheEncoders) {
     TTestMediaSpec spec = SmallVideo(1);
     spec.AudioCodec = "aac";
     const std::string first = MediaFile("join-first.mkv", spec);
     spec.Duration = 1.5;
     const std::string second = MediaFile("join-second.mkv", spec);
-    const std::string output = FreshOutput("joined-encoded.mp4");
-    ASSERT_TRUE(Describe(job, {first, second}, {}, output, true));
-    TRunRecord record;
-    Record(job, record);
-    job.StartJob(false);
-    EXPECT_TRUE(record.Finished);
-    EXPECT_FALSE(record.Failed) << record.ErrorMessage;
+    for (const char* extension : {"mp4", "avi"}) {
+        SCOPED_TRACE(extension);
+        TCustomFFmpeg joining;  // a job runs once
+        joining.ResetJob();
+        const std::string output = FreshOutput(std::string("joined-encoded.") + extension);
+        ASSERT_TRUE(Describe(joining, {first, second}, {}, output, true));
+        TRunRecord record;
+        Record(joining, record);
+        joining.StartJob(false);
+        EXPECT_TRUE(record.Finished);
+        EXPECT_FALSE(record.Failed) << record.ErrorMessage;
 
-    const TMediaPackets joined = ReadPackets(output);
-    ASSERT_EQ(joined.Error, "");
-    const TStreamPackets* video = joined.Of(AVMEDIA_TYPE_VIDEO);
-    ASSERT_TRUE(video);
-    EXPECT_EQ(video->Count, 25 + 38);
-    EXPECT_TRUE(video->Monotonic);
-    EXPECT_LT(video->LargestGap, 100000);
-    EXPECT_NEAR(double(joined.Duration), 2.5e6, 100000);
-    const TStreamPackets* audio = joined.Of(AVMEDIA_TYPE_AUDIO);
-    ASSERT_TRUE(audio);
-    EXPECT_TRUE(audio->Monotonic);
+        const TMediaPackets joined = ReadPackets(output);
+        ASSERT_EQ(joined.Error, "");
+        const TStreamPackets* video = joined.Of(AVMEDIA_TYPE_VIDEO);
+        ASSERT_TRUE(video);
+        EXPECT_EQ(video->Count, 25 + 38);
+        EXPECT_TRUE(video->Monotonic);
+        EXPECT_LT(video->LargestGap, 100000);
+        EXPECT_NEAR(double(joined.Duration), 2.5e6, 100000);
+        const TStreamPackets* audio = joined.Of(AVMEDIA_TYPE_AUDIO);
+        ASSERT_TRUE(audio);
+        EXPECT_TRUE(audio->Monotonic);
+    }
 }
 
 TEST_F(TJobTest, VideoStatisticsHaveALinePerPicture) {
