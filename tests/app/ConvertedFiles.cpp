@@ -1,13 +1,17 @@
 #include "ConvertedFiles.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <numeric>
 
+#include "CliRun.h"
 #include "FFDecode.h"
 #include "FFHandles.h"
+#include "TestMediaFiles.h"
 
 namespace {
 
@@ -182,4 +186,21 @@ TFileFacts ReadFacts(const std::string& path) {
     if (video >= 0) ReadPictures(path, video, facts.Video);
     if (audio >= 0) ReadSounds(path, audio, facts.Audio);
     return facts;
+}
+
+TFileFacts ConvertGenerated(const std::string& name, const TTestMediaSpec& spec,
+                            const std::string& profile, const std::string& more) {
+    std::string error;
+    const std::string source = GeneratedFile(name, spec, error);
+    EXPECT_EQ(error, "");
+    TFileFacts failed;
+    failed.Error = "no source";
+    if (source.empty()) return failed;
+    const std::string folder = TestFolder() + "converted-" + profile;
+    const TCliRun run =
+        RunCli("convert -p " + profile + " -o '" + folder + "' " + more + " '" + source + "'");
+    EXPECT_EQ(run.Status, 0) << run.Output << run.Errors;
+    failed.Error = "conversion failed";
+    if (run.Status != 0) return failed;
+    return ReadFacts(run.Output.substr(0, run.Output.find('\n')));
 }

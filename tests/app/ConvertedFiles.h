@@ -42,3 +42,10 @@ struct TFileFacts {
     std::string StreamTags;  // every tag of every stream, "KEY=value;"
 };
 TFileFacts ReadFacts(const std::string& path);
+
+struct TTestMediaSpec;
+// Converts the source generated from `spec` (as `name`) with the profile and the further
+// converter words into a folder of its own; the facts of the written file (Error set, and
+// a test failure, when the conversion failed).
+TFileFacts ConvertGenerated(const std::string& name, const TTestMediaSpec& spec,
+                            const std::string& profile, const std::string& more = "");

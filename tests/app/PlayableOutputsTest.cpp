@@ -2,13 +2,8 @@
 // frame shapes, statistics tags) still give files that everyday players decode.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "CliRun.h"
 #include "ConvertedFiles.h"
 #include "TestMediaFiles.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -17,24 +12,6 @@ class PlayableOutputs : public ::testing::Test {
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
-    }
-    // Converts the generated source with the profile and the further converter words;
-    // the facts of the written file.
-    static TFileFacts Convert(const std::string& name, const TTestMediaSpec& spec,
-                              const std::string& profile, const std::string& more = "") {
-        std::string error;
-        const std::string source = GeneratedFile(name, spec, error);
-        EXPECT_EQ(error, "");
-        TFileFacts failed;
-        failed.Error = "no source";
-        if (source.empty()) return failed;
-        const fs::path folder = TestFolder() + "playable-" + profile;
-        const TCliRun run = RunCli("convert -p " + profile + " -o '" + folder.string() + "' " +
-                                   more + " '" + source + "'");
-        EXPECT_EQ(run.Status, 0) << run.Output << run.Errors;
-        failed.Error = "conversion failed";
-        if (run.Status != 0) return failed;
-        return ReadFacts(run.Output.substr(0, run.Output.find('\n')));
     }
 };
 
@@ -63,7 +40,7 @@ TEST_F(PlayableOutputs, OddSizesBecomeEvenKeepingTheDisplayAspect) {
         {"mp4-h264", ""}, {"mkv-hevc", ""}, {"avi-xvid", ""}, {"mp4-h264", "--size 641x361"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Profile) + " " + c.Words);
-        const TFileFacts facts = Convert("odd-420.mkv", OddSource(), c.Profile, c.Words);
+        const TFileFacts facts = ConvertGenerated("odd-420.mkv", OddSource(), c.Profile, c.Words);
         ASSERT_EQ(facts.Error, "");
         EXPECT_EQ(facts.Video.Width % 2, 0) << facts.Video.Width;
         EXPECT_EQ(facts.Video.Height % 2, 0) << facts.Video.Height;
@@ -90,7 +67,7 @@ TEST_F(PlayableOutputs, PicturesAreEightBit420ExceptTenBitHevc) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Source) + " " + c.Profile);
-        const TFileFacts facts = Convert(c.Source, Source(320, 180, c.Format), c.Profile);
+        const TFileFacts facts = ConvertGenerated(c.Source, Source(320, 180, c.Format), c.Profile);
         ASSERT_EQ(facts.Error, "");
         EXPECT_EQ(facts.Video.PixelFormat, c.Expected);
     }
@@ -102,7 +79,7 @@ TEST_F(PlayableOutputs, InterlacedSourcesComeOutProgressive) {
     std::string error;
     const TFileFacts source = ReadFacts(GeneratedFile("interlaced.mkv", spec, error));
     ASSERT_GT(source.Video.InterlacedPictures, 0) << error;
-    const TFileFacts facts = Convert("interlaced.mkv", spec, "mp4-h264");
+    const TFileFacts facts = ConvertGenerated("interlaced.mkv", spec, "mp4-h264");
     ASSERT_EQ(facts.Error, "");
     EXPECT_EQ(facts.Video.InterlacedPictures, 0);
     EXPECT_TRUE(facts.Video.FieldOrder == AV_FIELD_PROGRESSIVE ||
@@ -114,7 +91,8 @@ TEST_F(PlayableOutputs, InterlacedSourcesComeOutProgressive) {
 }
 
 TEST_F(PlayableOutputs, ACropChangesTheDisplayShapeWithThePicture) {
-    const TFileFacts facts = Convert("crop.mkv", Source(640, 360), "mkv-h264", "--crop 25,0,25,0");
+    const TFileFacts facts =
+        ConvertGenerated("crop.mkv", Source(640, 360), "mkv-h264", "--crop 25,0,25,0");
     ASSERT_EQ(facts.Error, "");
     EXPECT_EQ(facts.Video.Width, 320);
     EXPECT_EQ(facts.Video.Height, 360);
@@ -124,7 +102,7 @@ TEST_F(PlayableOutputs, ACropChangesTheDisplayShapeWithThePicture) {
 TEST_F(PlayableOutputs, AnamorphicSourcesKeepTheirDisplayAspect) {
     TTestMediaSpec spec = Source(720, 576);
     spec.SampleAspect = {64, 45};  // 16:9
-    const TFileFacts facts = Convert("anamorphic.mkv", spec, "mkv-h264");
+    const TFileFacts facts = ConvertGenerated("anamorphic.mkv", spec, "mkv-h264");
     ASSERT_EQ(facts.Error, "");
     EXPECT_NEAR(facts.Video.DisplayAspect, 16.0 / 9, 0.01);
 }
@@ -134,7 +112,7 @@ TEST_F(PlayableOutputs, AnamorphicSourcesKeepTheirDisplayAspect) {
 TEST_F(PlayableOutputs, FixedFrameShapesKeepThePicturesProportions) {
     for (const char* profile : {"rm", "swf"}) {
         SCOPED_TRACE(profile);
-        const TFileFacts facts = Convert("wide.mkv", Source(640, 360), profile);
+        const TFileFacts facts = ConvertGenerated("wide.mkv", Source(640, 360), profile);
         ASSERT_EQ(facts.Error, "");
         const TVideoFacts& video = facts.Video;
         ASSERT_FALSE(video.RowLuma.empty());
@@ -152,7 +130,7 @@ TEST_F(PlayableOutputs, FixedFrameShapesKeepThePicturesProportions) {
 TEST_F(PlayableOutputs, MatroskaOutputsOfConstantRateSourcesCarryTheRate) {
     for (const char* profile : {"mkv-h264", "webm-vp8"}) {
         SCOPED_TRACE(profile);
-        const TFileFacts facts = Convert("rate.mkv", Source(320, 180), profile);
+        const TFileFacts facts = ConvertGenerated("rate.mkv", Source(320, 180), profile);
         ASSERT_EQ(facts.Error, "");
         EXPECT_EQ(facts.Video.FrameRate.num, 25 * facts.Video.FrameRate.den)
             << facts.Video.FrameRate.num << "/" << facts.Video.FrameRate.den;
@@ -169,7 +147,7 @@ TEST_F(PlayableOutputs, StatisticsOfTheSourceStreamsAreNotCopied) {
                            {"_STATISTICS_WRITING_APP", "someone"},
                            {"ENCODER", "an old one"},
                            {"title", "kept"}};
-    const TFileFacts facts = Convert("tagged.mkv", spec, "mkv-h264");
+    const TFileFacts facts = ConvertGenerated("tagged.mkv", spec, "mkv-h264");
     ASSERT_EQ(facts.Error, "");
     for (const char* tag :
          {"BPS=", "NUMBER_OF_FRAMES=", "NUMBER_OF_BYTES=", "_STATISTICS_", "ENCODER=an old one"})

@@ -2,13 +2,8 @@
 // late, trims and end times, in every container.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "CliRun.h"
 #include "ConvertedFiles.h"
 #include "TestMediaFiles.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -19,22 +14,6 @@ class SyncedOutputs : public ::testing::Test {
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
-    }
-    static TFileFacts Convert(const std::string& name, const TTestMediaSpec& spec,
-                              const std::string& profile, const std::string& more = "") {
-        std::string error;
-        const std::string source = GeneratedFile(name, spec, error);
-        EXPECT_EQ(error, "");
-        TFileFacts failed;
-        failed.Error = "no source";
-        if (source.empty()) return failed;
-        const fs::path folder = TestFolder() + "synced-" + profile;
-        const TCliRun run = RunCli("convert -p " + profile + " -o '" + folder.string() + "' " +
-                                   more + " '" + source + "'");
-        EXPECT_EQ(run.Status, 0) << run.Output << run.Errors;
-        failed.Error = "conversion failed";
-        if (run.Status != 0) return failed;
-        return ReadFacts(run.Output.substr(0, run.Output.find('\n')));
     }
 };
 
@@ -55,7 +34,7 @@ TEST_F(SyncedOutputs, SoundAfterAHoleInTheAudioStaysInItsPlace) {
     spec.AudioHoles = {{1, 2}};
     for (const char* profile : {"mkv-h264", "avi-xvid"}) {
         SCOPED_TRACE(profile);
-        const TFileFacts facts = Convert("audio-hole.mkv", spec, profile);
+        const TFileFacts facts = ConvertGenerated("audio-hole.mkv", spec, profile);
         ASSERT_EQ(facts.Error, "");
         const auto heard = Heard(facts);
         ASSERT_EQ(heard.size(), 2u);
@@ -72,7 +51,7 @@ TEST_F(SyncedOutputs, SoundThatStartsLateStartsLateInEveryContainer) {
     spec.AudioStart = 0.5;
     for (const char* profile : {"mkv-h264", "mp4-h264", "avi-xvid", "audio-mp3", "audio-wav"}) {
         SCOPED_TRACE(profile);
-        const TFileFacts facts = Convert("late-audio.mkv", spec, profile);
+        const TFileFacts facts = ConvertGenerated("late-audio.mkv", spec, profile);
         ASSERT_EQ(facts.Error, "");
         const auto heard = Heard(facts);
         ASSERT_FALSE(heard.empty());
@@ -92,8 +71,8 @@ TTestMediaSpec Reordered(double seconds) {
 }
 
 TEST_F(SyncedOutputs, AnEndTimeEndsPicturesAndSoundTogether) {
-    const TFileFacts facts =
-        Convert("reordered.mkv", Reordered(4), "mkv-h264", "--start 00:00:01 --end 00:00:02");
+    const TFileFacts facts = ConvertGenerated("reordered.mkv", Reordered(4), "mkv-h264",
+                                              "--start 00:00:01 --end 00:00:02");
     ASSERT_EQ(facts.Error, "");
     // The muxer may move every stream by the audio encoder's priming.
     EXPECT_LT(facts.Video.Start, 0.03 * kSecond);
@@ -103,8 +82,8 @@ TEST_F(SyncedOutputs, AnEndTimeEndsPicturesAndSoundTogether) {
 
 TEST_F(SyncedOutputs, ATrimStartsEveryStreamAtZeroAndCutsTheCueOnScreen) {
     // The cue of 1.0 to 1.8 s is on screen at the start.
-    const TFileFacts facts =
-        Convert("reordered.mkv", Reordered(4), "mkv-h264", "--start 00:00:01.5 --end 00:00:03");
+    const TFileFacts facts = ConvertGenerated("reordered.mkv", Reordered(4), "mkv-h264",
+                                              "--start 00:00:01.5 --end 00:00:03");
     ASSERT_EQ(facts.Error, "");
     ASSERT_TRUE(facts.Subtitle.Present);
     // At most the audio encoder's priming before the pictures, no gap at the head.
