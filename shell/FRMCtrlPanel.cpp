@@ -14,6 +14,7 @@
 
 #include "MainActions.h"
 #include "Messages.h"
+#include "OutputFolderSetting.h"
 #include "PfDataAdapter.h"
 #include "ShellContext.h"
 #include "ShellDialogs.h"
@@ -82,6 +83,7 @@ TCtrlPanelFrm::TCtrlPanelFrm(QWidget* parent, TShellContext& context)
     grid->addWidget(mmoLog, 2, 0, 1, 4);
     grid->setColumnStretch(1, 1);
 
+    TakeRememberedFolder();
     MakeOutputFolder();
     edtOutputBro->setText(QString::fromStdString(context_.Hub.OutputFolder()));
 
@@ -104,6 +106,17 @@ TCtrlPanelFrm::~TCtrlPanelFrm() {
     hub.RegisterProfileSlot(0, {});
     hub.RegisterItemSlot(2, {});
     hub.SetLogSink({});
+}
+
+void TCtrlPanelFrm::TakeRememberedFolder() {
+    const QString remembered = RememberedOutputFolder();
+    if (remembered.isEmpty()) return;
+    // Gone since the last run (removed, or on a drive not mounted now): the default stays.
+    if (!IsFolder(remembered)) {
+        ShowInformation(this, kBadFolder);
+        return;
+    }
+    context_.Hub.SetOutputFolder(remembered.toStdString());
 }
 
 void TCtrlPanelFrm::MakeOutputFolder() {
@@ -139,6 +152,7 @@ void TCtrlPanelFrm::TakeOutputFolder(const QString& folder) {
     if (IsFolder(folder)) {
         context_.Hub.SetOutputFolder(folder.toStdString());
         edtOutputBro->setText(folder);
+        RememberOutputFolder(folder);
         return;
     }
     // Put back first: the message box takes the focus, which ends the editing again.

@@ -27,6 +27,7 @@ class TCtrlPanelFrm : public QFrame {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void TakeRememberedFolder();
     void MakeOutputFolder();
     void OpenChooser();
     // A typed path is checked when editing ends; a browsed one at once.

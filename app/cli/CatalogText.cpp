@@ -56,7 +56,7 @@ const std::vector<std::pair<std::string, std::string>>& Glossary() {
 }  // namespace
 
 std::string CatalogText(const std::string& text) {
-    if (ChineseMessages()) return text;
+    if (ChineseLanguage()) return text;
     std::string result = text;
     for (const auto& [chinese, english] : Glossary())
         for (size_t at = result.find(chinese); at != std::string::npos;

@@ -91,7 +91,7 @@ bool PrepareItem(const std::string& file, const TProfile& profile, const TConver
     AttachSource(info, {probe.FileName(), probe.FileInfoText(), duration, probe.VideoStreamCount(),
                         SourceTracksOf(probe.FormatContext()), probe.FileSize()});
     if (!IsMatroskaSource(info.InfoText)) {
-        error = ChineseMessages()
+        error = ChineseLanguage()
                     ? NotMatroskaText(file)
                     : file + ": not a Matroska file; only Matroska (MKV) sources are converted";
         return false;
@@ -110,7 +110,7 @@ bool PrepareItem(const std::string& file, const TProfile& profile, const TConver
     }
     item.Notices = plan.Notices;
     item.CopyConflict = CopyConflictText(info);
-    if (!item.CopyConflict.empty() && !ChineseMessages())
+    if (!item.CopyConflict.empty() && !ChineseLanguage())
         item.CopyConflict =
             "a watermark, a crop or a new picture size needs the video re-encoded, which a copy "
             "profile does not do: choose a profile that re-encodes.";

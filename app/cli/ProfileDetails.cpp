@@ -57,7 +57,7 @@ std::string Choice(const char* kind, const std::string& name, const std::string&
 std::string ProfileDetails(const TProfile& profile, const std::string& categoryName,
                            const std::string& categoryTitle) {
     std::string text = profile.UniqueId + ": " + CatalogName(profile.FullName) + "\n";
-    if (ChineseMessages() && !profile.Description.empty())
+    if (ChineseLanguage() && !profile.Description.empty())
         text += "  " + profile.Description + "\n";
     text += Line(Say("category", "分类"), categoryName + " (" + CatalogName(categoryTitle) + ")");
     std::string container = profile.DefaultExt;

@@ -1,7 +1,6 @@
 // The desktop window: splash, main window with its hub, skin, then the event loop.
 
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
 #include <exception>
@@ -20,6 +19,7 @@
 #include "StartupTiming.h"
 #include "UiFonts.h"
 #include "ViewPorts.h"
+#include "WindowArguments.h"
 #include "WindowViews.h"
 
 namespace {
@@ -31,14 +31,6 @@ void Pause(int milliseconds) {
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
-// The arguments after the program's name, as absolute paths.
-std::vector<std::string> CommandLineFiles(const QStringList& arguments) {
-    std::vector<std::string> files;
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        files.push_back(QFileInfo(arguments[i]).absoluteFilePath().toStdString());
-    return files;
 }
 
 // Everything of the window lives here, so that leaving it, by the end of the loop or by a
@@ -75,6 +67,8 @@ int RunWindow(QApplication& application) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Answered before the application exists, so that no display is needed for them.
+    if (const auto status = AnswerInformationRequest(argc, argv)) return *status;
     TGuardedApplication application(argc, argv);
     try {
         return RunWindow(application);

@@ -38,4 +38,16 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" ||
 # Run from the installed tree, away from the build: the catalog comes from share/.
 listing=$(cd / && "$root/usr/bin/mkvconverter-cli" profiles) || fail "the installed converter fails"
 grep -q 'mp4-h264' <<<"$listing" || fail "the installed converter lists no profiles"
+
+# Both programs answer --help and --version without a display, in the language asked for.
+bin="$root/usr/bin"
+for program in mkvconverter mkvconverter-cli; do
+    version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin/$program" --version) || fail "$program --version"
+    [[ "$version" =~ ^$program\ [0-9]+\.[0-9]+ ]] || fail "$program --version says: $version"
+    help=$(env -u DISPLAY -u WAYLAND_DISPLAY MKVCONVERTER_LANG=en "$bin/$program" --help) ||
+        fail "$program --help"
+    grep -q "^usage: $program" <<<"$help" || fail "$program --help says: $help"
+    help=$(env -u DISPLAY -u WAYLAND_DISPLAY MKVCONVERTER_LANG=zh LANG=C "$bin/$program" --help)
+    grep -q "^用法: $program" <<<"$help" || fail "$program --help in Chinese says: $help"
+done
 echo "installed tree checked"

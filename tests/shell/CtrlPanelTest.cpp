@@ -42,6 +42,14 @@ class CtrlPanelTest : public QObject {
     }
     const TProfile* Profile() { return hub_->ProfilesOfCategory("common")->front().get(); }
 
+    // A new hub and panel, as the next start of the program makes them.
+    void Restart() {
+        panel_.reset();
+        hub_ = std::make_unique<TPfDataAdapter>(ProgramFolder(), nullptr);
+        context_.reset(new TShellContext{*hub_, *actions_, *dialogs_, {}, {}});
+        panel_ = std::make_unique<TCtrlPanelFrm>(nullptr, *context_);
+    }
+
   private slots:
     void initTestCase() { home_ = UseTestHome(); }
 
@@ -155,6 +163,38 @@ class CtrlPanelTest : public QObject {
         dialogs_->Folder.clear();  // cancelled
         Control<QToolButton>("btnOutputBrowse")->click();
         QCOMPARE(HubFolder(), chosen.path());
+    }
+
+    void TheChosenFolderIsRememberedForTheNextStart() {
+        auto chosen = std::make_unique<QTemporaryDir>();
+        dialogs_->Folder = chosen->path();
+        Control<QToolButton>("btnOutputBrowse")->click();
+        Restart();
+        QCOMPARE(HubFolder(), chosen->path());
+        QCOMPARE(OutputBox()->text(), chosen->path());
+
+        // A typed one too; a refused one changes nothing.
+        QTemporaryDir typed;
+        panel_->show();
+        TypeOutputFolder(typed.path());
+        {
+            TMessageBoxAnswer refused(QMessageBox::Ok);
+            TypeOutputFolder(typed.path() + "/missing");
+            QVERIFY(refused.Seen());
+        }
+        Restart();
+        QCOMPARE(HubFolder(), typed.path());
+
+        // Gone by the next start: told, and the default is used.
+        const QString gone = typed.path();
+        QVERIFY(QDir(gone).removeRecursively());
+        TMessageBoxAnswer message(QMessageBox::Ok);
+        Restart();
+        QVERIFY(message.Seen());
+        QCOMPARE(message.Text(), QString("路径不存在或发生错误!"));
+        QCOMPARE(HubFolder(), home_ + "/Documents/Video Converter");
+        QCOMPARE(OutputBox()->text(), HubFolder());
+        QVERIFY(QFileInfo(HubFolder()).isDir());
     }
 
     void OpenShowsTheFolderInTheFileManager() {

@@ -19,6 +19,7 @@ geometry() {
         /Width:/{w=$NF} /Height:/{h=$NF} END{print w "x" h "+" x "+" y}'
 }
 
+unset XDG_CONFIG_HOME
 HOME="$home" "$program" &
 pid=$!
 

@@ -110,5 +110,6 @@ TMessageBoxAnswer::TMessageBoxAnswer(QMessageBox::StandardButton button) {
 QString UseTestHome() {
     static QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");  // the remembered output folder lives below the test's home
     return home.path();
 }

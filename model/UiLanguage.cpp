@@ -1,9 +1,14 @@
-#include "CliText.h"
+#include "UiLanguage.h"
 
 #include <cstdlib>
+#include <string>
 
-bool ChineseMessages() {
+bool ChineseLanguage() {
     static const bool chinese = [] {
+        if (const char* forced = std::getenv("MKVCONVERTER_LANG")) {
+            const std::string choice = forced;
+            if (choice == "zh" || choice == "en") return choice == "zh";
+        }
         for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
             const char* value = std::getenv(name);
             if (value && *value) return std::string(value).rfind("zh", 0) == 0;
@@ -14,5 +19,5 @@ bool ChineseMessages() {
 }
 
 const char* Say(const char* english, const char* chinese) {
-    return ChineseMessages() ? chinese : english;
+    return ChineseLanguage() ? chinese : english;
 }
