@@ -6,6 +6,8 @@
 #include <QRect>
 #include <cmath>
 
+#include "EffectEdits.h"
+
 namespace {
 
 // The pictures' fonts are measured at 96 dots per inch, as the sizes were chosen.
@@ -34,13 +36,12 @@ TWatermarkPainter::TWatermarkPainter(const TWarterMarkEft& mark)
     : text_(QString::fromStdString(mark.Text)),
       leftPercent_(mark.LeftPercent),
       topPercent_(mark.TopPercent) {
-    if (!mark.FontName.empty() && mark.FontSize != 0) {
-        family_ = QString::fromStdString(mark.FontName);
-        pixelSize_ = PointsToPixels(mark.FontSize);
+    if (const std::optional<TWatermarkFont> font = WatermarkFont(mark)) {
+        family_ = QString::fromStdString(font->Name);
+        pixelSize_ = PointsToPixels(font->Size);
         // 0x00BBGGRR
-        colour_ = QColor(mark.FontColor & 0xFF, (mark.FontColor >> 8) & 0xFF,
-                         (mark.FontColor >> 16) & 0xFF);
-        style_ = mark.FontStyle;
+        colour_ = QColor(font->Color & 0xFF, (font->Color >> 8) & 0xFF, (font->Color >> 16) & 0xFF);
+        style_ = font->Style;
     } else {
         family_ = "DejaVu Sans";
         pixelSize_ = PointsToPixels(18);
