@@ -1,7 +1,11 @@
 #include "BenchmarkSetup.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -40,4 +44,36 @@ TTestMediaSpec RealSized720pSource(double seconds) {
                          {"minrate", "5M"},       {"maxrate", "5M"},
                          {"bufsize", "2M"},       {"x264-params", "nal-hrd=cbr"}};
     return spec;
+}
+
+namespace {
+
+double Seconds(const timeval& time) { return double(time.tv_sec) + time.tv_usec / 1e6; }
+
+}  // namespace
+
+bool RunChild(const std::vector<std::string>& command, const fs::path& log, TChildRun& run) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        std::vector<char*> args;
+        for (const std::string& arg : command) args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        const int messages = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(messages, STDOUT_FILENO);
+        dup2(messages, STDERR_FILENO);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed, see %s\n", command[0].c_str(), log.c_str());
+        return false;
+    }
+    run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.CpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+    run.PeakKB = usage.ru_maxrss;
+    return true;
 }

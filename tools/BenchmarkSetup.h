@@ -2,6 +2,8 @@
 // What every benchmark starts with: its working folder and the media libraries.
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "TestMedia.h"
 
@@ -25,3 +27,15 @@ bool LoadBenchmarkLibraries();
 // A 1280x720 25 fps H.264 + AAC source as large as a real one: the pattern compresses to
 // almost nothing, so a constant 5 Mbit/s pads it.
 TTestMediaSpec RealSized720pSource(double seconds);
+
+// What one run of a program in a child process took.
+struct TChildRun {
+    double Seconds = 0;     // wall time
+    double CpuSeconds = 0;  // user + system time of the child and its threads
+    long PeakKB = 0;        // peak resident memory
+};
+
+// Runs the command in a child process with its messages into `log`; false (with a line on
+// standard error) when it could not start or did not end with status 0.
+bool RunChild(const std::vector<std::string>& command, const std::filesystem::path& log,
+              TChildRun& run);

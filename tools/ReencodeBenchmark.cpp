@@ -10,11 +10,6 @@
 //        reencode-benchmark --parallel N SECONDS FOLDER     N engine jobs at once, each on
 //                                                           its own worker thread
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -104,34 +99,14 @@ struct TMeasure {
     long PeakKB = 0;
 };
 
-// Runs the command in a child process, its messages into `log`; the best wall time of the
-// rounds and the largest peak resident memory.
+// The best wall time of the rounds and the largest peak resident memory.
 bool Measure(const std::vector<std::string>& command, const fs::path& log, TMeasure& measure,
              int rounds = kRounds) {
     for (int round = 0; round < rounds; ++round) {
-        const TClock::time_point start = TClock::now();
-        const pid_t child = fork();
-        if (child == 0) {
-            std::vector<char*> args;
-            for (const std::string& arg : command) args.push_back(const_cast<char*>(arg.c_str()));
-            args.push_back(nullptr);
-            const int messages = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(messages, STDOUT_FILENO);
-            dup2(messages, STDERR_FILENO);
-            execvp(args[0], args.data());
-            _exit(127);
-        }
-        int status = 0;
-        rusage usage{};
-        if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "%s failed, see %s\n", command[0].c_str(), log.c_str());
-            return false;
-        }
-        measure.Seconds =
-            std::min(measure.Seconds,
-                     std::chrono::duration<double>(TClock::now() - start).count());
-        measure.PeakKB = std::max(measure.PeakKB, usage.ru_maxrss);
+        TChildRun run;
+        if (!RunChild(command, log, run)) return false;
+        measure.Seconds = std::min(measure.Seconds, run.Seconds);
+        measure.PeakKB = std::max(measure.PeakKB, run.PeakKB);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "FFEncode.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -7,6 +8,10 @@
 #include "FFLoad.h"
 #include "MainThread.h"
 #include "TextFormat.h"
+
+int TaskThreadShare(int running, int cores) {
+    return running <= 1 ? 0 : std::max(2, cores / running);
+}
 
 int TFFmpegList::Add(std::unique_ptr<TFFmpeg> task) {
     tasks_.push_back(std::move(task));
@@ -188,6 +193,8 @@ void TCustomEncoder::StartTask(int threadCount) {
     remaining_ = tasks_.Count();
     allDone_ = false;
     threaded_ = threadCount > 0;
+    threadShare_ = TaskThreadShare(threaded_ ? std::min(threadCount, remaining_) : 1,
+                                   int(std::thread::hardware_concurrency()));
     working_ = true;
     if (remaining_ == 0) {
         NotifyAllDone();
@@ -205,6 +212,7 @@ void TCustomEncoder::StartNext() {
     --remaining_;
     TFFmpeg& task = tasks_.Item(nextIndex_++);
     task.Control().ReportInterval = int64_t(progressInterval_) * 1000;
+    task.SetThreadShare(threadShare_);
     if (TConvertThread* worker = task.StartJob(threaded_, threadPriority_)) worker->Resume();
 }
 

@@ -40,6 +40,11 @@ private:
     std::vector<std::unique_ptr<TFFmpeg>> tasks_;
 };
 
+// The threads each codec of a task gets while `running` tasks run at once: the machine's
+// cores shared out among them, at least 2 each, so that many tasks do not crowd the cores
+// with threads; 0 (all the machine's) for a task that runs alone.
+int TaskThreadShare(int running, int cores);
+
 class TCustomEncoder : public TFFBaseComponent {
 public:
     TCustomEncoder();
@@ -88,7 +93,8 @@ public:
     void ClearTasks();
     int TaskCount() const { return tasks_.Count(); }
     const TFFmpeg& Task(int taskIndex) const { return tasks_.Item(taskIndex); }
-    // N > 0: N tasks at once, each further one when one ends, on worker threads.
+    // N > 0: N tasks at once, each further one when one ends, on worker threads; when
+    // several run, each task's codecs share the machine's cores (TaskThreadShare).
     // N <= 0: every task in turn inside this call. An empty list ends at once: the
     // all-tasks-ended event is delivered and the encoder is done.
     void StartTask(int threadCount);
@@ -138,6 +144,7 @@ private:
     int remaining_ = 0;
     std::atomic<bool> allDone_{false};
     bool threaded_ = false;
+    int threadShare_ = 0;
     std::atomic<bool> working_{false};
 
     TProgressInfo progressInfo_;

@@ -166,7 +166,6 @@ void TCustomFFmpeg::ReadStreamProperties(TInputFile& input, int index,
     AVCodecContext* decoder = entry.Decoder.get();
     FF.avcodec_parameters_to_context(decoder, parameters);
     decoder->pkt_timebase = stream->time_base;
-    decoder->thread_count = 0;  // as many as the machine has cores
 
     switch (parameters->codec_type) {
         case AVMEDIA_TYPE_VIDEO: {

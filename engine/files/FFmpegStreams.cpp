@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "EncoderSettings.h"
+#include "EncoderSpeed.h"
 #include "FFmpeg.h"
 #include "FFmpegException.h"
 #include "OptionValues.h"
@@ -71,7 +72,6 @@ void TCustomFFmpeg::NewStream(TOutputFile& file, TStreamKind kind) {
     AVCodecContext* context = entry.Encoder.get();
     context->codec_type = MediaTypeOf(kind);
     context->codec_id = choice.Id;
-    context->thread_count = 0;  // as many as the machine has cores
     entry.Filters = std::move(options.Filters);
     options.Filters.clear();
     if (options.CodecTag) context->codec_tag = options.CodecTag;
@@ -84,6 +84,7 @@ void TCustomFFmpeg::NewStream(TOutputFile& file, TStreamKind kind) {
         optionContext_->ApplyOptions(context, optionContext_->CodecContext(type),
                                      flags | AV_OPT_FLAG_ENCODING_PARAM);
         QuietEncoderConsole(context->priv_data);
+        SetEncoderSpeed(context, choice.Encoder, opt_.FrameWidth * opt_.FrameHeight);
         ApplyPrivateOptions(context->priv_data, PrivateTarget(type));
     }
     if (kind == skVideo) SetUpVideoStream(file, entry);

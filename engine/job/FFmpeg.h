@@ -104,6 +104,9 @@ class TCustomFFmpeg {
     // audio hook, the video input and output hooks, the preview flags and the preview
     // bitmap handler. Previews may be switched while the job runs.
     TAudioBlockStage& AudioBlock() { return audioBlock_; }
+    // Threads for each of the job's codecs, set before the job starts by whoever runs
+    // several jobs at once; 0 (the default) for as many as the machine has cores.
+    void SetThreadShare(int threads) { threadShare_ = threads; }
     TVideoHooks& VideoHooks() { return videoHooks_; }
 
     const TJobOptions& Options() const { return opt_; }
@@ -242,6 +245,7 @@ class TCustomFFmpeg {
     std::vector<std::unique_ptr<TInputFile>> inputs_;
     std::vector<std::unique_ptr<TOutputFile>> outputs_;
     bool joining_ = false;
+    int threadShare_ = 0;
     bool useFilters_ = false;
     int64_t progressTotal_ = -1;
     std::string lastErrorText_;

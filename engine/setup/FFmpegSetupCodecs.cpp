@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "EncoderSpeed.h"
 #include "FFLoad.h"
 #include "FFUtils.h"
 #include "FFmpeg.h"
@@ -184,6 +185,7 @@ void TCustomFFmpeg::OpenEncoders() {
                                  int(encoder->codec_id), output.FileIndex, output.StreamIndex,
                                  type.c_str()));
         if (output.Type == AVMEDIA_TYPE_SUBTITLE) PrepareSubtitleEncoder(output);
+        SetCodecThreads(encoder, codec, threadShare_);
         if (OpenCodec(encoder, codec) < 0)
             FailSetup(FormatText(
                 "Error while opening encoder for output stream #%d.%d (%s) - maybe incorrect "
@@ -235,6 +237,7 @@ void TCustomFFmpeg::OpenDecoders() {
             FailSetup(FormatText("Decoder (codec id %d) not found for input stream #%d.%d (%s)",
                                  int(decoder->codec_id), input.FileIndex, input.StreamIndex,
                                  type.c_str()));
+        SetCodecThreads(decoder, codec, threadShare_);
         if (OpenCodec(decoder, codec) < 0)
             FailSetup(FormatText("Error while opening decoder for input stream #%d.%d (%s)",
                                  input.FileIndex, input.StreamIndex, type.c_str()));

@@ -1,0 +1,83 @@
+#include "EncoderSpeed.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct TSetting {
+    const char* Name;
+    const char* Value;
+};
+
+// The encoders of the catalog that need telling. Every other one runs as the codec library
+// has it: libx264 threads itself on every core (its settings are the catalog's preset);
+// mpeg1video, mpeg2video, mpeg4, h263p and mjpeg cut each picture into one slice per
+// thread; libxvid, msmpeg4, wmv1, wmv2, flv, h263, rv10, rv20 and all audio encoders run on
+// one thread by nature.
+struct TEncoderSpeed {
+    const char* Encoder;
+    int UpToPixels;  // the row holds for pictures up to this size
+    int MaxThreads;  // 0: no limit
+    TSetting Settings[3];
+};
+
+constexpr int kFullHd = 1920 * 1080;
+constexpr int kAnySize = 1 << 30;
+
+const TEncoderSpeed kSpeeds[] = {
+    // VP9 at the "good" deadline: speed 4 keeps the bitrate's quality at several times the
+    // default's pace; every row of every tile column (as many as the width allows, up to
+    // four) goes to a thread of its own.
+    {"libvpx-vp9", kAnySize, 0, {{"cpu-used", "4"}, {"row-mt", "1"}, {"tile-columns", "2"}}},
+    // VP8 at the "good" deadline, speed 4. Its threads spin while they wait for the row
+    // above: past four they cost more than they give, many times over on a busy machine.
+    {"libvpx", kAnySize, 4, {{"cpu-used", "4"}}},
+    // libx265 fills every core with its thread pool and frame threads by itself; its
+    // "medium" default is too slow for full HD and above, so the presets one and three steps
+    // faster.
+    {"libx265", kFullHd, 0, {{"preset", "fast"}}},
+    {"libx265", kAnySize, 0, {{"preset", "veryfast"}}},
+};
+
+bool Named(const AVCodec* codec, const char* name) {
+    return codec && codec->name && std::strcmp(codec->name, name) == 0;
+}
+
+int MaxThreads(const AVCodec* codec) {
+    for (const TEncoderSpeed& speed : kSpeeds)
+        if (Named(codec, speed.Encoder)) return speed.MaxThreads;
+    return 0;
+}
+
+}  // namespace
+
+void SetEncoderSpeed(AVCodecContext* context, const AVCodec* codec, int pixels) {
+    if (!codec || !context->priv_data) return;
+    for (const TEncoderSpeed& speed : kSpeeds) {
+        if (!Named(codec, speed.Encoder) || pixels > speed.UpToPixels) continue;
+        for (const TSetting& setting : speed.Settings)
+            if (setting.Name) FF.av_opt_set(context->priv_data, setting.Name, setting.Value, 0);
+        return;
+    }
+}
+
+void SetCodecThreads(AVCodecContext* context, const AVCodec* codec, int threads) {
+    const int most = MaxThreads(codec);
+    context->thread_count = most > 0 && (threads <= 0 || threads > most) ? most : threads;
+    // libx265 sizes its thread pool itself: a share of the machine is one pool that size.
+    if (threads <= 0 || !Named(codec, "libx265") || !context->priv_data) return;
+    char* params = nullptr;
+    std::string value;
+    if (FF.av_opt_get(context->priv_data, "x265-params", 0, reinterpret_cast<uint8_t**>(&params)) >=
+            0 &&
+        params) {
+        value = params;
+        FF.av_free(params);
+    }
+    if (value.find("pools=") != std::string::npos) return;
+    if (!value.empty()) value += ':';
+    value += "pools=";
+    value += std::to_string(threads);
+    FF.av_opt_set(context->priv_data, "x265-params", value.c_str(), 0);
+}

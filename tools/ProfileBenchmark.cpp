@@ -1,0 +1,157 @@
+// profile-benchmark: converts a generated 1280x720 25 fps H.264 + AAC Matroska file through
+// every shipped profile with mkvconverter-cli, one conversion at a time, and prints per
+// profile: wall time, source pictures per second, speed against real time, cores used (user +
+// system CPU time / wall time), peak memory and output size.
+//
+// usage: profile-benchmark [--cli PATH] [--seconds N] [--folder DIR] [PROFILE...]
+//        (the mkvconverter-cli beside this program, 20 s, a temporary folder; every profile)
+// --cli times another build's converter over the same source, for before-and-after tables.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BenchmarkSetup.h"
+#include "TestMedia.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TArguments {
+    std::string Cli;
+    double Seconds = 20;
+    const char* Folder = nullptr;
+    std::vector<std::string> Profiles;
+};
+
+bool ReadArguments(int argc, char** argv, TArguments& arguments) {
+    arguments.Cli = (fs::canonical("/proc/self/exe").parent_path() / "mkvconverter-cli").string();
+    for (int i = 1; i < argc; ++i) {
+        const bool valued = i + 1 < argc;
+        if (std::strcmp(argv[i], "--cli") == 0 && valued)
+            arguments.Cli = argv[++i];
+        else if (std::strcmp(argv[i], "--seconds") == 0 && valued)
+            arguments.Seconds = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--folder") == 0 && valued)
+            arguments.Folder = argv[++i];
+        else if (argv[i][0] == '-')
+            return false;
+        else
+            arguments.Profiles.push_back(argv[i]);
+    }
+    return arguments.Seconds > 0;
+}
+
+// The standard output of a command line of fixed words (no outside input reaches the shell).
+std::vector<std::string> OutputLines(const std::string& command) {
+    std::vector<std::string> lines;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return lines;
+    char line[1024];
+    while (std::fgets(line, sizeof line, pipe.get())) {
+        std::string text(line);
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Every profile id, in catalog order ("category<TAB>id<TAB>ext<TAB>name" lines).
+std::vector<std::string> ShippedProfiles(const std::string& cli) {
+    std::vector<std::string> ids;
+    for (const std::string& line : OutputLines(Quoted(cli) + " profiles")) {
+        const size_t start = line.find('\t');
+        const size_t end = line.find('\t', start + 1);
+        if (start != std::string::npos && end != std::string::npos)
+            ids.push_back(line.substr(start + 1, end - start - 1));
+    }
+    return ids;
+}
+
+// The default video encoder as the converter describes the profile, "-" for audio profiles.
+std::string VideoEncoder(const std::string& cli, const std::string& profile) {
+    for (const std::string& line : OutputLines(Quoted(cli) + " profile " + Quoted(profile))) {
+        if (line.rfind("  video", 0) != 0 || line.find("the default") == std::string::npos)
+            continue;
+        const size_t open = line.find('('), close = line.find(')', open);
+        if (open != std::string::npos && close != std::string::npos)
+            return line.substr(open + 1, close - open - 1);
+    }
+    return "-";
+}
+
+uintmax_t FolderBytes(const fs::path& folder) {
+    uintmax_t bytes = 0;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored))
+        if (entry.is_regular_file()) bytes += entry.file_size();
+    return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TArguments arguments;
+    if (!ReadArguments(argc, argv, arguments)) {
+        std::fprintf(stderr,
+                     "usage: profile-benchmark [--cli PATH] [--seconds N] [--folder DIR] "
+                     "[PROFILE...]\n");
+        return 2;
+    }
+    const TBenchmarkFolder work(arguments.Folder, "profile-benchmark");
+    if (!LoadBenchmarkLibraries()) return 1;
+    const std::string input = (work.Path() / "source.mkv").string();
+    if (!fs::exists(input)) {
+        const std::string error = GenerateTestMedia(RealSized720pSource(arguments.Seconds), input);
+        if (!error.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+    }
+    std::vector<std::string> profiles =
+        arguments.Profiles.empty() ? ShippedProfiles(arguments.Cli) : arguments.Profiles;
+    if (profiles.empty()) {
+        std::fprintf(stderr, "%s lists no profiles\n", arguments.Cli.c_str());
+        return 1;
+    }
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
+    std::printf("source: %.0f s 1280x720 25 fps H.264 + AAC; %u cores; load average %.1f\n",
+                arguments.Seconds, std::thread::hardware_concurrency(), load[0]);
+    std::printf("%-16s %-12s %8s %7s %7s %6s %8s %8s\n", "profile", "video", "wall s", "fps",
+                "speed", "cores", "peak MB", "out MB");
+    const double pictures = arguments.Seconds * 25;
+    bool failed = false;
+    for (const std::string& profile : profiles) {
+        const fs::path out = work.Path() / profile;
+        std::error_code ignored;
+        fs::remove_all(out, ignored);
+        fs::create_directories(out);
+        TChildRun run;
+        if (!RunChild({arguments.Cli, "convert", "-p", profile, "-o", out.string(), input},
+                      work.Path() / (profile + ".log"), run)) {
+            failed = true;
+            continue;
+        }
+        std::printf("%-16s %-12s %8.2f %7.1f %6.2fx %6.1f %8.1f %8.2f\n", profile.c_str(),
+                    VideoEncoder(arguments.Cli, profile).c_str(), run.Seconds,
+                    pictures / run.Seconds, arguments.Seconds / run.Seconds,
+                    run.CpuSeconds / run.Seconds, run.PeakKB / 1024.0, FolderBytes(out) / 1e6);
+        std::fflush(stdout);
+    }
+    return failed ? 1 : 0;
+}
