@@ -107,12 +107,16 @@ TEST_F(PlayableOutputs, AnamorphicSourcesKeepTheirDisplayAspect) {
     EXPECT_NEAR(facts.Video.DisplayAspect, 16.0 / 9, 0.01);
 }
 
-// The RM and SWF profiles have 4:3 frames, and their codecs cannot tell players a pixel
-// shape: a 16:9 picture is framed in black, not squeezed.
+// The RM profile has 4:3 frames, as has SWF at a 4:3 size, and their codecs cannot tell
+// players a pixel shape: a 16:9 picture is framed in black, not squeezed.
 TEST_F(PlayableOutputs, FixedFrameShapesKeepThePicturesProportions) {
-    for (const char* profile : {"rm", "swf"}) {
-        SCOPED_TRACE(profile);
-        const TFileFacts facts = ConvertGenerated("wide.mkv", Source(640, 360), profile);
+    const struct {
+        const char* Profile;
+        const char* Words;
+    } cases[] = {{"rm", ""}, {"swf", "--size 480x360"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Profile);
+        const TFileFacts facts = ConvertGenerated("wide.mkv", Source(640, 360), c.Profile, c.Words);
         ASSERT_EQ(facts.Error, "");
         const TVideoFacts& video = facts.Video;
         ASSERT_FALSE(video.RowLuma.empty());

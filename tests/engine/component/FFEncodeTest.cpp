@@ -272,3 +272,13 @@ TEST_F(FFEncodeTest, HooksRunOnTheWorkerAndPreviewsOnTheMainThread) {
     EXPECT_GT(audioHooks, 0);
     EXPECT_GE(previews, 1);
 }
+
+TEST(TaskThreadShare, TasksAtOnceShareTheCoresAtLeastTwoEach) {
+    struct TCase {
+        int Running, Cores, Expected;
+    };
+    const TCase cases[] = {{1, 15, 0}, {2, 15, 7}, {3, 15, 5}, {8, 15, 2}, {20, 15, 2}, {2, 2, 2}};
+    for (const TCase& c : cases)
+        EXPECT_EQ(TaskThreadShare(c.Running, c.Cores), c.Expected)
+            << c.Running << " tasks on " << c.Cores << " cores";
+}

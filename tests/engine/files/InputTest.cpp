@@ -61,10 +61,9 @@ TEST_F(TInputTest, AnInputFillsTheOptionStateFromItsStreams) {
     EXPECT_EQ(o.AudioSampleFmt, AV_SAMPLE_FMT_FLTP);
     ASSERT_EQ(job.InputCount(), 1);
     EXPECT_NEAR(double(job.ProgressTotal()), 1e6, 1e5);
-    // Decoders get their stream's parameters and pick their thread count themselves.
+    // Decoders get their stream's parameters (their threads when they open).
     const TInputFileStream& video = job.InputFile(0).Streams.at(0);
     EXPECT_EQ(video.Decoder->width, 64);
-    EXPECT_EQ(video.Decoder->thread_count, 0);
     EXPECT_EQ(video.ForcedDecoder, nullptr);
 }
 

@@ -197,7 +197,6 @@ TEST_F(TOutputTest, VideoEncoderTakesTheVideoOptions) {
     EXPECT_FLOAT_EQ(encoder.rc_override[1].quality_factor, 0.5f);
     ASSERT_NE(encoder.intra_matrix, nullptr);
     EXPECT_EQ(encoder.intra_matrix[63], 16);
-    EXPECT_EQ(encoder.thread_count, 0);
 
     job.SetEngineOption("rc_override", "0,100");
     EXPECT_EQ(ErrorOf([&] { job.SetEngineOption("newvideo", ""); }), "error parsing rc_override");

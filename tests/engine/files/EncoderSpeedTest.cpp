@@ -1,0 +1,86 @@
+// The encoders' speed settings and how many threads a codec gets.
+#include <memory>
+
+#include "EncoderSpeed.h"
+#include "EngineFixtures.h"
+
+namespace {
+
+class TEncoderSpeedTest : public TJobTest {
+  protected:
+    // The first stream's encoder of an MKV output at `size` with `encoder`.
+    AVCodecContext* Encoder(const char* encoder, const char* size) {
+        if (!job.OpenInput(MediaFile("small.mkv", SmallVideo(1)))) return nullptr;
+        job.SetEngineOption("vcodec", encoder);
+        job.SetEngineOption("s", size);
+        const std::string name = TestFolder() + "speed-" + encoder + ".mkv";
+        if (job.AddOutput(name, false) != 1) return nullptr;
+        return job.OutputFile(0).Streams.at(0).Encoder.get();
+    }
+};
+
+TEST_F(TEncoderSpeedTest, EncodersTakeTheirSpeedSettingsForThePictureSize) {
+    struct TCase {
+        const char* Encoder;
+        const char* Size;
+        const char* Option;
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {"libvpx-vp9", "1280x720", "cpu-used", "4"},
+        {"libvpx-vp9", "1280x720", "row-mt", "true"},
+        {"libvpx-vp9", "1280x720", "tile-columns", "2"},
+        {"libvpx", "1280x720", "cpu-used", "4"},
+        {"libx265", "1920x1080", "preset", "fast"},
+        {"libx265", "3840x2160", "preset", "veryfast"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Encoder) + " " + c.Size + " " + c.Option);
+        job.ResetJob();
+        AVCodecContext* encoder = Encoder(c.Encoder, c.Size);
+        ASSERT_NE(encoder, nullptr) << job.LastErrorText();
+        EXPECT_EQ(OptionValue(encoder->priv_data, c.Option), c.Expected);
+    }
+}
+
+TEST_F(TEncoderSpeedTest, TheJobsOwnOptionsWin) {
+    job.SetEngineOption("cpu-used", "1");
+    AVCodecContext* encoder = Encoder("libvpx-vp9", "640x360");
+    ASSERT_NE(encoder, nullptr) << job.LastErrorText();
+    EXPECT_EQ(OptionValue(encoder->priv_data, "cpu-used"), "1");
+    EXPECT_EQ(OptionValue(encoder->priv_data, "row-mt"), "true");
+}
+
+TEST_F(TEncoderSpeedTest, ThreadsFollowTheShareWithinTheEncodersLimit) {
+    struct TCase {
+        const char* Codec;
+        int Share;
+        int Expected;
+    };
+    // 0 leaves the count to the library: every core.
+    const TCase cases[] = {{"libx264", 0, 0},    {"libx264", 3, 3}, {"libvpx-vp9", 0, 0},
+                           {"libvpx-vp9", 5, 5}, {"libvpx", 0, 4},  {"libvpx", 2, 2},
+                           {"libvpx", 7, 4}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Codec) + " " + std::to_string(c.Share));
+        const AVCodec* codec = FF.avcodec_find_encoder_by_name(c.Codec);
+        ASSERT_NE(codec, nullptr);
+        std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> context(
+            FF.avcodec_alloc_context3(codec),
+            [](AVCodecContext* p) { FF.avcodec_free_context(&p); });
+        SetCodecThreads(context.get(), codec, c.Share);
+        EXPECT_EQ(context->thread_count, c.Expected);
+    }
+}
+
+TEST_F(TEncoderSpeedTest, AShareOfTheMachineSizesTheHevcThreadPool) {
+    AVCodecContext* encoder = Encoder("libx265", "640x360");
+    ASSERT_NE(encoder, nullptr) << job.LastErrorText();
+    const std::string before = OptionValue(encoder->priv_data, "x265-params");
+    SetCodecThreads(encoder, encoder->codec, 3);
+    // The console level set with the stream stays.
+    EXPECT_EQ(OptionValue(encoder->priv_data, "x265-params"), before + ":pools=3");
+    EXPECT_NE(before.find("log-level="), std::string::npos) << before;
+}
+
+}  // namespace
