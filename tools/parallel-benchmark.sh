@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Converts N generated 60 s 720p MKV files with mkvconverter-cli all at once, then one after
+# Converts N generated 720p MKV files with mkvconverter-cli all at once, then one after
 # another, and prints both wall times and their ratio.
-# Usage: tools/parallel-benchmark.sh [PROFILE] [N]   (mp4-h264, 8)
+# Usage: tools/parallel-benchmark.sh [PROFILE] [N] [SECONDS]   (mp4-h264, 8, 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 profile="${1:-mp4-h264}"
 count="${2:-8}"
+seconds="${3:-60}"
 source tools/setup.sh
 ensure_packages
 configure_and_build --target mkvconverter-cli make-test-media >/dev/null
@@ -14,7 +15,7 @@ folder="$(mktemp -d)"
 trap 'rm -rf "$folder"' EXIT
 
 for i in $(seq 1 "$count"); do
-    "$bin/make-test-media" --size 1280x720 --duration 60 "$folder/clip$i.mkv" >/dev/null
+    "$bin/make-test-media" --size 1280x720 --duration "$seconds" "$folder/clip$i.mkv" >/dev/null
 done
 now() { date +%s.%N; }
 elapsed() { awk -v s="$1" -v e="$(now)" 'BEGIN { printf "%.1f", e - s }'; }
@@ -30,7 +31,7 @@ for f in "$folder"/clip*.mkv; do
 done
 alone="$(elapsed "$start")"
 
-echo "$count files of 60 s 1280x720 H.264 + AAC, profile $profile, $(nproc) cores"
+echo "$count files of $seconds s 1280x720 H.264 + AAC, profile $profile, $(nproc) cores"
 echo "all at once:         $together s"
 echo "one after another:   $alone s"
 awk -v t="$together" -v a="$alone" 'BEGIN { printf "ratio (at once / one by one): %.2f\n", t / a }'
