@@ -32,7 +32,8 @@ void TEffectForm::showEvent(QShowEvent* event) {
     if (!hub_.CurrentItem()) return;
     editedItem_ = hub_.CurrentItem();
     strip_->SetFile(editedItem_->SourcePath);
-    if (strip_->Open()) strip_->EnableControls(true);
+    // As play opens it, so that play/pause shows the pause picture while the file plays.
+    strip_->Play();
     RestoreEffects();
 }
 
