@@ -17,28 +17,28 @@ TEffectForm::TEffectForm(QWidget* owner, TPfDataAdapter& hub) : QDialog(owner), 
     CreateControls();
     Connect();
     ShowSampleFont(SampleResetFont());
-    strip_->CreatePlayer();
+    playback_->CreatePlayer();
     chkAlowWM_->setChecked(true);
     AllowWatermarkClick();
 }
 
 TEffectForm::~TEffectForm() {
     // The player's last events still reach the controls, which go before the strip.
-    strip_->ReleasePlayer();
+    playback_->ReleasePlayer();
 }
 
 void TEffectForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!hub_.CurrentItem()) return;
     editedItem_ = hub_.CurrentItem();
-    strip_->SetFile(editedItem_->SourcePath);
+    playback_->SetFile(editedItem_->SourcePath);
     // As play opens it, so that play/pause shows the pause picture while the file plays.
-    strip_->Play();
+    playback_->Play();
     RestoreEffects();
 }
 
 void TEffectForm::done(int result) {
-    strip_->ReleasePlayer();
+    playback_->ReleasePlayer();
     QDialog::done(result);
 }
 

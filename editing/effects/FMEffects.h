@@ -9,6 +9,7 @@
 
 #include "CropFrame.h"
 #include "EffectEdits.h"
+#include "StripControls.h"
 
 class QCheckBox;
 class QFontDialog;
@@ -17,13 +18,11 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class QToolButton;
 class TCropFrameWidget;
 class TEditArea;
 class TPfDataAdapter;
 class TPlaybackStrip;
 class TPlayerDisplayWidget;
-class TSelectionSlider;
 struct TMediaInfo;
 
 class TEffectForm : public QDialog {
@@ -38,7 +37,7 @@ class TEffectForm : public QDialog {
     void SetFirstPage(int page) { firstPage_ = page; }
     int FirstPage() const { return firstPage_; }
     TMediaInfo* EditedItem() const { return editedItem_; }
-    TPlaybackStrip& Strip() { return *strip_; }
+    TPlaybackStrip& Strip() { return *playback_; }
     const TCropFrame& CropFrame() const { return cropFrame_; }
     int64_t StartTimeUs() const { return startTimeUs_; }
     int64_t EndTimeUs() const { return endTimeUs_; }
@@ -96,11 +95,10 @@ class TEffectForm : public QDialog {
     TCropFrame cropFrame_{kPanelWidth, kPanelHeight};
     std::optional<TWatermarkFont> chosenFont_;
     TWatermarkFont sampleFont_;  // what the sample shows
-    TPlaybackStrip* strip_ = nullptr;
+    TPlaybackStrip* playback_ = nullptr;
 
     // Video preview and edit area
     TPlayerDisplayWidget* spnlOriginalVdo_ = nullptr;
-    QToolButton* sbtbtnCanPlay_ = nullptr;
     QWidget* spnlhideTop_ = nullptr;
     QWidget* spnlhideLeft_ = nullptr;
     QWidget* spnlhideRight_ = nullptr;
@@ -109,15 +107,9 @@ class TEffectForm : public QDialog {
     TCropFrameWidget* pbPreview_ = nullptr;
     QLabel* lblWMInfo_ = nullptr;
     // Playback strip
-    TSelectionSlider* strckbrProcess_ = nullptr;
-    QToolButton* btnPlayPause_ = nullptr;
-    QToolButton* btnStop_ = nullptr;
+    TStripControls strip_;
     QPushButton* btnSetBegin_ = nullptr;
     QPushButton* btnSetEnd_ = nullptr;
-    QToolButton* btnSilent_ = nullptr;
-    class QSlider* strckbrVolumn_ = nullptr;
-    QLabel* lblTime_ = nullptr;
-    QLabel* lblDuration_ = nullptr;
     // Tabs
     QTabWidget* lTSPageEffect_ = nullptr;
     QLineEdit* sTimePickerStart_ = nullptr;

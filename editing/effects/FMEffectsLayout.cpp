@@ -36,13 +36,6 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text, QRect g
     return Named(new QPushButton(text, parent), name, geometry);
 }
 
-QToolButton* ToolButton(QWidget* parent, const char* name, const char* hint, QRect geometry) {
-    auto* button = Named(new QToolButton(parent), name, geometry);
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    return button;
-}
-
 QLineEdit* ReadOnlyText(QWidget* parent, const char* name, const char* text, QRect geometry) {
     auto* edit = Named(new QLineEdit(text, parent), name, geometry);
     edit->setReadOnly(true);
@@ -80,10 +73,6 @@ void TEffectForm::CreateVideoPanels() {
     Label(this, "视频预览区", {15, 4, 200, 20}, "lblOVdo");
     spnlOriginalVdo_ = Named(new TPlayerDisplayWidget(this), "spnlOriginalVdo",
                              {15, 26, kPanelWidth, kPanelHeight});
-    sbtbtnCanPlay_ = ToolButton(spnlOriginalVdo_, "sbtbtnCanPlay", "开始播放",
-                                {(kPanelWidth - 70) / 2, (kPanelHeight - 70) / 2, 70, 70});
-    sbtbtnCanPlay_->setIconSize({40, 40});
-    sbtbtnCanPlay_->hide();
     spnlhideTop_ = Mask(spnlOriginalVdo_, "spnlhideTop");
     spnlhideLeft_ = Mask(spnlOriginalVdo_, "spnlhideLeft");
     spnlhideRight_ = Mask(spnlOriginalVdo_, "spnlhideRight");
@@ -101,34 +90,23 @@ void TEffectForm::CreateVideoPanels() {
 }
 
 void TEffectForm::CreateStrip() {
-    strckbrProcess_ = Named(new TSelectionSlider(this), "strckbrProcess", {15, 290, 710, 30});
     constexpr int y = 324, h = 28;
-    btnPlayPause_ = ToolButton(this, "btnPlayPause", "暂停/恢复", {15, y, 30, h});
-    btnStop_ = ToolButton(this, "btnStop", "停止播放", {47, y, 30, h});
+    strip_ = CreateStripControls(this, spnlOriginalVdo_,
+                                 {{15, 290, 710, 30},
+                                  {15, y, 30, h},
+                                  {47, y, 30, h},
+                                  {342, y, 30, h},
+                                  {374, y, 110, h},
+                                  {590, y, 62, h},
+                                  {652, y, 10, h},
+                                  {663, y, 62, h}});
     btnSetBegin_ = Button(this, "btnSetBegin", "设置起始时间点", {87, y, 120, h});
     btnSetEnd_ = Button(this, "btnSetEnd", "设置结束时间点", {212, y, 120, h});
-    btnSilent_ = ToolButton(this, "btnSilent", "静音", {342, y, 30, h});
-    strckbrVolumn_ = Named(new QSlider(Qt::Horizontal, this), "strckbrVolumn", {374, y, 110, h});
-    lblTime_ = Label(this, "00:00:00", {590, y, 62, h}, "lblTime");
-    Label(this, "/", {652, y, 10, h});
-    lblDuration_ = Label(this, "00:00:00", {663, y, 62, h}, "lblDuration");
-
-    TStripControls controls;
-    controls.Video = spnlOriginalVdo_;
-    controls.CanPlay = sbtbtnCanPlay_;
-    controls.Process = strckbrProcess_;
-    controls.PlayPause = btnPlayPause_;
-    controls.Stop = btnStop_;
-    controls.Silent = btnSilent_;
-    controls.Volume = strckbrVolumn_;
-    controls.Time = lblTime_;
-    controls.Duration = lblDuration_;
-    controls.Switched = {strckbrProcess_, btnPlayPause_, btnStop_,  strckbrVolumn_,
-                         btnSilent_,      btnSetBegin_,  btnSetEnd_};
-    strip_ = new TPlaybackStrip(controls, TStripRules{}, hub_, this);
-    sbtbtnCanPlay_->setIcon(btnPlayPause_->icon());
-    strip_->EnableControls(false);
-    btnPlayPause_->setEnabled(true);
+    strip_.Switched = {strip_.Process, strip_.PlayPause, strip_.Stop, strip_.Volume,
+                       strip_.Silent,  btnSetBegin_,     btnSetEnd_};
+    playback_ = new TPlaybackStrip(strip_, TStripRules{}, hub_, this);
+    playback_->EnableControls(false);
+    strip_.PlayPause->setEnabled(true);
 }
 
 QWidget* TEffectForm::CreateTrimTab() {

@@ -18,19 +18,19 @@ QString Text(const std::string& text) {
 }  // namespace
 
 void TEffectForm::SetBeginClick() {
-    strckbrProcess_->SetSelStart(strckbrProcess_->value());
-    startTimeUs_ = strip_->CurrentTimeUs();
+    strip_.Process->SetSelStart(strip_.Process->value());
+    startTimeUs_ = playback_->CurrentTimeUs();
     sTimePickerStart_->setText(Text(StripTimeText(startTimeUs_)));
     sbtbtnDuraOK_->setEnabled(TrimApplicable(startTimeUs_, endTimeUs_));
-    if (editedItem_) MarkTrimStart(*editedItem_, strckbrProcess_->SelStart());
+    if (editedItem_) MarkTrimStart(*editedItem_, strip_.Process->SelStart());
 }
 
 void TEffectForm::SetEndClick() {
-    strckbrProcess_->SetSelEnd(strckbrProcess_->value());
-    endTimeUs_ = strip_->CurrentTimeUs();
+    strip_.Process->SetSelEnd(strip_.Process->value());
+    endTimeUs_ = playback_->CurrentTimeUs();
     sTimePickerEnd_->setText(Text(StripTimeText(endTimeUs_)));
     sbtbtnDuraOK_->setEnabled(TrimApplicable(startTimeUs_, endTimeUs_));
-    if (editedItem_) MarkTrimEnd(*editedItem_, strckbrProcess_->SelEnd());
+    if (editedItem_) MarkTrimEnd(*editedItem_, strip_.Process->SelEnd());
 }
 
 void TEffectForm::ApplyTrim() {
@@ -40,16 +40,16 @@ void TEffectForm::ApplyTrim() {
 void TEffectForm::ResetTrim() {
     sTimePickerStart_->setText("00:00:00");
     sTimePickerEnd_->setText("00:00:00");
-    strckbrProcess_->SetSelEnd(0);
-    strckbrProcess_->SetSelStart(0);
+    strip_.Process->SetSelEnd(0);
+    strip_.Process->SetSelStart(0);
     startTimeUs_ = endTimeUs_ = 0;
     if (editedItem_) editedItem_->Duration.reset();
     sbtbtnDuraOK_->setEnabled(false);
 }
 
 void TEffectForm::RestoreTrim(const TDurationEft& trim) {
-    strckbrProcess_->SetSelStart(trim.StartPos);
-    strckbrProcess_->SetSelEnd(trim.EndPos);
+    strip_.Process->SetSelStart(trim.StartPos);
+    strip_.Process->SetSelEnd(trim.EndPos);
     sTimePickerStart_->setText(Text(StripTimeText(trim.StartTime)));
     sTimePickerEnd_->setText(Text(StripTimeText(trim.StartTime + trim.Length)));
 }

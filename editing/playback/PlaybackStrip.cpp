@@ -25,6 +25,7 @@ TPlaybackStrip::TPlaybackStrip(const TStripControls& controls, const TStripRules
       hub_(hub),
       images_(ResourceFolder(), "Controls", 11) {
     controls_.PlayPause->setIcon(images_.Icon(kPlayImage));
+    controls_.CanPlay->setIcon(images_.Icon(kPlayImage));
     controls_.Stop->setIcon(images_.Icon(kStopImage));
     controls_.Silent->setIcon(images_.Icon(kSoundImage));
     controls_.Volume->setRange(0, 128);

@@ -1,8 +1,8 @@
 #pragma once
 // The playback strip shared by the effects editor and the preview panel: a player drawing into
 // the strip's video panel, the big play button, play/pause, stop, mute, volume, the seek
-// slider and the time texts. Each window makes and places the controls; the strip runs them
-// by the rules they share, with the differences the window names.
+// slider and the time texts. Each window places the controls; the strip runs them by the
+// rules they share, with the differences the window names.
 
 #include <QObject>
 #include <cstdint>
@@ -12,27 +12,9 @@
 
 #include "FFPlay.h"
 #include "ImageList.h"
+#include "StripControls.h"
 
-class QLabel;
-class QSlider;
-class QToolButton;
-class QWidget;
 class TPfDataAdapter;
-class TPlayerDisplayWidget;
-class TSelectionSlider;
-
-struct TStripControls {
-    TPlayerDisplayWidget* Video = nullptr;
-    QToolButton* CanPlay = nullptr;  // the big play button over the video
-    TSelectionSlider* Process = nullptr;
-    QToolButton* PlayPause = nullptr;
-    QToolButton* Stop = nullptr;
-    QToolButton* Silent = nullptr;
-    QSlider* Volume = nullptr;
-    QLabel* Time = nullptr;
-    QLabel* Duration = nullptr;
-    std::vector<QWidget*> Switched;  // enabled and disabled together
-};
 
 // Where the strips differ.
 struct TStripRules {

@@ -25,13 +25,6 @@ T* Named(T* widget, const char* name, QRect geometry) {
     return widget;
 }
 
-QToolButton* ToolButton(QWidget* parent, const char* name, const char* hint, QRect geometry) {
-    auto* button = Named(new QToolButton(parent), name, geometry);
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    return button;
-}
-
 }  // namespace
 
 TPlayControlFrm::TPlayControlFrm(QWidget* parent, TShellContext& context)
@@ -39,7 +32,7 @@ TPlayControlFrm::TPlayControlFrm(QWidget* parent, TShellContext& context)
     setObjectName("PlayControlFrm");
     setFixedSize(236, 270);
     CreateControls();
-    strip_->CreatePlayer();
+    playback_->CreatePlayer();
     context_.Hub.RegisterItemSlot(1, [this](TMediaInfo* item) { OnItemChanged(item); });
     context_.Ports.Preview = this;
 }
@@ -47,7 +40,7 @@ TPlayControlFrm::TPlayControlFrm(QWidget* parent, TShellContext& context)
 TPlayControlFrm::~TPlayControlFrm() {
     context_.Hub.RegisterItemSlot(1, {});
     if (context_.Ports.Preview == this) context_.Ports.Preview = nullptr;
-    strip_->ReleasePlayer();
+    playback_->ReleasePlayer();
 }
 
 void TPlayControlFrm::CreateControls() {
@@ -61,46 +54,34 @@ void TPlayControlFrm::CreateControls() {
     lblCaption_->setAlignment(Qt::AlignCenter);
     lblCaption_->setStyleSheet("color: white; background: transparent;");
     lblCaption_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    sbtbtnCanPlay_ = ToolButton(spnlPlay_, "sbtbtnCanPlay", "开始播放", {75, 43, 70, 70});
-    sbtbtnCanPlay_->setCursor(Qt::PointingHandCursor);
-    sbtbtnCanPlay_->setIconSize({40, 40});
-    sbtbtnCanPlay_->hide();
-
-    lblTime_ = Named(new QLabel("00:00:00", this), "lblTime", {8, 189, 60, 18});
-    Named(new QLabel("/", this), "lblSlash", {70, 189, 8, 18});
-    lblDuration_ = Named(new QLabel("00:00:00", this), "lblDuration", {80, 189, 60, 18});
-    strckbrProcess_ = Named(new TSelectionSlider(this), "strckbrProcess", {6, 207, 224, 28});
-    btnPlayPause_ = ToolButton(this, "btnPlayPause", "暂停/恢复", {6, 238, 26, 26});
-    btnStop_ = ToolButton(this, "btnStop", "停止播放", {34, 238, 26, 26});
-    btnSilent_ = ToolButton(this, "btnSilent", "静音", {62, 238, 26, 26});
-    strckbrVolumn_ = Named(new QSlider(Qt::Horizontal, this), "strckbrVolumn", {90, 238, 108, 26});
-    strckbrVolumn_->setPageStep(10);
-    strckbrVolumn_->setTickInterval(20);
-    strckbrVolumn_->setTickPosition(QSlider::TicksBelow);
-    btnSnap_ = ToolButton(this, "btnSnap", "视频截图", {204, 238, 26, 26});
+    strip_ = CreateStripControls(this, spnlPlay_,
+                                 {{6, 207, 224, 28},
+                                  {6, 238, 26, 26},
+                                  {34, 238, 26, 26},
+                                  {62, 238, 26, 26},
+                                  {90, 238, 108, 26},
+                                  {8, 189, 60, 18},
+                                  {70, 189, 8, 18},
+                                  {80, 189, 60, 18}});
+    strip_.CanPlay->setCursor(Qt::PointingHandCursor);
+    strip_.Volume->setPageStep(10);
+    strip_.Volume->setTickInterval(20);
+    strip_.Volume->setTickPosition(QSlider::TicksBelow);
+    btnSnap_ = Named(new QToolButton(this), "btnSnap", {204, 238, 26, 26});
+    btnSnap_->setToolTip("视频截图");
+    btnSnap_->setAutoRaise(true);
     btnSnap_->setIcon(TImageList(ResourceFolder(), "Controls", kSnapImage + 1).Icon(kSnapImage));
+    strip_.Switched = {strip_.Process, cbbScreen_, strip_.PlayPause, strip_.Stop,
+                       strip_.Volume,  btnSnap_,   strip_.Silent};
 
-    TStripControls controls;
-    controls.Video = spnlPlay_;
-    controls.CanPlay = sbtbtnCanPlay_;
-    controls.Process = strckbrProcess_;
-    controls.PlayPause = btnPlayPause_;
-    controls.Stop = btnStop_;
-    controls.Silent = btnSilent_;
-    controls.Volume = strckbrVolumn_;
-    controls.Time = lblTime_;
-    controls.Duration = lblDuration_;
-    controls.Switched = {strckbrProcess_, cbbScreen_, btnPlayPause_, btnStop_,
-                         strckbrVolumn_,  btnSnap_,   btnSilent_};
     TStripRules rules;
     rules.TickFrequency = 5;
     rules.LogFileOpen = true;
     rules.EnableOnFileOpen = true;
     rules.PlayPauseEnablesStop = false;
     rules.ChangeComputesTime = false;
-    strip_ = new TPlaybackStrip(controls, rules, context_.Hub, this);
-    sbtbtnCanPlay_->setIcon(btnPlayPause_->icon());
-    strip_->EnableControls(false);
+    playback_ = new TPlaybackStrip(strip_, rules, context_.Hub, this);
+    playback_->EnableControls(false);
 
     connect(cbbScreen_, &QComboBox::currentIndexChanged, this,
             [this](int index) { ScreenChange(index); });
@@ -109,44 +90,44 @@ void TPlayControlFrm::CreateControls() {
 
 void TPlayControlFrm::SetPreviewActive(bool active) {
     if (active) {
-        if (!strip_->Player()) strip_->CreatePlayer();
+        if (!playback_->Player()) playback_->CreatePlayer();
         return;
     }
-    strip_->ReleasePlayer();
-    strip_->ClearVideo();
-    sbtbtnCanPlay_->show();
-    strip_->EnableControls(false);
+    playback_->ReleasePlayer();
+    playback_->ClearVideo();
+    strip_.CanPlay->show();
+    playback_->EnableControls(false);
 }
 
 void TPlayControlFrm::OnItemChanged(TMediaInfo* item) {
-    TZIDudedu* player = strip_->Player();
+    TZIDudedu* player = playback_->Player();
     if (!item) {
         if (player) player->Stop(true);
-        strip_->ClearVideo();
-        sbtbtnCanPlay_->hide();
+        playback_->ClearVideo();
+        strip_.CanPlay->hide();
         lblCaption_->setText("无视频");
-        strip_->EnableControls(false);
-        strip_->SetFile({});
+        playback_->EnableControls(false);
+        playback_->SetFile({});
         return;
     }
     if (player && player->PlayState() != psEnd) {
         player->Stop(true);
-        strip_->ClearVideo();
-        strip_->EnableControls(false);
-        strckbrProcess_->setValue(0);
+        playback_->ClearVideo();
+        playback_->EnableControls(false);
+        strip_.Process->setValue(0);
     }
-    sbtbtnCanPlay_->show();
+    strip_.CanPlay->show();
     lblCaption_->clear();
-    strip_->SetFile(item->SourcePath);
+    playback_->SetFile(item->SourcePath);
 }
 
 void TPlayControlFrm::ScreenChange(int index) {
-    if (index >= 0 && index < int(std::size(kScreenChoices)) && strip_->Player())
-        strip_->Player()->SetAspectRatio(kScreenChoices[index].AspectRatio);
+    if (index >= 0 && index < int(std::size(kScreenChoices)) && playback_->Player())
+        playback_->Player()->SetAspectRatio(kScreenChoices[index].AspectRatio);
 }
 
 void TPlayControlFrm::SnapClick() {
-    TZIDudedu* player = strip_->Player();
+    TZIDudedu* player = playback_->Player();
     if (!player) return;
     const TBitmap& picture = player->CurrentFrame();
     if (picture.Width <= 0) return;

@@ -5,15 +5,14 @@
 #include <QWidget>
 #include <string>
 
+#include "StripControls.h"
 #include "ViewPorts.h"
 
 class QComboBox;
 class QLabel;
-class QSlider;
 class QToolButton;
 class TPlaybackStrip;
 class TPlayerDisplayWidget;
-class TSelectionSlider;
 struct TMediaInfo;
 struct TShellContext;
 
@@ -36,7 +35,7 @@ class TPlayControlFrm : public QWidget, public TPreviewPort {
 
     void SetPreviewActive(bool active) override;
     void OnItemChanged(TMediaInfo* item);
-    TPlaybackStrip& Strip() { return *strip_; }
+    TPlaybackStrip& Strip() { return *playback_; }
 
   private:
     void CreateControls();
@@ -44,17 +43,10 @@ class TPlayControlFrm : public QWidget, public TPreviewPort {
     void SnapClick();
 
     TShellContext& context_;
-    TPlaybackStrip* strip_ = nullptr;
+    TPlaybackStrip* playback_ = nullptr;
+    TStripControls strip_;
     QComboBox* cbbScreen_ = nullptr;
     TPlayerDisplayWidget* spnlPlay_ = nullptr;
     QLabel* lblCaption_ = nullptr;
-    QToolButton* sbtbtnCanPlay_ = nullptr;
-    QLabel* lblTime_ = nullptr;
-    QLabel* lblDuration_ = nullptr;
-    TSelectionSlider* strckbrProcess_ = nullptr;
-    QToolButton* btnPlayPause_ = nullptr;
-    QToolButton* btnStop_ = nullptr;
-    QToolButton* btnSilent_ = nullptr;
-    QSlider* strckbrVolumn_ = nullptr;
     QToolButton* btnSnap_ = nullptr;
 };

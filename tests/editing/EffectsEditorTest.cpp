@@ -6,7 +6,6 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -16,26 +15,12 @@
 
 #include "ConversionSettings.h"
 #include "FMEffects.h"
+#include "MouseDrag.h"
 #include "PlaybackStrip.h"
 #include "SelectionSlider.h"
 #include "TaskListSupport.h"
 
-namespace {
-
-void Send(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
-          Qt::MouseButtons held) {
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-// Presses the left button at `from` on the widget, moves to `to` and lets go.
-void Drag(QWidget* widget, QPoint from, QPoint to) {
-    Send(widget, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    Send(widget, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    Send(widget, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class EffectsEditorTest : public QObject {
     Q_OBJECT
@@ -171,7 +156,7 @@ class EffectsEditorTest : public QObject {
         auto editor = OpenEditor();
         Find<QLineEdit>(editor.get(), "editWMContent")->setText("   ");
         QVERIFY(!Find<QPushButton>(editor.get(), "sbtbtnWMOK")->isEnabled());
-        Drag(Find<QWidget>(editor.get(), "pbPreview"), {100, 100}, {120, 110});
+        DragMouse(Find<QWidget>(editor.get(), "pbPreview"), {100, 100}, {120, 110});
         Click(editor.get(), "btnAllEffect");
         QVERIFY(!item_.Watermark);
         QVERIFY(item_.Crop && item_.Crop->Applied);
@@ -183,13 +168,13 @@ class EffectsEditorTest : public QObject {
         auto* frame = Find<QWidget>(editor.get(), "pbPreview");
         auto* apply = Find<QPushButton>(editor.get(), "sbtbtnMarOK");
         // Hovering over a handle before the first press keeps the cursor.
-        Send(frame, QEvent::MouseMove, {2, 2}, Qt::NoButton, Qt::NoButton);
+        SendMouse(frame, QEvent::MouseMove, {2, 2}, Qt::NoButton, Qt::NoButton);
         QCOMPARE(frame->cursor().shape(), Qt::ArrowCursor);
 
-        Drag(frame, {2, 2}, {36, 28});        // top-left corner in
-        Drag(frame, {309, 232}, {275, 206});  // then the bottom-right corner of that frame
+        DragMouse(frame, {2, 2}, {36, 28});        // top-left corner in
+        DragMouse(frame, {309, 232}, {275, 206});  // then the bottom-right corner of that frame
         QCOMPARE(frame->geometry(), QRect(34, 26, 277, 208));
-        Send(frame, QEvent::MouseMove, {274, 2}, Qt::NoButton, Qt::NoButton);
+        SendMouse(frame, QEvent::MouseMove, {274, 2}, Qt::NoButton, Qt::NoButton);
         QCOMPARE(frame->cursor().shape(), Qt::SizeBDiagCursor);  // the top-right corner
         QCOMPARE(Find<QWidget>(editor.get(), "spnlhideTop")->height(), 26);
         QCOMPARE(Find<QWidget>(editor.get(), "spnlhideLeft")->width(), 34);
@@ -212,8 +197,8 @@ class EffectsEditorTest : public QObject {
         QCOMPARE(frame->geometry(), QRect(0, 0, 345, 260));
         QVERIFY(!Find<QWidget>(editor.get(), "spnlhideTop")->isVisible());
         // A right click moves nothing but shows the margins again.
-        Send(frame, QEvent::MouseButtonPress, {50, 50}, Qt::RightButton, Qt::RightButton);
-        Send(frame, QEvent::MouseButtonRelease, {50, 50}, Qt::RightButton, Qt::NoButton);
+        SendMouse(frame, QEvent::MouseButtonPress, {50, 50}, Qt::RightButton, Qt::RightButton);
+        SendMouse(frame, QEvent::MouseButtonRelease, {50, 50}, Qt::RightButton, Qt::NoButton);
         QCOMPARE(Find<QLineEdit>(editor.get(), "editTop")->text(), "0");
         QVERIFY(apply->isEnabled());
     }

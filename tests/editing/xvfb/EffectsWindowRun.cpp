@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -18,6 +17,7 @@
 #include "FMEffects.h"
 #include "FMMain.h"
 #include "FRMVideoList.h"
+#include "MouseDrag.h"
 #include "PlayerDisplayWidget.h"
 #include "SelectionSlider.h"
 #include "TaskListSupport.h"
@@ -28,19 +28,6 @@ namespace {
 void SaveScreenshot(QWidget& widget, const QString& name) {
     QDir().mkpath(TEST_ARTIFACTS_DIR);
     widget.grab().save(QString(TEST_ARTIFACTS_DIR) + "/" + name);
-}
-
-void Send(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
-          Qt::MouseButtons held) {
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-void Drag(QWidget* widget, QPoint from, QPoint to) {
-    Send(widget, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    Send(widget, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-    Send(widget, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    Send(widget, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
 // Waits for the condition while the event loop runs; false when it never held.
@@ -58,19 +45,6 @@ bool ShowsPicture(TPlayerDisplayWidget* video) {
     const QImage picture = video->Picture();
     return !picture.isNull() &&
            picture.pixelColor(picture.width() / 8, picture.height() / 2).red() > 200;
-}
-
-// Bright pixels in a band of the first picture of a file, given as shares of its size.
-int BrightPixels(const TBitmap& picture, QRectF band) {
-    const QRect area(int(band.x() * picture.Width), int(band.y() * picture.Height),
-                     int(band.width() * picture.Width), int(band.height() * picture.Height));
-    int bright = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const uint8_t* p = picture.ScanLine(y) + x * 3;
-            bright += p[0] > 180 && p[1] > 180 && p[2] > 180;
-        }
-    return bright;
 }
 
 }  // namespace
@@ -106,8 +80,8 @@ class EffectsWindowRun : public QObject {
         auto* tabs = editor->findChild<QTabWidget*>("lTSPageEffect");
         tabs->setCurrentIndex(1);
         auto* frame = editor->findChild<QWidget*>("pbPreview");
-        Drag(frame, {2, 2}, {36, 28});
-        Drag(frame, {309, 232}, {275, 206});
+        DragMouse(frame, {2, 2}, {36, 28});
+        DragMouse(frame, {309, 232}, {275, 206});
         if (frame->geometry() != QRect(34, 26, 277, 208)) return fail("the frame missed its place");
         QTest::qWait(100);
         SaveScreenshot(*editor, "effects-margins.png");

@@ -1,5 +1,6 @@
 #include "TaskListSupport.h"
 
+#include <QRect>
 #include <QtGlobal>
 #include <filesystem>
 
@@ -34,4 +35,16 @@ std::string MediaFile(const std::string& name, double seconds, int width, int he
     const std::string path = GeneratedFile(name, spec, error);
     if (path.empty()) qFatal("cannot make %s: %s", name.c_str(), error.c_str());
     return path;
+}
+
+int BrightPixels(const TBitmap& picture, QRectF band) {
+    const QRect area(int(band.x() * picture.Width), int(band.y() * picture.Height),
+                     int(band.width() * picture.Width), int(band.height() * picture.Height));
+    int bright = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const uint8_t* p = picture.ScanLine(y) + x * 3;
+            bright += p[0] > 180 && p[1] > 180 && p[2] > 180;
+        }
+    return bright;
 }

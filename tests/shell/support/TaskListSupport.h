@@ -2,10 +2,12 @@
 // What the task list's tests share: a shell context on the shipped catalog with the log box's
 // lines kept, and generated Matroska files.
 
+#include <QRectF>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "FrameBitmap.h"
 #include "MainActions.h"
 #include "PfDataAdapter.h"
 #include "QtDispatcher.h"
@@ -33,3 +35,6 @@ const TProfile* FindProfile(const TPfDataAdapter& hub, const std::string& unique
 
 // A generated Matroska file in the test folder; stops the test program when it cannot be made.
 std::string MediaFile(const std::string& name, double seconds, int width = 320, int height = 180);
+
+// Pixels bright in all three colours in a band of a 24-bit picture, given as shares of its size.
+int BrightPixels(const TBitmap& picture, QRectF band);

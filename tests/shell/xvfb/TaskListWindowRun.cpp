@@ -47,15 +47,7 @@ int BrightPixels(const std::string& path, QRectF band) {
     TFFDecoder probe;
     TBitmap picture;
     if (!probe.LoadFile(path) || !probe.Decode(-1) || !probe.CopyToBitmap(picture)) return -1;
-    const QRect area(int(band.x() * picture.Width), int(band.y() * picture.Height),
-                     int(band.width() * picture.Width), int(band.height() * picture.Height));
-    int bright = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const uint8_t* p = picture.ScanLine(y) + x * 3;
-            bright += p[0] > 180 && p[1] > 180 && p[2] > 180;
-        }
-    return bright;
+    return BrightPixels(picture, band);
 }
 
 }  // namespace

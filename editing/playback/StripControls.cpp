@@ -1,0 +1,45 @@
+#include "StripControls.h"
+
+#include <QLabel>
+#include <QSlider>
+#include <QToolButton>
+
+#include "PlayerDisplayWidget.h"
+#include "SelectionSlider.h"
+
+namespace {
+
+template <typename T>
+T* Named(T* widget, const char* name, QRect geometry) {
+    widget->setObjectName(name);
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QToolButton* ToolButton(QWidget* parent, const char* name, const char* hint, QRect geometry) {
+    auto* button = Named(new QToolButton(parent), name, geometry);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    return button;
+}
+
+}  // namespace
+
+TStripControls CreateStripControls(QWidget* window, TPlayerDisplayWidget* video,
+                                   const TStripLayout& layout) {
+    TStripControls controls;
+    controls.Video = video;
+    const QRect canPlay((video->width() - 70) / 2, (video->height() - 70) / 2, 70, 70);
+    controls.CanPlay = ToolButton(video, "sbtbtnCanPlay", "开始播放", canPlay);
+    controls.CanPlay->setIconSize({40, 40});
+    controls.CanPlay->hide();
+    controls.Process = Named(new TSelectionSlider(window), "strckbrProcess", layout.Process);
+    controls.PlayPause = ToolButton(window, "btnPlayPause", "暂停/恢复", layout.PlayPause);
+    controls.Stop = ToolButton(window, "btnStop", "停止播放", layout.Stop);
+    controls.Silent = ToolButton(window, "btnSilent", "静音", layout.Silent);
+    controls.Volume = Named(new QSlider(Qt::Horizontal, window), "strckbrVolumn", layout.Volume);
+    controls.Time = Named(new QLabel("00:00:00", window), "lblTime", layout.Time);
+    Named(new QLabel("/", window), "lblSlash", layout.Slash);
+    controls.Duration = Named(new QLabel("00:00:00", window), "lblDuration", layout.Duration);
+    return controls;
+}
