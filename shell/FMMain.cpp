@@ -1,6 +1,7 @@
 #include "FMMain.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -41,7 +42,7 @@ TMainApp::TMainApp(const std::string& startFolder, TMainViewFactory& factory,
                    TShellDialogs& dialogs)
     : factory_(factory) {
     setObjectName("MainApp");
-    setWindowTitle(kProgramTitle);
+    setWindowTitle(ProgramTitle());
     setFixedSize(kClientWidth, kClientHeight);
     hub_ = std::make_unique<TPfDataAdapter>(startFolder, [](const std::string& error) {
         ShowError(nullptr, QString::fromStdString(error));
@@ -111,7 +112,9 @@ void TMainApp::CreateViews() {
 void TMainApp::closeEvent(QCloseEvent* event) {
     if (context_->Converting()) {
         event->ignore();
-        ShowInformation(this, "确认所有转换停止后关闭窗体!\r\n请停止所有转换中的任务然后重试.");
+        ShowInformation(
+            this, QCoreApplication::translate(
+                      "Window", "确认所有转换停止后关闭窗体!\r\n请停止所有转换中的任务然后重试."));
         return;
     }
     if (context_->Ports.Preview) context_->Ports.Preview->SetPreviewActive(false);

@@ -1,5 +1,6 @@
 #include "FRMCtrlPanel.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
@@ -12,6 +13,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "CatalogText.h"
 #include "MainActions.h"
 #include "Messages.h"
 #include "OutputFolderSetting.h"
@@ -22,13 +24,13 @@
 namespace {
 
 constexpr int kWidth = 486, kHeight = 116, kOutputFolderLength = 255;
-constexpr char kBadFolder[] = "路径不存在或发生错误!";
+constexpr char kBadFolder[] = QT_TRANSLATE_NOOP("Window", "路径不存在或发生错误!");
 
 bool IsFolder(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
-QLabel* Label(QWidget* parent, const char* name, const char* text) {
+QLabel* Label(QWidget* parent, const char* name, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     return label;
@@ -50,7 +52,7 @@ TCtrlPanelFrm::TCtrlPanelFrm(QWidget* parent, TShellContext& context)
     btnOpenCvtWnd = new QToolButton(this);
     btnOpenCvtWnd->setObjectName("btnOpenCvtWnd");
     btnOpenCvtWnd->setIcon(images_.Icon(0));
-    btnOpenCvtWnd->setToolTip("选择转换方案");
+    btnOpenCvtWnd->setToolTip(QCoreApplication::translate("Window", "选择转换方案"));
 
     edtOutputBro = new QLineEdit(this);
     edtOutputBro->setObjectName("edtOutputBro");
@@ -58,11 +60,12 @@ TCtrlPanelFrm::TCtrlPanelFrm(QWidget* parent, TShellContext& context)
     btnOutputBrowse = new QToolButton(this);
     btnOutputBrowse->setObjectName("btnOutputBrowse");
     btnOutputBrowse->setText("...");
-    btnOutputOpen = new QPushButton(images_.Icon(1), "打开", this);
+    btnOutputOpen =
+        new QPushButton(images_.Icon(1), QCoreApplication::translate("Window", "打开"), this);
     btnOutputOpen->setObjectName("btnOutputOpen");
-    btnOutputOpen->setToolTip("打开输出文件目录");
+    btnOutputOpen->setToolTip(QCoreApplication::translate("Window", "打开输出文件目录"));
 
-    mmoLog = new QPlainTextEdit("系统操作日志", this);
+    mmoLog = new QPlainTextEdit(QCoreApplication::translate("Window", "系统操作日志"), this);
     mmoLog->setObjectName("mmoLog");
     mmoLog->setReadOnly(true);
     // One line high: it shows the newest line; the wheel scrolls back.
@@ -73,10 +76,14 @@ TCtrlPanelFrm::TCtrlPanelFrm(QWidget* parent, TShellContext& context)
     grid->setContentsMargins(8, 6, 8, 6);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(6);
-    grid->addWidget(Label(this, "lblProfileTitle", "选择转换方案:"), 0, 0);
+    grid->addWidget(
+        Label(this, "lblProfileTitle", QCoreApplication::translate("Window", "选择转换方案:")), 0,
+        0);
     grid->addWidget(edtProfileName, 0, 1, 1, 2);
     grid->addWidget(btnOpenCvtWnd, 0, 3);
-    grid->addWidget(Label(this, "lblOutputTitle", "输出文件目录:"), 1, 0);
+    grid->addWidget(
+        Label(this, "lblOutputTitle", QCoreApplication::translate("Window", "输出文件目录:")), 1,
+        0);
     grid->addWidget(edtOutputBro, 1, 1);
     grid->addWidget(btnOutputBrowse, 1, 2);
     grid->addWidget(btnOutputOpen, 1, 3);
@@ -113,7 +120,7 @@ void TCtrlPanelFrm::TakeRememberedFolder() {
     if (remembered.isEmpty()) return;
     // Gone since the last run (removed, or on a drive not mounted now): the default stays.
     if (!IsFolder(remembered)) {
-        ShowInformation(this, kBadFolder);
+        ShowInformation(this, QCoreApplication::translate("Window", kBadFolder));
         return;
     }
     context_.Hub.SetOutputFolder(remembered.toStdString());
@@ -122,20 +129,22 @@ void TCtrlPanelFrm::TakeRememberedFolder() {
 void TCtrlPanelFrm::MakeOutputFolder() {
     // A first start may lack the documents folder too: every missing level is made.
     const QString output = QString::fromStdString(context_.Hub.OutputFolder());
-    if (!IsFolder(output) && !QDir().mkpath(output)) ShowInformation(this, kBadFolder);
+    if (!IsFolder(output) && !QDir().mkpath(output))
+        ShowInformation(this, QCoreApplication::translate("Window", kBadFolder));
 }
 
 void TCtrlPanelFrm::ShowProfileName(const TProfile* profile) {
-    edtProfileName->setText(profile ? QString::fromStdString(profile->FullName) : QString());
+    edtProfileName->setText(profile ? QString::fromStdString(CatalogName(profile->FullName))
+                                    : QString());
 }
 
 void TCtrlPanelFrm::ShowItemProfile(const TMediaInfo* item) {
     if (!item)
         edtProfileName->clear();
     else if (item->Profile)
-        edtProfileName->setText(QString::fromStdString(item->Profile->FullName));
+        edtProfileName->setText(QString::fromStdString(CatalogName(item->Profile->FullName)));
     else
-        edtProfileName->setText("请为媒体文件选择转换方案");
+        edtProfileName->setText(QCoreApplication::translate("Window", "请为媒体文件选择转换方案"));
 }
 
 bool TCtrlPanelFrm::eventFilter(QObject* watched, QEvent* event) {
@@ -157,7 +166,7 @@ void TCtrlPanelFrm::TakeOutputFolder(const QString& folder) {
     }
     // Put back first: the message box takes the focus, which ends the editing again.
     edtOutputBro->setText(QString::fromStdString(context_.Hub.OutputFolder()));
-    ShowInformation(this, kBadFolder);
+    ShowInformation(this, QCoreApplication::translate("Window", kBadFolder));
 }
 
 void TCtrlPanelFrm::BrowseOutputFolder() {
@@ -169,7 +178,7 @@ void TCtrlPanelFrm::BrowseOutputFolder() {
 void TCtrlPanelFrm::OpenOutputFolder() {
     const QString folder = edtOutputBro->text();
     if (!IsFolder(folder)) {
-        ShowInformation(this, kBadFolder);
+        ShowInformation(this, QCoreApplication::translate("Window", kBadFolder));
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));

@@ -1,5 +1,6 @@
 #include "FRMToolBar.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -49,10 +50,13 @@ QWidget* InfoPanel(QWidget* parent) {
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(16, 8, 4, 8);
     layout->setSpacing(4);
-    auto* thanks = new QLabel("非常感谢您使用Brevolt系列视频转换软件!", panel);
+    auto* thanks = new QLabel(
+        QCoreApplication::translate("Window", "非常感谢您使用Brevolt系列视频转换软件!"), panel);
     thanks->setObjectName("lblThanks");
     auto* tip =
-        new QLabel("小提示：按住[Ctrl]或[Shift]可同时选中多个文件进行批量设置和转换", panel);
+        new QLabel(QCoreApplication::translate(
+                       "Window", "小提示：按住[Ctrl]或[Shift]可同时选中多个文件进行批量设置和转换"),
+                   panel);
     tip->setObjectName("lblTip");
     layout->addWidget(thanks);
     layout->addWidget(tip);

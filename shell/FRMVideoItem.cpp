@@ -1,5 +1,6 @@
 #include "FRMVideoItem.h"
 
+#include <QCoreApplication>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -8,6 +9,7 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "CatalogText.h"
 #include "FileProber.h"
 #include "Messages.h"
 #include "UnitTools.h"
@@ -59,7 +61,9 @@ void TVidoeItemFrm::CreateControls(const TRowArtwork& artwork) {
     spnlVideoItem_->setObjectName("spnlVideoItem");
     QWidget* panel = spnlVideoItem_;
 
-    btnPopupEffect_ = MakeButton(panel, "btnPopupEffect", "编辑特效", effectEdit_, 20);
+    btnPopupEffect_ =
+        MakeButton(panel, "btnPopupEffect", QCoreApplication::translate("Window", "编辑特效"),
+                   effectEdit_, 20);
     spnlImgBorder_ = new QFrame(panel);
     spnlImgBorder_->setObjectName("spnlImgBorder");
     spnlImgBorder_->setFrameShape(QFrame::Box);
@@ -68,32 +72,37 @@ void TVidoeItemFrm::CreateControls(const TRowArtwork& artwork) {
     imgSlit_->setObjectName("imgSlit");
     imgSlit_->setGeometry(QRect(QPoint(1, 1), kThumbnailSize));
     imgSlit_->setCursor(Qt::PointingHandCursor);
-    imgSlit_->setToolTip("点击查看媒体信息");
+    imgSlit_->setToolTip(QCoreApplication::translate("Window", "点击查看媒体信息"));
 
-    lblSourceName_ = MakeLabel(panel, "lblSourceName", "未知");
+    lblSourceName_ =
+        MakeLabel(panel, "lblSourceName", QCoreApplication::translate("Window", "未知"));
     sprgrsbrCvt_ = new QProgressBar(panel);
     sprgrsbrCvt_->setObjectName("sprgrsbrCvt");
     sprgrsbrCvt_->setRange(0, 100);
     sprgrsbrCvt_->setFormat("%p%");
     sprgrsbrCvt_->setAlignment(Qt::AlignCenter);
     sprgrsbrCvt_->hide();
-    lblExt_ = MakeLabel(panel, "lblExt", "未知");
-    lblLength_ = MakeLabel(panel, "lblLength", "[未知]");
+    lblExt_ = MakeLabel(panel, "lblExt", QCoreApplication::translate("Window", "未知"));
+    lblLength_ = MakeLabel(panel, "lblLength", QCoreApplication::translate("Window", "[未知]"));
     imgProfile_ = new QLabel(panel);
     imgProfile_->setObjectName("imgProfile");
     imgProfile_->resize(42, 42);
     imgProfile_->setPixmap(artwork.Profile);
     imgProfile_->setScaledContents(true);
     imgProfile_->setCursor(Qt::PointingHandCursor);
-    imgProfile_->setToolTip("选择转换方案");
-    lblProfileName_ = MakeLabel(panel, "lblProfileName", "请选择转换方案");
+    imgProfile_->setToolTip(QCoreApplication::translate("Window", "选择转换方案"));
+    lblProfileName_ =
+        MakeLabel(panel, "lblProfileName", QCoreApplication::translate("Window", "请选择转换方案"));
     lblProfileName_->setWordWrap(true);
-    lblSize_C_ = MakeLabel(panel, "lblSize_C", "未知");
-    lblStatu_ = MakeLabel(panel, "lblStatu", "未转换");
+    lblSize_C_ = MakeLabel(panel, "lblSize_C", QCoreApplication::translate("Window", "未知"));
+    lblStatu_ = MakeLabel(panel, "lblStatu", QCoreApplication::translate("Window", "未转换"));
 
-    btnUp_ = MakeButton(this, "btnUp", "上移", artwork.MoveUp, kButtonSize);
-    btnDown_ = MakeButton(this, "btnDown", "下移", artwork.MoveDown, kButtonSize);
-    btnDel_ = MakeButton(this, "btnDel", "移除", artwork.Remove, kButtonSize);
+    btnUp_ = MakeButton(this, "btnUp", QCoreApplication::translate("Window", "上移"),
+                        artwork.MoveUp, kButtonSize);
+    btnDown_ = MakeButton(this, "btnDown", QCoreApplication::translate("Window", "下移"),
+                          artwork.MoveDown, kButtonSize);
+    btnDel_ = MakeButton(this, "btnDel", QCoreApplication::translate("Window", "移除"),
+                         artwork.Remove, kButtonSize);
     ShowHoverButtons(false);
 
     connect(btnDel_, &QToolButton::clicked, this, [this] { emit RemoveClicked(this); });
@@ -155,8 +164,8 @@ void TVidoeItemFrm::AttachProbe(const TProbedFile& probe) {
 
 void TVidoeItemFrm::ApplyProfile(const TProfile& profile) {
     const std::string size = ::ApplyProfile(info_, choices_, profile, sourceDuration_);
-    imgProfile_->setToolTip(Text(profile.FullName + "\r\n" + profile.Description));
-    lblProfileName_->setText(Text(profile.FullName));
+    imgProfile_->setToolTip(Text(CatalogName(profile.FullName) + "\r\n" + profile.Description));
+    lblProfileName_->setText(Text(CatalogName(profile.FullName)));
     lblSize_C_->setText(Text(size));
 }
 
@@ -167,26 +176,26 @@ void TVidoeItemFrm::UpdateSizeEstimate() {
 void TVidoeItemFrm::ShowStatus(int code, int percent) {
     switch (code) {
         case 0:
-            lblStatu_->setText("转换完成");
+            lblStatu_->setText(QCoreApplication::translate("Window", "转换完成"));
             sprgrsbrCvt_->hide();
             imgProfile_->setEnabled(true);
             info_.Converting = false;
             break;
         case 1:
-            lblStatu_->setText("转换中...");
+            lblStatu_->setText(QCoreApplication::translate("Window", "转换中..."));
             sprgrsbrCvt_->setValue(percent);
             sprgrsbrCvt_->show();
             imgProfile_->setEnabled(false);
             info_.Converting = true;
             break;
         case 2:
-            lblStatu_->setText("暂停中");
+            lblStatu_->setText(QCoreApplication::translate("Window", "暂停中"));
             break;
         case 3:
-            lblStatu_->setText("转换中...");
+            lblStatu_->setText(QCoreApplication::translate("Window", "转换中..."));
             break;
         case 4:
-            lblStatu_->setText("已终止");
+            lblStatu_->setText(QCoreApplication::translate("Window", "已终止"));
             sprgrsbrCvt_->setValue(0);
             sprgrsbrCvt_->hide();
             imgProfile_->setEnabled(true);
@@ -194,12 +203,12 @@ void TVidoeItemFrm::ShowStatus(int code, int percent) {
             info_.StopRequested = false;
             break;
         case 5:
-            lblStatu_->setText("正在终止...");
+            lblStatu_->setText(QCoreApplication::translate("Window", "正在终止..."));
             sprgrsbrCvt_->setValue(0);
             sprgrsbrCvt_->hide();
             break;
         default:
-            ShowInformation(this, "发生错误!");
+            ShowInformation(this, QCoreApplication::translate("Window", "发生错误!"));
             return;
     }
     if (code != 1) ShowRemainingTime(-1);
@@ -212,7 +221,7 @@ void TVidoeItemFrm::ShowRemainingTime(int64_t microseconds) {
         return;
     }
     const QString left = Text(TPFTools::TimeText(microseconds).substr(0, 8));
-    sprgrsbrCvt_->setFormat("%p%  剩余 " + left);
+    sprgrsbrCvt_->setFormat(QCoreApplication::translate("Window", "%p%  剩余 ") + left);
 }
 
 void TVidoeItemFrm::SetHighlight(bool selected) {
@@ -224,7 +233,8 @@ void TVidoeItemFrm::SetHighlight(bool selected) {
 
 void TVidoeItemFrm::ShowEffectButton(bool hasEffects) {
     btnPopupEffect_->setIcon(hasEffects ? effectView_ : effectEdit_);
-    btnPopupEffect_->setToolTip(hasEffects ? "查看特效" : "编辑特效");
+    btnPopupEffect_->setToolTip(hasEffects ? QCoreApplication::translate("Window", "查看特效")
+                                           : QCoreApplication::translate("Window", "编辑特效"));
 }
 
 TInputOptions TVidoeItemFrm::BuildInputOptions() const {

@@ -1,5 +1,6 @@
 #include "FRMVideoList.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -68,8 +69,13 @@ void TVideoListFrm::CreateControls() {
     layout->setSpacing(0);
 
     auto* model = new QStandardItemModel(0, 7, this);
-    model->setHorizontalHeaderLabels(
-        {" 预览", "文件名称", "格式", "总计时长", "转换方案", "输出大小", "状态"});
+    model->setHorizontalHeaderLabels({QCoreApplication::translate("Window", " 预览"),
+                                      QCoreApplication::translate("Window", "文件名称"),
+                                      QCoreApplication::translate("Window", "格式"),
+                                      QCoreApplication::translate("Window", "总计时长"),
+                                      QCoreApplication::translate("Window", "转换方案"),
+                                      QCoreApplication::translate("Window", "输出大小"),
+                                      QCoreApplication::translate("Window", "状态")});
     shdrcntrlHeader_ = new QHeaderView(Qt::Horizontal, this);
     shdrcntrlHeader_->setObjectName("shdrcntrlHeader");
     shdrcntrlHeader_->setModel(model);

@@ -2,6 +2,7 @@
 // probed on a worker and becomes a row when it is a Matroska file; the window keeps answering
 // meanwhile.
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -65,7 +66,10 @@ void TVideoListFrm::AddProbed(TProbedFile& file) {
 void TVideoListFrm::FinishAdding() {
     if (addTotal_ > 1)
         context_.Hub.LogLine(
-            QString("已添加 %1 个文件 (共 %2 个)").arg(addAccepted_).arg(addTotal_).toStdString());
+            QString(QCoreApplication::translate("Window", "已添加 %1 个文件 (共 %2 个)"))
+                .arg(addAccepted_)
+                .arg(addTotal_)
+                .toStdString());
     addTotal_ = addDone_ = addAccepted_ = 0;
     LayOutFrom(0);
     imgGuideInfo_->hide();
@@ -78,7 +82,10 @@ void TVideoListFrm::ShowAddProgress() {
         lblAddProgress_->hide();
         return;
     }
-    lblAddProgress_->setText(QString(" 正在添加文件 %1 / %2 ...").arg(addDone_).arg(addTotal_));
+    lblAddProgress_->setText(
+        QString(QCoreApplication::translate("Window", " 正在添加文件 %1 / %2 ..."))
+            .arg(addDone_)
+            .arg(addTotal_));
     lblAddProgress_->show();
 }
 

@@ -1,5 +1,6 @@
 // TVideoListFrm: converting the selected rows, their progress and their end.
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <thread>
 
@@ -71,7 +72,7 @@ bool TVideoListFrm::QueueTask(TVidoeItemFrm* row) {
 void TVideoListFrm::StartConversion() {
     if (converting_) return;  // the last start has not ended yet
     if (encoder_.Working()) {
-        ShowWarning(this, "转换中的任务尚未结束,请稍后再试");
+        ShowWarning(this, QCoreApplication::translate("Window", "转换中的任务尚未结束,请稍后再试"));
         return;
     }
     for (const std::string& key : selection_.Keys()) {
@@ -148,11 +149,13 @@ void TVideoListFrm::OnAllTasksEnded() {
     encoder_.ClearTasks();
     watermarks_.clear();
     pauseClock_.invalidate();
-    context_.Hub.LogLine(QString("全部任务已结束: %1 个文件转换完成, %2 个失败, %3 个已终止")
-                             .arg(completedCount_)
-                             .arg(failedCount_)
-                             .arg(stoppedCount_)
-                             .toStdString());
+    context_.Hub.LogLine(
+        QString(QCoreApplication::translate(
+                    "Window", "全部任务已结束: %1 个文件转换完成, %2 个失败, %3 个已终止"))
+            .arg(completedCount_)
+            .arg(failedCount_)
+            .arg(stoppedCount_)
+            .toStdString());
 }
 
 void TVideoListFrm::PauseResume(int code) {

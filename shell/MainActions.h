@@ -37,7 +37,7 @@ class TMainActions : public QObject {
     static constexpr int kImageCount = 11;
 
   private:
-    QAction* Make(const char* name, const char* hint, int image, bool enabled);
+    QAction* Make(const char* name, const QString& hint, int image, bool enabled);
 
     TImageList images_;
 };

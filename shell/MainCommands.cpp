@@ -1,6 +1,7 @@
 #include "MainCommands.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 #include "MainActions.h"
 #include "MediaFileFilter.h"
@@ -122,7 +123,8 @@ void TMainCommands::PauseOrResume() {
 }
 
 void TMainCommands::Stop() {
-    if (!AskYesNo(window_, "确定要停止所有转换中的任务吗?")) return;
+    if (!AskYesNo(window_, QCoreApplication::translate("Window", "确定要停止所有转换中的任务吗?")))
+        return;
     context_.Actions.actConvert->setEnabled(false);
     context_.Actions.actCvtPause->setEnabled(false);
     context_.Actions.actCvtStop->setEnabled(false);

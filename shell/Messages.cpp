@@ -1,22 +1,27 @@
 #include "Messages.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
-const char kProgramTitle[] = "BrevoltMKV视频转换器1.2.1";
+const char kProgramTitle[] = QT_TRANSLATE_NOOP("Window", "BrevoltMKV视频转换器1.2.1");
+
+QString ProgramTitle() {
+    return QCoreApplication::translate("Window", kProgramTitle);
+}
 
 void ShowInformation(QWidget* owner, const QString& text) {
-    QMessageBox::information(owner, kProgramTitle, text);
+    QMessageBox::information(owner, ProgramTitle(), text);
 }
 
 void ShowWarning(QWidget* owner, const QString& text) {
-    QMessageBox::warning(owner, kProgramTitle, text);
+    QMessageBox::warning(owner, ProgramTitle(), text);
 }
 
 void ShowError(QWidget* owner, const QString& text) {
-    QMessageBox::critical(owner, kProgramTitle, text);
+    QMessageBox::critical(owner, ProgramTitle(), text);
 }
 
 bool AskYesNo(QWidget* owner, const QString& text) {
-    return QMessageBox::question(owner, kProgramTitle, text, QMessageBox::Yes | QMessageBox::No) ==
+    return QMessageBox::question(owner, ProgramTitle(), text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }

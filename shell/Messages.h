@@ -6,6 +6,8 @@
 class QWidget;
 
 extern const char kProgramTitle[];
+// The title in the window's language.
+QString ProgramTitle();
 
 void ShowInformation(QWidget* owner, const QString& text);
 void ShowWarning(QWidget* owner, const QString& text);

@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QIcon>
 #include <QTimer>
+#include <QTranslator>
 #include <exception>
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include "Skin.h"
 #include "StartupTiming.h"
 #include "UiFonts.h"
+#include "UiLanguage.h"
 #include "ViewPorts.h"
 #include "WindowArguments.h"
 #include "WindowViews.h"
@@ -36,6 +38,11 @@ void Pause(int milliseconds) {
 // Everything of the window lives here, so that leaving it, by the end of the loop or by a
 // fault, closes the window and stops the conversions.
 int RunWindow(QApplication& application) {
+    // The texts are written in Chinese; any other language reads the English translation.
+    QTranslator english;
+    if (!ChineseLanguage() &&
+        english.load(QString::fromStdString(DataFolder()) + "translations/mkvconverter_en.qm"))
+        application.installTranslator(&english);
     InstallUiFonts(application);
     // The launcher entry's name ties the window to its entry and icon on the desktop.
     QGuiApplication::setDesktopFileName("com.brevolt.MkvConverter");

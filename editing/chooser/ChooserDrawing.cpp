@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "CatalogText.h"
 #include "ItemList.h"
 #include "ParamChoices.h"
 #include "PlainText.h"
@@ -53,7 +54,8 @@ void TCategoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         icons_.Icon(*icon).paint(painter, r.left() + 4, r.top() + 5, kIconSize, kIconSize);
         iconWidth = kIconSize;
     }
-    WriteAt(painter, r.left() + iconWidth + 14, r.top() + 7, QString::fromStdString(part(2)));
+    WriteAt(painter, r.left() + iconWidth + 14, r.top() + 7,
+            QString::fromStdString(CatalogName(part(2))));
     painter->restore();
 }
 
@@ -82,7 +84,7 @@ void TProfileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         }
         if (!picture_.isNull()) painter->drawPixmap(r.left() + 4, r.top() + 4, picture_);
         const int x = r.left() + picture_.width() + 10;
-        WriteAt(painter, x, r.top() + 6, QString::fromStdString(profile->FullName));
+        WriteAt(painter, x, r.top() + 6, QString::fromStdString(CatalogName(profile->FullName)));
         WriteAt(painter, x, r.top() + 25,
                 DescriptionLine(QString::fromStdString(profile->Description),
                                 QFontMetrics(windowFont_)));

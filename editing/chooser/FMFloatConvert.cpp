@@ -1,5 +1,6 @@
 #include "FMFloatConvert.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,7 +70,7 @@ void TFloatConvertForm::BuildCategoryPane() {
     scrlbxCatelog = new QFrame(this);
     scrlbxCatelog->setObjectName("scrlbxCatelog");
     scrlbxCatelog->setFixedWidth(kCategoryPaneWidth);
-    spnlCattitle = new QLabel("转换分类", scrlbxCatelog);
+    spnlCattitle = new QLabel(QCoreApplication::translate("Window", "转换分类"), scrlbxCatelog);
     spnlCattitle->setObjectName("spnlCattitle");
     spnlCattitle->setFixedHeight(kTitleHeight);
     spnlCattitle->setAlignment(Qt::AlignCenter);
@@ -85,9 +86,9 @@ void TFloatConvertForm::BuildProfilePane() {
     scrlbxProList = new QFrame(this);
     scrlbxProList->setObjectName("scrlbxProList");
     scrlbxProList->setFocusPolicy(Qt::StrongFocus);
-    btnScrollUP = new QPushButton("上一项", scrlbxProList);
+    btnScrollUP = new QPushButton(QCoreApplication::translate("Window", "上一项"), scrlbxProList);
     btnScrollUP->setObjectName("btnScrollUP");
-    btnScrollDown = new QPushButton("下一项", scrlbxProList);
+    btnScrollDown = new QPushButton(QCoreApplication::translate("Window", "下一项"), scrlbxProList);
     btnScrollDown->setObjectName("btnScrollDown");
     for (QPushButton* button : {btnScrollUP, btnScrollDown}) {
         button->setFixedHeight(kButtonHeight);

@@ -1,5 +1,6 @@
 #include "FMItmDetail.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -11,9 +12,9 @@ constexpr int kWidth = 464, kHeight = 262;
 
 TItmDetailFM::TItmDetailFM(QWidget* owner) : QWidget(owner, Qt::Tool) {
     setObjectName("ItmDetailFM");
-    setWindowTitle("媒体文件信息");
+    setWindowTitle(QCoreApplication::translate("Window", "媒体文件信息"));
     setFixedSize(kWidth, kHeight);
-    mmoMdInfo = new QPlainTextEdit("暂无信息", this);
+    mmoMdInfo = new QPlainTextEdit(QCoreApplication::translate("Window", "暂无信息"), this);
     mmoMdInfo->setObjectName("mmoMdInfo");
     mmoMdInfo->setFrameShape(QFrame::NoFrame);
     // Display only, yet scrollable: a disabled memo could not show a long text's end.

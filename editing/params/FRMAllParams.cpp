@@ -1,5 +1,6 @@
 #include "FRMAllParams.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
@@ -24,7 +25,7 @@ constexpr int kMetadataSection = 3;
 TAllParamsFrm::TAllParamsFrm(QWidget* parent, TShellContext& context)
     : QFrame(parent), context_(context) {
     setObjectName("AllParamsFrm");
-    auto* header = new QLabel("详细转换参数设置", this);
+    auto* header = new QLabel(QCoreApplication::translate("Window", "详细转换参数设置"), this);
     header->setObjectName("panelAPHeader");
     header->setFixedHeight(kHeaderHeight);
     header->setAlignment(Qt::AlignCenter);
@@ -63,10 +64,11 @@ void TAllParamsFrm::BuildSections() {
     videoFrame_ = new TParamVideoFrm(sfrmbrParams, context_);
     audioFrame_ = new TParamAudioFrm(sfrmbrParams, context_);
     metadataFrame_ = new TParamMetadataFrm(sfrmbrParams);
-    sfrmbrParams->AddSection(" 一般设置", commonFrame_);
-    sfrmbrParams->AddSection(" 视频设置", videoFrame_);
-    sfrmbrParams->AddSection(" 音频设置", audioFrame_);
-    sfrmbrParams->AddSection(" 标签数据设置", metadataFrame_);
+    sfrmbrParams->AddSection(QCoreApplication::translate("Window", " 一般设置"), commonFrame_);
+    sfrmbrParams->AddSection(QCoreApplication::translate("Window", " 视频设置"), videoFrame_);
+    sfrmbrParams->AddSection(QCoreApplication::translate("Window", " 音频设置"), audioFrame_);
+    sfrmbrParams->AddSection(QCoreApplication::translate("Window", " 标签数据设置"),
+                             metadataFrame_);
     sfrmbrParams->SetSectionVisible(kMetadataSection, false);
     for (int i = 0; i < kMetadataSection; ++i) sfrmbrParams->SetOpen(i, true);
 }

@@ -1,5 +1,7 @@
 #include "FRMParamAudio.h"
 
+#include <QCoreApplication>
+
 #include "PanelRefresh.h"
 #include "ParamChoices.h"
 #include "ParamControls.h"
@@ -15,11 +17,12 @@ constexpr char kFullVolume[] = "100%";
 
 TParamAudioFrm::TParamAudioFrm(QWidget* parent, TShellContext& context)
     : TStripedFrame(parent, "ParamAudioFrm", QSize(216, 140)), context_(context) {
-    cbbACdc = AddRow("lblACdc", "音频编码器:", "cbbACdc");
-    cbbSRate = AddRow("lblSRate", "采样率:", "cbbSRate");
-    cbbABitrate = AddRow("lblABitrate", "码率:", "cbbABitrate");
-    cbbAChanel = AddRow("lblAChanel", "声道:", "cbbAChanel");
-    cbbVolumn = AddRow("lblVolumn", "音量:", "cbbVolumn");
+    cbbACdc = AddRow("lblACdc", QCoreApplication::translate("Window", "音频编码器:"), "cbbACdc");
+    cbbSRate = AddRow("lblSRate", QCoreApplication::translate("Window", "采样率:"), "cbbSRate");
+    cbbABitrate =
+        AddRow("lblABitrate", QCoreApplication::translate("Window", "码率:"), "cbbABitrate");
+    cbbAChanel = AddRow("lblAChanel", QCoreApplication::translate("Window", "声道:"), "cbbAChanel");
+    cbbVolumn = AddRow("lblVolumn", QCoreApplication::translate("Window", "音量:"), "cbbVolumn");
     SetEntries(cbbVolumn, kVolumes);
     cbbVolumn->setCurrentText(kFullVolume);
     auto on = [this](QComboBox* list, void (TParamAudioFrm::*handler)(const std::string&)) {

@@ -1,5 +1,6 @@
 #include "FRMParamCommen.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLineEdit>
 
@@ -32,11 +33,14 @@ TParamCommenFrm::TParamCommenFrm(QWidget* parent, TShellContext& context)
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setVerticalSpacing(4);
-    grid->addWidget(NamedLabel(this, "lblExtName", "文件扩展名:"), 0, 0);
+    grid->addWidget(
+        NamedLabel(this, "lblExtName", QCoreApplication::translate("Window", "文件扩展名:")), 0, 0);
     grid->addWidget(cbbExtName, 0, 1);
-    grid->addWidget(NamedLabel(this, "lblStartTime", "开始时间:"), 1, 0);
+    grid->addWidget(
+        NamedLabel(this, "lblStartTime", QCoreApplication::translate("Window", "开始时间:")), 1, 0);
     grid->addWidget(sTimePickerStart, 1, 1);
-    grid->addWidget(NamedLabel(this, "lblEndTime", "结束时间:"), 2, 0);
+    grid->addWidget(
+        NamedLabel(this, "lblEndTime", QCoreApplication::translate("Window", "结束时间:")), 2, 0);
     grid->addWidget(sTimePickerEnd, 2, 1);
     grid->setColumnStretch(1, 1);
     OnChosen(cbbExtName, this, [this](const std::string& text) { cbbExtNameChange(text); });

@@ -1,5 +1,7 @@
 #include "FRMParamVideo.h"
 
+#include <QCoreApplication>
+
 #include "PanelRefresh.h"
 #include "ParamChoices.h"
 #include "ParamControls.h"
@@ -8,12 +10,14 @@
 
 TParamVideoFrm::TParamVideoFrm(QWidget* parent, TShellContext& context)
     : TStripedFrame(parent, "ParamVideoFrm", QSize(216, 170)), context_(context) {
-    cbbVCdec = AddRow("lblVCdec", "视频编码器:", "cbbVCdec");
-    cbbFrmSize = AddRow("lblFrmSize", "视频分辨率:", "cbbFrmSize");
-    cbbBitrate = AddRow("lblBitrate", "比特率:", "cbbBitrate");
-    cbbFRate = AddRow("lblFRate", "帧率:", "cbbFRate");
-    cbbZoom = AddRow("lblZoom", "缩放模式:", "cbbZoom");
-    cbbScreen = AddRow("lblScreen", "宽高比:", "cbbScreen");
+    cbbVCdec = AddRow("lblVCdec", QCoreApplication::translate("Window", "视频编码器:"), "cbbVCdec");
+    cbbFrmSize =
+        AddRow("lblFrmSize", QCoreApplication::translate("Window", "视频分辨率:"), "cbbFrmSize");
+    cbbBitrate =
+        AddRow("lblBitrate", QCoreApplication::translate("Window", "比特率:"), "cbbBitrate");
+    cbbFRate = AddRow("lblFRate", QCoreApplication::translate("Window", "帧率:"), "cbbFRate");
+    cbbZoom = AddRow("lblZoom", QCoreApplication::translate("Window", "缩放模式:"), "cbbZoom");
+    cbbScreen = AddRow("lblScreen", QCoreApplication::translate("Window", "宽高比:"), "cbbScreen");
     auto on = [this](QComboBox* list, void (TParamVideoFrm::*handler)(const std::string&)) {
         OnChosen(list, this, [this, handler](const std::string& text) { (this->*handler)(text); });
     };

@@ -1,5 +1,6 @@
 #include "FRMQuickParams.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -14,8 +15,10 @@
 namespace {
 
 constexpr int kWidth = 236, kHeight = 350, kItemSlot = 3, kProfileSlot = 2;
-constexpr char kNoProfile[] = "未选择方案";
-const char* const kQualities[] = {"高(输出文件大)", "普通", "低(输出文件小)", "自定义"};
+constexpr char kNoProfile[] = QT_TRANSLATE_NOOP("Window", "未选择方案");
+const char* const kQualities[] = {
+    QT_TRANSLATE_NOOP("Window", "高(输出文件大)"), QT_TRANSLATE_NOOP("Window", "普通"),
+    QT_TRANSLATE_NOOP("Window", "低(输出文件小)"), QT_TRANSLATE_NOOP("Window", "自定义")};
 
 // Without a bitrate list nothing is selected; the four entries stay.
 void ShowQuality(QComboBox* list, const TOptionalList& bitrates, const std::string& value,
@@ -49,22 +52,24 @@ void TQuickParamsFrm::BuildControls() {
     title->setObjectName("spnlQPTitle");
     auto* titleLayout = new QHBoxLayout(title);
     titleLayout->setContentsMargins(8, 4, 4, 4);
-    titleLayout->addWidget(NamedLabel(title, "lblQPTitle", "快速参数设置"), 1);
+    titleLayout->addWidget(
+        NamedLabel(title, "lblQPTitle", QCoreApplication::translate("Window", "快速参数设置")), 1);
     // The detailed panel's column is hidden until the user asks for it here.
     btnAllParams = new QToolButton(title);
     btnAllParams->setObjectName("btnAllParams");
     btnAllParams->setCheckable(true);
-    btnAllParams->setText("详细 >>");
-    btnAllParams->setToolTip("详细转换参数设置");
+    btnAllParams->setText(QCoreApplication::translate("Window", "详细 >>"));
+    btnAllParams->setToolTip(QCoreApplication::translate("Window", "详细转换参数设置"));
     titleLayout->addWidget(btnAllParams);
     connect(btnAllParams, &QToolButton::toggled, this, [this](bool shown) {
-        btnAllParams->setText(shown ? "<< 详细" : "详细 >>");
+        btnAllParams->setText(shown ? QCoreApplication::translate("Window", "<< 详细")
+                                    : QCoreApplication::translate("Window", "详细 >>"));
         if (context_.Ports.AllParams) context_.Ports.AllParams->ShowColumn(shown);
     });
 
     auto* content = new QFrame(this);
     content->setObjectName("spnlQPContent");
-    mmoProDescrip = new QPlainTextEdit(kNoProfile, content);
+    mmoProDescrip = new QPlainTextEdit(QCoreApplication::translate("Window", kNoProfile), content);
     mmoProDescrip->setObjectName("mmoProDescrip");
     mmoProDescrip->setReadOnly(true);
     mmoProDescrip->setFixedSize(200, 70);
@@ -73,17 +78,21 @@ void TQuickParamsFrm::BuildControls() {
     cbbVQuality = DropDown(content, "cbbVQuality");
     cbbAQuality = DropDown(content, "cbbAQuality");
     for (QComboBox* quality : {cbbVQuality, cbbAQuality})
-        for (const char* entry : kQualities) quality->addItem(entry);
+        for (const char* entry : kQualities)
+            quality->addItem(QCoreApplication::translate("Window", entry));
 
     auto* grid = new QGridLayout(content);
     grid->setContentsMargins(12, 8, 12, 8);
     grid->setVerticalSpacing(8);
-    grid->addWidget(NamedLabel(content, "lblProname", "当前选择的转换方案"), 0, 0, 1, 2);
+    grid->addWidget(NamedLabel(content, "lblProname",
+                               QCoreApplication::translate("Window", "当前选择的转换方案")),
+                    0, 0, 1, 2);
     grid->addWidget(mmoProDescrip, 1, 0, 1, 2);
-    const std::pair<const char*, const char*> labels[] = {{"lblScreen", "显示比例:"},
-                                                          {"lblFrmSize", "屏幕大小:"},
-                                                          {"lblVQuality", "视频质量:"},
-                                                          {"lblAQuality", "音频质量:"}};
+    const std::pair<const char*, QString> labels[] = {
+        {"lblScreen", QCoreApplication::translate("Window", "显示比例:")},
+        {"lblFrmSize", QCoreApplication::translate("Window", "屏幕大小:")},
+        {"lblVQuality", QCoreApplication::translate("Window", "视频质量:")},
+        {"lblAQuality", QCoreApplication::translate("Window", "音频质量:")}};
     QComboBox* lists[] = {cbbScreen, cbbFrmSize, cbbVQuality, cbbAQuality};
     for (int i = 0; i < 4; ++i) {
         grid->addWidget(NamedLabel(content, labels[i].first, labels[i].second), i + 2, 0);
@@ -121,7 +130,7 @@ void TQuickParamsFrm::OnItemChanged(TMediaInfo* item) {
 
 void TQuickParamsFrm::ResetControlsState(bool keep, bool enabled) {
     if (!keep) {
-        mmoProDescrip->setPlainText(kNoProfile);
+        mmoProDescrip->setPlainText(QCoreApplication::translate("Window", kNoProfile));
         cbbFrmSize->clear();
         cbbScreen->clear();
         cbbVQuality->setCurrentIndex(kQualityNormal);

@@ -1,6 +1,6 @@
 #include "ParamControls.h"
 
-QLabel* NamedLabel(QWidget* parent, const char* name, const char* text) {
+QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     return label;

@@ -8,7 +8,7 @@
 
 #include "Profile.h"
 
-QLabel* NamedLabel(QWidget* parent, const char* name, const char* text);
+QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text);
 // A drop-down list that starts disabled and empty.
 QComboBox* DropDown(QWidget* parent, const char* name);
 // The entries become the list's; an absent list empties it. Nothing is selected.

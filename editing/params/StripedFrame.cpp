@@ -15,7 +15,7 @@ TStripedFrame::TStripedFrame(QWidget* parent, const char* name, QSize size) : QF
     setFixedSize(size);
 }
 
-QComboBox* TStripedFrame::AddRow(const char* labelName, const char* text, const char* listName) {
+QComboBox* TStripedFrame::AddRow(const char* labelName, const QString& text, const char* listName) {
     const int top = rows_++ * kBand;
     QLabel* label = NamedLabel(this, labelName, text);
     label->setGeometry(6, top, kRuleX - 8, kBand);

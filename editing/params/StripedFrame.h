@@ -12,7 +12,7 @@ class TStripedFrame : public QFrame {
 
   protected:
     // Puts a label and its list on the next band.
-    QComboBox* AddRow(const char* labelName, const char* text, const char* listName);
+    QComboBox* AddRow(const char* labelName, const QString& text, const char* listName);
     void paintEvent(QPaintEvent* event) override;
 
   private:

@@ -14,7 +14,8 @@ cmake --install "$build" --prefix "$root/usr" >/dev/null
 id=com.brevolt.MkvConverter
 for file in bin/mkvconverter bin/mkvconverter-cli share/mkvconverter/Profile/general.xml \
     share/mkvconverter/Resource/app.png "share/mkvconverter/Skin/Snow Leopard/skin.qss" \
-    share/mkvconverter/settings.ini share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+    share/mkvconverter/settings.ini share/mkvconverter/translations/mkvconverter_en.qm \
+    share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/icons/hicolor/scalable/apps/$id.svg; do
     [ -s "$root/usr/$file" ] || fail "$file is not installed"
 done

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts the real window on its own X server, checks the splash and the main window as the
-# window system sees them, and saves screenshots of both.
+# Starts the real window on its own X server, in Chinese and in English, checks the splash and
+# the main window as the window system sees them, and saves screenshots of both and of the
+# profile chooser.
 # Usage: window-xvfb-test.sh MKVCONVERTER WINDOW-SCREENSHOT ARTIFACT-FOLDER
 set -euo pipefail
 if [ -z "${INSIDE_XVFB:-}" ]; then
@@ -10,7 +11,8 @@ fi
 program=$1 screenshot=$2 artifacts=$3
 mkdir -p "$artifacts"
 home=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 # Geometry of a window as "WIDTHxHEIGHT+X+Y".
@@ -19,32 +21,45 @@ geometry() {
         /Width:/{w=$NF} /Height:/{h=$NF} END{print w "x" h "+" x "+" y}'
 }
 
+# Runs the window in one language (zh or en) with the title it must show.
+check_window() {
+    local language=$1 title=$2
+    MKVCONVERTER_LANG=$language HOME="$home" "$program" &
+    pid=$!
+
+    # The splash is the program's first visible window.
+    splash=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -1) ||
+        fail "no splash window within 60 s"
+    if [ "$language" = zh ]; then "$screenshot" "$artifacts/splash.png" "$splash"; fi
+    splashGeometry=$(geometry "$splash")
+    [ "${splashGeometry%%+*}" = 400x260 ] || fail "splash is $splashGeometry, not 400x260"
+    [ "$splashGeometry" = "400x260+440+382" ] || fail "splash not centred: $splashGeometry"
+
+    main=$(timeout 60 xdotool search --sync --onlyvisible --name "^${title//./\\.}$" | head -1) ||
+        fail "no main window titled '$title' within 60 s"
+    shown=$(xprop -id "$main" _NET_WM_NAME | sed 's/^[^"]*"\(.*\)"$/\1/')
+    [ "$shown" = "$title" ] || fail "title is '$shown'"
+    mainGeometry=$(geometry "$main")
+    [ "${mainGeometry%%+*}" = 980x690 ] || fail "main window is $mainGeometry, not 980x690"
+    [ "$mainGeometry" = "980x690+150+167" ] || fail "main window not centred: $mainGeometry"
+    # Fixed: the window manager is told it cannot be resized.
+    xprop -id "$main" WM_NORMAL_HINTS | grep -q "program specified minimum size: 980 by 690" ||
+        fail "no fixed minimum size"
+    xprop -id "$main" WM_NORMAL_HINTS | grep -q "program specified maximum size: 980 by 690" ||
+        fail "no fixed maximum size"
+    # Give the first paint time to land before the picture is taken.
+    sleep 1
+    suffix=""
+    [ "$language" = zh ] || suffix="-$language"
+    "$screenshot" "$artifacts/main-window$suffix.png" "$main"
+    [ -d "$home/Documents/Video Converter" ] || fail "the output folder was not made"
+    echo "$language: splash $splashGeometry, main window $mainGeometry"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    pid=""
+}
+
 unset XDG_CONFIG_HOME
-HOME="$home" "$program" &
-pid=$!
-
-# The splash is the program's first visible window.
-splash=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -1) ||
-    fail "no splash window within 60 s"
-"$screenshot" "$artifacts/splash.png" "$splash"
-splashGeometry=$(geometry "$splash")
-[ "${splashGeometry%%+*}" = 400x260 ] || fail "splash is $splashGeometry, not 400x260"
-[ "$splashGeometry" = "400x260+440+382" ] || fail "splash not centred: $splashGeometry"
-
-main=$(timeout 60 xdotool search --sync --onlyvisible --name "^BrevoltMKV视频转换器1\.2\.1$" |
-    head -1) || fail "no main window within 60 s"
-title=$(xprop -id "$main" _NET_WM_NAME | sed 's/^[^"]*"\(.*\)"$/\1/')
-[ "$title" = "BrevoltMKV视频转换器1.2.1" ] || fail "title is '$title'"
-mainGeometry=$(geometry "$main")
-[ "${mainGeometry%%+*}" = 980x690 ] || fail "main window is $mainGeometry, not 980x690"
-[ "$mainGeometry" = "980x690+150+167" ] || fail "main window not centred: $mainGeometry"
-# Fixed: the window manager is told it cannot be resized.
-xprop -id "$main" WM_NORMAL_HINTS | grep -q "program specified minimum size: 980 by 690" ||
-    fail "no fixed minimum size"
-xprop -id "$main" WM_NORMAL_HINTS | grep -q "program specified maximum size: 980 by 690" ||
-    fail "no fixed maximum size"
-# Give the first paint time to land before the picture is taken.
-sleep 1
-"$screenshot" "$artifacts/main-window.png" "$main"
-[ -d "$home/Documents/Video Converter" ] || fail "the output folder was not made"
-echo "splash $splashGeometry, main window $mainGeometry, screenshots in $artifacts"
+check_window zh "BrevoltMKV视频转换器1.2.1"
+check_window en "Brevolt MKV Video Converter 1.2.1"
+echo "screenshots in $artifacts"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "CliText.h"
+#include "UiLanguage.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
-// The catalog's texts are Chinese; outside a Chinese locale the converter shows them in
-// English through a glossary of the words they use.
+// The catalog's texts are Chinese; in English (UiLanguage.h) both programs show them through
+// a glossary of the words they use.
 
 #include <string>
 
