@@ -53,7 +53,25 @@ check_window() {
     [ "$language" = zh ] || suffix="-$language"
     "$screenshot" "$artifacts/main-window$suffix.png" "$main"
     [ -d "$home/Documents/Video Converter" ] || fail "the output folder was not made"
-    echo "$language: splash $splashGeometry, main window $mainGeometry"
+
+    # The profile chooser, opened with the control panel's button, a category pointed at.
+    xdotool mousemove $((150 + 675)) $((167 + 596)) click 1
+    chooser=""
+    for _ in $(seq 100); do
+        for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+            [ "$window" != "$main" ] && [ "$(geometry "$window" | cut -d+ -f1)" != 400x260 ] &&
+                chooser=$window
+        done
+        [ -n "$chooser" ] && break
+        sleep 0.1
+    done
+    [ -n "$chooser" ] || fail "the chooser did not open"
+    chooserGeometry=$(geometry "$chooser")
+    IFS='x+' read -r width height left top <<<"$chooserGeometry"
+    xdotool mousemove $((left + 60)) $((top + 60))
+    sleep 1
+    "$screenshot" "$artifacts/chooser$suffix.png" "$chooser"
+    echo "$language: splash $splashGeometry, main window $mainGeometry, chooser $chooserGeometry"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     pid=""
