@@ -17,7 +17,9 @@ void TBitmap::FillBlack() { std::fill(Pixels.begin(), Pixels.end(), 0); }
 namespace {
 
 // The scaler's bicubic filter, for every conversion to and from the bitmap.
-constexpr int kScalerFlags = SWS_BICUBIC;
+// Accurate rounding also keeps the scaler off its packed-RGB shortcut, which converts only a
+// multiple of 8 pixels of rows as tight as a bitmap's and leaves the rest of each row black.
+constexpr int kScalerFlags = SWS_BICUBIC | SWS_ACCURATE_RND;
 
 // The scaler asserts on formats it does not know at all.
 bool IsPixelFormat(AVPixelFormat format) { return FF.av_pix_fmt_desc_get(format) != nullptr; }

@@ -78,6 +78,21 @@ TEST(FrameBitmap, ConvertsOddSizedPicturesAtEveryDepth) {
     }
 }
 
+// Cropped pictures have any even size; every column of their rows is converted.
+TEST(FrameBitmap, ConvertsTheLastColumnsOfWidthsOffTheEightPixelGrid) {
+    REQUIRE_MEDIA_LIBRARIES();
+    for (int width : {516, 518, 642})
+        for (int bits : {24, 32}) {
+            SCOPED_TRACE(testing::Message() << width << " x 4, " << bits << " bits");
+            TYuvPicture red(width, 4, 81, 90, 240);
+            TFrameBitmap converter(bits);
+            ASSERT_TRUE(
+                converter.PictureToBitmap(red.Data, red.Linesize, AV_PIX_FMT_YUV420P, 4, width));
+            for (int x = width - 8; x < width; ++x)
+                EXPECT_GT(PixelAt(converter.Bitmap(), x, 3).R, 200) << x;
+        }
+}
+
 TEST(FrameBitmap, RoundTripBackToTheSourceFormat) {
     REQUIRE_MEDIA_LIBRARIES();
     const int width = 9, height = 7;

@@ -172,11 +172,10 @@ class EffectsWindowRun : public QObject {
         QVERIFY(probe.Decode(-1) && probe.CopyToBitmap(picture));
         QCOMPARE(picture.Width, 640 - 2 * cropX);
         QCOMPARE(picture.Height, 360 - 2 * cropY);
-        // The red bar reaches the left edge, the white one the right edge (looked at 8 pixels
-        // in: the last 4 columns of this 516-pixel-wide output come out black).
+        // The red bar reaches the left edge, the white one the right edge.
         const uint8_t* top = picture.ScanLine(10);
         QVERIFY(top[2] > 200 && top[1] < 60);
-        const uint8_t* right = top + (picture.Width - 8) * 3;
+        const uint8_t* right = top + (picture.Width - 1) * 3;
         QVERIFY(right[0] > 200 && right[1] > 200 && right[2] > 200);
         // The watermark's text at 40 % and 85 % of the picture; the black beside it stays black
         // (the pattern's marker is left of both at 1 s).
