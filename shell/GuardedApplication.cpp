@@ -1,5 +1,6 @@
 #include "GuardedApplication.h"
 
+#include <QCoreApplication>
 #include <exception>
 
 #include "Messages.h"
@@ -21,6 +22,6 @@ bool TGuardedApplication::notify(QObject* receiver, QEvent* event) {
 void TGuardedApplication::EndWithFault(const QString& what) {
     if (ending_) return;
     ending_ = true;
-    Tell(QString::fromUtf8("程序出现意外错误,即将退出.\n") + what);
+    Tell(QCoreApplication::translate("Window", "程序出现意外错误,即将退出.\n") + what);
     exit(1);
 }

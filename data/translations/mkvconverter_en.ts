@@ -413,5 +413,179 @@ Please stop the running conversions and try again.</translation>
         <source>音频质量:</source>
         <translation>Audio quality:</translation>
     </message>
+    <message>
+        <source>程序出现意外错误,即将退出.
+</source>
+        <translation>The program met an unexpected error and will close.
+</translation>
+    </message>
+    <message>
+        <source>实际影片效果根据不同分辨率而定</source>
+        <translation>The actual picture depends on the output size</translation>
+    </message>
+    <message>
+        <source>  时长编辑  </source>
+        <translation>  Trim  </translation>
+    </message>
+    <message>
+        <source>  图像剪辑  </source>
+        <translation>  Crop  </translation>
+    </message>
+    <message>
+        <source>  水印效果  </source>
+        <translation>  Watermark  </translation>
+    </message>
+    <message>
+        <source>视频预览区</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>视频编辑区</source>
+        <translation>Edit area</translation>
+    </message>
+    <message>
+        <source>示例水印文字</source>
+        <translation>Sample watermark</translation>
+    </message>
+    <message>
+        <source>设置起始时间点</source>
+        <translation>Set start</translation>
+    </message>
+    <message>
+        <source>设置结束时间点</source>
+        <translation>Set end</translation>
+    </message>
+    <message>
+        <source>提示: 您可以在影片的播放进度中点击 [设置开时间点] 和 [结束时间点] 来设定影片时长.</source>
+        <translation>Tip: while the video plays, click [Set start] and [Set end] to choose the part to keep.</translation>
+    </message>
+    <message>
+        <source>开始时间点：</source>
+        <translation>Start:</translation>
+    </message>
+    <message>
+        <source>结束时间点：</source>
+        <translation>End:</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>重置时长</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>提示: 您可以拖动和缩放 [视频编辑区] 的蓝色框体以此来更改视频图像的大小和边距, 在视频预览区可以看到更改后的效果.</source>
+        <translation>Tip: drag and resize the blue frame in the [Edit area] to change the picture's size and margins; the preview shows the result.</translation>
+    </message>
+    <message>
+        <source>上边距(%)：</source>
+        <translation>Top (%):</translation>
+    </message>
+    <message>
+        <source>左边距(%)：</source>
+        <translation>Left (%):</translation>
+    </message>
+    <message>
+        <source>右边距(%)：</source>
+        <translation>Right (%):</translation>
+    </message>
+    <message>
+        <source>下边距(%)：</source>
+        <translation>Bottom (%):</translation>
+    </message>
+    <message>
+        <source>重置图像</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>在输出视频中使用水印效果 (当前版本暂不支持颜色预览和 [视频预览区] 预览)</source>
+        <translation>Put a watermark into the output (its colour is not previewed, nor shown in the [Preview])</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>设置文字样式</source>
+        <translation>Choose the text style</translation>
+    </message>
+    <message>
+        <source>上边距：</source>
+        <translation>Top:</translation>
+    </message>
+    <message>
+        <source>左边距：</source>
+        <translation>Left:</translation>
+    </message>
+    <message>
+        <source>重置水印</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>清除所有特效</source>
+        <translation>Clear all</translation>
+    </message>
+    <message>
+        <source>开始播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>暂停/恢复</source>
+        <translation>Pause/resume</translation>
+    </message>
+    <message>
+        <source>停止播放</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>静音</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>视频预览</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>无视频</source>
+        <translation>No video</translation>
+    </message>
+    <message>
+        <source>视频截图</source>
+        <translation>Snapshot</translation>
+    </message>
+    <message>
+        <source>截图保存失败: </source>
+        <translation>The snapshot could not be saved: </translation>
+    </message>
+    <message>
+        <source>原始比例</source>
+        <translation>Source aspect</translation>
+    </message>
+    <message>
+        <source>适应屏幕</source>
+        <translation>Fit the panel</translation>
+    </message>
+    <message>
+        <source>4:3 视图</source>
+        <translation>4:3 view</translation>
+    </message>
+    <message>
+        <source>16:9 视图</source>
+        <translation>16:9 view</translation>
+    </message>
+    <message>
+        <source>1.85:1 视图</source>
+        <translation>1.85:1 view</translation>
+    </message>
+    <message>
+        <source>2.35:1 视图</source>
+        <translation>2.35:1 view</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "EditArea.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 TEditArea::TEditArea(QWidget* parent) : QWidget(parent) {
@@ -20,5 +21,6 @@ void TEditArea::paintEvent(QPaintEvent*) {
         return;
     }
     painter.setPen(Qt::white);
-    painter.drawText(rect(), Qt::AlignCenter, "实际影片效果根据不同分辨率而定");
+    painter.drawText(rect(), Qt::AlignCenter,
+                     QCoreApplication::translate("Window", "实际影片效果根据不同分辨率而定"));
 }

@@ -1,6 +1,7 @@
 #include "FMEffects.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -10,7 +11,7 @@
 
 TEffectForm::TEffectForm(QWidget* owner, TPfDataAdapter& hub) : QDialog(owner), hub_(hub) {
     setObjectName("EffectForm");
-    setWindowTitle("编辑影片效果");
+    setWindowTitle(QCoreApplication::translate("Window", "编辑影片效果"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(740, 573);

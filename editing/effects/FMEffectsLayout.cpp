@@ -1,5 +1,6 @@
 // The effects editor's controls, placed as the window's fixed layout has them.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,11 +29,11 @@ T* Named(T* widget, const char* name, QRect geometry) {
     return widget;
 }
 
-QLabel* Label(QWidget* parent, const char* text, QRect geometry, const char* name = "") {
+QLabel* Label(QWidget* parent, const QString& text, QRect geometry, const char* name = "") {
     return Named(new QLabel(text, parent), name, geometry);
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* text, QRect geometry) {
+QPushButton* Button(QWidget* parent, const char* name, const QString& text, QRect geometry) {
     return Named(new QPushButton(text, parent), name, geometry);
 }
 
@@ -63,14 +64,16 @@ void TEffectForm::CreateControls() {
     CreateVideoPanels();
     CreateStrip();
     lTSPageEffect_ = Named(new QTabWidget(this), "lTSPageEffect", {15, 358, 710, 168});
-    lTSPageEffect_->addTab(CreateTrimTab(), "  时长编辑  ");
-    lTSPageEffect_->addTab(CreateMarginTab(), "  图像剪辑  ");
-    lTSPageEffect_->addTab(CreateWatermarkTab(), "  水印效果  ");
+    lTSPageEffect_->addTab(CreateTrimTab(), QCoreApplication::translate("Window", "  时长编辑  "));
+    lTSPageEffect_->addTab(CreateMarginTab(),
+                           QCoreApplication::translate("Window", "  图像剪辑  "));
+    lTSPageEffect_->addTab(CreateWatermarkTab(),
+                           QCoreApplication::translate("Window", "  水印效果  "));
     CreateBottom();
 }
 
 void TEffectForm::CreateVideoPanels() {
-    Label(this, "视频预览区", {15, 4, 200, 20}, "lblOVdo");
+    Label(this, QCoreApplication::translate("Window", "视频预览区"), {15, 4, 200, 20}, "lblOVdo");
     spnlOriginalVdo_ = Named(new TPlayerDisplayWidget(this), "spnlOriginalVdo",
                              {15, 26, kPanelWidth, kPanelHeight});
     spnlhideTop_ = Mask(spnlOriginalVdo_, "spnlhideTop");
@@ -78,11 +81,12 @@ void TEffectForm::CreateVideoPanels() {
     spnlhideRight_ = Mask(spnlOriginalVdo_, "spnlhideRight");
     spnlhideBtm_ = Mask(spnlOriginalVdo_, "spnlhideBtm");
 
-    Label(this, "视频编辑区", {380, 4, 200, 20}, "lblEVdo");
+    Label(this, QCoreApplication::translate("Window", "视频编辑区"), {380, 4, 200, 20}, "lblEVdo");
     spnlOpparea_ = new TEditArea(this);
     spnlOpparea_->setGeometry(380, 26, kPanelWidth, kPanelHeight);
     pbPreview_ = new TCropFrameWidget(spnlOpparea_, cropFrame_);
-    lblWMInfo_ = Label(spnlOpparea_, "示例水印文字", {}, "lblWMInfo");
+    lblWMInfo_ =
+        Label(spnlOpparea_, QCoreApplication::translate("Window", "示例水印文字"), {}, "lblWMInfo");
     lblWMInfo_->setStyleSheet("background-color: white; color: black;");
     lblWMInfo_->setAttribute(Qt::WA_TransparentForMouseEvents);
     lblWMInfo_->adjustSize();
@@ -100,8 +104,10 @@ void TEffectForm::CreateStrip() {
                                   {590, y, 62, h},
                                   {652, y, 10, h},
                                   {663, y, 62, h}});
-    btnSetBegin_ = Button(this, "btnSetBegin", "设置起始时间点", {87, y, 120, h});
-    btnSetEnd_ = Button(this, "btnSetEnd", "设置结束时间点", {212, y, 120, h});
+    btnSetBegin_ = Button(this, "btnSetBegin",
+                          QCoreApplication::translate("Window", "设置起始时间点"), {87, y, 120, h});
+    btnSetEnd_ = Button(this, "btnSetEnd", QCoreApplication::translate("Window", "设置结束时间点"),
+                        {212, y, 120, h});
     strip_.Switched = {strip_.Process, strip_.PlayPause, strip_.Stop, strip_.Volume,
                        strip_.Silent,  btnSetBegin_,     btnSetEnd_};
     playback_ = new TPlaybackStrip(strip_, TStripRules{}, hub_, this);
@@ -113,39 +119,49 @@ QWidget* TEffectForm::CreateTrimTab() {
     auto* page = new QWidget;
     page->setObjectName("tsDuration");
     auto* tips = Label(page,
-                       "提示: 您可以在影片的播放进度中点击 [设置开时间点] 和 [结束时间点] "
-                       "来设定影片时长.",
+                       QCoreApplication::translate(
+                           "Window",
+                           "提示: 您可以在影片的播放进度中点击 [设置开时间点] 和 [结束时间点] "
+                           "来设定影片时长."),
                        {12, 8, 680, 36}, "lblDurTips");
     tips->setWordWrap(true);
-    Label(page, "开始时间点：", {12, 54, 84, 24});
+    Label(page, QCoreApplication::translate("Window", "开始时间点："), {12, 54, 84, 24});
     sTimePickerStart_ = ReadOnlyText(page, "sTimePickerStart", "00:00:00", {98, 54, 110, 24});
-    Label(page, "结束时间点：", {240, 54, 84, 24});
+    Label(page, QCoreApplication::translate("Window", "结束时间点："), {240, 54, 84, 24});
     sTimePickerEnd_ = ReadOnlyText(page, "sTimePickerEnd", "00:00:00", {326, 54, 110, 24});
-    sbtbtnDuraOK_ = Button(page, "sbtbtnDuraOK", "应用", {12, 92, 90, 28});
+    sbtbtnDuraOK_ = Button(page, "sbtbtnDuraOK", QCoreApplication::translate("Window", "应用"),
+                           {12, 92, 90, 28});
     sbtbtnDuraOK_->setEnabled(false);
-    sbtbtnDuraCancel_ = Button(page, "sbtbtnDuraCancel", "重置时长", {110, 92, 90, 28});
+    sbtbtnDuraCancel_ =
+        Button(page, "sbtbtnDuraCancel", QCoreApplication::translate("Window", "重置时长"),
+               {110, 92, 90, 28});
     return page;
 }
 
 QWidget* TEffectForm::CreateMarginTab() {
     auto* page = new QWidget;
     page->setObjectName("tsMargin");
-    auto* tips = Label(page,
-                       "提示: 您可以拖动和缩放 [视频编辑区] 的蓝色框体以此来更改视频图像的大小和"
-                       "边距, 在视频预览区可以看到更改后的效果.",
-                       {12, 8, 680, 36}, "lblClipTips");
+    auto* tips =
+        Label(page,
+              QCoreApplication::translate(
+                  "Window",
+                  "提示: 您可以拖动和缩放 [视频编辑区] 的蓝色框体以此来更改视频图像的大小和"
+                  "边距, 在视频预览区可以看到更改后的效果."),
+              {12, 8, 680, 36}, "lblClipTips");
     tips->setWordWrap(true);
-    auto text = [&](const char* name, const char* caption, int x) {
+    auto text = [&](const char* name, const QString& caption, int x) {
         Label(page, caption, {x, 46, 120, 20});
         return ReadOnlyText(page, name, "0", {x, 66, 120, 24});
     };
-    editTop_ = text("editTop", "上边距(%)：", 12);
-    editLeft_ = text("editLeft", "左边距(%)：", 150);
-    editRight_ = text("editRight", "右边距(%)：", 288);
-    editBtm_ = text("editBtm", "下边距(%)：", 426);
-    sbtbtnMarOK_ = Button(page, "sbtbtnMarOK", "应用", {12, 98, 90, 28});
+    editTop_ = text("editTop", QCoreApplication::translate("Window", "上边距(%)："), 12);
+    editLeft_ = text("editLeft", QCoreApplication::translate("Window", "左边距(%)："), 150);
+    editRight_ = text("editRight", QCoreApplication::translate("Window", "右边距(%)："), 288);
+    editBtm_ = text("editBtm", QCoreApplication::translate("Window", "下边距(%)："), 426);
+    sbtbtnMarOK_ = Button(page, "sbtbtnMarOK", QCoreApplication::translate("Window", "应用"),
+                          {12, 98, 90, 28});
     sbtbtnMarOK_->setEnabled(false);
-    sbtbtnMarCancel_ = Button(page, "sbtbtnMarCancel", "重置图像", {110, 98, 90, 28});
+    sbtbtnMarCancel_ = Button(page, "sbtbtnMarCancel",
+                              QCoreApplication::translate("Window", "重置图像"), {110, 98, 90, 28});
     return page;
 }
 
@@ -154,29 +170,38 @@ QWidget* TEffectForm::CreateWatermarkTab() {
     page->setObjectName("tsWarterM");
     chkAlowWM_ =
         Named(new QCheckBox(
-                  "在输出视频中使用水印效果 (当前版本暂不支持颜色预览和 [视频预览区] 预览)", page),
+                  QCoreApplication::translate(
+                      "Window",
+                      "在输出视频中使用水印效果 (当前版本暂不支持颜色预览和 [视频预览区] 预览)"),
+                  page),
               "chkAlowWM", {12, 8, 680, 22});
     editWMContent_ = Named(new QLineEdit(page), "editWMContent", {12, 36, 400, 24});
-    btnWMFont_ = Button(page, "btnWMFont", "字体", {420, 36, 70, 24});
-    btnWMFont_->setToolTip("设置文字样式");
-    Label(page, "上边距：", {12, 68, 56, 24});
+    btnWMFont_ =
+        Button(page, "btnWMFont", QCoreApplication::translate("Window", "字体"), {420, 36, 70, 24});
+    btnWMFont_->setToolTip(QCoreApplication::translate("Window", "设置文字样式"));
+    Label(page, QCoreApplication::translate("Window", "上边距："), {12, 68, 56, 24});
     editWRTop_ = PercentBox(page, "editWRTop", {68, 68, 60, 24});
     Label(page, "%", {132, 68, 16, 24});
-    Label(page, "左边距：", {170, 68, 56, 24});
+    Label(page, QCoreApplication::translate("Window", "左边距："), {170, 68, 56, 24});
     editWRLeft_ = PercentBox(page, "editWRLeft", {226, 68, 60, 24});
     Label(page, "%", {290, 68, 16, 24});
-    sbtbtnWMOK_ = Button(page, "sbtbtnWMOK", "应用", {12, 98, 90, 28});
+    sbtbtnWMOK_ =
+        Button(page, "sbtbtnWMOK", QCoreApplication::translate("Window", "应用"), {12, 98, 90, 28});
     for (QWidget* control : std::initializer_list<QWidget*>{editWRTop_, editWRLeft_, sbtbtnWMOK_})
         control->setEnabled(false);
-    sbtbtnWMCancel_ = Button(page, "sbtbtnWMCancel", "重置水印", {110, 98, 90, 28});
+    sbtbtnWMCancel_ = Button(page, "sbtbtnWMCancel",
+                             QCoreApplication::translate("Window", "重置水印"), {110, 98, 90, 28});
     dlgFontWMText_ = new QFontDialog(this);
     dlgFontWMText_->setObjectName("dlgFontWMText");
     return page;
 }
 
 void TEffectForm::CreateBottom() {
-    btnAllEffect_ = Button(this, "btnAllEffect", "完成", {530, 536, 95, 28});
-    btnClearall_ = Button(this, "btnClearall", "清除所有特效", {630, 536, 95, 28});
+    btnAllEffect_ = Button(this, "btnAllEffect", QCoreApplication::translate("Window", "完成"),
+                           {530, 536, 95, 28});
+    btnClearall_ =
+        Button(this, "btnClearall", QCoreApplication::translate("Window", "清除所有特效"),
+               {630, 536, 95, 28});
 }
 
 void TEffectForm::Connect() {

@@ -1,5 +1,6 @@
 // The watermark tab of the effects editor and its sample in the edit area.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,7 +94,7 @@ void TEffectForm::ApplyWatermark() {
 void TEffectForm::ResetWatermark() {
     editWRTop_->setValue(0);
     editWRLeft_->setValue(0);
-    lblWMInfo_->setText("示例水印文字");
+    lblWMInfo_->setText(QCoreApplication::translate("Window", "示例水印文字"));
     ShowSampleFont(SampleResetFont());
     chkAlowWM_->setChecked(false);
     AllowWatermarkClick();

@@ -1,5 +1,6 @@
 #include "StripControls.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QSlider>
 #include <QToolButton>
@@ -16,7 +17,7 @@ T* Named(T* widget, const char* name, QRect geometry) {
     return widget;
 }
 
-QToolButton* ToolButton(QWidget* parent, const char* name, const char* hint, QRect geometry) {
+QToolButton* ToolButton(QWidget* parent, const char* name, const QString& hint, QRect geometry) {
     auto* button = Named(new QToolButton(parent), name, geometry);
     button->setToolTip(hint);
     button->setAutoRaise(true);
@@ -30,13 +31,18 @@ TStripControls CreateStripControls(QWidget* window, TPlayerDisplayWidget* video,
     TStripControls controls;
     controls.Video = video;
     const QRect canPlay((video->width() - 70) / 2, (video->height() - 70) / 2, 70, 70);
-    controls.CanPlay = ToolButton(video, "sbtbtnCanPlay", "开始播放", canPlay);
+    controls.CanPlay = ToolButton(video, "sbtbtnCanPlay",
+                                  QCoreApplication::translate("Window", "开始播放"), canPlay);
     controls.CanPlay->setIconSize({40, 40});
     controls.CanPlay->hide();
     controls.Process = Named(new TSelectionSlider(window), "strckbrProcess", layout.Process);
-    controls.PlayPause = ToolButton(window, "btnPlayPause", "暂停/恢复", layout.PlayPause);
-    controls.Stop = ToolButton(window, "btnStop", "停止播放", layout.Stop);
-    controls.Silent = ToolButton(window, "btnSilent", "静音", layout.Silent);
+    controls.PlayPause =
+        ToolButton(window, "btnPlayPause", QCoreApplication::translate("Window", "暂停/恢复"),
+                   layout.PlayPause);
+    controls.Stop = ToolButton(window, "btnStop", QCoreApplication::translate("Window", "停止播放"),
+                               layout.Stop);
+    controls.Silent = ToolButton(window, "btnSilent", QCoreApplication::translate("Window", "静音"),
+                                 layout.Silent);
     controls.Volume = Named(new QSlider(Qt::Horizontal, window), "strckbrVolumn", layout.Volume);
     controls.Time = Named(new QLabel("00:00:00", window), "lblTime", layout.Time);
     Named(new QLabel("/", window), "lblSlash", layout.Slash);

@@ -1,6 +1,7 @@
 #include "FRMPlayControl.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QSlider>
 #include <QToolButton>
@@ -44,13 +45,16 @@ TPlayControlFrm::~TPlayControlFrm() {
 }
 
 void TPlayControlFrm::CreateControls() {
-    Named(new QLabel("视频预览", this), "lblPreview", {8, 4, 90, 22});
+    Named(new QLabel(QCoreApplication::translate("Window", "视频预览"), this), "lblPreview",
+          {8, 4, 90, 22});
     cbbScreen_ = Named(new QComboBox(this), "cbbScreen", {112, 3, 116, 22});
-    for (const TScreenChoice& choice : kScreenChoices) cbbScreen_->addItem(choice.Entry);
+    for (const TScreenChoice& choice : kScreenChoices)
+        cbbScreen_->addItem(QCoreApplication::translate("Window", choice.Entry));
     cbbScreen_->setCurrentIndex(0);
 
     spnlPlay_ = Named(new TPlayerDisplayWidget(this), "spnlPlay", {8, 29, 220, 157});
-    lblCaption_ = Named(new QLabel("无视频", spnlPlay_), "lblCaption", {0, 0, 220, 157});
+    lblCaption_ = Named(new QLabel(QCoreApplication::translate("Window", "无视频"), spnlPlay_),
+                        "lblCaption", {0, 0, 220, 157});
     lblCaption_->setAlignment(Qt::AlignCenter);
     lblCaption_->setStyleSheet("color: white; background: transparent;");
     lblCaption_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -68,7 +72,7 @@ void TPlayControlFrm::CreateControls() {
     strip_.Volume->setTickInterval(20);
     strip_.Volume->setTickPosition(QSlider::TicksBelow);
     btnSnap_ = Named(new QToolButton(this), "btnSnap", {204, 238, 26, 26});
-    btnSnap_->setToolTip("视频截图");
+    btnSnap_->setToolTip(QCoreApplication::translate("Window", "视频截图"));
     btnSnap_->setAutoRaise(true);
     btnSnap_->setIcon(TImageList(ResourceFolder(), "Controls", kSnapImage + 1).Icon(kSnapImage));
     strip_.Switched = {strip_.Process, cbbScreen_, strip_.PlayPause, strip_.Stop,
@@ -105,7 +109,7 @@ void TPlayControlFrm::OnItemChanged(TMediaInfo* item) {
         if (player) player->Stop(true);
         playback_->ClearVideo();
         strip_.CanPlay->hide();
-        lblCaption_->setText("无视频");
+        lblCaption_->setText(QCoreApplication::translate("Window", "无视频"));
         playback_->EnableControls(false);
         playback_->SetFile({});
         return;
@@ -133,7 +137,8 @@ void TPlayControlFrm::SnapClick() {
     if (picture.Width <= 0) return;
     const std::string path = SaveSnapshot(picture, context_.Hub.OutputFolder());
     if (path.empty()) {
-        ShowError(this, "截图保存失败: " + QString::fromStdString(context_.Hub.OutputFolder()));
+        ShowError(this, QCoreApplication::translate("Window", "截图保存失败: ") +
+                            QString::fromStdString(context_.Hub.OutputFolder()));
         return;
     }
     context_.Hub.SetLogText("截图成功: " + path);

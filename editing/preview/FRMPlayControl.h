@@ -2,6 +2,7 @@
 // The preview panel below the quick parameters: plays the current task item's source in a
 // small video panel, with the playback strip, a choice of display aspect and snapshots.
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <string>
 
@@ -22,9 +23,13 @@ struct TScreenChoice {
     const char* Entry;
     float AspectRatio;
 };
-inline constexpr TScreenChoice kScreenChoices[] = {{"原始比例", 0},        {"适应屏幕", -1},
-                                                   {"4:3 视图", 4.0f / 3}, {"16:9 视图", 16.0f / 9},
-                                                   {"1.85:1 视图", 1.85f}, {"2.35:1 视图", 2.35f}};
+inline constexpr TScreenChoice kScreenChoices[] = {
+    {QT_TRANSLATE_NOOP("Window", "原始比例"), 0},
+    {QT_TRANSLATE_NOOP("Window", "适应屏幕"), -1},
+    {QT_TRANSLATE_NOOP("Window", "4:3 视图"), 4.0f / 3},
+    {QT_TRANSLATE_NOOP("Window", "16:9 视图"), 16.0f / 9},
+    {QT_TRANSLATE_NOOP("Window", "1.85:1 视图"), 1.85f},
+    {QT_TRANSLATE_NOOP("Window", "2.35:1 视图"), 2.35f}};
 
 class TPlayControlFrm : public QWidget, public TPreviewPort {
     Q_OBJECT
