@@ -587,5 +587,9 @@ Please stop the running conversions and try again.</translation>
         <source>2.35:1 视图</source>
         <translation>2.35:1 view</translation>
     </message>
+    <message>
+        <source>截图成功: </source>
+        <translation>Snapshot saved: </translation>
+    </message>
 </context>
 </TS>

@@ -141,5 +141,7 @@ void TPlayControlFrm::SnapClick() {
                             QString::fromStdString(context_.Hub.OutputFolder()));
         return;
     }
-    context_.Hub.SetLogText("截图成功: " + path);
+    context_.Hub.SetLogText(
+        (QCoreApplication::translate("Window", "截图成功: ") + QString::fromStdString(path))
+            .toStdString());
 }
