@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "EncoderSpeed.h"
 #include "FFmpeg.h"
 
 namespace {
@@ -53,9 +54,11 @@ void TFloor::Open() {
                                                  nullptr, 0);
         Check(lane.InputIndex, "no input stream of the kind");
         lane.Decoder = input.Streams[size_t(lane.InputIndex)].Decoder.get();
-        Check(FF.avcodec_open2(lane.Decoder, FF.avcodec_find_decoder(lane.Decoder->codec_id),
-                               nullptr),
-              "opening a decoder");
+        // The threads the engine gives a job that runs alone.
+        const AVCodec* decoder = FF.avcodec_find_decoder(lane.Decoder->codec_id);
+        SetCodecThreads(lane.Decoder, decoder, 0);
+        SetCodecThreads(lane.Encoder, entry.Codec, 0);
+        Check(FF.avcodec_open2(lane.Decoder, decoder, nullptr), "opening a decoder");
         Check(FF.avcodec_open2(lane.Encoder, entry.Codec, nullptr), "opening an encoder");
         Check(FF.avcodec_parameters_from_context(lane.Stream->codecpar, lane.Encoder),
               "encoder parameters");
