@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QUrl>
 
@@ -71,6 +72,8 @@ TCtrlPanelFrm::TCtrlPanelFrm(QWidget* parent, TShellContext& context)
     // One line high: it shows the newest line; the wheel scrolls back.
     mmoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mmoLog->setFixedHeight(mmoLog->fontMetrics().lineSpacing() + 10);
+    // With the default margin Qt counts no whole line in view and scrolls past the last one.
+    mmoLog->document()->setDocumentMargin(2);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 6, 8, 6);
@@ -104,8 +107,17 @@ TCtrlPanelFrm::TCtrlPanelFrm(QWidget* parent, TShellContext& context)
     hub.RegisterProfileSlot(0, [this](const TProfile* profile) { ShowProfileName(profile); });
     hub.RegisterItemSlot(2, [this](TMediaInfo* item) { ShowItemProfile(item); });
     hub.SetLogSink(
-        {[this](const std::string& line) { mmoLog->appendPlainText(QString::fromStdString(line)); },
+        {[this](const std::string& line) { AppendLogLine(line); },
          [this](const std::string& text) { mmoLog->setPlainText(QString::fromStdString(text)); }});
+}
+
+void TCtrlPanelFrm::AppendLogLine(const std::string& line) {
+    QScrollBar* lines = mmoLog->verticalScrollBar();
+    const int shown = lines->value();
+    mmoLog->appendPlainText(QString::fromStdString(line));
+    // Qt follows the end only while the last line is in view, which a one-line box soon
+    // leaves. Blank lines only space messages out: the message stays in view.
+    lines->setValue(line.empty() ? shown : lines->maximum());
 }
 
 TCtrlPanelFrm::~TCtrlPanelFrm() {

@@ -34,6 +34,8 @@ class TCtrlPanelFrm : public QFrame {
     void TakeOutputFolder(const QString& folder);
     void BrowseOutputFolder();
     void OpenOutputFolder();
+    // Appends to the log box and shows the new line.
+    void AppendLogLine(const std::string& line);
 
     TShellContext& context_;
     TImageList images_;

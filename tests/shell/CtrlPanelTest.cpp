@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -221,6 +222,11 @@ class CtrlPanelTest : public QObject {
         hub_->LogLine("");
         hub_->LogLine("***line");
         QCOMPARE(log->toPlainText(), QString("系统操作日志\nbefore the panel\n\n***line"));
+        // One line high: the line in view is the newest that is not blank.
+        QScrollBar* lines = log->verticalScrollBar();
+        QCOMPARE(lines->value(), log->document()->lineCount() - 1);
+        hub_->LogLine("");
+        QCOMPARE(lines->value(), log->document()->lineCount() - 2);
         hub_->SetLogText("new");
         QCOMPARE(log->toPlainText(), QString("new"));
         // Gone with the panel: nothing is sent to it any more.
