@@ -20,7 +20,8 @@ QComboBox* TStripedFrame::AddRow(const char* labelName, const QString& text, con
     QLabel* label = NamedLabel(this, labelName, text);
     label->setGeometry(6, top, kRuleX - 8, kBand);
     QComboBox* list = DropDown(this, listName);
-    list->setGeometry(kRuleX + 4, top + 3, kStripeRight - kRuleX - 6, kBand - 6);
+    // The list runs past the stripes to the frame's edge: "1920x1080 (1080p)" needs the room.
+    list->setGeometry(kRuleX + 4, top + 3, width() - kRuleX - 6, kBand - 6);
     return list;
 }
 
