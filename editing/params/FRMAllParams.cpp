@@ -107,12 +107,18 @@ void TAllParamsFrm::ShowColumn(bool shown) {
     column->setVisible(shown);
     QWidget* frame = window();
     frame->setFixedWidth(frame->width() + change);
+    const QRect outer = frame->frameGeometry();
+    if (!shown) {
+        frame->move(outer.left() + movedLeft_, outer.top());
+        movedLeft_ = 0;
+        return;
+    }
     // A wider window that would pass the screen's right edge moves left.
     if (const QScreen* screen = frame->screen()) {
         const QRect area = screen->availableGeometry();
-        const QRect outer = frame->frameGeometry();
         const int left =
             std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width()));
+        movedLeft_ = outer.left() - left;
         frame->move(left, outer.top());
     }
 }

@@ -40,4 +40,6 @@ class TAllParamsFrm : public QFrame, public TAllParamsPort {
     TParamVideoFrm* videoFrame_;
     TParamAudioFrm* audioFrame_;
     TParamMetadataFrm* metadataFrame_;
+    // How far showing the column moved the window left; hiding it moves it back.
+    int movedLeft_ = 0;
 };

@@ -134,6 +134,7 @@ class PanelsWindowRun : public QObject {
         std::unique_ptr<TMediaInfo> item = fixture.ItemWith(profile);
         context.Hub.SetCurrentItem(item.get());
         context.Hub.SetCurrentProfile(profile);
+        const QPoint placed = window.pos();
         window.findChild<QToolButton*>("btnAllParams")->click();
         QTRY_VERIFY(window.PanelParams()->isVisible());
         QCOMPARE(window.width(), 980 + 227);
@@ -143,6 +144,8 @@ class PanelsWindowRun : public QObject {
             QGuiApplication::primaryScreen()->grabWindow(0).save(Artifact("detailed-panel.png")));
         window.findChild<QToolButton*>("btnAllParams")->click();
         QTRY_COMPARE(window.width(), 980);
+        // Moved left to make room on the screen, it goes back where it was.
+        QTRY_COMPARE(window.pos(), placed);
         context.Hub.SetCurrentItem(nullptr);
     }
 
@@ -228,7 +231,8 @@ class PanelsWindowRun : public QObject {
         auto* detail = window.findChild<TItmDetailFM*>();
         QVERIFY(detail);
         QTRY_VERIFY(detail->isVisible());
-        QVERIFY(detail->findChild<QPlainTextEdit*>("mmoMdInfo")->toPlainText().contains("matroska"));
+        QVERIFY(
+            detail->findChild<QPlainTextEdit*>("mmoMdInfo")->toPlainText().contains("matroska"));
         QTest::qWait(300);
         QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(Artifact("media-info.png")));
     }
