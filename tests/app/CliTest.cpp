@@ -331,10 +331,15 @@ TEST_F(CliTest, StopSignalsKeepValidShorterOutputs) {
     } cases[] = {{"INT", 130, "--jobs 1 " + Quoted(clip)}, {"TERM", 143, ""}, {"HUP", 129, ""}};
     for (const auto& c : cases) {
         const fs::path out = folder_ / (std::string("stopped-") + c.Signal);
-        // MP4 is the container that needs its index written at the end.
+        // MP4 is the container that needs its index written at the end. The signal comes
+        // once the output holds some pictures, however fast the machine converts.
+        const std::string signalWhenWriting =
+            std::string("sh -c '\"$0\" \"$@\" & p=$!; until [ -n \"$(find \"") + out.string() +
+            "\" -type f -size +100k 2>/dev/null)\" ] || ! kill -0 $p 2>/dev/null; do sleep 0.05; " +
+            "done; kill -" + c.Signal + " $p; wait $p'";
         const TCliRun run =
             RunCli("convert -p mp4-h264 -o " + Quoted(out) + " " + c.More + " " + Quoted(clip),
-                   std::string("timeout --preserve-status -s ") + c.Signal + " 2");
+                   signalWhenWriting);
         EXPECT_EQ(run.Status, c.Status) << c.Signal << "\n" << run.Errors;
         ASSERT_TRUE(fs::exists(out)) << c.Signal;
         ASSERT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
