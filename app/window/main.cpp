@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
 #include <exception>
@@ -39,10 +40,14 @@ void Pause(int milliseconds) {
 // fault, closes the window and stops the conversions.
 int RunWindow(QApplication& application) {
     // The texts are written in Chinese; any other language reads the English translation.
-    QTranslator english;
+    QTranslator english, qtChinese;
     if (!ChineseLanguage() &&
         english.load(QString::fromStdString(DataFolder()) + "translations/mkvconverter_en.qm"))
         application.installTranslator(&english);
+    // Qt's own texts (dialog buttons such as Yes and No) follow the window's language.
+    if (ChineseLanguage() &&
+        qtChinese.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        application.installTranslator(&qtChinese);
     InstallUiFonts(application);
     // The launcher entry's name ties the window to its entry and icon on the desktop.
     QGuiApplication::setDesktopFileName("com.brevolt.MkvConverter");
