@@ -11,6 +11,7 @@
 #include "CliRun.h"
 #include "FFDecode.h"
 #include "FFHandles.h"
+#include "StreamFrames.h"
 #include "TestMediaFiles.h"
 
 namespace {
@@ -27,39 +28,6 @@ double CombingOf(const AVFrame* picture) {
             along += std::abs(luma[y * stride + x] - luma[y * stride + x + 1]);
         }
     return along > 0 ? across / along : 0;
-}
-
-// Decodes every packet of stream `index` of the file, opened afresh: not every demuxer seeks.
-void DecodeStream(const std::string& path, int index,
-                  const std::function<void(const AVFrame*, int64_t)>& each) {
-    TFFDecoder probe;
-    if (!probe.LoadFile(path)) return;
-    AVFormatContext* context = probe.FormatContext();
-    const AVStream* stream = context->streams[index];
-    TCodecContextPtr decoder(FF.avcodec_alloc_context3(nullptr));
-    FF.avcodec_parameters_to_context(decoder.get(), stream->codecpar);
-    decoder->pkt_timebase = stream->time_base;
-    if (FF.avcodec_open2(decoder.get(), FF.avcodec_find_decoder(stream->codecpar->codec_id),
-                         nullptr) < 0)
-        return;
-    TPacketPtr packet(FF.av_packet_alloc());
-    TFramePtr frame(FF.av_frame_alloc());
-    const auto receive = [&] {
-        while (FF.avcodec_receive_frame(decoder.get(), frame.get()) >= 0) {
-            const int64_t pts = frame->best_effort_timestamp;
-            each(frame.get(), pts == AV_NOPTS_VALUE
-                                  ? AV_NOPTS_VALUE
-                                  : FF.av_rescale_q(pts, stream->time_base, AV_TIME_BASE_Q));
-            FF.av_frame_unref(frame.get());
-        }
-    };
-    while (FF.av_read_frame(context, packet.get()) >= 0) {
-        if (packet->stream_index == index) FF.avcodec_send_packet(decoder.get(), packet.get());
-        FF.av_packet_unref(packet.get());
-        receive();
-    }
-    FF.avcodec_send_packet(decoder.get(), nullptr);
-    receive();
 }
 
 void ReadPictures(const std::string& path, int index, TVideoFacts& video) {

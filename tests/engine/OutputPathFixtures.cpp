@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "FFLoad.h"
+#include "StreamFrames.h"
 
 namespace {
 
@@ -168,39 +169,14 @@ TInputPtr OpenFile(const std::string& path) {
 
 void DecodeFile(const std::string& path, AVMediaType type,
                 const std::function<void(const AVFrame* frame, int64_t pts)>& each) {
-    TInputPtr input = OpenFile(path);
-    if (!input) return;
-    const int index = FF.av_find_best_stream(input.get(), type, -1, -1, nullptr, 0);
-    ASSERT_GE(index, 0) << path;
-    AVStream* stream = input->streams[index];
-    TCodecContextPtr decoder(
-        FF.avcodec_alloc_context3(FF.avcodec_find_decoder(stream->codecpar->codec_id)));
-    FF.avcodec_parameters_to_context(decoder.get(), stream->codecpar);
-    decoder->pkt_timebase = stream->time_base;
+    int index = -1;
     {
-        std::lock_guard lock(CodecLock());
-        ASSERT_GE(FF.avcodec_open2(decoder.get(), nullptr, nullptr), 0);
+        TInputPtr input = OpenFile(path);
+        if (!input) return;
+        index = FF.av_find_best_stream(input.get(), type, -1, -1, nullptr, 0);
     }
-    TPacketPtr packet(FF.av_packet_alloc());
-    TFramePtr frame(FF.av_frame_alloc());
-    const auto receive = [&] {
-        while (FF.avcodec_receive_frame(decoder.get(), frame.get()) >= 0) {
-            const int64_t pts = frame->best_effort_timestamp;
-            each(frame.get(), pts == AV_NOPTS_VALUE
-                                  ? AV_NOPTS_VALUE
-                                  : FF.av_rescale_q(pts, stream->time_base, {1, 1000000}));
-            FF.av_frame_unref(frame.get());
-        }
-    };
-    while (FF.av_read_frame(input.get(), packet.get()) >= 0) {
-        if (packet->stream_index == index) {
-            FF.avcodec_send_packet(decoder.get(), packet.get());
-            receive();
-        }
-        FF.av_packet_unref(packet.get());
-    }
-    FF.avcodec_send_packet(decoder.get(), nullptr);
-    receive();
+    ASSERT_GE(index, 0) << path;
+    DecodeStream(path, index, each);
 }
 
 TStreamSpan StreamSpan(const std::string& path, AVMediaType type) {

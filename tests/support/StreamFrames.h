@@ -1,0 +1,14 @@
+#pragma once
+// Every decoded frame of one stream of a media file, for tests that check what a file holds.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct AVFrame;
+
+// Decodes every packet of stream `index` of the file, opened afresh (not every demuxer seeks),
+// drained at the end; `each` gets the frame and its time in microseconds (or the no-time value).
+// Nothing is called when the file or its decoder cannot be opened.
+void DecodeStream(const std::string& path, int index,
+                  const std::function<void(const AVFrame*, int64_t)>& each);
