@@ -177,12 +177,18 @@ class PanelsWindowRun : public QObject {
         PointAt(chooser->findChild<QListWidget*>("lstCatelog"), 0);
         auto* profiles = chooser->findChild<QListWidget*>("lstProfiles");
         const TProfile* mpeg4 = FindProfile(window.Context().Hub, "mp4-mpeg4");
-        int row = 0;
-        while (row < profiles->count() &&
-               profiles->item(row)->data(kProfileRole).value<void*>() != mpeg4)
-            ++row;
-        QVERIFY(row < profiles->count());
+        // Pointing moves the X server's pointer: the list fills when its hover event arrives.
+        const auto rowOfMpeg4 = [&] {
+            int row = 0;
+            while (row < profiles->count() &&
+                   profiles->item(row)->data(kProfileRole).value<void*>() != mpeg4)
+                ++row;
+            return row;
+        };
+        QTRY_VERIFY(rowOfMpeg4() < profiles->count());
+        const int row = rowOfMpeg4();
         PointAt(profiles, row);
+        QTRY_COMPARE(profiles->currentRow(), row);
         QTest::mouseClick(profiles->viewport(), Qt::LeftButton, {},
                           profiles->visualItemRect(profiles->item(row)).center());
         const TMediaInfo* item = window.Context().Hub.CurrentItem();
