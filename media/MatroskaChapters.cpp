@@ -94,8 +94,12 @@ bool FindChapters(std::istream& in, uint64_t& position, TElement& chapters) {
 }
 
 std::string ReadAt(std::istream& in, uint64_t position, uint64_t size) {
-    std::string bytes(size_t(size), '\0');
+    // The size is the file's own word: a damaged one may claim terabytes.
     in.clear();
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    if (end < 0 || position > uint64_t(end) || size > uint64_t(end) - position) return {};
+    std::string bytes(size_t(size), '\0');
     in.seekg(std::streamoff(position));
     in.read(bytes.data(), std::streamsize(size));
     return in.gcount() == std::streamsize(size) ? bytes : std::string();

@@ -1,6 +1,7 @@
 #include "AudioOutput.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
@@ -12,6 +13,9 @@
 namespace {
 
 constexpr int kInitialFifoSamples = 1024;
+// Silence goes out in pieces of this many samples: a gap of hours in a damaged file would
+// otherwise take gigabytes at once.
+constexpr int kSilencePiece = 16384;
 // Seconds: Matroska keeps block times in milliseconds, and a decoder's blocks do not end on
 // them.
 constexpr double kTimestampJitter = 0.02;
@@ -125,17 +129,16 @@ void TAudioOutput::PrepareConverter(const AVFrame* block) {
     FF.av_channel_layout_copy(&convertedLayout_, &block->ch_layout);
 }
 
-void TAudioOutput::PrependSilence(const AVFrame* block, int64_t silence, TBlock& samples) {
+void TAudioOutput::PutSilence(const AVFrame* block, int64_t count) {
     const int channels = block->ch_layout.nb_channels;
     const AVSampleFormat format = AVSampleFormat(block->format);
-    const int64_t total = silence + samples.Samples;
-    if (total > INT_MAX) throw FFmpegException("Buffer sizes too large in do_audio_out");
-    if (!silence_.Reserve(int(total), channels, format))
+    const int piece = int(std::min<int64_t>(count, kSilencePiece));
+    if (!silence_.Reserve(piece, channels, format))
         throw FFmpegException("Out of memory in do_audio_out");
-    FF.av_samples_set_silence(silence_.Planes.data(), 0, int(silence), channels, format);
-    FF.av_samples_copy(silence_.Planes.data(), const_cast<uint8_t* const*>(samples.Data),
-                       int(silence), 0, samples.Samples, channels, format);
-    samples = {silence_.Planes.data(), int(total)};
+    FF.av_samples_set_silence(silence_.Planes.data(), 0, piece, channels, format);
+    ReserveConversion(piece, block->sample_rate);
+    for (int64_t left = count; left > 0; left -= piece)
+        ConvertAndEncode({silence_.Planes.data(), int(std::min<int64_t>(left, piece))});
 }
 
 bool TAudioOutput::DropHead(const AVFrame* block, TBlock& samples, int64_t count) {
@@ -181,12 +184,11 @@ bool TAudioOutput::Synchronise(const AVFrame* block, TBlock& samples, int64_t sy
         isStart = false;
     }
     if (inputDelta < 0) {
-        Log(2, "discarding %d audio samples", int(-delta));
+        Log(2, "discarding %" PRId64 " audio samples", int64_t(-delta));
         return DropHead(block, samples, -inputDelta);
     }
-    PrependSilence(block, inputDelta, samples);
-    ReserveConversion(samples.Samples, block->sample_rate);
-    Log(2, "adding %d audio samples of silence", int(delta));
+    Log(2, "adding %" PRId64 " audio samples of silence", int64_t(delta));
+    PutSilence(block, inputDelta);
     return true;
 }
 
@@ -196,7 +198,10 @@ void TAudioOutput::Out(const AVFrame* block, int64_t syncInputPts, int64_t start
     ReserveConversion(block->nb_samples, block->sample_rate);
     PrepareConverter(block);
     TBlock samples{block->extended_data, block->nb_samples};
-    if (!Synchronise(block, samples, syncInputPts, startTime, isStart)) return;
+    if (Synchronise(block, samples, syncInputPts, startTime, isStart)) ConvertAndEncode(samples);
+}
+
+void TAudioOutput::ConvertAndEncode(TBlock samples) {
     if (converter_) {
         const int converted =
             FF.swr_convert(converter_.get(), conversion_.Planes.data(), conversion_.Samples,

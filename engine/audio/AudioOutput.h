@@ -39,12 +39,15 @@ private:
     };
     void ReserveConversion(int64_t inputSamples, int inputRate);
     void PrepareConverter(const AVFrame* block);
-    // Drops the block's head or puts silence before it; false when nothing is left.
+    // Drops the block's head or encodes silence before it; false when nothing is left.
     bool Synchronise(const AVFrame* block, TBlock& samples, int64_t syncInputPts,
                      int64_t startTime, bool& isStart);
     // Drops `count` samples from the block's start; false when nothing is left.
     bool DropHead(const AVFrame* block, TBlock& samples, int64_t count);
-    void PrependSilence(const AVFrame* block, int64_t silence, TBlock& samples);
+    // `count` samples of silence in the block's format, piece by piece. The run ends a
+    // conversion at a leap of over an hour, which bounds `count`.
+    void PutSilence(const AVFrame* block, int64_t count);
+    void ConvertAndEncode(TBlock samples);
     void Encode(const TBlock& samples);
     // Encodes `samples` from the FIFO as one frame, padded with silence to `frameSamples`.
     void EncodeFromFifo(int samples, int frameSamples);
@@ -67,7 +70,7 @@ private:
     AVSampleFormat convertedFormat_ = AV_SAMPLE_FMT_NONE;
     AVChannelLayout convertedLayout_{};
 
-    // Grown, never shrunk: converted samples, and blocks with silence before them.
+    // Grown, never shrunk: converted samples, and a piece of silence.
     struct TSampleBuffer {
         TLibraryBuffer<uint8_t> Memory;
         std::vector<uint8_t*> Planes;

@@ -66,3 +66,27 @@ TEST(MatroskaChapters, NamesThatDoNotFitLeaveTheFileAsItWas) {
     TFFDecoder probe;
     EXPECT_TRUE(probe.LoadFile(path)) << probe.LastErrMsg();
 }
+
+// A damaged Chapters element may claim more bytes than the file holds, terabytes even: it
+// is not read, and not written to.
+TEST(MatroskaChapters, AChaptersSizeBeyondTheFileIsNotRead) {
+    // An empty EBML header, a segment of unknown size and the Chapters element's ID.
+    const std::string head(
+        "\x1A\x45\xDF\xA3\x80"
+        "\x18\x53\x80\x67\x01\xFF\xFF\xFF\xFF\xFF\xFF\xFF"
+        "\x10\x43\xA7\x70",
+        21);
+    const std::string payload(64, '\xEC');
+    const std::string sizes[] = {
+        std::string("\x01\x00\x40\x00\x00\x00\x00\x00", 8),  // 64 TB
+        std::string("\x40\x41", 2),                          // 65 bytes, one too many
+    };
+    for (const std::string& size : sizes) {
+        const std::string path = TestFolder() + "claims-too-much.mkv";
+        std::ofstream(path, std::ios::binary) << head + size + payload;
+        const std::string before = Bytes(path);
+        EXPECT_TRUE(ReadMatroskaChapterNames(path).empty());
+        EXPECT_FALSE(WriteMatroskaChapterNames(path, {{{"eng", "One"}}}));
+        EXPECT_TRUE(Bytes(path) == before);
+    }
+}

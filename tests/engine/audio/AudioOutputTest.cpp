@@ -1,6 +1,7 @@
 // The audio output path over real encoders: volume, hook, frames cut to the encoder's size,
 // the remainder, resampling, and the "async" corrections.
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 
 #include <numeric>
 
@@ -155,13 +156,57 @@ TEST_F(TAudioOutputTest, AsyncPrependsSilenceOnceForAudioThatStartsLate) {
     const auto packets = Feed(encoder.get(), options, 6, 1000, AV_SAMPLE_FMT_S16, [](int k) {
         return 500000 + int64_t(k) * 1000 * 1000000 / 44100 + (k % 2 ? 2000 : 0);
     });
-    ASSERT_EQ(packets.size(), 6u);
-    EXPECT_EQ(packets[0].Size, (22050 + 1000) * 4);
-    const auto* first = reinterpret_cast<const int16_t*>(packets[0].Data.data());
-    EXPECT_TRUE(std::all_of(first, first + 22050 * 2, [](int16_t s) { return s == 0; }));
-    EXPECT_NE(first[22050 * 2 + 2], 0);
-    for (size_t i = 1; i < packets.size(); ++i) EXPECT_EQ(packets[i].Size, 1000 * 4);
+    std::vector<int16_t> samples;
+    for (const TPacketRecord& packet : packets) {
+        const auto* values = reinterpret_cast<const int16_t*>(packet.Data.data());
+        samples.insert(samples.end(), values, values + packet.Size / 2);
+    }
+    ASSERT_EQ(samples.size(), (22050u + 6000) * 2);
+    EXPECT_TRUE(std::all_of(samples.begin(), samples.begin() + 22050 * 2,
+                            [](int16_t s) { return s == 0; }));
+    EXPECT_NE(samples[22050 * 2 + 2], 0);
     EXPECT_TRUE(log.Has(llVerbose, "adding 22050 audio samples of silence"));
+}
+
+// Half an hour without sound in 7.1 audio is more than 2 GB of samples: the silence goes out
+// piece by piece, and the sound after the hole starts on its own sample.
+TEST_F(TAudioOutputTest, AHalfHourHoleIsFilledInPiecesAndTheSoundAfterItKeepsItsPlace) {
+    constexpr int kRate = 48000, kChannels = 8, kBlock = 1024;
+    constexpr int64_t kResumes = 1800 * int64_t(kRate);  // the sample where sound comes back
+    TCodecContextPtr encoder = OpenAudioEncoder("pcm_s16le", kRate, kChannels, AV_SAMPLE_FMT_S16);
+    ASSERT_TRUE(encoder);
+    TTestOutput output;
+    AVStream* stream = output.AddStream(encoder.get());
+    int64_t written = 0, loudInHole = 0, firstLoudAfter = -1;
+    const TPacketSink sink = [&](AVPacket* packet) {
+        const auto* values = reinterpret_cast<const int16_t*>(packet->data);
+        const int64_t count = packet->size / 2 / kChannels;
+        for (int64_t i = 0; i < count * kChannels; ++i) {
+            if (values[i] == 0) continue;
+            const int64_t at = written + i / kChannels;
+            if (at >= kBlock && at < kResumes) ++loudInHole;
+            if (at >= kResumes && firstLoudAfter < 0) firstLoudAfter = at;
+        }
+        written += count;
+    };
+    int64_t syncPts = 0;
+    TAudioFifoPtr fifo;
+    TAudioOutput path(encoder.get(), stream, {}, sink, this, syncPts, fifo);
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    bool isStart = true;
+    for (const int64_t first : {int64_t(0), kResumes, kResumes + kBlock}) {
+        TFramePtr block = MakeToneBlock(kRate, kChannels, AV_SAMPLE_FMT_FLTP, kBlock, first);
+        path.Out(block.get(), first * 1000000 / kRate, 0, isStart);
+    }
+    path.Flush();
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(written, kResumes + 2 * kBlock);
+    EXPECT_EQ(syncPts, written);
+    EXPECT_EQ(loudInHole, 0);
+    EXPECT_EQ(firstLoudAfter, kResumes + 1);  // the tone's first sample is 0
+    // Kilobytes; the hole alone would take 2.6 GB at once.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 512 * 1024);
 }
 
 TEST_F(TAudioOutputTest, AudioBeforeTheStartIsDropped) {
