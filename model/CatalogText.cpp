@@ -1,73 +1,40 @@
 #include "CatalogText.h"
 
-#include <algorithm>
-#include <utility>
-#include <vector>
+#include <map>
 
 #include "UiLanguage.h"
 
 namespace {
 
-// Longer words first, so that a word is never cut by a shorter one inside it.
-const std::vector<std::pair<std::string, std::string>>& Glossary() {
-    static const auto words = [] {
-        std::vector<std::pair<std::string, std::string>> list = {
-            {"保持原始尺寸", "source size"},
-            {"保持原始帧率", "source rate"},
-            {"保持原始比例", "source aspect"},
-            {"不重新编码", "no re-encoding"},
-            {"快速转封装", "quick remux"},
-            {"智能手机", "smartphone"},
-            {"电视视频", "TV video"},
-            {"网络视频", "web video"},
-            {"手机视频", "phone video"},
-            {"常用视频", "common video"},
-            {"高清视频", "HD video"},
-            {"光盘视频", "disc video"},
-            {"其他视频", "other video"},
-            {"常用音频", "common audio"},
-            {"无损音频", "lossless audio"},
-            {"平板电脑", "tablets"},
-            {"全高清", "Full HD"},
-            {"超高清", "Ultra HD"},
-            {"转封装", "remux"},
-            {"单声道", "mono"},
-            {"立体声", "stereo"},
-            {"高清", "HD"},
-            {"视频", "video"},
-            {"音频", "audio"},
-            {"光盘", "disc"},
-            {"动画", "animation"},
-            {"手机", "phone"},
-            {"平板", "tablet"},
-            {"网络", "web"},
-            {"声道", ""},
-            {"复制", "copy"},
-            {"自动", "auto"},
-        };
-        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-            return a.first.size() > b.first.size();
-        });
-        return list;
-    }();
-    return words;
+const std::string& InLanguage(const std::string& chinese, const std::string& english) {
+    return ChineseLanguage() || english.empty() ? chinese : english;
 }
 
 }  // namespace
 
-std::string CatalogText(const std::string& text) {
-    if (ChineseLanguage()) return text;
-    std::string result = text;
-    for (const auto& [chinese, english] : Glossary())
-        for (size_t at = result.find(chinese); at != std::string::npos;
-             at = result.find(chinese, at + english.size()))
-            result.replace(at, chinese.size(), english);
-    return result;
+const std::string& ShownName(const TProfileAdp& category) {
+    return InLanguage(category.ViewName, category.ViewNameEn);
 }
 
-std::string CatalogName(const std::string& text) {
-    std::string name = CatalogText(text);
-    if (name != text && !name.empty() && name[0] >= 'a' && name[0] <= 'z')
-        name[0] = char(name[0] - 'a' + 'A');
-    return name;
+const std::string& ShownName(const TProfile& profile) {
+    return InLanguage(profile.FullName, profile.FullNameEn);
+}
+
+const std::string& ShownDescription(const TProfile& profile) {
+    return InLanguage(profile.Description, profile.DescriptionEn);
+}
+
+std::string ShownItem(const std::string& item) {
+    static const std::map<std::string, std::string> english = {
+        {"保持原始尺寸", "source size"},
+        {"保持原始帧率", "source rate"},
+        {"保持原始比例", "source aspect"},
+        {"单声道", "mono"},
+        {"立体声", "stereo"},
+        {"5.1声道", "5.1"},
+        {"自动", "auto"},
+    };
+    if (ChineseLanguage()) return item;
+    const auto found = english.find(item);
+    return found == english.end() ? item : found->second;
 }

@@ -43,3 +43,12 @@ TStringList SplitItemList(const std::string& text) {
     }
     return list;
 }
+
+std::string QuotedItem(const std::string& entry) {
+    bool plain = !entry.empty();
+    for (char c : entry) plain = plain && c != ',' && c != '"' && !IsListSpace(c);
+    if (plain) return entry;
+    std::string quoted = "\"";
+    for (char c : entry) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}

@@ -8,3 +8,6 @@
 #include "Profile.h"
 
 TStringList SplitItemList(const std::string& text);
+// `entry` written so that SplitItemList reads it back as one entry: quoted when it holds a
+// comma, a blank or a quote, or is empty.
+std::string QuotedItem(const std::string& entry);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "CatalogText.h"
 #include "PlainText.h"
 
 namespace {
@@ -148,7 +149,7 @@ int VolumeFromText(const std::string& text) {
 }
 
 std::string ProfileSummary(const TProfile& profile) {
-    return profile.FullName + "\r\n" + std::string(31, '-') + "\r\n" + profile.Description;
+    return ShownName(profile) + "\r\n" + std::string(31, '-') + "\r\n" + ShownDescription(profile);
 }
 
 std::string CutToUnits(const std::string& text, int units) {

@@ -44,7 +44,8 @@ void UseAudioChoice(TMediaInfo& item, const TAudioCodc& choice);
 // "300%" gives 300; a text that is no whole number without its "%" signs gives 100.
 int VolumeFromText(const std::string& text);
 
-// The profile's title, a rule of hyphens and its description, CR LF between them.
+// The profile's title, a rule of hyphens and its description, CR LF between them, in the
+// user's language.
 std::string ProfileSummary(const TProfile& profile);
 // The longest start of a UTF-8 text that fits in units, a character beyond ASCII counting two
 // (as in a double-byte code page), cut only between characters.

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "AppFolders.h"
+#include "CatalogText.h"
+#include "ItemList.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ const std::vector<std::string>& TPfDataAdapter::Categories() {
         categories_.emplace();
         for (const auto& [name, category] : Catalog().CategoryIndex())
             categories_->push_back(category->Name + "," + category->Icon + "," +
-                                   category->ViewName);
+                                   QuotedItem(ShownName(*category)));
     }
     return *categories_;
 }

@@ -47,7 +47,8 @@ class TPfDataAdapter {
     void SetCurrentProfile(const TProfile* profile);
     void SetCurrentItem(TMediaInfo* item);
 
-    // "name,icon,view name" of every category in catalog order; built on the first call.
+    // "name,icon,view name" of every category in catalog order, the view name in the user's
+    // language (quoted where it holds blanks); built on the first call.
     const std::vector<std::string>& Categories();
     // The profiles of the first category named exactly so (letter case counts), or nullptr.
     const TProfileList* ProfilesOfCategory(const std::string& name) const;

@@ -201,6 +201,8 @@ std::unique_ptr<TProfile> LoadProfile(const std::string& folder, const std::stri
     p->Name = file.ChildText(root, "name");
     p->FullName = file.ChildText(root, "full_name");
     p->Description = file.ChildText(root, "desc");
+    p->FullNameEn = root.child("full_name_en").text().get();
+    p->DescriptionEn = root.child("desc_en").text().get();
     p->Icon = file.ChildText(root, "icon");
     p->Catalog = file.ChildText(root, "catalog");
     const pugi::xml_node ext = file.Child(root, "ext_name");
@@ -244,6 +246,7 @@ bool TPfDataService::LoadCatalog(const std::string& folder, const std::string& f
         category->Name = file.Attribute(node, "name");
         category->Icon = file.Attribute(node, "icon");
         category->ViewName = file.Attribute(node, "viewname");
+        category->ViewNameEn = node.attribute("viewname_en").value();
         ForEachElement(node, [&](pugi::xml_node reference) {
             category->Profiles.push_back(
                 LoadProfile(catalogFolder, file.Attribute(reference, "href")));

@@ -20,6 +20,7 @@ struct TProfileAdp {
     std::string Name;
     std::string Icon;  // decimal index into the chooser's category icons
     std::string ViewName;
+    std::string ViewNameEn;  // empty where the catalog gives none
     std::vector<std::unique_ptr<TProfile>> Profiles;
 };
 

@@ -56,6 +56,9 @@ struct TProfile {
     std::string Name;
     std::string FullName;
     std::string Description;
+    // The English ones beside them; empty where the catalog gives none.
+    std::string FullNameEn;
+    std::string DescriptionEn;
     std::string Catalog;
     std::string Icon;
     std::unique_ptr<TMetadata> Metadata;

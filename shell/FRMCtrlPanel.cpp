@@ -146,15 +146,14 @@ void TCtrlPanelFrm::MakeOutputFolder() {
 }
 
 void TCtrlPanelFrm::ShowProfileName(const TProfile* profile) {
-    edtProfileName->setText(profile ? QString::fromStdString(CatalogName(profile->FullName))
-                                    : QString());
+    edtProfileName->setText(profile ? QString::fromStdString(ShownName(*profile)) : QString());
 }
 
 void TCtrlPanelFrm::ShowItemProfile(const TMediaInfo* item) {
     if (!item)
         edtProfileName->clear();
     else if (item->Profile)
-        edtProfileName->setText(QString::fromStdString(CatalogName(item->Profile->FullName)));
+        edtProfileName->setText(QString::fromStdString(ShownName(*item->Profile)));
     else
         edtProfileName->setText(QCoreApplication::translate("Window", "请为媒体文件选择转换方案"));
 }

@@ -164,8 +164,8 @@ void TVidoeItemFrm::AttachProbe(const TProbedFile& probe) {
 
 void TVidoeItemFrm::ApplyProfile(const TProfile& profile) {
     const std::string size = ::ApplyProfile(info_, choices_, profile, sourceDuration_);
-    imgProfile_->setToolTip(Text(CatalogName(profile.FullName) + "\r\n" + profile.Description));
-    lblProfileName_->setText(Text(CatalogName(profile.FullName)));
+    imgProfile_->setToolTip(Text(ShownName(profile) + "\r\n" + ShownDescription(profile)));
+    lblProfileName_->setText(Text(ShownName(profile)));
     lblSize_C_->setText(Text(size));
 }
 

@@ -42,11 +42,11 @@ int Tell(bool details, const TArguments& ids) {
             if (!ids.empty() && !unknown.erase(profile->UniqueId)) continue;
             if (details) {
                 if (!text.empty()) text += '\n';
-                text += ProfileDetails(*profile, name, category->ViewName);
+                text += ProfileDetails(*profile, *category);
                 continue;
             }
             text += FormatText("%s\t%s\t%s\t%s\n", name.c_str(), profile->UniqueId.c_str(),
-                               profile->DefaultExt.c_str(), CatalogName(profile->FullName).c_str());
+                               profile->DefaultExt.c_str(), ShownName(*profile).c_str());
         }
     if (!unknown.empty())
         return UsageError("profile", FormatText(Say("unknown profile %s (see the profiles command)",

@@ -18,7 +18,7 @@ std::string Line(const char* kind, const std::string& text) {
 std::string Joined(const TStringList& items) {
     std::string text;
     for (const std::string& item : items) {
-        std::string shown = CatalogText(item);
+        std::string shown = ShownItem(item);
         for (size_t at = shown.find(' '); at != std::string::npos; at = shown.find(' ', at))
             shown.replace(at, 1, "\u00a0");
         text += (text.empty() ? "" : ", ") + shown;
@@ -31,7 +31,7 @@ std::string Shown(const std::string& value, const TOptionalList& items,
                   const TOptionalList& values) {
     if (items && values)
         for (size_t i = 0; i < values->size() && i < items->size(); ++i)
-            if ((*values)[i] == value) return CatalogText((*items)[i]);
+            if ((*values)[i] == value) return ShownItem((*items)[i]);
     if (value == kIgnoreValue) return Say("as the source", "同源文件");
     return value;
 }
@@ -48,18 +48,16 @@ std::string Setting(const char* label, const std::string& value, const TOptional
 
 std::string Choice(const char* kind, const std::string& name, const std::string& codec,
                    bool isDefault) {
-    return Line(kind, CatalogName(name) + " (" + codec + ")" +
-                          (isDefault ? Say(", the default", ", 默认") : ""));
+    return Line(kind,
+                name + " (" + codec + ")" + (isDefault ? Say(", the default", ", 默认") : ""));
 }
 
 }  // namespace
 
-std::string ProfileDetails(const TProfile& profile, const std::string& categoryName,
-                           const std::string& categoryTitle) {
-    std::string text = profile.UniqueId + ": " + CatalogName(profile.FullName) + "\n";
-    if (ChineseLanguage() && !profile.Description.empty())
-        text += "  " + profile.Description + "\n";
-    text += Line(Say("category", "分类"), categoryName + " (" + CatalogName(categoryTitle) + ")");
+std::string ProfileDetails(const TProfile& profile, const TProfileAdp& category) {
+    std::string text = profile.UniqueId + ": " + ShownName(profile) + "\n";
+    text += "  " + WrapText(ShownDescription(profile), kLineColumns, 2) + "\n";
+    text += Line(Say("category", "分类"), category.Name + " (" + ShownName(category) + ")");
     std::string container = profile.DefaultExt;
     TStringList others;
     for (const std::string& ext : profile.ExtNames)

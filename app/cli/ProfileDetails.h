@@ -4,8 +4,7 @@
 
 #include <string>
 
-#include "Profile.h"
+#include "PfDataService.h"
 
-// Several lines, the first "ID: FULL NAME"; `category` is the category's shown name.
-std::string ProfileDetails(const TProfile& profile, const std::string& categoryName,
-                           const std::string& categoryTitle);
+// Several lines, the first "ID: FULL NAME", then the description and the profile's category.
+std::string ProfileDetails(const TProfile& profile, const TProfileAdp& category);

@@ -54,8 +54,7 @@ void TCategoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         icons_.Icon(*icon).paint(painter, r.left() + 4, r.top() + 5, kIconSize, kIconSize);
         iconWidth = kIconSize;
     }
-    WriteAt(painter, r.left() + iconWidth + 14, r.top() + 7,
-            QString::fromStdString(CatalogName(part(2))));
+    WriteAt(painter, r.left() + iconWidth + 14, r.top() + 7, QString::fromStdString(part(2)));
     painter->restore();
 }
 
@@ -84,9 +83,9 @@ void TProfileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         }
         if (!picture_.isNull()) painter->drawPixmap(r.left() + 4, r.top() + 4, picture_);
         const int x = r.left() + picture_.width() + 10;
-        WriteAt(painter, x, r.top() + 6, QString::fromStdString(CatalogName(profile->FullName)));
+        WriteAt(painter, x, r.top() + 6, QString::fromStdString(ShownName(*profile)));
         WriteAt(painter, x, r.top() + 25,
-                DescriptionLine(QString::fromStdString(profile->Description),
+                DescriptionLine(QString::fromStdString(ShownDescription(*profile)),
                                 QFontMetrics(windowFont_)));
     }
     painter->restore();

@@ -1,5 +1,7 @@
 #include "ParamControls.h"
 
+#include "CatalogText.h"
+
 QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -16,13 +18,15 @@ QComboBox* DropDown(QWidget* parent, const char* name) {
 void SetEntries(QComboBox* list, const TOptionalList& entries) {
     list->clear();
     if (!entries) return;
-    for (const std::string& entry : *entries) list->addItem(QString::fromStdString(entry));
+    for (const std::string& entry : *entries)
+        list->addItem(QString::fromStdString(ShownItem(entry)), QString::fromStdString(entry));
     list->setCurrentIndex(-1);
 }
 
 void OnChosen(QComboBox* list, QObject* context, std::function<void(const std::string&)> handler) {
-    QObject::connect(list, &QComboBox::activated, context,
-                     [list, handler](int index) { handler(list->itemText(index).toStdString()); });
+    QObject::connect(list, &QComboBox::activated, context, [list, handler](int index) {
+        handler(list->itemData(index).toString().toStdString());
+    });
 }
 
 void ShowEntries(QComboBox* list, const TOptionalList& entries, int selected) {

@@ -50,19 +50,23 @@ TEST_F(CliTest, ListsEveryProfileAsFourColumns) {
     for (std::string line; std::getline(lines, line); ++count)
         EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 3) << line;
     EXPECT_GE(count, 30);
-    EXPECT_NE(run.Output.find("common\tmp4-h264\tmp4\t"), std::string::npos);
+    EXPECT_NE(run.Output.find("common\tmp4-h264\tmp4\tMP4 Video (H.264)\n"), std::string::npos);
+    const TCliRun chinese = RunCli("profiles", "env LC_ALL= LANG=zh_CN.UTF-8");
+    EXPECT_NE(chinese.Output.find("common\tmp4-h264\tmp4\tMP4 视频 (H.264)\n"), std::string::npos);
 }
 
 // A profile told without the catalog's XML, in the user's language.
 TEST_F(CliTest, ProfileDetailsTellWhatAProfileMakes) {
     TCliRun run = RunCli("profile mp4-h264 audio-mp3");
     ASSERT_EQ(run.Status, 0) << run.Errors;
-    EXPECT_EQ(FirstLine(run.Output), "mp4-h264: MP4 video (H.264)");
+    EXPECT_EQ(FirstLine(run.Output), "mp4-h264: MP4 Video (H.264)");
     for (const char* part :
-         {"container  mp4 (also: m4v)", "video      H.264 (libx264), the default",
-          "video      MPEG-4 (mpeg4)", "bitrate       2000K; choices: 256K,",
+         {"\n  H.264 + AAC, source size, plays almost anywhere\n",
+          "category   common (General Video)", "container  mp4 (also: m4v)",
+          "video      H.264 (libx264), the default", "video      MPEG-4 (mpeg4)",
+          "bitrate       2000K; choices: 256K,",
           "size          source size; choices:", "channels      stereo; choices: mono, stereo",
-          "sample rate   44100", "\naudio-mp3: MP3 audio\n", "video      none"})
+          "sample rate   44100", "\naudio-mp3: MP3 Audio\n", "video      none"})
         EXPECT_NE(run.Output.find(part), std::string::npos) << part << "\n" << run.Output;
     // No Chinese is left untranslated (CJK characters begin with bytes E3 to E9).
     EXPECT_EQ(run.Output.find_first_of("\xe3\xe4\xe5\xe6\xe7\xe8\xe9"), std::string::npos)
@@ -70,6 +74,7 @@ TEST_F(CliTest, ProfileDetailsTellWhatAProfileMakes) {
 
     run = RunCli("profile mp4-h264", "env LC_ALL= LANG=zh_CN.UTF-8");
     EXPECT_EQ(FirstLine(run.Output), "mp4-h264: MP4 视频 (H.264)");
+    EXPECT_NE(run.Output.find("分类       common (常用视频)"), std::string::npos) << run.Output;
     EXPECT_NE(run.Output.find("声道          立体声; 可选: 单声道, 立体声, 5.1声道"),
               std::string::npos)
         << run.Output;

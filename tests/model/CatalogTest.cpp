@@ -72,15 +72,17 @@ TEST(Catalog, KeepsCategoriesInFileOrderDuplicatesIncluded) {
     EXPECT_THAT(CategoryNames(general), ElementsAre("video", "empty", "video"));
 
     const struct {
-        const char *icon, *viewName;
+        const char *icon, *viewName, *viewNameEn;
         size_t profiles;
-    } expected[] = {{"0", "常用视频", 2}, {"1", "Empty", 0}, {"2", "Second", 1}};
+    } expected[] = {
+        {"0", "常用视频", "General Video", 2}, {"1", "Empty", "", 0}, {"2", "Second", "", 1}};
     for (size_t i = 0; i < std::size(expected); ++i) {
         const TProfileAdp& category = *general.CategoryIndex()[i].second;
         SCOPED_TRACE(i);
         EXPECT_EQ(category.Name, general.CategoryIndex()[i].first);
         EXPECT_EQ(category.Icon, expected[i].icon);
         EXPECT_EQ(category.ViewName, expected[i].viewName);
+        EXPECT_EQ(category.ViewNameEn, expected[i].viewNameEn);
         EXPECT_EQ(category.Profiles.size(), expected[i].profiles);
     }
 }
@@ -98,6 +100,8 @@ TEST(Catalog, ReadsTheProfileFile) {
     EXPECT_EQ(p.Name, "MP4");
     EXPECT_EQ(p.FullName, "MP4 full");
     EXPECT_EQ(p.Description, "Every kind of choice");
+    EXPECT_EQ(p.FullNameEn, "Full MP4");
+    EXPECT_EQ(p.DescriptionEn, "All choices");
     EXPECT_EQ(p.Icon, "mp4.png");
     EXPECT_EQ(p.Catalog, "video");
     EXPECT_THAT(p.ExtNames, ElementsAre("mp4", "m4v"));
@@ -112,8 +116,10 @@ TEST(Catalog, ReadsTheProfileFile) {
                             "NoItemData", "Bare", "BareOverrides", "EmptyLists"));
 }
 
-TEST(Catalog, ProfileWithoutVcodecOrMetadataHasNone) {
+TEST(Catalog, ProfileWithoutVcodecMetadataOrEnglishTextsHasNone) {
     const TProfile& p = AudioOnlyProfile();
+    EXPECT_EQ(p.FullNameEn, "");
+    EXPECT_EQ(p.DescriptionEn, "");
     EXPECT_THAT(p.VideoCodecs, IsEmpty());
     EXPECT_EQ(p.DefaultVideoCodec, "");
     EXPECT_EQ(p.Metadata, nullptr);

@@ -31,3 +31,14 @@ TEST(SplitItemList, FollowsTheListSplittingRule) {
     };
     for (auto& c : cases) EXPECT_EQ(SplitItemList(c.text), c.entries) << '[' << c.text << ']';
 }
+
+// The chooser gets a category as "name,icon,view name" and splits it again: every entry, also
+// one with blanks, commas or quotes, comes back as it went in.
+TEST(QuotedItem, ComesBackWholeFromTheSplit) {
+    for (const std::string entry :
+         {"常用视频", "HD", "General Video", "a,b", "say \"hi\"", "\"", "", " lead", "tab\there"}) {
+        const std::string joined = "common,0," + QuotedItem(entry);
+        EXPECT_EQ(SplitItemList(joined), (TStringList{"common", "0", entry})) << joined;
+    }
+    EXPECT_EQ(QuotedItem("常用视频"), "常用视频") << "a plain entry is written as it is";
+}

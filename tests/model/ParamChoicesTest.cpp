@@ -83,7 +83,12 @@ TEST(CutToUnits, CountsCharactersBeyondAsciiTwiceAndCutsBetweenCharacters) {
 
 TEST(ProfileSummary, PutsARuleOfHyphensBetweenTitleAndDescription) {
     TProfile profile;
-    profile.FullName = "MP4";
-    profile.Description = "H.264";
-    EXPECT_EQ(ProfileSummary(profile), "MP4\r\n-------------------------------\r\nH.264");
+    profile.FullName = "MP4 视频";
+    profile.Description = "兼容性最好";
+    EXPECT_EQ(ProfileSummary(profile), "MP4 视频\r\n-------------------------------\r\n兼容性最好");
+    // The model's tests run in English.
+    profile.FullNameEn = "MP4 Video";
+    profile.DescriptionEn = "Plays anywhere";
+    EXPECT_EQ(ProfileSummary(profile),
+              "MP4 Video\r\n-------------------------------\r\nPlays anywhere");
 }

@@ -63,7 +63,9 @@ TEST_F(PfDataAdapterTest, AFailingCatalogIsReportedAndThePartialCatalogStaysUsab
 TEST_F(PfDataAdapterTest, CategoriesAreBuiltOnceAndProfilesFoundByExactName) {
     TPfDataAdapter hub(StartFolderWith("general.xml"), {});
     const std::vector<std::string>& first = hub.Categories();
-    EXPECT_THAT(first, ElementsAre("video,0,常用视频", "empty,1,Empty", "video,2,Second"));
+    // In English (the model's tests run so), quoted for the blank in it; a category without
+    // an English name keeps its own.
+    EXPECT_THAT(first, ElementsAre("video,0,\"General Video\"", "empty,1,Empty", "video,2,Second"));
     EXPECT_EQ(&hub.Categories(), &first);
 
     // The first category of the name counts; letter case must match.

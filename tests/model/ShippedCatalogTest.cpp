@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CatalogText.h"
 #include "PfDataService.h"
 #include "ValueText.h"
 
@@ -160,6 +161,41 @@ TEST_F(ShippedCatalog, CategoriesShareTheNineIcons) {
         EXPECT_FALSE(category->Profiles.empty());
     }
     EXPECT_EQ(icons, (std::set<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8"}));
+}
+
+// Plain ASCII: no Chinese word or full-width punctuation is left in an English text.
+void ExpectEnglish(const std::string& text, const char* what) {
+    EXPECT_FALSE(text.empty()) << "no English " << what;
+    EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; }))
+        << what << " '" << text << "'";
+}
+
+void ExpectEnglishItems(const TOptionalList& items, const char* what) {
+    if (items)
+        for (const auto& item : *items) ExpectEnglish(ShownItem(item), what);
+}
+
+// Every category and profile has its English texts, and every value entry the command line
+// tells reads English.
+TEST_F(ShippedCatalog, EveryNameAndDescriptionHasAnEnglishOne) {
+    std::set<std::string> categoryNames, profileNames;
+    for (const auto& [name, category] : Categories()) {
+        SCOPED_TRACE(name);
+        ExpectEnglish(category->ViewNameEn, "category name");
+        EXPECT_TRUE(categoryNames.insert(category->ViewNameEn).second) << category->ViewNameEn;
+    }
+    for (const TProfile* profile : Profiles()) {
+        SCOPED_TRACE(profile->UniqueId);
+        ExpectEnglish(profile->FullNameEn, "profile name");
+        ExpectEnglish(profile->DescriptionEn, "description");
+        EXPECT_TRUE(profileNames.insert(profile->FullNameEn).second) << profile->FullNameEn;
+        for (const auto& v : profile->VideoCodecs) {
+            ExpectEnglishItems(v->SizeItems, "size");
+            ExpectEnglishItems(v->FrameRateItems, "frame rate");
+            ExpectEnglishItems(v->AspectItems, "aspect");
+        }
+        for (const auto& a : profile->AudioCodecs) ExpectEnglishItems(a->ChannelItems, "channels");
+    }
 }
 
 TEST_F(ShippedCatalog, ProfilesAreDistinctAndTheirDefaultsExist) {
