@@ -477,7 +477,7 @@ Please stop the running conversions and try again.</translation>
     </message>
     <message>
         <source>提示: 您可以拖动和缩放 [视频编辑区] 的蓝色框体以此来更改视频图像的大小和边距, 在视频预览区可以看到更改后的效果.</source>
-        <translation>Tip: drag and resize the blue frame in the [Edit area] to change the picture's size and margins; the preview shows the result.</translation>
+        <translation>Tip: drag and resize the blue frame in the [Edit area] to change the picture&apos;s size and margins; the preview shows the result.</translation>
     </message>
     <message>
         <source>上边距(%)：</source>
