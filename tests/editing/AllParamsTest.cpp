@@ -174,8 +174,8 @@ class AllParamsTest : public QObject {
         QCOMPARE(List("cbbBitrate")->currentText(), "500K");
         Choose(quick_->findChild<QComboBox*>("cbbAQuality"), "高(输出文件大)");
         QCOMPARE(List("cbbABitrate")->currentText(), "192K");
-        Choose(quick_->findChild<QComboBox*>("cbbFrmSize"), "Source");
-        QCOMPARE(List("cbbFrmSize")->currentText(), "Source");
+        Choose(quick_->findChild<QComboBox*>("cbbFrmSize"), "保持原始尺寸");
+        QCOMPARE(List("cbbFrmSize")->currentText(), "保持原始尺寸");
     }
 
     void TagsShowOnlyForProfilesWithMetadataVideoOnlyWithChoices() {

@@ -106,7 +106,7 @@ class QuickParamsTest : public QObject {
         QCOMPARE(item_->OutFrameSize, "320x240");
         QCOMPARE(Output().FrameSize, "320x240");
         QCOMPARE(fixture_->TaskList.Refreshes, 1);
-        Choose(List("cbbFrmSize"), "Source");
+        Choose(List("cbbFrmSize"), "保持原始尺寸");
         QCOMPARE(Output().FrameSize, "1280x720");  // ignore_me keeps the source's size
         Choose(List("cbbScreen"), "16:9");
         QCOMPARE(Output().AspectRatio, "16:9");

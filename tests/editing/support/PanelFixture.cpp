@@ -27,7 +27,7 @@ TPanelFixture::TPanelFixture() {
     const QString plain = "<profile href=\"plain.xml\"/>";
     Write(profile + "general.xml",
           ("<general><name>test</name><catalog>"
-           "<category name=\"main\" icon=\"0\" viewname=\"常用视频\">"
+           "<category name=\"main\" icon=\"0\" viewname=\"常用视频\" viewname_en=\"Common Video\">"
            "<profile href=\"full.xml\"/><profile href=\"sound.xml\"/></category>"
            "<category name=\"nine\" icon=\"1\" viewname=\"九个\">" +
            Repeated(plain.toUtf8(), 9) +
@@ -36,7 +36,8 @@ TPanelFixture::TPanelFixture() {
               .toUtf8());
     Write(profile + "full.xml",
           "<profile unique_id=\"1\"><name>Full</name><full_name>全部设置</full_name>"
-          "<desc>Two of each</desc><icon>0</icon><catalog>main</catalog>"
+          "<desc>Two of each</desc><full_name_en>All settings</full_name_en>"
+          "<desc_en>Two of each, in English</desc_en><icon>0</icon><catalog>main</catalog>"
           "<ext_name items=\"mp4,m4v\">mp4</ext_name>"
           "<vcodec default=\"H.264\"><choice href=\"v.xml\" name=\"MPEG-4\"/>"
           "<choice href=\"v.xml\" name=\"H.264\"><codec>libx264</codec>"
@@ -57,7 +58,7 @@ TPanelFixture::TPanelFixture() {
           "<catalog>x</catalog><ext_name items=\"avi\">avi</ext_name></profile>");
     Write(profile + "v.xml",
           "<codec><vcodec><codec>mpeg4</codec>"
-          "<size items=\"320x240,640x480,Source\" item_data=\"320x240,640x480,ignore_me\">"
+          "<size items=\"320x240,640x480,保持原始尺寸\" item_data=\"320x240,640x480,ignore_me\">"
           "640x480</size>"
           "<bitrate items=\"256K,512K,768K,1024K\">768K</bitrate>"
           "<frame_rate items=\"25,30,Source\" item_data=\"25,30,ignore_me\">25</frame_rate>"

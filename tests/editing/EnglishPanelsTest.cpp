@@ -1,0 +1,92 @@
+// The chooser and the quick parameter panel in English: the catalog's English names and
+// descriptions where it gives them, its Chinese ones where it does not, and value entries in
+// English that still write the catalog's values.
+#include <QComboBox>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "ChooserDrawing.h"
+#include "FMFloatConvert.h"
+#include "FRMQuickParams.h"
+#include "PanelFixture.h"
+
+namespace {
+
+// The chooser's drawing of a profile entry.
+QImage Drawn(const TProfile& profile) {
+    QListWidget list;
+    auto* entry = new QListWidgetItem("Profile0", &list);
+    entry->setData(kProfileRole, QVariant::fromValue<void*>(const_cast<TProfile*>(&profile)));
+    TProfileDelegate delegate(nullptr, QPixmap(), list.font());
+    QImage image(339, 44, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.rect = image.rect();
+    delegate.paint(&painter, option, list.model()->index(0, 0));
+    return image;
+}
+
+// A profile with the given texts as its only (Chinese) ones.
+TProfile Titled(const std::string& name, const std::string& description) {
+    TProfile profile;
+    profile.FullName = name;
+    profile.Description = description;
+    return profile;
+}
+
+}  // namespace
+
+class EnglishPanelsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TPanelFixture> fixture_;
+    TQuickParamsFrm* panel_ = nullptr;
+
+  private slots:
+    void init() {
+        fixture_ = std::make_unique<TPanelFixture>();
+        panel_ = new TQuickParamsFrm(&fixture_->Owner, *fixture_->Context);
+    }
+    void cleanup() {
+        fixture_->Hub->SetCurrentItem(nullptr);
+        delete panel_;
+        fixture_.reset();
+    }
+
+    void TheChooserShowsEnglishNamesAndChineseWhereThereAreNone() {
+        TFloatConvertForm chooser(&fixture_->Owner, *fixture_->Hub);
+        chooser.show();
+        QListWidget* categories = chooser.findChild<QListWidget*>("lstCatelog");
+        QCOMPARE(categories->count(), 3);
+        QCOMPARE(categories->item(0)->text(), "main,0,\"Common Video\"");
+        QCOMPARE(categories->item(1)->text(), "nine,1,九个");
+
+        const QImage full = Drawn(*fixture_->Profile("main", 0));
+        QCOMPARE(full, Drawn(Titled("All settings", "Two of each, in English")));
+        QVERIFY(full != Drawn(Titled("全部设置", "Two of each")));
+        QCOMPARE(Drawn(*fixture_->Profile("main", 1)), Drawn(Titled("只有声音", "Audio only")));
+    }
+
+    void TheQuickPanelShowsEnglishAndWritesTheCatalogsValues() {
+        auto memo = [this] {
+            return panel_->findChild<QPlainTextEdit*>("mmoProDescrip")->toPlainText();
+        };
+        TMediaInfo* item = fixture_->MakeCurrent("main", 0);
+        QCOMPARE(memo(), "All settings\n-------------------------------\nTwo of each, in English");
+        auto* sizes = panel_->findChild<QComboBox*>("cbbFrmSize");
+        QCOMPARE(sizes->count(), 3);
+        QCOMPARE(sizes->itemText(2), "source size");
+        Choose(sizes, "source size");
+        QCOMPARE(item->OutFrameSize, "ignore_me");
+        Choose(sizes, "320x240");
+        QCOMPARE(item->OutFrameSize, "320x240");
+
+        fixture_->MakeCurrent("main", 1);
+        QCOMPARE(memo(), "只有声音\n-------------------------------\nAudio only");
+    }
+};
+
+QTEST_MAIN(EnglishPanelsTest)
+#include "EnglishPanelsTest.moc"
