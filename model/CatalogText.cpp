@@ -26,13 +26,13 @@ const std::string& ShownDescription(const TProfile& profile) {
 
 std::string ShownItem(const std::string& item) {
     static const std::map<std::string, std::string> english = {
-        {"保持原始尺寸", "source size"},
-        {"保持原始帧率", "source rate"},
-        {"保持原始比例", "source aspect"},
-        {"单声道", "mono"},
-        {"立体声", "stereo"},
+        {"保持原始尺寸", "Source size"},
+        {"保持原始帧率", "Source rate"},
+        {"保持原始比例", "Source aspect"},
+        {"单声道", "Mono"},
+        {"立体声", "Stereo"},
         {"5.1声道", "5.1"},
-        {"自动", "auto"},
+        {"自动", "Auto"},
     };
     if (ChineseLanguage()) return item;
     const auto found = english.find(item);

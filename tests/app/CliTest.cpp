@@ -65,7 +65,7 @@ TEST_F(CliTest, ProfileDetailsTellWhatAProfileMakes) {
           "category   common (General Video)", "container  mp4 (also: m4v)",
           "video      H.264 (libx264), the default", "video      MPEG-4 (mpeg4)",
           "bitrate       2000K; choices: 256K,",
-          "size          source size; choices:", "channels      stereo; choices: mono, stereo",
+          "size          Source size; choices:", "channels      Stereo; choices: Mono, Stereo",
           "sample rate   44100", "\naudio-mp3: MP3 Audio\n", "video      none"})
         EXPECT_NE(run.Output.find(part), std::string::npos) << part << "\n" << run.Output;
     // No Chinese is left untranslated (CJK characters begin with bytes E3 to E9).

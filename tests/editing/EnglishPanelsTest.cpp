@@ -77,8 +77,8 @@ class EnglishPanelsTest : public QObject {
         QCOMPARE(memo(), "All settings\n-------------------------------\nTwo of each, in English");
         auto* sizes = panel_->findChild<QComboBox*>("cbbFrmSize");
         QCOMPARE(sizes->count(), 3);
-        QCOMPARE(sizes->itemText(2), "source size");
-        Choose(sizes, "source size");
+        QCOMPARE(sizes->itemText(2), "Source size");
+        Choose(sizes, "Source size");
         QCOMPARE(item->OutFrameSize, "ignore_me");
         Choose(sizes, "320x240");
         QCOMPARE(item->OutFrameSize, "320x240");

@@ -37,11 +37,16 @@ TEST(CatalogText, ValueListEntriesInEnglish) {
     const struct {
         const char *entry, *shown;
     } cases[] = {
-        {"保持原始尺寸", "source size"}, {"保持原始帧率", "source rate"},
-        {"保持原始比例", "source aspect"}, {"单声道", "mono"},
-        {"立体声", "stereo"},           {"5.1声道", "5.1"},
-        {"自动", "auto"},               {"1280x720 (720p)", "1280x720 (720p)"},
-        {"未知", "未知"},               {"", ""},
+        {"保持原始尺寸", "Source size"},
+        {"保持原始帧率", "Source rate"},
+        {"保持原始比例", "Source aspect"},
+        {"单声道", "Mono"},
+        {"立体声", "Stereo"},
+        {"5.1声道", "5.1"},
+        {"自动", "Auto"},
+        {"1280x720 (720p)", "1280x720 (720p)"},
+        {"未知", "未知"},
+        {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(ShownItem(c.entry), c.shown) << c.entry;
 }
