@@ -63,6 +63,8 @@ bool TPlayback::QueuePicture(AVFrame* picture, double pts, int64_t position) {
     pictureWrite_ = (pictureWrite_ + 1) % 2;
     slot.TargetTime = ComputeTargetTime(pts);
     ++pictureCount_;
+    lock.unlock();
+    pictureChanged_.notify_all();  // the refresh may be due sooner
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include "FFLog.h"
 #include "FFPlay.h"
-#include "SDLApi.h"
 #include "SyncEvent.h"
 
 TPlayback::TPlayback(TZIDudedu& player, std::string fileName, bool openPaused)
@@ -32,7 +31,7 @@ bool TPlayback::Start() {
     refreshThread_.Start("refresh", [this] {
         while (!abortRequest_) {
             if (!refreshPending_.exchange(true)) player_.loopEvents_.Push(lcRefresh);
-            SDLApi.SDL_Delay(HasAudio() && visualisation_ != 0 ? 20 : 5);
+            WaitForRefresh();
         }
     });
     return true;

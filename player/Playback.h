@@ -92,6 +92,9 @@ class TPlayback {
     bool FeedFilterGraph(AVFilterContext* source, AVFrame* decoded, AVPacket* packet);
     void FlushVideoDecoder();
 
+    // Refresh thread (Refresh.cpp): sleeps until the next refresh is due.
+    void WaitForRefresh();
+
     // Picture queue (PictureQueue.cpp).
     bool QueuePicture(AVFrame* picture, double pts, int64_t position);
     int CurrentSlot();

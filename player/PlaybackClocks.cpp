@@ -6,6 +6,11 @@
 #include "FFPlay.h"
 #include "Playback.h"
 
+namespace {
+// The part of an offset below one frame that the next picture's delay takes back.
+constexpr double kSteering = 0.25;
+}  // namespace
+
 double TPlayback::Now() {
     return FF.av_gettime_relative() / 1e6;
 }
@@ -40,13 +45,18 @@ double TPlayback::ComputeTargetTime(double pts) {
         lastFrameDelay_ = delay;
     lastFramePTS_ = pts;
     if (HasAudio()) {
-        const double diff = VideoClock() - MasterClock();
+        // The picture against the sound that will be heard when it is due: the pictures queued
+        // before it are not on screen yet, and after a flush nothing is.
+        const double due = frameTimer_ + delay;
+        const double diff = pts - (MasterClock() + (due - Now()));
         const double threshold = std::max(0.01, delay);
         if (std::fabs(diff) < 10) {
             if (diff <= -threshold)
                 delay = 0;
             else if (diff >= threshold)
                 delay = 2 * delay;
+            else  // steered gently, so that a small offset never grows into a dropped picture
+                delay = std::max(0.0, delay + kSteering * diff);
         }
     }
     frameTimer_ = frameTimer_ + delay;

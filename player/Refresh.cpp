@@ -1,10 +1,28 @@
 // The refresh on the play thread: which picture is due, which are dropped, and the position
 // and end of playback reported to the caller.
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "FFPlay.h"
 #include "Playback.h"
+
+void TPlayback::WaitForRefresh() {
+    const double period = HasAudio() && visualisation_ != 0 ? 0.02 : 0.005;
+    std::unique_lock lock(pictureLock_);
+    const int count = pictureCount_, read = pictureRead_;
+    double wait = period;
+    // Woken when the front picture is due rather than at the next round, which could show it
+    // up to a period late; and when the queue changes, since the due time may then be earlier.
+    if (HasVideo() && count > 0) {
+        const double untilDue = pictures_[read].TargetTime - Now();
+        if (untilDue > 0) wait = std::min(wait, untilDue);
+    }
+    pictureChanged_.wait_for(lock, std::chrono::duration<double>(wait), [&] {
+        return abortRequest_ || pictureCount_ != count || pictureRead_ != read;
+    });
+}
 
 void TPlayback::DropFrontPicture() {
     {
@@ -37,7 +55,8 @@ void TPlayback::RefreshVideo(bool dequeue) {
             videoCurrentPTS_ = front.PTS;
             videoDrift_ = front.PTS - now;
             videoCurrentPosition_ = front.Position;
-            if (count < 2) nextTarget = target + VideoClock() - front.PTS;
+            // The decoder's clock is the time of the picture after the last one queued.
+            if (count < 2) nextTarget = target + videoClock_ - front.PTS;
             if (now > nextTarget || seekDone_) {
                 skipFactor_ = skipFactor_ * 1.05f;
                 if (count > 1 || now > nextTarget + 0.5 || seekDone_) {
