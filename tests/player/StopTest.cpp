@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -9,9 +10,11 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "PlayerFixtures.h"
+#include "SDLApi.h"
 
 namespace {
 
@@ -69,13 +72,9 @@ class TStallingServer {
     bool done_ = false;
 };
 
-TEST_F(PlayerTest, StopReturnsWhileTheReadThreadWaitsForData) {
-    const std::string file = PlayerFile("pattern4.mkv", PatternVideoSpec(4));
-    TStallingServer server(file, 0.5);
-    TZIDudedu player;
-    TRecordingDisplay display(320, 240);
-    ASSERT_TRUE(player.Open(server.URL(), &display)) << player.LastErrMsg();
-    // Playback goes on until the served half runs out; the read thread then waits.
+// Playback of a stalling server's file goes on until the served part runs out; the read
+// thread then waits inside a packet read.
+void WaitForTheStall(TZIDudedu& player, const TRecordingDisplay& display) {
     ASSERT_TRUE(WaitUntil([&] { return player.Position() > 1000000; }));
     const auto stalls = [&] {
         const int before = display.LastShown().Count;
@@ -85,10 +84,96 @@ TEST_F(PlayerTest, StopReturnsWhileTheReadThreadWaitsForData) {
     ASSERT_TRUE(WaitUntil(stalls));
     EXPECT_LT(display.LastShown().Count, 90);  // of 100 pictures
     EXPECT_NE(player.PlayState(), psEnd);
+}
+
+TEST_F(PlayerTest, StopReturnsWhileTheReadThreadWaitsForData) {
+    const std::string file = PlayerFile("pattern4.mkv", PatternVideoSpec(4));
+    TStallingServer server(file, 0.5);
+    TZIDudedu player;
+    TRecordingDisplay display(320, 240);
+    ASSERT_TRUE(player.Open(server.URL(), &display)) << player.LastErrMsg();
+    ASSERT_NO_FATAL_FAILURE(WaitForTheStall(player, display));
     const auto start = std::chrono::steady_clock::now();
     player.Stop(true);
     EXPECT_FALSE(player.Playing());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
+
+// SDL's event filter refusing the player's quit events and counting them: the play thread
+// never hears one, as when it is stuck, and the caller has to tear the playback down.
+class TQuitRefuser {
+  public:
+    TQuitRefuser() {
+        // The player's SDL, loaded at run time; its entry table has no use for the filter.
+        if (void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD)) {
+            setFilter_ = reinterpret_cast<decltype(&SDL_SetEventFilter)>(
+                dlsym(sdl, "SDL_SetEventFilter"));
+            dlclose(sdl);
+        }
+        if (setFilter_) setFilter_(&Refuse, this);
+    }
+    ~TQuitRefuser() {
+        if (setFilter_) setFilter_(nullptr, nullptr);
+    }
+    bool Installed() const { return setFilter_ != nullptr; }
+    int Refused() const { return refused_; }
+
+  private:
+    static int Refuse(void* self, SDL_Event* event) {
+        if (event->type < SDL_USEREVENT || event->user.code != lcQuit) return 1;
+        ++static_cast<TQuitRefuser*>(self)->refused_;
+        return 0;
+    }
+
+    decltype(&SDL_SetEventFilter) setFilter_ = nullptr;
+    std::atomic<int> refused_{0};
+};
+
+struct TUnheardQuitCase {
+    const char* Name;
+    bool ReadWaits;  // the read thread is inside a packet read when Stop comes
+    int QuitPushes;  // Stop's own and the retries' before the caller tears down
+};
+
+void PrintTo(const TUnheardQuitCase& test, std::ostream* out) { *out << test.Name; }
+
+class UnheardQuitTest : public PlayerTest, public ::testing::WithParamInterface<TUnheardQuitCase> {};
+
+TEST_P(UnheardQuitTest, StopTearsThePlaybackDownFromTheCaller) {
+    const TUnheardQuitCase& test = GetParam();
+    const std::string file = PlayerFile("pattern4.mkv", PatternVideoSpec(4));
+    std::optional<TStallingServer> server;
+    if (test.ReadWaits) server.emplace(file, 0.5);
+    TRecordingDisplay display(320, 240);
+    TZIDudedu player;
+    TPlayerRecord record(player);
+    ASSERT_TRUE(player.Open(server ? server->URL() : file, &display)) << player.LastErrMsg();
+    if (test.ReadWaits)
+        ASSERT_NO_FATAL_FAILURE(WaitForTheStall(player, display));
+    else
+        ASSERT_TRUE(WaitUntil([&] { return player.Position() > 200000; }));
+    {
+        TQuitRefuser refuser;
+        ASSERT_TRUE(refuser.Installed());
+        player.Stop(true);
+        EXPECT_EQ(refuser.Refused(), test.QuitPushes);
+    }
+    EXPECT_FALSE(player.Playing());
+    EXPECT_EQ(player.Position(), -1);
+    ASSERT_TRUE(WaitUntil([&] { return record.HasState(psStop); }));
+
+    // Nothing of the torn-down playback is left in the way of the next one.
+    const int shownBefore = display.LastShown().Count;
+    ASSERT_TRUE(player.Open(file, &display)) << player.LastErrMsg();
+    ASSERT_TRUE(WaitUntil([&] { return display.LastShown().Count > shownBefore; }));
+    player.Stop(true);
+    EXPECT_FALSE(player.Playing());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stop, UnheardQuitTest,
+    ::testing::Values(TUnheardQuitCase{"ReadThreadWaiting", true, 10},
+                      TUnheardQuitCase{"ReadThreadIdle", false, 20}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
