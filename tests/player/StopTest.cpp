@@ -106,8 +106,8 @@ class TQuitRefuser {
     TQuitRefuser() {
         // The player's SDL, loaded at run time; its entry table has no use for the filter.
         if (void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD)) {
-            setFilter_ = reinterpret_cast<decltype(&SDL_SetEventFilter)>(
-                dlsym(sdl, "SDL_SetEventFilter"));
+            setFilter_ =
+                reinterpret_cast<decltype(&SDL_SetEventFilter)>(dlsym(sdl, "SDL_SetEventFilter"));
             dlclose(sdl);
         }
         if (setFilter_) setFilter_(&Refuse, this);
@@ -135,9 +135,12 @@ struct TUnheardQuitCase {
     int QuitPushes;  // Stop's own and the retries' before the caller tears down
 };
 
-void PrintTo(const TUnheardQuitCase& test, std::ostream* out) { *out << test.Name; }
+void PrintTo(const TUnheardQuitCase& test, std::ostream* out) {
+    *out << test.Name;
+}
 
-class UnheardQuitTest : public PlayerTest, public ::testing::WithParamInterface<TUnheardQuitCase> {};
+class UnheardQuitTest : public PlayerTest,
+                        public ::testing::WithParamInterface<TUnheardQuitCase> {};
 
 TEST_P(UnheardQuitTest, StopTearsThePlaybackDownFromTheCaller) {
     const TUnheardQuitCase& test = GetParam();
@@ -170,10 +173,9 @@ TEST_P(UnheardQuitTest, StopTearsThePlaybackDownFromTheCaller) {
     EXPECT_FALSE(player.Playing());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stop, UnheardQuitTest,
-    ::testing::Values(TUnheardQuitCase{"ReadThreadWaiting", true, 10},
-                      TUnheardQuitCase{"ReadThreadIdle", false, 20}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Stop, UnheardQuitTest,
+                         ::testing::Values(TUnheardQuitCase{"ReadThreadWaiting", true, 10},
+                                           TUnheardQuitCase{"ReadThreadIdle", false, 20}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
