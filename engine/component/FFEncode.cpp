@@ -39,7 +39,11 @@ void TFFmpegList::ResumeAll() {
 }
 
 void TFFmpegList::StopAll(bool wait) {
-    for (auto& task : tasks_) task->FinishJob(wait);
+    // Every task hears the stop before any is waited for: waiting serves the hand-offs of
+    // the others, which would otherwise run on, and even finish, in the meantime.
+    for (auto& task : tasks_) task->FinishJob(false);
+    if (wait)
+        for (auto& task : tasks_) task->FinishJob(true);
 }
 
 void TFFmpegList::SetPreviewFlags(int flags) {

@@ -27,14 +27,12 @@ protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
-        SetMainThreadDispatcher(&dispatcher_);
         encoder_.OnTerminate = [this](TCustomEncoder&, const TTerminateInfo& info) {
             std::lock_guard lock(lock_);
             ended_.push_back({info.TaskIndex, info.Completed, info.Failed, info.FailureText,
                               std::this_thread::get_id()});
         };
     }
-    void TearDown() override { SetMainThreadDispatcher(nullptr); }
 
     // A copy task of a generated clip into the test folder.
     int AddCopyTask(const std::string& name, double seconds = 1) {
@@ -66,7 +64,16 @@ protected:
         return false;
     }
 
+    // Installed until the encoder is gone: a test that ends early leaves tasks that still
+    // hand calls over while the encoder stops them.
+    struct TInstalled {
+        explicit TInstalled(TMainThreadDispatcher* dispatcher) {
+            SetMainThreadDispatcher(dispatcher);
+        }
+        ~TInstalled() { SetMainThreadDispatcher(nullptr); }
+    };
     THeadlessDispatcher dispatcher_;
+    TInstalled installed_{&dispatcher_};
     TFFEncoder encoder_;
     std::mutex lock_;
     std::vector<TEnded> ended_;
@@ -111,7 +118,7 @@ TEST_F(FFEncodeTest, UnthreadedTasksRunInsideStartTaskInOrder) {
 
 TEST_F(FFEncodeTest, StopEndsRunningAndWaitingTasks) {
     // Progress hand-offs hold the workers until this thread serves them, so the stop finds
-    // two tasks running and one not started.
+    // two tasks running and one not started; it reaches all of them before it serves any.
     encoder_.OnProgress = [](TCustomEncoder&, PProgressInfo) {};
     for (const char* name : {"a.mkv", "b.mkv", "c.mkv"}) AddCopyTask(name);
     encoder_.StartTask(2);
