@@ -258,14 +258,20 @@ void TCustomEncoder::DeliverTerminate(const TTerminateInfo& info, bool direct, b
         if (const TTerminateEvent handler = TerminateHandler()) handler(*this, info);
         return;
     }
-    ++deliveriesInFlight_;
+    {
+        std::lock_guard count(inFlightLock_);
+        ++deliveriesInFlight_;
+    }
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::lock_guard lock(deliveryLock_);
     ReapDeliveries();
     deliveries_.push_back({std::thread([this, info, afterOthers, done] {
                                // The end of a whole start follows every task's end.
-                               while (afterOthers && deliveriesInFlight_ > 1)
-                                   std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                               if (afterOthers) {
+                                   std::unique_lock count(inFlightLock_);
+                                   deliveryEnded_.wait(count,
+                                                       [this] { return deliveriesInFlight_ <= 1; });
+                               }
                                const TTerminateEvent handler = TerminateHandler();
                                try {
                                    if (handler) handler(*this, info);
@@ -273,7 +279,11 @@ void TCustomEncoder::DeliverTerminate(const TTerminateInfo& info, bool direct, b
                                    // A failing handler must not hold up the next event.
                                }
                                *done = true;
-                               --deliveriesInFlight_;
+                               {
+                                   std::lock_guard count(inFlightLock_);
+                                   --deliveriesInFlight_;
+                               }
+                               deliveryEnded_.notify_all();
                            }),
                            done});
 }
@@ -285,9 +295,15 @@ TTerminateEvent TCustomEncoder::TerminateHandler() {
 
 void TCustomEncoder::JoinDeliveries(bool all) {
     // Waiting on the main thread serves the hand-offs a handler may be blocked in.
-    while (all && deliveriesInFlight_ > 0) {
-        ProcessPendingMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (all) {
+        std::unique_lock count(inFlightLock_);
+        while (deliveriesInFlight_ > 0) {
+            count.unlock();
+            ProcessPendingMessages();
+            count.lock();
+            deliveryEnded_.wait_for(count, std::chrono::milliseconds(5),
+                                    [this] { return deliveriesInFlight_ == 0; });
+        }
     }
     std::lock_guard lock(deliveryLock_);
     if (!all) {

@@ -5,6 +5,7 @@
 // the main thread; the events say on which thread they arrive.
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -167,7 +168,10 @@ private:
     void ReapDeliveries();  // under deliveryLock_
     std::mutex deliveryLock_;
     std::vector<TDelivery> deliveries_;
-    std::atomic<int> deliveriesInFlight_{0};
+    // Counted under inFlightLock_, so that a wait for the count to drop wakes when it does.
+    int deliveriesInFlight_ = 0;
+    std::mutex inFlightLock_;
+    std::condition_variable deliveryEnded_;
     std::mutex handlerLock_;  // OnTerminate is read under it once tasks run
 };
 
