@@ -29,6 +29,9 @@ public:
     virtual void CloseFile();
     // Uses a context opened elsewhere, without owning it.
     void AttachFormatContext(AVFormatContext* context);
+    // Hands the file this decoder opened, as the open left it, to a new owner that closes
+    // it with CloseInputURL; null when it holds no file of its own. The decoder is closed.
+    AVFormatContext* ReleaseFormatContext();
 
     // Lines ended by CR LF; empty without a file.
     std::string FileInfoText();

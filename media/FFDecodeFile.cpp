@@ -88,6 +88,13 @@ void TCustomDecoder::AttachFormatContext(AVFormatContext* context) {
     ReadFileInfo();
 }
 
+AVFormatContext* TCustomDecoder::ReleaseFormatContext() {
+    AVFormatContext* released = ownsContext_ ? formatContext_ : nullptr;
+    ownsContext_ = false;
+    CloseFile();
+    return released;
+}
+
 std::string TCustomDecoder::FileName() const {
     return formatContext_ && formatContext_->url ? URLToFileName(formatContext_->url) : std::string();
 }

@@ -65,10 +65,24 @@ bool TOptionContext::SetOption(const std::string& rawName, const std::string& ra
     return true;
 }
 
+namespace {
+
+bool Applies(void* source, const std::string& name, int flags) {
+    const AVOption* option = FF.av_opt_find(source, name.c_str(), nullptr, 0, 0);
+    return option && (option->flags & flags) == flags;
+}
+
+}  // namespace
+
+bool TOptionContext::AppliesAny(void* source, int flags) const {
+    for (const std::string& name : names_)
+        if (Applies(source, name, flags)) return true;
+    return false;
+}
+
 void TOptionContext::ApplyOptions(void* target, void* source, int flags) const {
     for (const std::string& name : names_) {
-        const AVOption* option = FF.av_opt_find(source, name.c_str(), nullptr, 0, 0);
-        if (!option || (option->flags & flags) != flags) continue;
+        if (!Applies(source, name, flags)) continue;
         uint8_t* value = nullptr;
         if (FF.av_opt_get(source, name.c_str(), 0, &value) < 0) continue;
         TLibraryBuffer<uint8_t> owned(value);

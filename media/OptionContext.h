@@ -21,6 +21,8 @@ public:
     // Copies every option set so far from `source` to `target` when the option's flags hold
     // all of `flags` (AV_OPT_FLAG_*).
     void ApplyOptions(void* target, void* source, int flags) const;
+    // Whether ApplyOptions from `source` with `flags` would copy anything.
+    bool AppliesAny(void* source, int flags) const;
 
     // AVMEDIA_TYPE_VIDEO .. AVMEDIA_TYPE_ATTACHMENT.
     AVCodecContext* CodecContext(AVMediaType type) const { return codecs_[type].get(); }

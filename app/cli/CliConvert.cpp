@@ -61,7 +61,7 @@ class TConversionRun {
             std::fprintf(stderr, "%s\n", error.c_str());
             return false;
         }
-        const int index = encoder_.AddTask(item.Input.FileName, &item.Input);
+        const int index = encoder_.AddTask(item.Input.FileName, &item.Input, item.Probe.get());
         if (index < 0 || !encoder_.SetOutputFile(index, item.Output.FileName, &item.Output)) {
             std::fprintf(stderr, "%s: %s\n", file.c_str(), encoder_.LastErrMsg().c_str());
             if (index >= 0) encoder_.RemoveTask(index);

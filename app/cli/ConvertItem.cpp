@@ -84,7 +84,7 @@ std::string CrfRefusal(const TProfile& profile, int crf) {
 
 bool PrepareItem(const std::string& file, const TProfile& profile, const TConvertRequest& request,
                  TConvertItem& item, std::string& error) {
-    TFFDecoder probe;
+    TFFDecoder& probe = *item.Probe;
     if (!LoadProbe(probe, file, error)) return false;
     const int64_t duration = probe.FileStreamInfo().Duration;
     TMediaInfo& info = *item.Info;

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "ConvertRequest.h"
+#include "FFDecode.h"
 #include "MediaInfo.h"
 #include "TaskOptions.h"
 
 struct TConvertItem {
     std::unique_ptr<TMediaInfo> Info = std::make_unique<TMediaInfo>();
+    // The source as the probe opened it: the conversion takes the open file over.
+    std::unique_ptr<TFFDecoder> Probe = std::make_unique<TFFDecoder>();
     TInputOptions Input;
     TOutputOptions Output;
     std::vector<std::string> Notices;  // tracks the output container cannot hold

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "FFDecode.h"
 #include "FFLoad.h"
 #include "MainThread.h"
 #include "TextFormat.h"
@@ -102,7 +103,8 @@ void TCustomEncoder::CheckNotWorking(const char* operation) const {
     if (working_) throw std::runtime_error(FormatText("Cannot %s while working.", operation));
 }
 
-int TCustomEncoder::AddTask(const TPathFileName& inputName, TInputOptions* options) {
+int TCustomEncoder::AddTask(const TPathFileName& inputName, TInputOptions* options,
+                            TCustomDecoder* probe) {
     CheckNotWorking("AddTask");
     auto task = std::make_unique<TFFmpeg>();
     try {
@@ -115,7 +117,10 @@ int TCustomEncoder::AddTask(const TPathFileName& inputName, TInputOptions* optio
             RelayPreviewBitmap(*job, bitmap, pts, frameNumber);
         };
         if (options) task->ApplyInputOptions(*options, inputName);
-        if (!task->OpenInput(inputName)) {
+        const bool opened =
+            probe ? task->OpenProbedInput(TInputFormatPtr(probe->ReleaseFormatContext()))
+                  : task->OpenInput(inputName);
+        if (!opened) {
             lastErrMsg_ = task->LastErrorText();
             return -1;
         }

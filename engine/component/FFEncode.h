@@ -16,6 +16,8 @@
 #include "FFmpeg.h"
 #include "TaskOptions.h"
 
+class TCustomDecoder;
+
 // One task: a job that belongs to an encoder.
 class TFFmpeg : public TCustomFFmpeg {};
 
@@ -85,8 +87,11 @@ public:
     bool AVLibLoaded() const;
     bool LoadAVLib(const std::string& folder);
 
-    // A task with one input; its index, or -1 with LastErrMsg.
-    int AddTask(const TPathFileName& inputName, TInputOptions* options = nullptr);
+    // A task with one input; its index, or -1 with LastErrMsg. With a `probe` that opened
+    // the input (and decoded nothing from it), the task takes the probe's file over instead
+    // of opening and probing it again; the probe is closed after.
+    int AddTask(const TPathFileName& inputName, TInputOptions* options = nullptr,
+                TCustomDecoder* probe = nullptr);
     // One more output of a task; false with LastErrMsg.
     bool SetOutputFile(int taskIndex, const TPathFileName& outputName,
                        TOutputOptions* options = nullptr);

@@ -133,7 +133,43 @@ bool TCustomFFmpeg::OpenInput(const TPathFileName& fileName) {
         Log(llVerbose, lastErrorText_);
         return false;
     }
+    return AcceptInput(std::move(input), fileName, url, decoders);
+}
 
+bool TCustomFFmpeg::OpeningOptionsSet(const AVFormatContext& opened) const {
+    bool set = !opt_.ForceFormat.empty() || opt_.ProgramID != 0 || opt_.PgmyuvCompat;
+    for (const TKindOptions& kind : opt_.Kinds) set = set || !kind.CodecName.empty();
+    // The parameters always go to the opening; only a demuxer with such options takes them.
+    TDictionary parameters;
+    AddFormatParameters(opt_, &parameters.Items);
+    const AVDictionaryEntry* entry = nullptr;
+    while (opened.priv_data &&
+           (entry = FF.av_dict_get(parameters.Items, "", entry, AV_DICT_IGNORE_SUFFIX)))
+        set = set || FF.av_opt_find(opened.priv_data, entry->key, nullptr, 0, 0);
+    return set || optionContext_->AppliesAny(optionContext_->FormatContext(),
+                                             AV_OPT_FLAG_DECODING_PARAM);
+}
+
+bool TCustomFFmpeg::OpenProbedInput(TInputFormatPtr probed) {
+    struct TConsumeNames {
+        TCustomFFmpeg& Job;
+        ~TConsumeNames() { Job.CleanUpInput(); }
+    } consumeNames{*this};
+    if (!probed) throw FFmpegException("OpenProbedInput: no file");
+    if (OpeningOptionsSet(*probed))
+        throw FFmpegException("OpenProbedInput: the file is open already, options for opening it "
+                              "come too late");
+    auto input = std::make_unique<TInputFile>();
+    const std::string url = probed->url ? probed->url : "";
+    input->Context = std::move(probed);
+    const AVCodec* const decoders[kStreamKinds] = {};
+    return AcceptInput(std::move(input), URLToFileName(url), url, decoders);
+}
+
+bool TCustomFFmpeg::AcceptInput(std::unique_ptr<TInputFile> input, const TPathFileName& fileName,
+                                const std::string& url,
+                                const AVCodec* const (&decoders)[kStreamKinds]) {
+    AVFormatContext* context = input->Context.get();
     const int64_t start =
         opt_.StartTime + (context->start_time != AV_NOPTS_VALUE ? context->start_time : 0);
     if (opt_.StartTime != 0 && FF.av_seek_frame(context, -1, start, AVSEEK_FLAG_BACKWARD) < 0 &&

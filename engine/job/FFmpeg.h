@@ -69,6 +69,10 @@ class TCustomFFmpeg {
                    const AVCodec*& codec);
     // False with LastErrorText when the file cannot be used; raises for misuse.
     bool OpenInput(const TPathFileName& fileName);
+    // Takes over a file a probe opened and read the stream facts of (nothing decoded from
+    // it since), instead of opening and probing it a second time. Options that act on the
+    // opening itself (a forced format or decoder, a program, demuxer options) raise.
+    bool OpenProbedInput(TInputFormatPtr probed);
     // The number of output files, or -1 with LastErrorText.
     int AddOutput(const TPathFileName& fileName, bool join);
     void NewVideoStream(int output);
@@ -163,6 +167,10 @@ class TCustomFFmpeg {
         AVCodecID Id = AV_CODEC_ID_NONE;
     };
     void CleanUpInput();
+    bool OpeningOptionsSet(const AVFormatContext& opened) const;
+    // The opened and probed input joins the job: start seek, stream properties, offsets.
+    bool AcceptInput(std::unique_ptr<TInputFile> input, const TPathFileName& fileName,
+                     const std::string& url, const AVCodec* const (&decoders)[kStreamKinds]);
     void ReadStreamProperties(TInputFile& input, int index,
                               const AVCodec* const (&decoders)[kStreamKinds]);
     int Strictness(TStreamKind kind) const;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "EngineFixtures.h"
+#include "FFDecode.h"
 #include "MainThread.h"
 #include "TranscodeHelpers.h"
 
@@ -278,6 +279,75 @@ TEST_F(FFEncodeTest, HooksRunOnTheWorkerAndPreviewsOnTheMainThread) {
     EXPECT_EQ(videoHooks, 25);
     EXPECT_GT(audioHooks, 0);
     EXPECT_GE(previews, 1);
+}
+
+// A task may take over the file a probe opened: it converts exactly what a task that opens
+// the file by name converts, trim included.
+TEST_F(FFEncodeTest, ATaskTakesAProbesOpenFileOverAndConvertsTheSame) {
+    TTestMediaSpec spec = SmallVideo(3);
+    spec.AudioCodec = "aac";
+    spec.VideoOptions = {{"preset", "ultrafast"}, {"g", "10"}};
+    const std::string source = MediaFile("source-3000-gop10.mkv", spec);
+    std::vector<TMediaPackets> outputs;
+    for (const bool probed : {false, true}) {
+        SCOPED_TRACE(probed);
+        TFFDecoder probe;
+        ASSERT_TRUE(probe.LoadFile(source)) << probe.LastErrMsg();
+        TInputOptions input;
+        input.StartTime = 1'100'000;
+        const int index = encoder_.AddTask(source, &input, probed ? &probe : nullptr);
+        ASSERT_GE(index, 0) << encoder_.LastErrMsg();
+        EXPECT_EQ(probe.FormatContext() == nullptr, probed);
+        TOutputOptions output;
+        output.VideoCodec = output.AudioCodec = "copy";
+        output.DisableSubtitle = true;
+        const std::string name = FreshOutput(probed ? "probed.mkv" : "named.mkv");
+        ASSERT_TRUE(encoder_.SetOutputFile(index, name, &output)) << encoder_.LastErrMsg();
+        encoder_.StartTask(0);
+        encoder_.ClearTasks();
+        ended_.clear();
+        outputs.push_back(ReadPackets(name));
+        ASSERT_EQ(outputs.back().Error, "");
+    }
+    ASSERT_EQ(outputs[0].Streams.size(), 2u);
+    ASSERT_EQ(outputs[1].Streams.size(), 2u);
+    for (size_t stream = 0; stream < 2; ++stream) {
+        const TStreamPackets& named = outputs[0].Streams[stream];
+        const TStreamPackets& probed = outputs[1].Streams[stream];
+        EXPECT_EQ(probed.Type, named.Type);
+        EXPECT_EQ(probed.Count, named.Count);
+        EXPECT_EQ(probed.First, named.First);
+        EXPECT_EQ(probed.End, named.End);
+    }
+    // The trim started at a key frame before 1.1 s, not at the file's start.
+    EXPECT_LT(outputs[1].Streams[0].Count, 75);
+}
+
+// Taking a file over fails plainly when the probe holds none, or when options that act on
+// the opening came with it; the task is not added and the probe's file is closed.
+TEST_F(FFEncodeTest, TakingAProbesFileOverIsRefusedWithoutAFileOrWithOptionsForOpening) {
+    const std::string source = MediaFile("plain.mkv", SmallVideo());
+    TFFDecoder empty;
+    EXPECT_EQ(encoder_.AddTask(source, nullptr, &empty), -1);
+    EXPECT_NE(encoder_.LastErrMsg().find("no file"), std::string::npos) << encoder_.LastErrMsg();
+
+    const struct {
+        const char* Name;
+        TInputOptions Input;
+    } cases[] = {{"format", {.ForceFormat = "matroska"}},
+                 {"decoder", {.ExtOptions = "vcodec=h264"}},
+                 {"demuxer option", {.ExtOptions = "probesize=5000"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFFDecoder probe;
+        ASSERT_TRUE(probe.LoadFile(source)) << probe.LastErrMsg();
+        TInputOptions input = c.Input;
+        EXPECT_EQ(encoder_.AddTask(source, &input, &probe), -1);
+        EXPECT_NE(encoder_.LastErrMsg().find("come too late"), std::string::npos)
+            << encoder_.LastErrMsg();
+        EXPECT_EQ(probe.FormatContext(), nullptr);
+    }
+    EXPECT_EQ(encoder_.TaskCount(), 0);
 }
 
 TEST(TaskThreadShare, TasksAtOnceShareTheCoresAtLeastTwoEach) {
