@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <future>
 #include <mutex>
 #include <stdexcept>
 
@@ -26,12 +27,29 @@ bool LoadShippedCatalog(TPfDataService& service) {
     }
 }
 
-bool LoadMediaLibraries() {
+namespace {
+
+bool LoadLibrariesQuietly() {
     TFFLoader& loader = FFLoader();
     loader.SetLibraryPath(ProgramFolder() + "LibAV");
-    if (loader.LoadLibraries(EncoderLibraries)) return true;
-    std::fprintf(stderr, "%s\n", loader.LastError().c_str());
+    return loader.LoadLibraries(EncoderLibraries);
+}
+
+bool ReportLoadFailure() {
+    std::fprintf(stderr, "%s\n", FFLoader().LastError().c_str());
     return false;
+}
+
+}  // namespace
+
+bool LoadMediaLibraries() { return LoadLibrariesQuietly() || ReportLoadFailure(); }
+
+bool LoadCatalogAndLibraries(TPfDataService& service) {
+    std::future<bool> catalog =
+        std::async(std::launch::async, [&service] { return LoadShippedCatalog(service); });
+    const bool loaded = LoadLibrariesQuietly();
+    if (!catalog.get()) return false;
+    return loaded || ReportLoadFailure();
 }
 
 bool RouteLogToStandardError(const std::string& level) {

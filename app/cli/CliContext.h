@@ -17,6 +17,10 @@ bool LoadShippedCatalog(TPfDataService& service);
 // reason printed on standard error.
 bool LoadMediaLibraries();
 
+// Both of the above, the catalog read while the libraries load; a failure is told as if
+// one came after the other: the catalog's first.
+bool LoadCatalogAndLibraries(TPfDataService& service);
+
 // Sends the libraries' messages up to `level` (a level word or number) and the converter's
 // own errors at every level to standard error; false for an unknown level.
 bool RouteLogToStandardError(const std::string& level);

@@ -195,7 +195,7 @@ int ConvertFiles(const TArguments& arguments) {
     }
     HandleSignals();
     TPfDataService catalog(DataFolder());
-    if (!LoadShippedCatalog(catalog) || !LoadMediaLibraries()) return kExitFailed;
+    if (!LoadCatalogAndLibraries(catalog)) return kExitFailed;
     const TProfile* profile = FindProfile(catalog, request->ProfileId);
     if (!profile)
         return UsageError("convert", FormatText(Say("unknown profile %s (see the profiles command)",

@@ -9,10 +9,15 @@
 #include "TestMediaFiles.h"
 
 TCliRun RunCli(const std::string& arguments, const std::string& prefix) {
+    return RunProgram(CLI_PATH, arguments, prefix);
+}
+
+TCliRun RunProgram(const std::string& program, const std::string& arguments,
+                   const std::string& prefix) {
     const std::string errors = TestFolder() + "stderr.txt";
     TCliRun run;
     const std::string command =
-        "LC_ALL=C " + prefix + " '" + CLI_PATH + "' " + arguments + " 2>'" + errors + "'";
+        "LC_ALL=C " + prefix + " '" + program + "' " + arguments + " 2>'" + errors + "'";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "CliRun.h"
@@ -233,6 +234,39 @@ TEST_F(CliTest, ItsOwnMessagesSpeakChineseInAChineseLocale) {
     // The libraries' messages stay as they are written.
     run = RunCli("probe " + Quoted(folder_ / "missing.mkv"), chinese);
     EXPECT_NE(run.Errors.find("No such file or directory"), std::string::npos) << run.Errors;
+}
+
+// The catalog is read while the libraries load; each failure is told with its own text, the
+// catalog's first, and nothing is converted.
+TEST_F(CliTest, ABrokenCatalogOrLibraryIsToldBeforeAnythingIsConverted) {
+    const fs::path clip = Media("clip.mkv", TTestMediaSpec{});
+    const struct {
+        const char* Name;
+        bool BrokenCatalog, BrokenLibrary;
+        const char* Told;
+        const char* NotTold;
+    } cases[] = {{"catalog", true, false, "general.xml: not well-formed XML", "Load library"},
+                 {"library", false, true, "libavutil.so.57 error: ", "general.xml"},
+                 {"both", true, true, "general.xml: not well-formed XML", "Load library"}};
+    const fs::path shipped = fs::path(CLI_PATH).parent_path();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path program = folder_ / c.Name;
+        fs::remove_all(program);
+        fs::create_directories(program / "LibAV");
+        fs::copy(shipped / "Profile", program / "Profile", fs::copy_options::recursive);
+        fs::copy_file(CLI_PATH, program / "mkvconverter-cli");
+        if (c.BrokenCatalog) std::ofstream(program / "Profile" / "general.xml") << "<general";
+        if (c.BrokenLibrary) std::ofstream(program / "LibAV" / "libavutil.so.57") << "no library";
+        const TCliRun run = RunProgram((program / "mkvconverter-cli").string(),
+                                       "convert -p remux-mp4 -o " + Quoted(program / "out") + " " +
+                                           Quoted(clip));
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_NE(run.Errors.find(c.Told), std::string::npos) << run.Errors;
+        EXPECT_EQ(run.Errors.find(c.NotTold), std::string::npos) << run.Errors;
+        EXPECT_EQ(run.Output, "");
+        EXPECT_FALSE(fs::exists(program / "out"));
+    }
 }
 
 TEST_F(CliTest, AnOutputFolderThatCannotBeMadeIsReported) {
