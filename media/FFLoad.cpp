@@ -129,6 +129,7 @@ bool TFFLoader::LoadOneLibrary(TLibraryIndex index) {
 }
 
 bool TFFLoader::LoadLibraries(TLibrarySet set) {
+    std::lock_guard guard(lock_);
     assert(set != 0);
     TLibrarySet loadedHere = 0;
     for (TLibraryIndex index : kLoadOrder) {
@@ -144,6 +145,7 @@ bool TFFLoader::LoadLibraries(TLibrarySet set) {
 }
 
 bool TFFLoader::AreLibrariesLoaded(TLibrarySet set) const {
+    std::lock_guard guard(lock_);
     assert(set != 0);
     for (int index = 0; index < kLibraryCount; ++index)
         if ((set & LibraryBit(TLibraryIndex(index))) && !IsLibraryLoaded(TLibraryIndex(index)))
@@ -152,16 +154,19 @@ bool TFFLoader::AreLibrariesLoaded(TLibrarySet set) const {
 }
 
 bool TFFLoader::IsLibraryLoaded(TLibraryIndex index) const {
+    std::lock_guard guard(lock_);
     return status_[index].Handle && status_[index].Bound;
 }
 
 void TFFLoader::UnloadLibraries(TLibrarySet set) {
+    std::lock_guard guard(lock_);
     // Dependents first, the reverse of the load order.
     for (int i = kLibraryCount - 1; i >= 0; --i)
         if (set & LibraryBit(kLoadOrder[i])) UnloadOneLibrary(kLoadOrder[i]);
 }
 
 void TFFLoader::UnloadOneLibrary(TLibraryIndex index) {
+    std::lock_guard guard(lock_);
     TLibraryStatus& status = status_[index];
     if (status.Bound) {
         kLibraries[index].Unbind();
@@ -171,6 +176,13 @@ void TFFLoader::UnloadOneLibrary(TLibraryIndex index) {
         dlclose(status.Handle);
         status.Handle = nullptr;
     }
+}
+
+bool TFFLoader::RequireLibrary(TLibraryIndex index, std::string& error) {
+    std::lock_guard guard(lock_);
+    if (IsLibraryLoaded(index) || LoadLibraries(LibraryBit(index))) return true;
+    error = lastError_;
+    return false;
 }
 
 TFFLoader& FFLoader() {

@@ -24,12 +24,16 @@ constexpr TLibrarySet LibraryBit(TLibraryIndex index) { return 1u << index; }
 constexpr TLibrarySet AllLibraries = (1u << kLibraryCount) - 1;
 // avdevice is never needed: it is in no load request.
 constexpr TLibrarySet PlayerLibraries = AllLibraries & ~LibraryBit(liAVDevice);
-constexpr TLibrarySet EncoderLibraries = PlayerLibraries & ~LibraryBit(liSDL);
+// avfilter, the slowest to load with its dependencies, comes with the first filter graph a
+// conversion builds (RequireLibrary): a copy or a plain re-encode never needs it.
+constexpr TLibrarySet EncoderLibraries =
+    PlayerLibraries & ~LibraryBit(liSDL) & ~LibraryBit(liAVFilter);
 
 // The shared-object name of a library, e.g. "libavcodec.so.59".
 std::string LibraryFileName(TLibraryIndex index);
 
-// The function tables are process-wide, so there is one loader: FFLoader().
+// The function tables are process-wide, so there is one loader: FFLoader(). Loading and
+// unloading take turns under one lock; LastError belongs to the thread that loads sets.
 class TFFLoader {
 public:
     TFFLoader(const TFFLoader&) = delete;
@@ -37,7 +41,10 @@ public:
     ~TFFLoader();
 
     // Folder searched first; empty means the system's default search only.
-    void SetLibraryPath(const std::string& folder) { libraryPath_ = folder; }
+    void SetLibraryPath(const std::string& folder) {
+        std::lock_guard guard(lock_);
+        libraryPath_ = folder;
+    }
     const std::string& LastError() const { return lastError_; }
 
     // All or nothing: when one library of the set fails, the libraries this call loaded are
@@ -47,6 +54,9 @@ public:
     bool IsLibraryLoaded(TLibraryIndex index) const;
     void UnloadLibraries(TLibrarySet set);
     void UnloadOneLibrary(TLibraryIndex index);
+    // A library that some work needs only at times, loaded from any thread on first need;
+    // false with the load error in `error`.
+    bool RequireLibrary(TLibraryIndex index, std::string& error);
 
 private:
     friend TFFLoader& FFLoader();
@@ -59,6 +69,7 @@ private:
     bool LoadOneLibrary(TLibraryIndex index);
     void* OpenLibrary(TLibraryIndex index);
 
+    mutable std::recursive_mutex lock_;
     std::string libraryPath_;
     std::string lastError_;
     TLibraryStatus status_[kLibraryCount];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "FFLoad.h"
 #include "FFUtils.h"
 #include "FFmpegException.h"
 #include "TextFormat.h"
@@ -31,10 +32,17 @@ AVFilterContext* Append(AVFilterGraph* graph, AVFilterContext*& end, const char*
     return made;
 }
 
+// The filter library is loaded with the first graph.
+AVFilterGraph* NewGraph() {
+    std::string error;
+    if (!FFLoader().RequireLibrary(liAVFilter, error)) throw FFmpegException(error);
+    return FF.avfilter_graph_alloc();
+}
+
 }  // namespace
 
 TVideoFilterGraph::TVideoFilterGraph(const TFilterInput& input, const TFilterChain& chain)
-    : graph_(FF.avfilter_graph_alloc()), pushed_(FF.av_frame_alloc()), pulled_(FF.av_frame_alloc()) {
+    : graph_(NewGraph()), pushed_(FF.av_frame_alloc()), pulled_(FF.av_frame_alloc()) {
     if (!graph_ || !pushed_ || !pulled_) throw FFmpegException("Out of memory");
     AVFilterGraph* graph = graph_.get();
     const AVRational aspect = input.SampleAspect.num > 0 ? input.SampleAspect : AVRational{0, 1};

@@ -269,6 +269,26 @@ TEST_F(CliTest, ABrokenCatalogOrLibraryIsToldBeforeAnythingIsConverted) {
     }
 }
 
+// The filter library loads only for a filter graph: without it a remux and a plain
+// re-encode still convert.
+TEST_F(CliTest, ABrokenFilterLibraryStopsNoConversionThatNeedsNoFilters) {
+    const fs::path clip = Media("clip.mkv", TTestMediaSpec{});
+    const fs::path program = folder_ / "no-filters";
+    fs::remove_all(program);
+    fs::create_directories(program / "LibAV");
+    fs::copy(fs::path(CLI_PATH).parent_path() / "Profile", program / "Profile",
+             fs::copy_options::recursive);
+    fs::copy_file(CLI_PATH, program / "mkvconverter-cli");
+    std::ofstream(program / "LibAV" / "libavfilter.so.8") << "no library";
+    for (const char* profile : {"remux-mp4", "mp4-h264"}) {
+        const TCliRun run = RunProgram((program / "mkvconverter-cli").string(),
+                                       std::string("convert -p ") + profile + " -o " +
+                                           Quoted(program / "out") + " " + Quoted(clip));
+        EXPECT_EQ(run.Status, 0) << profile << ": " << run.Errors;
+        EXPECT_NEAR(double(Duration(FirstLine(run.Output))), 2e6, 0.1e6) << profile;
+    }
+}
+
 TEST_F(CliTest, AnOutputFolderThatCannotBeMadeIsReported) {
     const fs::path clip = Media("clip.mkv", TTestMediaSpec{});
     const TCliRun run = RunCli("convert -p mp4-h264 -o /proc/no-folder-here " + Quoted(clip));

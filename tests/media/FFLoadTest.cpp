@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "FFApi.h"
 #include "SDLApi.h"
@@ -97,4 +99,41 @@ TEST_F(FFLoadTest, LibrariesInTheFolderAreTakenFromThere) {
     Dl_info where{};
     ASSERT_NE(dladdr(reinterpret_cast<void*>(FF.av_malloc), &where), 0);
     EXPECT_EQ(fs::path(where.dli_fname).parent_path(), folder_);
+}
+
+// The filter library is not in the encoder's set: it comes on first need, from whichever
+// threads need it at once, and a second need changes nothing.
+TEST_F(FFLoadTest, TheFilterLibraryComesOnFirstNeedFromAnyThread) {
+    ASSERT_TRUE(FFLoader().LoadLibraries(EncoderLibraries)) << FFLoader().LastError();
+    EXPECT_FALSE(FFLoader().IsLibraryLoaded(liAVFilter));
+    EXPECT_EQ(FF.avfilter_graph_alloc, nullptr);
+    std::vector<std::string> errors(4);
+    std::vector<int> loaded(4, 0);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < errors.size(); ++i)
+        threads.emplace_back([&, i] { loaded[i] = FFLoader().RequireLibrary(liAVFilter, errors[i]); });
+    for (std::thread& thread : threads) thread.join();
+    for (size_t i = 0; i < errors.size(); ++i) EXPECT_TRUE(loaded[i]) << errors[i];
+    EXPECT_TRUE(FFLoader().IsLibraryLoaded(liAVFilter));
+    EXPECT_NE(FF.avfilter_graph_alloc, nullptr);
+    std::string error;
+    EXPECT_TRUE(FFLoader().RequireLibrary(liAVFilter, error));
+}
+
+// A broken filter library leaves the encoder's set usable and is told when it is needed,
+// with the load error text; once it is repaired, the next need loads it.
+TEST_F(FFLoadTest, ABrokenFilterLibraryIsToldWhenNeeded) {
+    const fs::path broken = folder_ / LibraryFileName(liAVFilter);
+    std::ofstream(broken) << "not a library";
+    FFLoader().SetLibraryPath(folder_.string());
+    ASSERT_TRUE(FFLoader().LoadLibraries(EncoderLibraries)) << FFLoader().LastError();
+    std::string error;
+    EXPECT_FALSE(FFLoader().RequireLibrary(liAVFilter, error));
+    const std::string expected = "Load library " + broken.string() + " error: ";
+    EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
+    EXPECT_GT(error.size(), expected.size());
+    EXPECT_FALSE(FFLoader().IsLibraryLoaded(liAVFilter));
+    EXPECT_TRUE(FFLoader().AreLibrariesLoaded(EncoderLibraries));
+    fs::remove(broken);
+    EXPECT_TRUE(FFLoader().RequireLibrary(liAVFilter, error)) << error;
 }
