@@ -2,6 +2,9 @@
 // into MP4, against a plain read and write of the same bytes.
 //
 // usage: copy-benchmark [SECONDS] [FOLDER]   (60 s; a temporary folder, removed after)
+//        copy-benchmark --once SOURCE OUTPUT
+//   one copy of an existing file and nothing else: the whole process can be timed from
+//   outside, as a converter run is, and the copy's own time is printed.
 
 
 #include <algorithm>
@@ -65,9 +68,22 @@ bool PlainCopy(const std::string& input, const std::string& output) {
     return ok;
 }
 
+int CopyOnce(const std::string& input, const std::string& output) {
+    if (!LoadBenchmarkLibraries()) return 1;
+    std::string error;
+    const TClock::time_point start = TClock::now();
+    if (!CopyJob(input, output, error)) {
+        std::fprintf(stderr, "copy failed: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("stream copy: %.4f s\n", Seconds(TClock::now() - start));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--once") return CopyOnce(argv[2], argv[3]);
     const double duration = argc > 1 ? std::atof(argv[1]) : 60;
     const TBenchmarkFolder work(argc > 2 ? argv[2] : nullptr, "copy-benchmark");
     const fs::path& folder = work.Path();

@@ -1,40 +1,61 @@
 #!/usr/bin/env bash
-# Times a remux of the copy benchmark's 60 s 720p MKV into MP4 through mkvconverter-cli
-# (the remux-mp4 profile) against the engine's own stream copy of the same file.
-# Usage: tools/remux-benchmark.sh [SECONDS]   (60)
+# Times a remux of the copy benchmark's 60 s 720p MKV into MP4 through mkvconverter-cli (the
+# remux-mp4 profile) against the engine's own stream copy of the same file, like for like:
+#  (a) the converter's whole process against the whole process of `copy-benchmark --once`,
+#      which loads the same libraries and makes the engine's copy and nothing else;
+#  (b) the converter's run after the start-up both pay (process, libraries, exit: the copy
+#      program's whole time less its copy) against the copy alone, timed in its process.
+# The runs alternate; medians, with the range beside them.
+# Usage: tools/remux-benchmark.sh [SECONDS] [RUNS]   (60, 21)
 set -euo pipefail
+export LC_ALL=C
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
+runs="${2:-21}"
 source tools/setup.sh
 ensure_packages
 configure_and_build --target copy-benchmark mkvconverter-cli
 
 folder="$(mktemp -d)"
 trap 'rm -rf "$folder"' EXIT
-copy_output="$("$BUILD_DIR/bin/copy-benchmark" "$seconds" "$folder")"
-echo "$copy_output"
-copy_s="$(sed -nE 's/^stream copy MKV -> MP4: ([0-9.]+) s.*/\1/p' <<<"$copy_output")"
+bin="$BUILD_DIR/bin"
+"$bin/copy-benchmark" "$seconds" "$folder" | head -n 1  # writes source.mkv
+source="$folder/source.mkv"
 
-now_ns() { date +%s%N; }
-# Best of 5 wall-clock seconds of the converter run with the given arguments.
-best_of_5() {
-    local best="" start s
-    for round in 1 2 3 4 5; do
-        rm -rf "$folder/remux"
-        start="$(now_ns)"
-        "$BUILD_DIR/bin/mkvconverter-cli" "$@" >/dev/null 2>&1
-        s="$(awk -v s="$start" -v e="$(now_ns)" 'BEGIN { printf "%.3f", (e - s) / 1e9 }')"
-        if [ -z "$best" ] || awk -v a="$s" -v b="$best" 'BEGIN { exit !(a < b) }'; then best="$s"; fi
-    done
-    echo "$best"
+# Wall seconds of one run of the command; what it said goes to $folder/said.
+wall() {
+    local start=$EPOCHREALTIME
+    "$@" >"$folder/said" 2>&1
+    awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.4f\n", e - s }'
 }
-remux="$(best_of_5 convert -p remux-mp4 -o "$folder/remux" "$folder/source.mkv")"
-size="$(stat -c %s "$folder"/remux/*.mp4 | awk '{ printf "%.1f", $1 / 1e6 }')"
-# What every command pays before it converts anything: loading the media libraries and
-# probing the file once.
-startup="$(best_of_5 probe "$folder/source.mkv")"
-echo "mkvconverter-cli remux-mp4: $remux s whole process, output ${size} MB (best of 5)"
-echo "mkvconverter-cli probe:     $startup s (start-up: libraries and one probe)"
-awk -v r="$remux" -v p="$startup" -v c="$copy_s" 'BEGIN {
-    printf "ratio remux / engine stream copy: %.2f whole process, %.2f after start-up (target 1.2)\n",
-           r / c, (r - p) / c }'
+
+: >"$folder/cli"
+: >"$folder/copy"
+: >"$folder/inside"
+for ((round = 0; round < runs; ++round)); do
+    rm -rf "$folder/out" "$folder/copy.mp4"
+    wall "$bin/mkvconverter-cli" convert -p remux-mp4 -o "$folder/out" "$source" >>"$folder/cli"
+    wall "$bin/copy-benchmark" --once "$source" "$folder/copy.mp4" >>"$folder/copy"
+    sed -nE 's/^stream copy: ([0-9.]+) s$/\1/p' "$folder/said" >>"$folder/inside"
+done
+paste "$folder/copy" "$folder/inside" | awk '{ printf "%.4f\n", $1 - $2 }' >"$folder/startup"
+
+median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+range() { sort -g "$1" | awk 'NR == 1 { a = $1 } { b = $1 } END { printf "%s-%s", a, b }'; }
+cli="$(median "$folder/cli")"
+copy="$(median "$folder/copy")"
+inside="$(median "$folder/inside")"
+startup="$(median "$folder/startup")"
+size="$(stat -c %s "$folder"/out/*.mp4 | awk '{ printf "%.1f", $1 / 1e6 }')"
+
+echo "$runs runs each, medians (range); load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "engine stream copy, timed in its process:      $inside s ($(range "$folder/inside"))"
+echo "copy-benchmark --once, whole process:          $copy s ($(range "$folder/copy"))"
+echo "  of it start-up and exit (libraries, process): $startup s ($(range "$folder/startup"))"
+echo "mkvconverter-cli remux-mp4, whole process:     $cli s ($(range "$folder/cli")), output ${size} MB"
+awk -v cli="$cli" -v copy="$copy" -v inside="$inside" -v startup="$startup" 'BEGIN {
+    printf "(a) converter process / copy process:                   %.2f (target 1.2)\n", cli / copy
+    printf "(b) converter after the common start-up / copy alone:   %.2f (target 1.2)\n",
+           (cli - startup) / inside
+    printf "not like for like: converter process / copy alone:      %.2f (start-up alone: %.2f)\n",
+           cli / inside, startup / inside }'
