@@ -1,5 +1,5 @@
-// The refresh on the play thread: which picture is due, which are dropped, and the position
-// and end of playback reported to the caller.
+// The refresh: when the refresh thread asks for the next one, and on the play thread which
+// picture is due, which are dropped, and the position and end of playback reported to the caller.
 
 #include <algorithm>
 #include <chrono>
