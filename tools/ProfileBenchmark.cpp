@@ -3,9 +3,11 @@
 // profile: wall time, source pictures per second, speed against real time, cores used (user +
 // system CPU time / wall time), peak memory and output size.
 //
-// usage: profile-benchmark [--cli PATH] [--seconds N] [--folder DIR] [PROFILE...]
+// usage: profile-benchmark [--cli PATH] [--seconds N] [--folder DIR] [--detailed] [PROFILE...]
 //        (the mkvconverter-cli beside this program, 20 s, a temporary folder; every profile)
 // --cli times another build's converter over the same source, for before-and-after tables.
+// --detailed converts a textured, panned scene with grain instead of the test pattern, which
+// compresses to almost nothing and so leaves the encoders little to do.
 
 #include <unistd.h>
 
@@ -29,6 +31,7 @@ struct TArguments {
     std::string Cli;
     double Seconds = 20;
     const char* Folder = nullptr;
+    bool Detailed = false;
     std::vector<std::string> Profiles;
 };
 
@@ -42,6 +45,8 @@ bool ReadArguments(int argc, char** argv, TArguments& arguments) {
             arguments.Seconds = std::atof(argv[++i]);
         else if (std::strcmp(argv[i], "--folder") == 0 && valued)
             arguments.Folder = argv[++i];
+        else if (std::strcmp(argv[i], "--detailed") == 0)
+            arguments.Detailed = true;
         else if (argv[i][0] == '-')
             return false;
         else
@@ -109,14 +114,17 @@ int main(int argc, char** argv) {
     if (!ReadArguments(argc, argv, arguments)) {
         std::fprintf(stderr,
                      "usage: profile-benchmark [--cli PATH] [--seconds N] [--folder DIR] "
-                     "[PROFILE...]\n");
+                     "[--detailed] [PROFILE...]\n");
         return 2;
     }
     const TBenchmarkFolder work(arguments.Folder, "profile-benchmark");
     if (!LoadBenchmarkLibraries()) return 1;
-    const std::string input = (work.Path() / "source.mkv").string();
+    const std::string input =
+        (work.Path() / (arguments.Detailed ? "detailed.mkv" : "source.mkv")).string();
     if (!fs::exists(input)) {
-        const std::string error = GenerateTestMedia(RealSized720pSource(arguments.Seconds), input);
+        TTestMediaSpec source = RealSized720pSource(arguments.Seconds);
+        source.Detailed = arguments.Detailed;
+        const std::string error = GenerateTestMedia(source, input);
         if (!error.empty()) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
@@ -130,8 +138,9 @@ int main(int argc, char** argv) {
     }
     double load[3] = {0, 0, 0};
     getloadavg(load, 3);
-    std::printf("source: %.0f s 1280x720 25 fps H.264 + AAC; %u cores; load average %.1f\n",
-                arguments.Seconds, std::thread::hardware_concurrency(), load[0]);
+    std::printf("source: %.0f s 1280x720 25 fps H.264 + AAC, %s; %u cores; load average %.1f\n",
+                arguments.Seconds, arguments.Detailed ? "detailed scene" : "test pattern",
+                std::thread::hardware_concurrency(), load[0]);
     std::printf("%-16s %-12s %8s %7s %7s %6s %8s %8s\n", "profile", "video", "wall s", "fps",
                 "speed", "cores", "peak MB", "out MB");
     const double pictures = arguments.Seconds * 25;
@@ -153,5 +162,7 @@ int main(int argc, char** argv) {
                     run.CpuSeconds / run.Seconds, run.PeakKB / 1024.0, FolderBytes(out) / 1e6);
         std::fflush(stdout);
     }
+    getloadavg(load, 3);
+    std::printf("load average at the end %.1f\n", load[0]);
     return failed ? 1 : 0;
 }

@@ -321,7 +321,7 @@ void TWriter::WriteNext(TOutStream& out) {
     frame->pts = out.NextPts();
     if (out.Encoder->codec_type == AVMEDIA_TYPE_VIDEO) {
         if (!out.Pictures)
-            DrawPatternFrame(frame, int(out.Next));
+            (spec_.Detailed ? DrawDetailedFrame : DrawPatternFrame)(frame, int(out.Next));
         else if (!out.Pictures->Draw(frame, int(out.Next)))
             throw TMediaError("Cannot draw pictures in " + spec_.PixelFormat);
         out.Next += 1;

@@ -60,6 +60,7 @@ struct TTestMediaSpec {
     std::string Language;    // "language" of every stream when not empty
     std::vector<std::pair<std::string, std::string>> Metadata;  // container tags
     std::string Format;  // muxer name; empty: guessed from the file name
+    bool Detailed = false;  // the detailed scene of TestPattern.h instead of the pattern
 
     // Less tidy sources (TestMediaVariants.h).
     std::string PixelFormat;  // of the encoder, any frame size; empty: 8-bit 4:2:0, even sizes

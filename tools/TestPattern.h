@@ -8,5 +8,11 @@
 // Draws frame `index` of the pattern into an allocated 4:2:0 planar 8-bit frame.
 void DrawPatternFrame(AVFrame* frame, int index);
 
+// Draws frame `index` of a scene with the detail and motion of camera footage, into the same
+// kind of frame: a texture with structure at every scale that the camera pans across
+// unsteadily, under fresh grain in every frame. The pattern compresses to almost nothing;
+// this makes encoders work as hard as a real source does.
+void DrawDetailedFrame(AVFrame* frame, int index);
+
 // Fills an allocated audio frame with a sine tone; false for a sample format it cannot write.
 bool DrawToneFrame(AVFrame* frame, int64_t firstSample, double frequency);

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Converts N generated 720p MKV files with mkvconverter-cli all at once, then one after
 # another, and prints both wall times and their ratio.
-# Usage: tools/parallel-benchmark.sh [PROFILE] [N] [SECONDS]   (mp4-h264, 8, 60)
+# Usage: tools/parallel-benchmark.sh [PROFILE] [N] [SECONDS] [SOURCE]   (mp4-h264, 8, 60, pattern)
+# SOURCE "detailed" converts a textured, panned scene with grain instead of the test pattern.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 profile="${1:-mp4-h264}"
 count="${2:-8}"
 seconds="${3:-60}"
+source_kind="${4:-pattern}"
 source tools/setup.sh
 ensure_packages
 configure_and_build --target mkvconverter-cli make-test-media >/dev/null
@@ -15,7 +17,8 @@ folder="$(mktemp -d)"
 trap 'rm -rf "$folder"' EXIT
 
 for i in $(seq 1 "$count"); do
-    "$bin/make-test-media" --size 1280x720 --duration "$seconds" "$folder/clip$i.mkv" >/dev/null
+    "$bin/make-test-media" --size 1280x720 --duration "$seconds" \
+        $([ "$source_kind" = detailed ] && echo --detailed) "$folder/clip$i.mkv" >/dev/null
 done
 now() { date +%s.%N; }
 elapsed() { awk -v s="$1" -v e="$(now)" 'BEGIN { printf "%.1f", e - s }'; }
@@ -31,7 +34,7 @@ for f in "$folder"/clip*.mkv; do
 done
 alone="$(elapsed "$start")"
 
-echo "$count files of $seconds s 1280x720 H.264 + AAC, profile $profile, $(nproc) cores"
+echo "$count files of $seconds s 1280x720 H.264 + AAC ($source_kind), profile $profile, $(nproc) cores"
 echo "all at once:         $together s"
 echo "one after another:   $alone s"
 awk -v t="$together" -v a="$alone" 'BEGIN { printf "ratio (at once / one by one): %.2f\n", t / a }'
