@@ -254,5 +254,8 @@ void TAudioOutput::EncodeFromFifo(int samples, int frameSamples) {
 void TAudioOutput::Flush() {
     if (const int left = FF.av_audio_fifo_size(fifo_.get()); left > 0)
         EncodeFromFifo(left, shortLastFrame_ ? left : frameSize_);
-    if (frameSize_ > 0 || (encoder_->codec->capabilities & AV_CODEC_CAP_DELAY)) feed_.Send(nullptr);
+    if (frameSize_ > 0 || (encoder_->codec->capabilities & AV_CODEC_CAP_DELAY))
+        feed_.Send(nullptr);
+    else
+        feed_.Wait();
 }

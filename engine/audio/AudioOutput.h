@@ -2,7 +2,8 @@
 // The audio output path of one encoded output stream: keeps the output in step with the
 // input timestamps ("async"), resamples or converts the sample format, cuts the samples into
 // encoder frames and encodes them. The output's timestamps count the samples produced (the
-// sync pts), so they cannot drift from the sample count. Used on the job's worker thread.
+// sync pts), so they cannot drift from the sample count. Used on the job's worker thread; the
+// encoder runs on a thread of its own (EncoderFeed.h), where the sink is called.
 
 #include <cstdint>
 #include <vector>
@@ -29,8 +30,11 @@ public:
     // job's start time, both microseconds; `isStart` is the input stream's flag, cleared by
     // the first correction.
     void Out(const AVFrame* block, int64_t syncInputPts, int64_t startTime, bool& isStart);
-    // At the end of the input: encodes what is left, then drains the encoder.
+    // At the end of the input: encodes what is left, then drains the encoder; returns once
+    // every packet is passed on.
     void Flush();
+    // Returns once every frame handed to the encoder is encoded and its packets passed on.
+    void Wait() { feed_.Wait(); }
 
 private:
     struct TBlock {

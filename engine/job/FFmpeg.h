@@ -11,7 +11,9 @@
 // (audio/, video/). The job's state is FFmpegState.h, a run's TranscodeTables.h.
 //
 // Described on the thread that builds the job, before it starts; then run on its worker or
-// on the caller's thread. While it runs, other threads only stop, pause and resume it.
+// on the caller's thread, which reads, decodes and filters, while each encoded stream's
+// encoder works on a thread of its own (run/EncoderFeed.h). While it runs, other threads
+// only stop, pause and resume it.
 
 #include <memory>
 #include <optional>

@@ -32,7 +32,7 @@ void TCustomFFmpeg::OutputPicture(TInputStream& input, const AVFrame* picture, i
         int64_t filteredPts = 0;
         while (const AVFrame* filtered = output.Filters->Pull(filteredPts)) {
             if (filtered->sample_aspect_ratio.num)
-                output.Encoder()->sample_aspect_ratio = filtered->sample_aspect_ratio;
+                output.Video->SetSampleAspect(filtered->sample_aspect_ratio);
             output.Video->Out(filtered, filteredPts, opt_.StartTime);
         }
     }

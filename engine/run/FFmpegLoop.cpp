@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "FFUtils.h"
@@ -14,7 +15,10 @@
 void TCustomFFmpeg::Transcode() {
     struct TRelease {
         std::unique_ptr<TTranscodeTables>& Run;
-        ~TRelease() { Run.reset(); }
+        ~TRelease() {
+            if (Run) Run->EndOutputPaths();
+            Run.reset();
+        }
     } release{run_};
     run_ = std::make_unique<TTranscodeTables>();
     run_->Packet.reset(FF.av_packet_alloc());
@@ -59,6 +63,7 @@ void TCustomFFmpeg::MainLoop() {
             continue;
         }
         if (opt_.LimitFileSize > 0) {
+            std::unique_lock<std::mutex> written(run.WriteLock);
             AVIOContext* pb = outputs_.front()->Context->pb;
             if (pb && FF.avio_seek(pb, 0, SEEK_CUR) > opt_.LimitFileSize) break;
         }
@@ -90,6 +95,17 @@ void TCustomFFmpeg::MainLoop() {
     }
 }
 
+namespace {
+
+// Microseconds of the output that the loop has handed on: for a stream it encodes, what went
+// to the encoder; for the others, what was written.
+int64_t HandedTime(const TOutputStream& output) {
+    if (!output.Audio && !output.Video) return output.Time;
+    return FF.av_rescale_q(output.SyncPts, output.Encoder()->time_base, AV_TIME_BASE_Q);
+}
+
+}  // namespace
+
 // The input whose output is furthest behind; -1 when none is to be read now.
 int TCustomFFmpeg::ChooseInput() {
     TTranscodeTables& run = *run_;
@@ -103,7 +119,7 @@ int TCustomFFmpeg::ChooseInput() {
         const TInputStream& source = *output.Source;
         const TRunInputFile& file = run.Files[size_t(source.FileIndex)];
         if (source.PastRecordingTime || file.NoPacket || file.EndOfFile) continue;
-        const double time = (opt_.InputSync ? source.Pts : output.Time) / 1e6;
+        const double time = (opt_.InputSync ? source.Pts : HandedTime(output)) / 1e6;
         if (time < smallest) {
             smallest = time;
             chosen = source.FileIndex;
@@ -204,7 +220,8 @@ bool TCustomFFmpeg::LeapsAhead(const TInputStream& input, const AVPacket* packet
 }
 
 // The current segment's input has ended: its decoders are flushed, and the next group of
-// output streams carries on where this one stopped. True after the last input.
+// output streams carries on where this one stopped, with the same encoders once this group's
+// are done with them. True after the last input.
 bool TCustomFFmpeg::EndSegment() {
     TTranscodeTables& run = *run_;
     const int segment = run.CurrentInput;
@@ -219,9 +236,14 @@ bool TCustomFFmpeg::EndSegment() {
     for (int j = 0; j < run.SegmentSize; ++j) {
         TOutputStream& done = run.Output(segment * run.SegmentSize + j);
         TOutputStream& next = run.Output((segment + 1) * run.SegmentSize + j);
-        if (done.Video) done.Video->EndPictures();
+        if (done.Video) {
+            done.Video->EndPictures();
+            done.Video->Wait();
+        }
+        if (done.Audio) done.Audio->Wait();
         next.SyncPts = done.SyncPts;
         next.FrameNumber = done.FrameNumber;
+        next.EncodedPictures = done.EncodedPictures;
         next.Time = done.Time;
         std::swap(next.Fifo, done.Fifo);  // the samples still waiting for a whole frame
         end = std::max(end, done.Time);

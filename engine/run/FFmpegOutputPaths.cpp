@@ -1,5 +1,7 @@
 // The output paths of the encoded streams: made before the loop, with the job's hooks, and
 // drained of the encoders' last packets at the end.
+#include <mutex>
+
 #include "FFmpeg.h"
 
 void TCustomFFmpeg::CreateOutputPaths() {
@@ -9,7 +11,11 @@ void TCustomFFmpeg::CreateOutputPaths() {
                                       opt_.ExitOnError};
     for (TOutputStream& output : run.OutputStreams) {
         if (!output.EncodingNeeded) continue;
-        TPacketSink sink = [this, &output](AVPacket* packet) { EncodedPacket(output, packet); };
+        // On the encoder's thread.
+        TPacketSink sink = [this, &output](AVPacket* packet) {
+            std::lock_guard<std::mutex> written(run_->WriteLock);
+            EncodedPacket(output, packet);
+        };
         if (output.Type == AVMEDIA_TYPE_AUDIO) {
             output.Audio =
                 std::make_unique<TAudioOutput>(output.Encoder(), output.Stream(), audioSync,

@@ -1,6 +1,7 @@
 // One packet of one input stream: decoded for the outputs that encode, copied for those that
 // copy; timestamps predicted along the way.
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "FFmpeg.h"
@@ -105,6 +106,7 @@ void TCustomFFmpeg::CopyPacket(TOutputStream& output, TInputStream& input, const
         !opt_.CopyInitialNonKeyframes)
         return;
     TTranscodeTables& run = *run_;
+    std::lock_guard<std::mutex> written(run.WriteLock);
     if (output.Type == AVMEDIA_TYPE_VIDEO) {
         run.VideoBytes += packet->size;
         ++output.SyncPts;

@@ -1,6 +1,7 @@
 // Progress reports: the handler's values and the text line, the final summary, and the
 // per-frame video statistics.
 #include <cmath>
+#include <mutex>
 
 #include "FFmpeg.h"
 #include "FFmpegException.h"
@@ -39,6 +40,7 @@ void TCustomFFmpeg::ReadQualityStats(TOutputStream& output, const AVPacket* pack
 
 void TCustomFFmpeg::Report(bool final, int inputIndex) {
     TTranscodeTables& run = *run_;
+    std::unique_lock<std::mutex> written(run.WriteLock);
     const int64_t size = OutputSize(OutputFile(0));
     std::string line;
     TProgressReport report;
@@ -88,6 +90,7 @@ void TCustomFFmpeg::Report(bool final, int inputIndex) {
         if (pts > 0 && pts < time) time = pts;
     }
     if (time < 0.01) time = 0.01;
+    written.unlock();
     const TProgressHandler& handler = control_.OnProgress;
     if (handler || opt_.Verbose > 0 || final) {
         const double bitrate = double(size) * 8 / time / 1000;
@@ -132,14 +135,14 @@ void TCustomFFmpeg::WriteVideoStats(const TOutputStream& output, int frameSize) 
     }
     const AVCodecContext* encoder = output.Encoder();
     std::string line =
-        FormatText("frame= %5d q= %2.1f ", output.FrameNumber, double(output.Quality));
+        FormatText("frame= %5d q= %2.1f ", output.EncodedPictures, double(output.Quality));
     if (encoder->flags & AV_CODEC_FLAG_PSNR)
         line += FormatText("PSNR= %6.2f ",
                            Psnr(output.PlaneErrors[0] /
                                 (double(encoder->width) * encoder->height * 255.0 * 255.0)));
     line += FormatText("f_size= %6d ", frameSize);
     const double timeBase = av_q2d(encoder->time_base);
-    const double time = std::max(0.01, output.SyncPts * timeBase);
+    const double time = std::max(0.01, output.EncodedPictures * timeBase);
     const double frameBitrate = frameSize * 8 / timeBase / 1000;
     const double averageBitrate = run.VideoBytes * 8 / time / 1000;
     line += FormatText("s_size= %8.0fkB time= %0.3f br= %7.1fkbits/s avg_br= %7.1fkbits/s ",

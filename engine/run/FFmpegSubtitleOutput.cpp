@@ -1,5 +1,6 @@
 // Encoding decoded subtitles.
 #include <algorithm>
+#include <mutex>
 
 #include "FFmpeg.h"
 #include "FFmpegException.h"
@@ -43,7 +44,10 @@ void TCustomFFmpeg::SubtitleOut(TOutputStream& output, AVSubtitle& subtitle, int
         packet->dts = packet->pts;
         packet->duration =
             FF.av_rescale_q(subtitle.end_display_time, AVRational{1, 1000}, stream->time_base);
-        WritePacket(output, packet);
+        {
+            std::lock_guard<std::mutex> written(run_->WriteLock);
+            WritePacket(output, packet);
+        }
         FF.av_packet_unref(packet);
     }
 }

@@ -1,5 +1,6 @@
 // Writing packets: an encoded one counted (and its two-pass statistics logged), then every
-// packet through the stream's bitstream filters into the interleaving muxer.
+// packet through the stream's bitstream filters into the interleaving muxer; under the run's
+// WriteLock, from the loop or an encoder's thread.
 #include <algorithm>
 #include <cstdio>
 
@@ -43,7 +44,10 @@ void TCustomFFmpeg::EncodedPacket(TOutputStream& output, AVPacket* packet) {
         run.AudioBytes += size;
     }
     WritePacket(output, packet);
-    if (video && size > 0) WriteVideoStats(output, size);
+    if (video && size > 0) {
+        ++output.EncodedPictures;
+        WriteVideoStats(output, size);
+    }
 }
 
 void TCustomFFmpeg::WritePacket(TOutputStream& output, AVPacket* packet) {

@@ -1,12 +1,14 @@
 #pragma once
 // The working set of one run: every stream of the inputs and outputs with what the run
 // learns about it. Built by the setup, read and written by the loop and the output paths,
-// released when the run ends.
+// released when the run ends. What writing into the output files counts is written by the
+// encoders' threads too: it is marked "under WriteLock".
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "FFHandles.h"
@@ -57,17 +59,20 @@ struct TOutputStream {
     AVMediaType Type = AVMEDIA_TYPE_UNKNOWN;
     bool EncodingNeeded = false;
     bool Active = true;   // join: a stream of the segment being written
-    int FrameNumber = 0;  // frames written
+    int FrameNumber = 0;  // frames written, or handed to the encoder
     int64_t SyncPts = 0;  // encoder time-base units produced (video frames, audio samples)
-    int64_t Time = 0;     // microseconds: the end of the latest packet written
+    int64_t Time = 0;     // microseconds: the end of the latest packet written; under WriteLock
 
     // Video: crop and scale (handed to the output path once the encoder is open), or a
     // filter graph ("vf").
     std::unique_ptr<TVideoScaler> Scaler;
     std::unique_ptr<TVideoFilterGraph> Filters;
-    float Quality = -1;                     // quantiser of the last encoded picture; -1 for copies
-    std::array<uint64_t, 3> PlaneErrors{};  // of the last picture, with the encoder's PSNR flag
-    char PictureType = '?';                 // of the last encoded picture
+    // Of the last encoded picture, under WriteLock: its quantiser (-1 for copies), plane
+    // errors (with the encoder's PSNR flag) and type; and the pictures encoded so far.
+    float Quality = -1;
+    std::array<uint64_t, 3> PlaneErrors{};
+    char PictureType = '?';
+    int EncodedPictures = 0;
 
     // Audio: the samples waiting for a whole encoder frame.
     TAudioFifoPtr Fifo;
@@ -84,6 +89,19 @@ struct TOutputStream {
 };
 
 struct TTranscodeTables {
+    // Ends the encoders' threads, dropping what they have not encoded yet. Before anything
+    // else of the run goes: what they encode is written through the job's run.
+    void EndOutputPaths() {
+        for (TOutputStream& output : OutputStreams) {
+            output.Audio.reset();
+            output.Video.reset();
+        }
+    }
+
+    // Held while a packet goes into an output file (and is counted), and while the loop
+    // reads what the writing counts or a file's size.
+    std::mutex WriteLock;
+
     std::vector<TRunInputFile> Files;
     std::vector<TInputStream> InputStreams;
     std::vector<TOutputStream> OutputStreams;
@@ -91,12 +109,12 @@ struct TTranscodeTables {
     int CurrentInput = 0;  // join: the segment being written
     bool TimelineBroken = false;  // a stream's timestamps leapt: the run ends before the leap
 
-    // For the progress report.
+    // For the progress report; the bytes written under WriteLock.
     int64_t VideoBytes = 0, AudioBytes = 0, HeaderBytes = 0;
     TFrameSyncCounts SyncCounts;
     int64_t TimerStart = 0, LastReport = 0;  // microseconds of the relative clock
     std::array<int, 52> QpHistogram{};
-    TFilePtr VideoStats;
+    TFilePtr VideoStats;  // under WriteLock
 
     TPacketPtr Packet;   // the packet read
     TPacketPtr Copied;   // a copied packet

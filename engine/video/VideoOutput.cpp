@@ -24,6 +24,7 @@ TVideoOutput::TVideoOutput(AVCodecContext* encoder, AVStream* stream,
       syncPts_(syncPts),
       frameNumber_(frameNumber),
       frame_(FF.av_frame_alloc()),
+      sampleAspect_(encoder->sample_aspect_ratio),
       endFrames_(options.EndTime == INT64_MAX
                      ? 1e300
                      : double(options.EndTime) / 1000000.0 / av_q2d(encoder->time_base)),
@@ -124,6 +125,7 @@ void TVideoOutput::Encode(const AVFrame* source, const AVFrame* picture) {
             options_.TopFieldFirst == -1 ? source->top_field_first : options_.TopFieldFirst;
     frame->quality = options_.SameQuality ? source->quality : encoder_->global_quality;
     frame->pict_type = AV_PICTURE_TYPE_NONE;
+    frame->sample_aspect_ratio = sampleAspect_;
     frame->pts = syncPts_;
     feed_.Send(frame);
     FF.av_frame_unref(frame);

@@ -4,7 +4,8 @@
 // did), offers them to the output hook and the preview, encodes them and passes the packets
 // on, each with the duration of one frame. At a fixed output rate each output frame shows the
 // source picture on screen at its time, so a picture is written once the next one (or the
-// end) tells how long it stays. Used on the job's worker thread.
+// end) tells how long it stays. Used on the job's worker thread; the encoder runs on a thread
+// of its own (EncoderFeed.h), where the sink is called.
 
 #include <climits>
 #include <cstdint>
@@ -47,11 +48,16 @@ class TVideoOutput {
     // One decoded (or filtered) picture. `syncInputPts` is the sync input stream's pts and
     // `startTime` the job's start time, both microseconds.
     void Out(const AVFrame* picture, int64_t syncInputPts, int64_t startTime);
+    // The sample aspect the encoder writes from the next picture on (a filter graph's).
+    void SetSampleAspect(AVRational aspect) { sampleAspect_ = aspect; }
     // At the end of a joined segment: the last picture for as long as the one before it
     // stayed.
     void EndPictures();
-    // At the end of the input: the last picture, then drains the encoder.
+    // At the end of the input: the last picture, then drains the encoder; returns once every
+    // packet is passed on.
     void Flush();
+    // Returns once every picture handed to the encoder is encoded and its packets passed on.
+    void Wait() { feed_.Wait(); }
 
   private:
     bool FixedRate() const;
@@ -73,6 +79,7 @@ class TVideoOutput {
     int64_t& syncPts_;
     int& frameNumber_;
     TFramePtr frame_;   // the picture handed to the encoder, reused
+    AVRational sampleAspect_;
     double endFrames_;  // the end time in frames
     // At a fixed rate: the picture on screen, as decoded and as it is encoded, its time and
     // how long the one before it stayed (in frames).

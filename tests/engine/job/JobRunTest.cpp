@@ -109,14 +109,17 @@ INSTANTIATE_TEST_SUITE_P(
                      rkWorker, false, true, "At least one output file must be specified", false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// Re-encoded, each stream's encoder works on a thread of its own.
+const TOptionList kEncoded = {{"vcodec", "mpeg4"}, {"acodec", "pcm_s16le"}};
+
 class TJobRunTest : public TJobTest {
   protected:
-    // A copy with frequent reports; a slow one reads at the source's own rate, so that it
-    // lasts as long as the clip.
-    std::string DescribeCopy(const char* name, bool slow = true) {
+    // A copy (or a re-encoding) with frequent reports; a slow one reads at the source's own
+    // rate, so that it lasts as long as the clip.
+    std::string DescribeCopy(const char* name, bool slow = true, bool encoded = false) {
         if (slow) job.SetEngineOption("re", "1");
         const std::string output = FreshOutput(name);
-        EXPECT_TRUE(Describe(job, {Clip()}, CopyOptions(), output));
+        EXPECT_TRUE(Describe(job, {Clip()}, encoded ? kEncoded : CopyOptions(), output));
         job.Control().ReportInterval = 50000;
         return output;
     }
@@ -131,8 +134,10 @@ class TJobRunTest : public TJobTest {
     }
 };
 
-TEST_F(TJobRunTest, StopMidwayLeavesAValidShorterFile) {
-    const std::string output = DescribeCopy("stopped-midway.mkv");
+class TStopTest : public TJobRunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TStopTest, StopMidwayLeavesAValidShorterFile) {
+    const std::string output = DescribeCopy("stopped-midway.mkv", true, GetParam());
     TRunRecord record;
     Record(job, record);
     std::atomic<int64_t> reached{0};
@@ -149,8 +154,8 @@ TEST_F(TJobRunTest, StopMidwayLeavesAValidShorterFile) {
     ExpectValidAndShorter(output, 2);
 }
 
-TEST_F(TJobRunTest, StopEndsAPausedJob) {
-    const std::string output = DescribeCopy("paused.mkv");
+TEST_P(TStopTest, StopEndsAPausedJob) {
+    const std::string output = DescribeCopy("paused.mkv", true, GetParam());
     TRunRecord record;
     Record(job, record);
     std::atomic<int> reports{0};
@@ -170,6 +175,9 @@ TEST_F(TJobRunTest, StopEndsAPausedJob) {
     EXPECT_FALSE(record.Failed) << record.ErrorMessage;
     ExpectValidAndShorter(output, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(CopiedOrEncoded, TStopTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Encoded" : "Copied"; });
 
 TEST_F(TJobRunTest, WaitingStopServesTheWorkersHandOff) {
     THeadlessDispatcher dispatcher;
@@ -249,17 +257,28 @@ TEST_F(TJobRunTest, ALeapInTheTimelineEndsTheConversionBeforeIt) {
     EXPECT_LE(packets.Of(AVMEDIA_TYPE_VIDEO)->End, 600'000);
 }
 
+// Copied packets are written by the job's thread, encoded ones by their encoders' threads:
+// raw sound fills the write buffer long before the end, so the failure comes from there.
 TEST_F(TJobRunTest, WriteFailureEndsTheJobWithAnError) {
-    ASSERT_TRUE(Describe(job, {Clip()}, CopyOptions({{"f", "matroska"}}), "/dev/full"));
-    TRunRecord record;
-    Record(job, record);
-    job.StartJob(false);
-    EXPECT_EQ(record.Terminations, 1);
-    EXPECT_TRUE(record.Failed);
-    const int full = AVERROR(ENOSPC);
-    EXPECT_TRUE(record.ErrorMessage == FormatAVError("av_interleaved_write_frame()", full) ||
-                record.ErrorMessage == FormatAVError("av_write_trailer()", full))
-        << record.ErrorMessage;
+    const TOptionList encodedAndRaw = [] {
+        TOptionList options = kEncoded;
+        options.push_back({"f", "matroska"});
+        return options;
+    }();
+    for (const TOptionList& options : {CopyOptions({{"f", "matroska"}}), encodedAndRaw}) {
+        TCustomFFmpeg failing;
+        failing.ResetJob();
+        ASSERT_TRUE(Describe(failing, {Clip()}, options, "/dev/full"));
+        TRunRecord record;
+        Record(failing, record);
+        failing.StartJob(false);
+        EXPECT_EQ(record.Terminations, 1);
+        EXPECT_TRUE(record.Failed);
+        const int full = AVERROR(ENOSPC);
+        EXPECT_TRUE(record.ErrorMessage == FormatAVError("av_interleaved_write_frame()", full) ||
+                    record.ErrorMessage == FormatAVError("av_write_trailer()", full))
+            << record.ErrorMessage;
+    }
     EXPECT_TRUE(fs::exists("/dev/full"));
 }
 
