@@ -5,9 +5,10 @@
 namespace {
 
 // The queue between the caller and the encoder: enough to ride out the uneven pace of either
-// side, few enough that memory stays flat whatever the picture size. One frame always fits.
-constexpr size_t kQueuedFrames = 8;
-constexpr size_t kQueuedBytes = 64 << 20;
+// side (a few pictures, or many of the small blocks of sound), little enough that memory stays
+// flat whatever the picture size. One frame always fits.
+constexpr size_t kQueuedFrames = 16;
+constexpr size_t kQueuedBytes = 2 << 20;
 
 size_t BytesOf(const AVFrame* frame) {
     size_t bytes = 0;
