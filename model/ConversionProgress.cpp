@@ -13,3 +13,8 @@ int64_t RemainingTime(int64_t elapsed, int64_t outputTime, int64_t totalTime) {
     // elapsed * left / outputTime without overflowing for long sources
     return int64_t(double(elapsed) * double(left) / double(outputTime));
 }
+
+bool EndedEarly(int64_t outputTime, int64_t totalTime) {
+    const int64_t gap = totalTime - outputTime;
+    return totalTime > 0 && gap > 500000 && gap * 50 > totalTime;
+}

@@ -10,3 +10,8 @@ int ProgressPercent(int64_t outputTime, int64_t totalTime);
 // Microseconds still to go at the pace so far, `elapsed` being the wall-clock time since the
 // conversion started; -1 while nothing is converted yet or the length is not known.
 int64_t RemainingTime(int64_t elapsed, int64_t outputTime, int64_t totalTime);
+
+// True when a conversion that completed stopped well short of the source's stated length
+// (more than half a second and 2 % of it): the source ended early, its output holds what it
+// had. outputTime and totalTime are the last progress report's, in microseconds.
+bool EndedEarly(int64_t outputTime, int64_t totalTime);

@@ -95,7 +95,8 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
 
     // Conversion (FRMVideoListConvert.cpp)
     void ConnectEncoder();
-    bool QueueTask(TVidoeItemFrm* row);
+    // Queues the row's conversion; the reason when it cannot be, else empty.
+    std::string QueueTask(TVidoeItemFrm* row);
     void OnProgress(const TProgressInfo& info);
     void OnTerminate(const TTerminateInfo& info);
     void OnAllTasksEnded();
@@ -125,6 +126,11 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     bool stopping_ = false;
     bool allEndedWhileStopping_ = false;
     int completedCount_ = 0, failedCount_ = 0, stoppedCount_ = 0;
+    // Each task's last progress report, microseconds: how far it got of how much.
+    struct TReach {
+        int64_t Output = 0, Total = -1;
+    };
+    std::map<int, TReach> lastReports_;
     QElapsedTimer runClock_;
     int64_t pausedTime_ = 0;
     QElapsedTimer pauseClock_;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QStringList>
 #include <thread>
 
 #include "ConversionProgress.h"
@@ -11,6 +12,7 @@
 #include "Messages.h"
 #include "PfDataAdapter.h"
 #include "ShellContext.h"
+#include "UnitTools.h"
 
 namespace {
 
@@ -37,25 +39,26 @@ void TVideoListFrm::ConnectEncoder() {
     };
 }
 
-bool TVideoListFrm::QueueTask(TVidoeItemFrm* row) {
+std::string TVideoListFrm::QueueTask(TVidoeItemFrm* row) {
     const TMediaInfo& info = row->MediaInfo();
     std::string error;
     const TTrackPlan plan = PlanItemTracks(info, error);
     if (!error.empty()) {
         LogFailure(context_.Hub, "***不能进行转换, 错误: " + info.SourceName + ": " + error);
-        return false;
+        return error;
     }
     TInputOptions input = row->BuildInputOptions();
     TOutputOptions output = row->BuildOutputOptions(context_.Hub.OutputFolder());
     const int task = encoder_.AddTask(input.FileName, &input);
     if (task < 0) {
         LogFailure(context_.Hub, "***文件打开失败: " + encoder_.LastErrMsg());
-        return false;
+        return encoder_.LastErrMsg();
     }
     if (!encoder_.SetOutputFile(task, output.FileName, &output)) {
+        error = encoder_.LastErrMsg();
         encoder_.RemoveTask(task);
-        LogFailure(context_.Hub, "***不能进行转换, 错误: " + encoder_.LastErrMsg());
-        return false;
+        LogFailure(context_.Hub, "***不能进行转换, 错误: " + error);
+        return error;
     }
     for (const std::string& notice : plan.Notices)
         context_.Hub.LogLine(info.SourceName + ": " + notice);
@@ -66,7 +69,7 @@ bool TVideoListFrm::QueueTask(TVidoeItemFrm* row) {
     watermarks_.resize(size_t(task) + 1);
     if (mark && mark->Applied)
         watermarks_[size_t(task)] = std::make_unique<TWatermarkPainter>(*mark);
-    return true;
+    return {};
 }
 
 void TVideoListFrm::StartConversion() {
@@ -75,11 +78,17 @@ void TVideoListFrm::StartConversion() {
         ShowWarning(this, QCoreApplication::translate("Window", "转换中的任务尚未结束,请稍后再试"));
         return;
     }
+    completedCount_ = failedCount_ = stoppedCount_ = 0;
+    lastReports_.clear();
+    QStringList refused;
     for (const std::string& key : selection_.Keys()) {
         TVidoeItemFrm* row = RowOf(key);
-        if (row && row->MediaInfo().Profile) QueueTask(row);
+        if (!row || !row->MediaInfo().Profile) continue;
+        if (const std::string error = QueueTask(row); !error.empty()) {
+            ++failedCount_;
+            refused << QString::fromStdString(row->MediaInfo().SourceName + ": " + error);
+        }
     }
-    completedCount_ = failedCount_ = stoppedCount_ = 0;
     pausedTime_ = 0;
     runClock_.start();
     encoder_.SetThreadPriority(tpNormal);
@@ -92,6 +101,15 @@ void TVideoListFrm::StartConversion() {
     converting_ = true;
     context_.Actions.actRmvItem->setEnabled(false);
     context_.Actions.actClearAll->setEnabled(false);
+    // Told once the start is done, so that the message does not hold up the others' start.
+    if (!refused.isEmpty())
+        QMetaObject::invokeMethod(
+            this,
+            [this, text = refused.join('\n')] {
+                ShowWarning(this, QCoreApplication::translate("Window", "以下文件未能开始转换:") +
+                                      '\n' + text);
+            },
+            Qt::QueuedConnection);
 }
 
 int64_t TVideoListFrm::ConvertingTime() const {
@@ -104,6 +122,7 @@ void TVideoListFrm::OnProgress(const TProgressInfo& info) {
     const auto entry = taskMap_.find(info.TaskIndex);
     if (entry == taskMap_.end() || !entry->second || info.TotalTime <= 0) return;
     TVidoeItemFrm* row = entry->second;
+    lastReports_[info.TaskIndex] = {info.OutputTime, info.TotalTime};
     if (row->MediaInfo().StopRequested) {
         row->ShowStatus(kStopping);
         return;
@@ -117,9 +136,11 @@ void TVideoListFrm::OnTerminate(const TTerminateInfo& info) {
         OnAllTasksEnded();
         return;
     }
+    std::string source;
     const auto entry = taskMap_.find(info.TaskIndex);
     if (entry != taskMap_.end() && entry->second) {
         TVidoeItemFrm* row = entry->second;
+        source = row->MediaInfo().SourceName;
         if (info.Completed) {
             row->ShowStatus(kDone, 100);
             taskMap_.erase(entry);
@@ -129,7 +150,21 @@ void TVideoListFrm::OnTerminate(const TTerminateInfo& info) {
         }
     }
     (info.Completed ? completedCount_ : info.Failed ? failedCount_ : stoppedCount_)++;
-    if (!info.Completed && info.Failed) ShowWarning(this, QString::fromStdString(info.FailureText));
+    const QString prefix = source.empty() ? QString() : QString::fromStdString(source) + ": ";
+    if (!info.Completed && info.Failed)
+        ShowWarning(this, prefix + QString::fromStdString(info.FailureText));
+    const auto report = lastReports_.find(info.TaskIndex);
+    if (info.Completed && report != lastReports_.end() &&
+        EndedEarly(report->second.Output, report->second.Total)) {
+        const QString text =
+            prefix +
+            QCoreApplication::translate(
+                "Window", "源文件在 %1 处就结束了 (标称 %2); 输出文件只包含已有的部分")
+                .arg(QString::fromStdString(TPFTools::TimeText(report->second.Output).substr(0, 8)),
+                     QString::fromStdString(TPFTools::TimeText(report->second.Total).substr(0, 8)));
+        context_.Hub.LogLine(text.toStdString());
+        ShowWarning(this, text);
+    }
 }
 
 void TVideoListFrm::OnAllTasksEnded() {

@@ -9,6 +9,7 @@
 #include "CliCommands.h"
 #include "CliContext.h"
 #include "CliText.h"
+#include "ConversionProgress.h"
 #include "ConvertItem.h"
 #include "FFEncode.h"
 #include "MainThread.h"
@@ -168,11 +169,7 @@ class TConversionRun {
     struct TReach {
         bool Reported = false;
         int64_t Output = 0, Total = -1;
-        // Well short of the stated duration: more than half a second and 2 % of it.
-        bool EndedEarly() const {
-            const int64_t gap = Total - Output;
-            return Total > 0 && gap > 500000 && gap * 50 > Total;
-        }
+        bool EndedEarly() const { return ::EndedEarly(Output, Total); }
     };
 
     const TConvertRequest& request_;

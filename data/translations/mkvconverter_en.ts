@@ -591,5 +591,13 @@ Please stop the running conversions and try again.</translation>
         <source>截图成功: </source>
         <translation>Snapshot saved: </translation>
     </message>
+    <message>
+        <source>以下文件未能开始转换:</source>
+        <translation>These files could not start converting:</translation>
+    </message>
+    <message>
+        <source>源文件在 %1 处就结束了 (标称 %2); 输出文件只包含已有的部分</source>
+        <translation>the source ended at %1 of %2; the output holds what it had</translation>
+    </message>
 </context>
 </TS>

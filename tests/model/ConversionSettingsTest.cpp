@@ -261,6 +261,18 @@ TEST(ConversionProgress, PercentAndRemainingTime) {
     EXPECT_EQ(RemainingTime(10'000'000, 30'000'000, -1), -1);
 }
 
+// The last report of a completed conversion tells whether the source ended before its
+// stated length: a short gap (the last frames, rounding) does not count.
+TEST(ConversionProgress, EndedEarly) {
+    EXPECT_TRUE(EndedEarly(520'000, 10'000'000));
+    EXPECT_TRUE(EndedEarly(0, 10'000'000));
+    EXPECT_FALSE(EndedEarly(9'960'000, 10'000'000));     // 40 ms short
+    EXPECT_FALSE(EndedEarly(118'000'000, 120'000'000));  // 2 s of 120 s: under 2 %
+    EXPECT_TRUE(EndedEarly(117'000'000, 120'000'000));
+    EXPECT_FALSE(EndedEarly(1'000'000, 1'400'000));      // 0.4 s: under half a second
+    EXPECT_FALSE(EndedEarly(5'000'000, -1));             // length unknown
+}
+
 // A source name near the file system's limit of 255 bytes is shortened, at a character
 // boundary, so that the output name fits; marker, letters and extension stay whole.
 TEST(BuildOutputOptions, LongSourceNamesAreShortenedToFit) {

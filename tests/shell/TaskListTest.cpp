@@ -308,17 +308,24 @@ class TaskListTest : public QObject {
         QCOMPARE(outputs, 2);
     }
 
-    void aTaskWithoutAnOutputIsLoggedAndTheOthersStillConvert() {
+    // A row whose conversion cannot start is logged, named in a warning once the others have
+    // started, and counted as failed: the summary must not read as if nothing went wrong.
+    void aTaskWithoutAnOutputIsReportedAndTheOthersStillConvert() {
         Fill({"o1.mkv", "o2.mkv"});
         list_->SelectAll();
         shell_->Hub.SetCurrentProfile(Profile("mp4-h264"));
         Row(1)->MediaInfo().OutputExt = "nosuchformat";  // no muxer answers to it
+        TMessageBoxAnswer message(QMessageBox::Ok);
         list_->StartConversion();
         QCOMPARE(list_->Encoder().TaskCount(), 1);
         QVERIFY(shell_->Logged("***不能进行转换, 错误: "));
+        QTRY_VERIFY(message.Seen());
+        QVERIFY2(message.Text().contains("o2.mkv: "), qPrintable(message.Text()));
+        QVERIFY(!message.Text().contains("o1.mkv"));
         QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 120000);
         QCOMPARE(LabelText(Row(0), "lblStatu"), "转换完成");
         QCOMPARE(LabelText(Row(1), "lblStatu"), "未转换");
+        QVERIFY(shell_->Logged("1 个文件转换完成, 1 个失败"));
     }
 
     void aFailedTaskShowsWhyAndEndsStopped() {
@@ -332,10 +339,33 @@ class TaskListTest : public QObject {
         TMessageBoxAnswer message(QMessageBox::Ok);
         std::thread([&] { encoder.OnTerminate(encoder, {0, false, true, "Disk full"}); }).join();
         QTRY_VERIFY(message.Seen());
-        QCOMPARE(message.Text(), "Disk full");
+        QCOMPARE(message.Text(), "f1.mkv: Disk full");
         QCOMPARE(LabelText(Row(0), "lblStatu"), "已终止");
         list_->StopConversion();
         QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 120000);
+    }
+
+    // A damaged source that ends at a tenth of its stated length converts what it has; the row
+    // is done, but the user is told that the output is short.
+    void aSourceEndingEarlyIsReportedAlongsideItsDone() {
+        const std::string whole = MediaFile("whole.mkv", 10);
+        const std::string cut = (std::filesystem::path(TestFolder()) / "cut.mkv").string();
+        std::filesystem::copy_file(whole, cut,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::resize_file(cut, std::filesystem::file_size(whole) / 10);
+        list_->AddFiles({cut});
+        QTRY_VERIFY(!list_->Adding());
+        QCOMPARE(list_->Rows().size(), 1u);
+        list_->SelectAll();
+        shell_->Hub.SetCurrentProfile(Profile("mp4-h264"));
+        TMessageBoxAnswer message(QMessageBox::Ok);
+        list_->StartConversion();
+        QTRY_VERIFY_WITH_TIMEOUT(message.Seen(), 120000);
+        QVERIFY2(message.Text().startsWith("cut.mkv: 源文件在 00:00:0"), qPrintable(message.Text()));
+        QVERIFY(message.Text().contains("(标称 00:00:10)"));
+        QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 120000);
+        QCOMPARE(LabelText(Row(0), "lblStatu"), "转换完成");
+        QVERIFY(shell_->Logged("cut.mkv: 源文件在 "));
     }
 
     void aStartWithNothingToQueueReturnsToIdle() {
