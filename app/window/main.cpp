@@ -19,6 +19,7 @@
 #include "ShellDialogs.h"
 #include "Skin.h"
 #include "StartupTiming.h"
+#include "StopSignals.h"
 #include "UiFonts.h"
 #include "UiLanguage.h"
 #include "ViewPorts.h"
@@ -82,6 +83,7 @@ int main(int argc, char* argv[]) {
     // Answered before the application exists, so that no display is needed for them.
     if (const auto status = AnswerInformationRequest(argc, argv)) return *status;
     TGuardedApplication application(argc, argv);
+    const TStopSignals stopSignals;
     try {
         return RunWindow(application);
     } catch (const std::exception& error) {

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# A shutdown while the real window converts: SIGTERM ends the program with status 143, and the
+# output written so far is kept as a valid, shorter file rather than one without its index.
+# Usage: stop-signal-test.sh MKVCONVERTER MKVCONVERTER-CLI MAKE-TEST-MEDIA
+set -euo pipefail
+if [ -z "${INSIDE_XVFB:-}" ]; then
+    export INSIDE_XVFB=1
+    exec "$(dirname "$0")/../../tools/with-xvfb.sh" -screen 1280x1024x24 "$0" "$@"
+fi
+program=$1 cli=$2 makeMedia=$3
+home=$(mktemp -d)
+pid=""
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$home"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$makeMedia" --duration 60 --size 1280x720 "$home/long.mkv" >/dev/null
+unset XDG_CONFIG_HOME
+MKVCONVERTER_LANG=zh HOME="$home" "$program" "$home/long.mkv" &
+pid=$!
+main=$(timeout 60 xdotool search --sync --onlyvisible --name "^BrevoltMKV视频转换器1\.2\.1$" |
+    head -1) || fail "no main window within 60 s"
+IFS='x+' read -r _ _ left top <<<"$(xwininfo -id "$main" | awk '/Absolute upper-left X/{x=$NF}
+    /Absolute upper-left Y/{y=$NF} END{print "0x0+" x "+" y}')"
+at() { xdotool mousemove $((left + $1)) $((top + $2)) "${@:3}"; }
+
+# The row, once it is listed: its name selects it and makes it the current item.
+for _ in $(seq 120); do
+    at 180 135 click 1
+    sleep 0.5
+    [ -n "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$main")" ] && break
+    at 681 596 click 1  # the chooser opens once a row is current
+done
+chooser=""
+for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    [ "$window" != "$main" ] && chooser=$window
+done
+[ -n "$chooser" ] || fail "the profile chooser did not open"
+IFS='x+' read -r _ _ cx cy <<<"$(xwininfo -id "$chooser" | awk '/Absolute upper-left X/{x=$NF}
+    /Absolute upper-left Y/{y=$NF} END{print "0x0+" x "+" y}')"
+# Pointing at the first category lists its profiles; the first one is taken.
+xdotool mousemove $((cx + 60)) $((cy + 41))
+sleep 1
+xdotool mousemove $((cx + 200)) $((cy + 41))
+sleep 0.3
+xdotool mousemove $((cx + 245)) $((cy + 47)) click 1
+sleep 0.5
+at 219 52 click 1  # convert
+
+folder="$home/Documents/Video Converter"
+output=""
+for _ in $(seq 600); do
+    output=$(find "$folder" -name 'long.mkv_(new)_*' -size +100k 2>/dev/null | head -1)
+    [ -n "$output" ] && break
+    sleep 0.1
+done
+[ -n "$output" ] || fail "the conversion did not write within 60 s"
+kill -TERM "$pid"
+status=0
+timeout 60 tail --pid="$pid" -f /dev/null || fail "the window did not end within 60 s of SIGTERM"
+wait "$pid" || status=$?
+pid=""
+[ "$status" = 143 ] || fail "exit status $status, not 143"
+probe=$("$cli" probe "$output" 2>&1) || fail "the kept output does not open: $probe"
+grep -q "Video: h264" <<<"$probe" || fail "the kept output has no video: $probe"
+echo "SIGTERM while converting: status 143, $(basename "$output") kept and valid"
