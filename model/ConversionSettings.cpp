@@ -9,6 +9,7 @@
 #include "PfDataService.h"
 #include "TextFormat.h"
 #include "TrackSettings.h"
+#include "UiLanguage.h"
 #include "UnitTools.h"
 #include "ValueText.h"
 
@@ -81,7 +82,9 @@ bool IsMatroskaSource(const std::string& infoText) {
 }
 
 std::string NotMatroskaText(const std::string& path) {
-    return path + "不是本产品所支持的输入视频格式,无法添加到列表.";
+    return ChineseLanguage()
+               ? path + "不是本产品所支持的输入视频格式,无法添加到列表."
+               : path + ": not a Matroska file; only Matroska (MKV) sources are converted";
 }
 
 std::string ApplyProfile(TMediaInfo& item, TItemChoices& choices, const TProfile& profile,

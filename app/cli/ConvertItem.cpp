@@ -91,9 +91,7 @@ bool PrepareItem(const std::string& file, const TProfile& profile, const TConver
     AttachSource(info, {probe.FileName(), probe.FileInfoText(), duration, probe.VideoStreamCount(),
                         SourceTracksOf(probe.FormatContext()), probe.FileSize()});
     if (!IsMatroskaSource(info.InfoText)) {
-        error = ChineseLanguage()
-                    ? NotMatroskaText(file)
-                    : file + ": not a Matroska file; only Matroska (MKV) sources are converted";
+        error = NotMatroskaText(file);
         return false;
     }
     TItemChoices choices;

@@ -83,7 +83,10 @@ TEST(IsMatroskaSource, AcceptsWhatTheMatroskaDemuxerOpens) {
     EXPECT_TRUE(IsMatroskaSource(kInfo));  // " matroska,webm"
     EXPECT_FALSE(IsMatroskaSource("Format Name: avi\r\n"));
     EXPECT_FALSE(IsMatroskaSource("Title: matroska\r\nFormat Name: avi\r\n"));
-    EXPECT_EQ(NotMatroskaText("/v/b.avi"), "/v/b.avi不是本产品所支持的输入视频格式,无法添加到列表.");
+    // The model's tests speak English; the Chinese text is the window's and the converter's
+    // in a Chinese locale (their own tests).
+    EXPECT_EQ(NotMatroskaText("/v/b.avi"),
+              "/v/b.avi: not a Matroska file; only Matroska (MKV) sources are converted");
 }
 
 TEST(ApplyProfile, CopiesTheDefaultChoicesAndKeepsFieldsWithoutAMatch) {
