@@ -42,8 +42,12 @@ void TParamAudioFrm::FillAudioSection() {
     TStringList names;
     for (const auto& choice : profile.AudioCodecs) names.push_back(choice->Name);
     SetEntries(cbbACdc, names);
-    cbbACdc->setCurrentIndex(cbbACdc->findText(QString::fromStdString(profile.DefaultAudioCodec),
+    // The item's own choice and volume: what its conversion uses.
+    const std::string& chosen =
+        item->AudioChoice ? item->AudioChoice->Name : profile.DefaultAudioCodec;
+    cbbACdc->setCurrentIndex(cbbACdc->findText(QString::fromStdString(chosen),
                                                Qt::MatchExactly | Qt::MatchCaseSensitive));
+    cbbVolumn->setCurrentIndex(cbbVolumn->findText(QString::number(item->VolumePercent) + "%"));
     FillAudioSubItemData();
 }
 

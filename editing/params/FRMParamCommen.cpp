@@ -51,8 +51,9 @@ void TParamCommenFrm::FillCommonSection() {
     if (!item || !item->Profile) return;
     const TProfile& profile = *item->Profile;
     SetEntries(cbbExtName, profile.ExtNames);
+    // The item's own extension: the one its conversion writes.
     cbbExtName->setCurrentIndex(
-        cbbExtName->findText(QString::fromStdString(profile.DefaultExt), Qt::MatchFixedString));
+        cbbExtName->findText(QString::fromStdString(item->OutputExt), Qt::MatchFixedString));
     sTimePickerEnd->setText(QString::fromStdString(item->DurationText));
 }
 

@@ -40,7 +40,10 @@ void TParamVideoFrm::FillVideoSection() {
     TStringList names;
     for (const auto& choice : profile.VideoCodecs) names.push_back(choice->Name);
     SetEntries(cbbVCdec, names);
-    cbbVCdec->setCurrentIndex(cbbVCdec->findText(QString::fromStdString(profile.DefaultVideoCodec),
+    // The item's own choice, whose values the lists below show and the conversion uses.
+    const std::string& chosen =
+        item->VideoChoice ? item->VideoChoice->Name : profile.DefaultVideoCodec;
+    cbbVCdec->setCurrentIndex(cbbVCdec->findText(QString::fromStdString(chosen),
                                                  Qt::MatchExactly | Qt::MatchCaseSensitive));
     FillVideoSubItems();
 }

@@ -113,9 +113,10 @@ class AllParamsTest : public QObject {
         const TOutputOptions out = Output();
         QCOMPARE(out.VideoCodec, "mpeg4");
         QCOMPARE(out.VideoBitrate, 768000);
-        // The codec list opens on the profile's default again for the next showing.
+        // Shown again, the codec list shows the choice the conversion uses, beside its values.
         fixture_->Hub->SetCurrentItem(item_);
-        QCOMPARE(List("cbbVCdec")->currentText(), "H.264");
+        QCOMPARE(List("cbbVCdec")->currentText(), "MPEG-4");
+        QCOMPARE(List("cbbBitrate")->currentText(), "768K");
         QCOMPARE(item_->VideoEncoder, "mpeg4");
     }
 
@@ -149,13 +150,16 @@ class AllParamsTest : public QObject {
         QCOMPARE(quick_->findChild<QComboBox*>("cbbAQuality")->currentText(), "低(输出文件小)");
         QCOMPARE(quick_->findChild<QComboBox*>("cbbFrmSize")->currentText(), "320x240");
 
-        // The extension list opens on the default and the volume keeps the last choice.
+        // Each item shows its own extension and volume: another one its defaults, the first
+        // one again what its conversion writes.
         TMediaInfo* first = item_;
         MakeCurrent("main", 0);
         QCOMPARE(List("cbbExtName")->currentText(), "mp4");
-        QCOMPARE(first->OutputExt, "m4v");
-        QCOMPARE(List("cbbVolumn")->currentText(), "300%");
+        QCOMPARE(List("cbbVolumn")->currentText(), "100%");
         QCOMPARE(item_->VolumePercent, 100);
+        fixture_->Hub->SetCurrentItem(first);
+        QCOMPARE(List("cbbExtName")->currentText(), "m4v");
+        QCOMPARE(List("cbbVolumn")->currentText(), "300%");
     }
 
     void AnotherAudioChoiceBringsItsOwnValues() {
@@ -166,6 +170,9 @@ class AllParamsTest : public QObject {
         QCOMPARE(List("cbbSRate")->currentText(), "48000");
         QCOMPARE(item_->AudioChoice->Name, "MP2");
         QCOMPARE(Output().AudioSampleRate, 48000);
+        fixture_->Hub->SetCurrentItem(item_);
+        QCOMPARE(List("cbbACdc")->currentText(), "MP2");
+        QCOMPARE(List("cbbSRate")->currentText(), "48000");
     }
 
     void TheQuickPanelRefreshesTheDetailedLists() {
