@@ -3,6 +3,8 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <map>
+#include <memory>
 
 #include "ItemList.h"
 #include "TextFormat.h"
@@ -150,10 +152,26 @@ struct TChoiceSource {
 
 constexpr auto kRequired = TListAttributes::Required;
 
-std::unique_ptr<TVideoCodc> LoadVideoChoice(const std::string& folder,
+// The codec files of one catalog load, each read once however many profiles name it.
+class TCodecFiles {
+  public:
+    explicit TCodecFiles(std::string folder) : folder_(std::move(folder)) {}
+    const TCatalogFile& Of(const std::string& href) {
+        std::unique_ptr<TCatalogFile>& file = files_[href];
+        if (!file) file = std::make_unique<TCatalogFile>(folder_ + href);
+        return *file;
+    }
+    const std::string& Folder() const { return folder_; }
+
+  private:
+    std::string folder_;
+    std::map<std::string, std::unique_ptr<TCatalogFile>> files_;
+};
+
+std::unique_ptr<TVideoCodc> LoadVideoChoice(TCodecFiles& codecFiles,
                                             const TCatalogFile& profileFile,
                                             pugi::xml_node choice) {
-    const TCatalogFile codecFile(folder + profileFile.Attribute(choice, "href"));
+    const TCatalogFile& codecFile = codecFiles.Of(profileFile.Attribute(choice, "href"));
     const TChoiceSource source{codecFile, codecFile.Child(codecFile.Root(), "vcodec"), choice};
     auto v = std::make_unique<TVideoCodc>();
     v->Name = profileFile.Attribute(choice, "name");
@@ -174,10 +192,10 @@ std::unique_ptr<TVideoCodc> LoadVideoChoice(const std::string& folder,
     return v;
 }
 
-std::unique_ptr<TAudioCodc> LoadAudioChoice(const std::string& folder,
+std::unique_ptr<TAudioCodc> LoadAudioChoice(TCodecFiles& codecFiles,
                                             const TCatalogFile& profileFile,
                                             pugi::xml_node choice) {
-    const TCatalogFile codecFile(folder + profileFile.Attribute(choice, "href"));
+    const TCatalogFile& codecFile = codecFiles.Of(profileFile.Attribute(choice, "href"));
     const TChoiceSource source{codecFile, codecFile.Child(codecFile.Root(), "acodec"), choice};
     auto a = std::make_unique<TAudioCodc>();
     a->Name = profileFile.Attribute(choice, "name");
@@ -193,8 +211,8 @@ std::unique_ptr<TAudioCodc> LoadAudioChoice(const std::string& folder,
     return a;
 }
 
-std::unique_ptr<TProfile> LoadProfile(const std::string& folder, const std::string& href) {
-    const TCatalogFile file(folder + href);
+std::unique_ptr<TProfile> LoadProfile(TCodecFiles& codecFiles, const std::string& href) {
+    const TCatalogFile file(codecFiles.Folder() + href);
     const pugi::xml_node root = file.Root();
     auto p = std::make_unique<TProfile>();
     p->UniqueId = file.Attribute(root, "unique_id");
@@ -211,13 +229,13 @@ std::unique_ptr<TProfile> LoadProfile(const std::string& folder, const std::stri
     if (const auto vcodec = root.child("vcodec")) {
         p->DefaultVideoCodec = file.Attribute(vcodec, "default");
         ForEachElement(vcodec, [&](pugi::xml_node choice) {
-            p->VideoCodecs.push_back(LoadVideoChoice(folder, file, choice));
+            p->VideoCodecs.push_back(LoadVideoChoice(codecFiles, file, choice));
         });
     }
     if (const auto acodec = root.child("acodec")) {
         p->DefaultAudioCodec = file.Attribute(acodec, "default");
         ForEachElement(acodec, [&](pugi::xml_node choice) {
-            p->AudioCodecs.push_back(LoadAudioChoice(folder, file, choice));
+            p->AudioCodecs.push_back(LoadAudioChoice(codecFiles, file, choice));
         });
     }
     if (root.child("metadata")) p->Metadata = std::make_unique<TMetadata>();
@@ -238,6 +256,7 @@ TPfDataService::TPfDataService(std::string baseDir) : baseDir_(std::move(baseDir
 bool TPfDataService::LoadCatalog(const std::string& folder, const std::string& fileName) {
     const std::string catalogFolder = baseDir_ + folder;
     const TCatalogFile file(catalogFolder + fileName);
+    TCodecFiles codecFiles(catalogFolder);
     general_.SetName(file.ChildText(file.Root(), "name"));
     ForEachElement(file.Child(file.Root(), "catalog"), [&](pugi::xml_node node) {
         // The category joins the index only once all its profiles are read, so a failure
@@ -249,7 +268,7 @@ bool TPfDataService::LoadCatalog(const std::string& folder, const std::string& f
         category->ViewNameEn = node.attribute("viewname_en").value();
         ForEachElement(node, [&](pugi::xml_node reference) {
             category->Profiles.push_back(
-                LoadProfile(catalogFolder, file.Attribute(reference, "href")));
+                LoadProfile(codecFiles, file.Attribute(reference, "href")));
         });
         general_.AddCategory(std::move(category));
     });
