@@ -16,7 +16,9 @@ cleanup() {
 }
 trap cleanup EXIT
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" 2>"$work/log" &
+# -noreset: by default the server starts over whenever its last client leaves (each xdotool
+# call, a window program the test ends), and a client connecting meanwhile is refused.
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$work/display" 2>"$work/log" &
 server=$!
 # The server writes its display number once it accepts connections; EOF if it failed.
 read -r number <"$work/display" || true

@@ -8,6 +8,7 @@ if [ -z "${INSIDE_XVFB:-}" ]; then
     export INSIDE_XVFB=1
     exec "$(dirname "$0")/../../tools/with-xvfb.sh" -screen 1280x1024x24 "$0" "$@"
 fi
+source "$(dirname "$0")/find-window.sh"
 program=$1 makeMedia=$2 screenshot=$3 artifacts=$4
 mkdir -p "$artifacts"
 home=$(mktemp -d)
@@ -24,8 +25,7 @@ MKVCONVERTER_LANG=zh HOME="$home" "$program" 片段.mkv clip.mp4 &
 pid=$!
 
 title="^BrevoltMKV视频转换器1\.2\.1$"
-main=$(timeout 60 xdotool search --sync --onlyvisible --name "$title" | head -1) ||
-    fail "no main window within 60 s"
+main=$(find_window 60 --name "$title") || fail "no main window within 60 s"
 # A message box carries the program's title too.
 other() {
     xdotool search --onlyvisible --name "$title" 2>/dev/null | grep -vx "$main" | head -1 || true

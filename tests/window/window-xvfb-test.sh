@@ -8,6 +8,7 @@ if [ -z "${INSIDE_XVFB:-}" ]; then
     export INSIDE_XVFB=1
     exec "$(dirname "$0")/../../tools/with-xvfb.sh" -screen 1280x1024x24 "$0" "$@"
 fi
+source "$(dirname "$0")/find-window.sh"
 program=$1 screenshot=$2 artifacts=$3
 mkdir -p "$artifacts"
 home=$(mktemp -d)
@@ -28,14 +29,13 @@ check_window() {
     pid=$!
 
     # The splash is the program's first visible window.
-    splash=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -1) ||
-        fail "no splash window within 60 s"
+    splash=$(find_window 60 --pid "$pid") || fail "no splash window within 60 s"
     if [ "$language" = zh ]; then "$screenshot" "$artifacts/splash.png" "$splash"; fi
     splashGeometry=$(geometry "$splash")
     [ "${splashGeometry%%+*}" = 400x260 ] || fail "splash is $splashGeometry, not 400x260"
     [ "$splashGeometry" = "400x260+440+382" ] || fail "splash not centred: $splashGeometry"
 
-    main=$(timeout 60 xdotool search --sync --onlyvisible --name "^${title//./\\.}$" | head -1) ||
+    main=$(find_window 60 --name "^${title//./\\.}$") ||
         fail "no main window titled '$title' within 60 s"
     shown=$(xprop -id "$main" _NET_WM_NAME | sed 's/^[^"]*"\(.*\)"$/\1/')
     [ "$shown" = "$title" ] || fail "title is '$shown'"
