@@ -53,6 +53,13 @@ void TPlaybackStrip::Connect() {
     connect(controls_.Process, &TSelectionSlider::MouseUp, this, toggle);
 }
 
+void TPlaybackStrip::SetFile(const std::string& path) {
+    file_ = path;
+    controls_.Time->setText("00:00:00");
+    controls_.Duration->setText("00:00:00");
+    ShowPlayPicture(kPlayImage);
+}
+
 void TPlaybackStrip::CreatePlayer() {
     std::string error;
     if (!TZIDudedu::AVLibLoaded() &&

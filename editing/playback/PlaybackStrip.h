@@ -45,7 +45,9 @@ class TPlaybackStrip : public QObject {
     TZIDudedu* Player() const { return player_.get(); }
 
     // The file that play opens.
-    void SetFile(const std::string& path) { file_ = path; }
+    // The file played from now on; until it opens, the times read zero and play/pause shows
+    // play, whatever the last one did.
+    void SetFile(const std::string& path);
     const std::string& File() const { return file_; }
     // Opens the file into the video panel; a failure goes to the log.
     bool Open();

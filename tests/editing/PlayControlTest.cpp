@@ -74,11 +74,14 @@ class PlayControlTest : public QObject {
         QVERIFY(shell_->Logged("Duration: 00:00:04, Resolution: 320x180"));
         QVERIFY(shell_->Logged("Format Name:"));
 
-        // Another item stops playback; its file waits for play.
+        // Another item stops playback; its file waits for play, with no times of the last one.
+        QTRY_VERIFY(Find<QLabel>("lblTime")->text() != "00:00:00");
         TMediaInfo other;
-        other.SourcePath = item_.SourcePath;
+        other.SourcePath = MediaFile("other.mkv", 2, 320, 180);
         shell_->Hub.SetCurrentItem(&other);
         QVERIFY(!panel_->Strip().Player()->Playing());
+        QCOMPARE(Find<QLabel>("lblTime")->text(), "00:00:00");
+        QCOMPARE(Find<QLabel>("lblDuration")->text(), "00:00:00");
         QVERIFY(Find<QToolButton>("sbtbtnCanPlay")->isVisible());
         QVERIFY(!Find<QToolButton>("btnStop")->isEnabled());
         shell_->Hub.SetCurrentItem(nullptr);
