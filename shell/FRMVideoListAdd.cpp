@@ -34,9 +34,10 @@ std::vector<std::string> LocalPaths(const QMimeData* data) {
 }  // namespace
 
 void TVideoListFrm::AddFiles(const std::vector<std::string>& names) {
+    // Nothing named (a start without files, an empty folder): the guides stay up.
+    if (names.empty()) return;
     for (size_t i = names.size(); i-- > 0;) prober_->Add(names[i], int(i));
     addTotal_ += int(names.size());
-    if (names.empty()) FinishAdding();
     ShowAddProgress();
 }
 

@@ -73,6 +73,18 @@ class TaskListTest : public QObject {
         shell_.reset();
     }
 
+    // The guides show until files come: a start without files names none.
+    void theGuidesStayUntilFilesAreAdded() {
+        auto* guide = list_->findChild<QLabel*>("imgGuideInfo");
+        QVERIFY(guide->isVisible());
+        list_->AddFiles({});
+        QVERIFY(!list_->Adding());
+        QVERIFY(guide->isVisible());
+        QVERIFY(list_->findChild<QLabel*>("imgIdxpic")->isVisible());
+        Fill({"g.mkv"}, 1);
+        QVERIFY(guide->isHidden());
+    }
+
     void refusesOtherFormatsAndListsACallsNamesInReverse() {
         TTestMediaSpec mp4;
         mp4.Duration = 1;
