@@ -15,6 +15,7 @@
 #include "MainActions.h"
 #include "PfDataAdapter.h"
 #include "ShellContext.h"
+#include "UiLanguage.h"
 
 namespace {
 
@@ -104,11 +105,13 @@ void TVideoListFrm::CreateControls() {
     const QString folder = ResourceFolder();
     imgGuideInfo_ = new QLabel(scrlbxVLContent_->viewport());
     imgGuideInfo_->setObjectName("imgGuideInfo");
-    imgGuideInfo_->setPixmap(QPixmap(folder + "guide-info.png"));
+    // The guides are pictures of text, drawn in both languages.
+    const QString language = ChineseLanguage() ? "" : "-en";
+    imgGuideInfo_->setPixmap(QPixmap(folder + "guide-info" + language + ".png"));
     imgGuideInfo_->adjustSize();
     imgIdxpic_ = new QLabel(scrlbxVLContent_->viewport());
     imgIdxpic_->setObjectName("imgIdxpic");
-    imgIdxpic_->setPixmap(QPixmap(folder + "guide-index.png"));
+    imgIdxpic_->setPixmap(QPixmap(folder + "guide-index" + language + ".png"));
     imgIdxpic_->adjustSize();
 
     lblAddProgress_ = new QLabel(this);

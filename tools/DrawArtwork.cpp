@@ -521,6 +521,17 @@ int main(int argc, char* argv[]) {
             p, w, false,
             {"按住 [Ctrl] 或 [Shift] 点击可选中多个文件,", "为它们选择转换方案后点击 [开始转换]"});
     });
+    // The same for the English window.
+    ok &= Save(folder + "/guide-info-en.png", 470, 120, [](QPainter& p, double w) {
+        Guide(p, w, true,
+              {"Click [Add files] on the tool bar to add MKV videos",
+               "or drop files and folders here"});
+    });
+    ok &= Save(folder + "/guide-index-en.png", 470, 52, [](QPainter& p, double w) {
+        Guide(p, w, false,
+              {"Hold [Ctrl] or [Shift] while clicking to select several files,",
+               "choose a profile for them, then click [Convert]"});
+    });
     ok &= Save(folder + "/app.png", 64, 64, [](QPainter& p, double s) {
         Tile(p, s, kBlue);
         Film(p, QRectF(s * 0.24, s * 0.2, s * 0.52, s * 0.6), Qt::white, kBlue);
