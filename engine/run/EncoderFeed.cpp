@@ -87,7 +87,7 @@ void TEncoderFeed::Run() {
         try {
             Encode(frame.get());
         } catch (const std::exception& failure) {
-            error = failure.what();
+            error = *failure.what() ? failure.what() : failure_;
         } catch (...) {
             error = "Unknown error";
         }
