@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -131,8 +132,12 @@ void TCtrlPanelFrm::TakeRememberedFolder() {
     const QString remembered = RememberedOutputFolder();
     if (remembered.isEmpty()) return;
     // Gone since the last run (removed, or on a drive not mounted now): the default stays.
+    // Told once the window is up: a message opened while it is being shown comes up before
+    // it, and may stay hidden behind it while holding every click.
     if (!IsFolder(remembered)) {
-        ShowInformation(this, QCoreApplication::translate("Window", kBadFolder));
+        QTimer::singleShot(0, this, [this] {
+            ShowInformation(this, QCoreApplication::translate("Window", kBadFolder));
+        });
         return;
     }
     context_.Hub.SetOutputFolder(remembered.toStdString());

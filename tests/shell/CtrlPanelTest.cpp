@@ -191,7 +191,9 @@ class CtrlPanelTest : public QObject {
         QVERIFY(QDir(gone).removeRecursively());
         TMessageBoxAnswer message(QMessageBox::Ok);
         Restart();
-        QVERIFY(message.Seen());
+        // Told once the event loop runs, not while the window is being put up.
+        QVERIFY(!message.Seen());
+        QTRY_VERIFY(message.Seen());
         QCOMPARE(message.Text(), QString("路径不存在或发生错误!"));
         QCOMPARE(HubFolder(), home_ + "/Documents/Video Converter");
         QCOMPARE(OutputBox()->text(), HubFolder());
