@@ -65,6 +65,8 @@ std::string TVideoListFrm::QueueTask(TVidoeItemFrm* row) {
     if (const std::string conflict = CopyConflictText(info); !conflict.empty())
         context_.Hub.LogLine(info.SourceName + ": " + conflict);
     taskMap_[task] = row;
+    // Converting from here on, though its first progress report is still to come.
+    row->MediaInfo().Converting = true;
     const TWarterMarkEft* mark = info.Watermark.get();
     watermarks_.resize(size_t(task) + 1);
     if (mark && mark->Applied)

@@ -106,6 +106,8 @@ void TMainCommands::ShowItemProperty() {
 
 void TMainCommands::Convert() {
     if (context_.Ports.TaskList) context_.Ports.TaskList->StartConversion();
+    // The current item may be converting now.
+    OnItemChanged(context_.Hub.CurrentItem());
     TMainActions& a = context_.Actions;
     // A conversion stopped while paused must not start with the resume picture.
     a.SetImage(a.actCvtPause, kPauseImage);

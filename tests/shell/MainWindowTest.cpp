@@ -220,6 +220,24 @@ class MainWindowTest : public QObject {
                       {"actConvert", false}});
     }
 
+    // The current item taken into the conversion can no longer be edited or removed: its
+    // actions follow at the start, before its first progress report.
+    void theCurrentItemsActionsFollowItIntoTheConversion() {
+        TMediaInfo item;
+        item.Profile = Profile(0);
+        Hub().SetCurrentItem(&item);
+        ExpectStates({{"actClip", true}, {"actRmvItem", true}, {"actConvert", true}});
+        views_->TaskList->OnStart = [&item] { item.Converting = true; };
+        Actions().actConvert->trigger();
+        ExpectStates({{"actRmvItem", false},
+                      {"actClip", false},
+                      {"actItemProperty", false},
+                      {"actUnSelect", false},
+                      {"actConvert", false},
+                      {"actCvtPause", true},
+                      {"actCvtStop", true}});
+    }
+
     void AddingFilesEnablesClearAndSelectEvenWhenEveryFileIsRefused() {
         Actions().actSelectAll->setEnabled(false);
         Actions().actAddFile->trigger();  // cancelled

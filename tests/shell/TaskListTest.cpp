@@ -306,6 +306,10 @@ class TaskListTest : public QObject {
         list_->StartConversion();
         QCOMPARE(list_->Encoder().TaskCount(), 2);
         QVERIFY(list_->Converting());
+        // Queued rows count as converting at once; the others do not.
+        QVERIFY(Row(0)->MediaInfo().Converting);
+        QVERIFY(!Row(1)->MediaInfo().Converting);
+        QVERIFY(Row(2)->MediaInfo().Converting);
         QVERIFY(!shell_->Actions.actRmvItem->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 120000);
         QCOMPARE(LabelText(Row(0), "lblStatu"), "转换完成");

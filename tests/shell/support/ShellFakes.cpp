@@ -14,6 +14,7 @@ void TFakeTaskList::AddFiles(const std::vector<std::string>& names) {
 void TFakeTaskList::StartConversion() {
     Calls.push_back("StartConversion");
     converting = true;
+    if (OnStart) OnStart();
 }
 
 void TFakeTaskList::PauseResume(int code) {

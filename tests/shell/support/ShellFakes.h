@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ class TFakeTaskList : public QWidget, public TTaskListPort {
     std::vector<std::string> Calls;
     std::vector<std::string> Added;
     bool converting = false;
+    std::function<void()> OnStart;  // what the start does to the items, if anything
 };
 
 class TFakePreview : public QWidget, public TPreviewPort {
