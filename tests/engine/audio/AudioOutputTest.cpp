@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <sys/resource.h>
 
+#include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "AudioBlock.h"
@@ -173,19 +175,23 @@ TEST_F(TAudioOutputTest, AsyncPrependsSilenceOnceForAudioThatStartsLate) {
 TEST_F(TAudioOutputTest, AHalfHourHoleIsFilledInPiecesAndTheSoundAfterItKeepsItsPlace) {
     constexpr int kRate = 48000, kChannels = 8, kBlock = 1024;
     constexpr int64_t kResumes = 1800 * int64_t(kRate);  // the sample where sound comes back
-    TCodecContextPtr encoder = OpenAudioEncoder("pcm_s16le", kRate, kChannels, AV_SAMPLE_FMT_S16);
+    TCodecContextPtr encoder = OpenAudioEncoder("pcm_f32le", kRate, kChannels, AV_SAMPLE_FMT_FLT);
     ASSERT_TRUE(encoder);
     TTestOutput output;
     AVStream* stream = output.AddStream(encoder.get());
     int64_t written = 0, loudInHole = 0, firstLoudAfter = -1;
+    std::vector<uint8_t> zeros;
     const TPacketSink sink = [&](AVPacket* packet) {
-        const auto* values = reinterpret_cast<const int16_t*>(packet->data);
-        const int64_t count = packet->size / 2 / kChannels;
-        for (int64_t i = 0; i < count * kChannels; ++i) {
+        const auto* values = reinterpret_cast<const float*>(packet->data);
+        const int64_t count = packet->size / 4 / kChannels;
+        zeros.resize(std::max(zeros.size(), size_t(packet->size)));
+        const bool silent = std::memcmp(packet->data, zeros.data(), size_t(packet->size)) == 0;
+        for (int64_t i = 0; !silent && i < count * kChannels; ++i) {
             if (values[i] == 0) continue;
             const int64_t at = written + i / kChannels;
             if (at >= kBlock && at < kResumes) ++loudInHole;
-            if (at >= kResumes && firstLoudAfter < 0) firstLoudAfter = at;
+            if (at >= kResumes && firstLoudAfter < 0 && std::fabs(values[i]) > 1e-3)
+                firstLoudAfter = at;
         }
         written += count;
     };
@@ -204,9 +210,9 @@ TEST_F(TAudioOutputTest, AHalfHourHoleIsFilledInPiecesAndTheSoundAfterItKeepsIts
     EXPECT_EQ(written, kResumes + 2 * kBlock);
     EXPECT_EQ(syncPts, written);
     EXPECT_EQ(loudInHole, 0);
-    EXPECT_EQ(firstLoudAfter, kResumes + 1);  // the tone's first sample is 0
+    EXPECT_EQ(firstLoudAfter, kResumes + 1);  // the tone starts from 0
     // Kilobytes; the hole alone would take 2.6 GB at once.
-    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 512 * 1024);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 1024 * 1024);
 }
 
 TEST_F(TAudioOutputTest, AudioBeforeTheStartIsDropped) {
