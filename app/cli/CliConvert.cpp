@@ -23,9 +23,11 @@ volatile std::sig_atomic_t gStopSignal = 0;
 // The terminal was resized.
 std::atomic<bool> gResized{false};
 
+// Interrupted reads and writes carry on: a conversion may run on this thread.
 void HandleSignals() {
     struct sigaction action {};
     action.sa_handler = [](int signal) { gStopSignal = signal; };
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
     action.sa_handler = [](int) { gResized = true; };
@@ -86,7 +88,16 @@ class TConversionRun {
         std::vector<TReach> reached(names_.size());
         bool allEnded = false, truncated = false;
         const bool pathsAtOnce = !isatty(STDOUT_FILENO);
+        bool stopping = false;
+        const auto serveSignals = [&] {
+            if (gResized.exchange(false)) display.Resize();
+            if (gStopSignal && !stopping) {
+                stopping = true;
+                encoder_.StopAll(false);
+            }
+        };
         encoder_.OnProgress = [&](TCustomEncoder&, PProgressInfo info) {
+            serveSignals();
             if (info->TaskIndex < 0 || size_t(info->TaskIndex) >= reached.size()) return;
             reached[size_t(info->TaskIndex)] = {true, info->OutputTime, info->TotalTime};
             display.Update(info->TaskIndex, info->OutputTime, info->TotalTime,
@@ -115,15 +126,13 @@ class TConversionRun {
             });
         };
         const int count = int(names_.size());
-        encoder_.StartTask(request_.Jobs > 0 ? std::min(request_.Jobs, count) : count);
-        bool stopping = false;
+        const int atOnce = request_.Jobs > 0 ? std::min(request_.Jobs, count) : count;
+        // One at a time, the conversions run on this thread, where the probe left the
+        // libraries and the file warm; signals are then served at each progress report.
+        encoder_.StartTask(atOnce == 1 ? 0 : atOnce);
         while (!allEnded) {
             dispatcher_.WaitAndProcess(std::chrono::milliseconds(50));
-            if (gResized.exchange(false)) display.Resize();
-            if (gStopSignal && !stopping) {
-                stopping = true;
-                encoder_.StopAll(false);
-            }
+            serveSignals();
         }
         bool allCompleted = true;
         for (size_t task = 0; task < ends.size(); ++task) {

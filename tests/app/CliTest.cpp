@@ -383,13 +383,21 @@ TEST_F(CliTest, StopSignalsKeepValidShorterOutputs) {
     spec.Height = 720;
     spec.Duration = 30;
     const fs::path clip = Media("long.mkv", spec);
+    // One conversion at a time runs on the converter's main thread, several at once on
+    // threads of their own; both stop.
     const struct {
+        const char* Name;
         const char* Signal;
         int Status;
         std::string More;
-    } cases[] = {{"INT", 130, "--jobs 1 " + Quoted(clip)}, {"TERM", 143, ""}, {"HUP", 129, ""}};
+        bool OneOutput;
+    } cases[] = {{"INT", "INT", 130, "--jobs 1 " + Quoted(clip), true},
+                 {"TERM", "TERM", 143, "", true},
+                 {"HUP", "HUP", 129, "", true},
+                 {"INT-at-once", "INT", 130, Quoted(clip), false}};
     for (const auto& c : cases) {
-        const fs::path out = folder_ / (std::string("stopped-") + c.Signal);
+        SCOPED_TRACE(c.Name);
+        const fs::path out = folder_ / (std::string("stopped-") + c.Name);
         // MP4 is the container that needs its index written at the end. The signal comes
         // once the output holds some pictures, however fast the machine converts.
         const std::string signalWhenWriting =
@@ -399,13 +407,19 @@ TEST_F(CliTest, StopSignalsKeepValidShorterOutputs) {
         const TCliRun run =
             RunCli("convert -p mp4-h264 -o " + Quoted(out) + " " + c.More + " " + Quoted(clip),
                    signalWhenWriting);
-        EXPECT_EQ(run.Status, c.Status) << c.Signal << "\n" << run.Errors;
-        ASSERT_TRUE(fs::exists(out)) << c.Signal;
-        ASSERT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
-        const fs::path output = fs::directory_iterator(out)->path();
-        EXPECT_EQ(run.Output, output.string() + "\tstopped\n") << c.Signal;
-        const int64_t duration = Duration(output.string());
-        EXPECT_GT(duration, 0) << c.Signal << " " << output;
-        EXPECT_LT(duration, 30e6) << c.Signal;
+        EXPECT_EQ(run.Status, c.Status) << run.Errors;
+        ASSERT_TRUE(fs::exists(out));
+        const auto outputs = std::distance(fs::directory_iterator(out), fs::directory_iterator());
+        if (c.OneOutput) EXPECT_EQ(outputs, 1);
+        ASSERT_GE(outputs, 1);
+        EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), outputs) << run.Output;
+        for (const auto& entry : fs::directory_iterator(out)) {
+            const fs::path output = entry.path();
+            EXPECT_NE(run.Output.find(output.string() + "\tstopped\n"), std::string::npos)
+                << run.Output;
+            const int64_t duration = Duration(output.string());
+            EXPECT_GT(duration, 0) << output;
+            EXPECT_LT(duration, 30e6) << output;
+        }
     }
 }
