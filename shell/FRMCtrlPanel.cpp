@@ -197,5 +197,8 @@ void TCtrlPanelFrm::OpenOutputFolder() {
         ShowInformation(this, QCoreApplication::translate("Window", kBadFolder));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        ShowInformation(this, QCoreApplication::translate(
+                                  "Window", "没有能打开文件夹的程序, 输出文件在: ") +
+                                  folder);
 }

@@ -63,9 +63,9 @@ void TMainCommands::Connect() {
     on(a.actClip, [this] { EditEffects(0, true); });
     on(a.actEffect, [this] { EditEffects(1, false); });
     on(a.actPopupCvtWnd, [this] { PopupChooser(); });
-    on(a.actHelpOnline, [] { OpenWebPage(TWebPage::OnlineGuide); });
-    on(a.actContactUs, [] { OpenWebPage(TWebPage::ContactPage); });
-    on(a.actAboutUs, [] { OpenWebPage(TWebPage::ContactPage); });
+    on(a.actHelpOnline, [this] { OpenPage(TWebPage::OnlineGuide); });
+    on(a.actContactUs, [this] { OpenPage(TWebPage::ContactPage); });
+    on(a.actAboutUs, [this] { OpenPage(TWebPage::ContactPage); });
     on(a.actExit, [this] { window_->close(); });
 }
 
@@ -160,6 +160,13 @@ void TMainCommands::PopupChooser() {
     chooser->show();
     chooser->raise();
     chooser->activateWindow();
+}
+
+void TMainCommands::OpenPage(TWebPage page) {
+    if (OpenWebPage(page)) return;
+    ShowInformation(window_,
+                    QCoreApplication::translate("Window", "没有能打开网页的程序, 网址: ") +
+                        WebPageAddress(page));
 }
 
 void TMainCommands::OnItemChanged(TMediaInfo* item) {

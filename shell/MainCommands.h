@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "MainViewFactory.h"
+#include "WebPages.h"
 
 struct TMediaInfo;
 struct TProfile;
@@ -33,6 +34,8 @@ class TMainCommands : public QObject {
     void Stop();
     void EditEffects(int firstPage, bool releasePlayer);
     void PopupChooser();
+    // The page in the web browser; told with its address when nothing opens it.
+    void OpenPage(TWebPage page);
 
     QWidget* window_;
     TShellContext& context_;

@@ -599,5 +599,13 @@ Please stop the running conversions and try again.</translation>
         <source>源文件在 %1 处就结束了 (标称 %2); 输出文件只包含已有的部分</source>
         <translation>the source ended at %1 of %2; the output holds what it had</translation>
     </message>
+    <message>
+        <source>没有能打开文件夹的程序, 输出文件在: </source>
+        <translation>No program opens folders; the converted files are in </translation>
+    </message>
+    <message>
+        <source>没有能打开网页的程序, 网址: </source>
+        <translation>No program opens web pages; the address is </translation>
+    </message>
 </context>
 </TS>

@@ -217,6 +217,15 @@ class CtrlPanelTest : public QObject {
         QCOMPARE(opened.size(), 1);
     }
 
+    // With nothing to show folders (the offscreen platform opens nothing), the button tells
+    // where the files are instead of doing nothing.
+    void WithoutAFileManagerOpenTellsTheFolder() {
+        TMessageBoxAnswer message(QMessageBox::Ok);
+        Control<QPushButton>("btnOutputOpen")->click();
+        QTRY_VERIFY(message.Seen());
+        QCOMPARE(message.Text(), "没有能打开文件夹的程序, 输出文件在: " + HubFolder());
+    }
+
     void TheLogBoxTakesTheHubsLines() {
         auto* log = Control<QPlainTextEdit>("mmoLog");
         QVERIFY(log->isReadOnly());

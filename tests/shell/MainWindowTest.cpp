@@ -371,6 +371,15 @@ class MainWindowTest : public QObject {
                                       "https://www.brevolt.example/contact.html"}));
     }
 
+    // Without a browser (the offscreen platform opens nothing) the address is shown instead.
+    void WithoutABrowserAHelpActionShowsTheAddress() {
+        TMessageBoxAnswer message(QMessageBox::Ok);
+        Actions().actHelpOnline->trigger();
+        QTRY_VERIFY(message.Seen());
+        QCOMPARE(message.Text(), QString("没有能打开网页的程序, 网址: "
+                                         "https://www.brevolt.example/mkv-converter/guide.html"));
+    }
+
     void AFailingCatalogIsShownAndTheWindowStillComesUp() {
         QTemporaryDir start;
         QDir(start.path()).mkpath("Profile");
