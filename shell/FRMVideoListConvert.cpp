@@ -44,20 +44,24 @@ std::string TVideoListFrm::QueueTask(TVidoeItemFrm* row) {
     std::string error;
     const TTrackPlan plan = PlanItemTracks(info, error);
     if (!error.empty()) {
-        LogFailure(context_.Hub, "***不能进行转换, 错误: " + info.SourceName + ": " + error);
+        LogFailure(context_.Hub,
+                   WindowText(QT_TRANSLATE_NOOP("Window", "***不能进行转换, 错误: ")) +
+                       info.SourceName + ": " + error);
         return error;
     }
     TInputOptions input = row->BuildInputOptions();
     TOutputOptions output = row->BuildOutputOptions(context_.Hub.OutputFolder());
     const int task = encoder_.AddTask(input.FileName, &input);
     if (task < 0) {
-        LogFailure(context_.Hub, "***文件打开失败: " + encoder_.LastErrMsg());
+        LogFailure(context_.Hub, WindowText(QT_TRANSLATE_NOOP("Window", "***文件打开失败: ")) +
+                                     encoder_.LastErrMsg());
         return encoder_.LastErrMsg();
     }
     if (!encoder_.SetOutputFile(task, output.FileName, &output)) {
         error = encoder_.LastErrMsg();
         encoder_.RemoveTask(task);
-        LogFailure(context_.Hub, "***不能进行转换, 错误: " + error);
+        LogFailure(context_.Hub,
+                   WindowText(QT_TRANSLATE_NOOP("Window", "***不能进行转换, 错误: ")) + error);
         return error;
     }
     for (const std::string& notice : plan.Notices)

@@ -1,5 +1,6 @@
 #include "FileProber.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QPainter>
@@ -8,6 +9,7 @@
 
 #include "FFDecode.h"
 #include "MainThread.h"
+#include "Messages.h"
 #include "SourceTracks.h"
 
 namespace {
@@ -137,9 +139,11 @@ TProbedFile TFileProber::Probe(const TJob& job) const {
     if (!file.Matroska || probe.VideoStreamCount() <= 0) return file;
     TBitmap bitmap;
     if (!probe.Decode(-1))
-        file.LogLine = "***解码出现错误: " + probe.LastErrMsg();
+        file.LogLine =
+            WindowText(QT_TRANSLATE_NOOP("Window", "***解码出现错误: ")) + probe.LastErrMsg();
     else if (!probe.CopyToBitmap(bitmap))
-        file.LogLine = "***添加到位图失败, 错误: " + probe.LastErrMsg();
+        file.LogLine = WindowText(QT_TRANSLATE_NOOP("Window", "***添加到位图失败, 错误: ")) +
+                       probe.LastErrMsg();
     else if (bitmap.Width * bitmap.Height > 0)
         file.Thumbnail = Thumbnail(bitmap, thumbnailSize_);
     return file;

@@ -25,3 +25,7 @@ bool AskYesNo(QWidget* owner, const QString& text) {
     return QMessageBox::question(owner, ProgramTitle(), text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
+
+std::string WindowText(const char* source) {
+    return QCoreApplication::translate("Window", source).toStdString();
+}

@@ -2,6 +2,7 @@
 // The message boxes of the shell, captioned with the program's title.
 
 #include <QString>
+#include <string>
 
 class QWidget;
 
@@ -14,3 +15,7 @@ void ShowWarning(QWidget* owner, const QString& text);
 void ShowError(QWidget* owner, const QString& text);
 // Yes and No buttons; true for Yes.
 bool AskYesNo(QWidget* owner, const QString& text);
+
+// A text of the window (marked with QT_TRANSLATE_NOOP in the "Window" context) in the window's
+// language, for lines of the log box.
+std::string WindowText(const char* source);

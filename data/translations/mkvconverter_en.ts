@@ -607,5 +607,21 @@ Please stop the running conversions and try again.</translation>
         <source>没有能打开网页的程序, 网址: </source>
         <translation>No program opens web pages; the address is </translation>
     </message>
+    <message>
+        <source>***解码出现错误: </source>
+        <translation>***Decoding failed: </translation>
+    </message>
+    <message>
+        <source>***添加到位图失败, 错误: </source>
+        <translation>***No picture for the thumbnail, error: </translation>
+    </message>
+    <message>
+        <source>***不能进行转换, 错误: </source>
+        <translation>***Cannot convert, error: </translation>
+    </message>
+    <message>
+        <source>***文件打开失败: </source>
+        <translation>***Cannot open the file: </translation>
+    </message>
 </context>
 </TS>
