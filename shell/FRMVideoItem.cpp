@@ -26,6 +26,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // File names may hold anything, "<b>" too: shown as they are, never as markup.
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

@@ -9,20 +9,32 @@ QString ProgramTitle() {
     return QCoreApplication::translate("Window", kProgramTitle);
 }
 
+namespace {
+
+// The texts carry file names, which may hold anything: shown as they are, never as markup.
+QMessageBox::StandardButton Show(QWidget* owner, QMessageBox::Icon icon, const QString& text,
+                                 QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, ProgramTitle(), text, buttons, owner);
+    box.setTextFormat(Qt::PlainText);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+}  // namespace
+
 void ShowInformation(QWidget* owner, const QString& text) {
-    QMessageBox::information(owner, ProgramTitle(), text);
+    Show(owner, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 void ShowWarning(QWidget* owner, const QString& text) {
-    QMessageBox::warning(owner, ProgramTitle(), text);
+    Show(owner, QMessageBox::Warning, text, QMessageBox::Ok);
 }
 
 void ShowError(QWidget* owner, const QString& text) {
-    QMessageBox::critical(owner, ProgramTitle(), text);
+    Show(owner, QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
 bool AskYesNo(QWidget* owner, const QString& text) {
-    return QMessageBox::question(owner, ProgramTitle(), text, QMessageBox::Yes | QMessageBox::No) ==
+    return Show(owner, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
 

@@ -85,6 +85,25 @@ class TaskListTest : public QObject {
         QVERIFY(guide->isHidden());
     }
 
+    // A file name that looks like markup (a name holds no "/") is shown as it is, on its row
+    // and in a message.
+    void namesAreShownAsTheyAreNeverAsMarkup() {
+        Fill({"<b>bold<b> & <i>x.mkv"}, 1);
+        QLabel* name = Row(0)->findChild<QLabel*>("lblSourceName");
+        QCOMPARE(name->text(), "<b>bold<b> & <i>x.mkv");
+        QCOMPARE(name->textFormat(), Qt::PlainText);
+        TTestMediaSpec mp4;
+        mp4.Duration = 1;
+        std::string error;
+        const std::string other = GeneratedFile("<b>other<b>.mp4", mp4, error);
+        QVERIFY2(!other.empty(), error.c_str());
+        TMessageBoxAnswer message(QMessageBox::Ok);
+        list_->AddFiles({other});
+        QTRY_VERIFY(message.Seen());
+        QVERIFY(message.Text().startsWith(QString::fromStdString(other)));
+        QCOMPARE(message.Format(), Qt::PlainText);
+    }
+
     void refusesOtherFormatsAndListsACallsNamesInReverse() {
         TTestMediaSpec mp4;
         mp4.Duration = 1;

@@ -100,6 +100,7 @@ TMessageBoxAnswer::TMessageBoxAnswer(QMessageBox::StandardButton button) {
         seen_ = true;
         text_ = box->text();
         title_ = box->windowTitle();
+        format_ = box->textFormat();
         if (QAbstractButton* answer = box->button(button))
             answer->click();
         else

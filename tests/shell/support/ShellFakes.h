@@ -88,11 +88,13 @@ class TMessageBoxAnswer : public QObject {
     bool Seen() const { return seen_; }
     QString Text() const { return text_; }
     QString Title() const { return title_; }
+    Qt::TextFormat Format() const { return format_; }
 
   private:
     QTimer poll_;
     bool seen_ = false;
     QString text_, title_;
+    Qt::TextFormat format_ = Qt::AutoText;
 };
 
 // A HOME of the test's own, so that the output folder is made in a place of the test.
