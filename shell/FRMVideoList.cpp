@@ -288,6 +288,7 @@ void TVideoListFrm::RemoveSelected() {
 void TVideoListFrm::ClearList() {
     prober_->Cancel();
     addTotal_ = addDone_ = addAccepted_ = 0;
+    refused_.clear();
     ShowAddProgress();
     for (TVidoeItemFrm* row : std::vector<TVidoeItemFrm*>(rows_))
         if (Removable(row)) FreeRow(row);

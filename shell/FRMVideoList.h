@@ -80,6 +80,7 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     // Adding (FRMVideoListAdd.cpp)
     void AddProbed(TProbedFile& file);
     void FinishAdding();
+    void TellRefused();
 
     // Selection and rows
     std::vector<std::string> Keys() const;
@@ -117,6 +118,8 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     TTaskSelection selection_;
     std::unique_ptr<TFileProber> prober_;
     int addTotal_ = 0, addDone_ = 0, addAccepted_ = 0;
+    // What the files refused so far said; told in one message once adding is done.
+    std::vector<std::string> refused_;
 
     // The conversion. The watermarks are made before the start and read by the workers
     // until every task has ended; nothing else of the list is touched off the main thread.

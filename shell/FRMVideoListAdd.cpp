@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
+#include <QStringList>
 #include <QUrl>
+#include <algorithm>
 
 #include "ConversionSettings.h"
 #include "FRMVideoList.h"
@@ -48,7 +50,7 @@ bool TVideoListFrm::Adding() const {
 void TVideoListFrm::AddProbed(TProbedFile& file) {
     ++addDone_;
     if (file.Opened && !file.Matroska) {
-        ShowInformation(this, QString::fromStdString(NotMatroskaText(file.Name)));
+        refused_.push_back(NotMatroskaText(file.Name));
     } else if (file.Opened) {
         ++addAccepted_;
         const std::string key = TPFTools::RandomLetters16() + std::to_string(file.Position);
@@ -76,6 +78,22 @@ void TVideoListFrm::FinishAdding() {
     imgGuideInfo_->hide();
     imgIdxpic_->hide();
     ShowAddProgress();
+    TellRefused();
+}
+
+void TVideoListFrm::TellRefused() {
+    if (refused_.empty()) return;
+    // One message for a whole folder of other files, not one to close for each of them.
+    constexpr size_t kShown = 10;
+    std::sort(refused_.begin(), refused_.end());  // probes end in any order
+    QStringList lines;
+    for (size_t i = 0; i < refused_.size() && i < kShown; ++i)
+        lines << QString::fromStdString(refused_[i]);
+    if (refused_.size() > kShown)
+        lines << QCoreApplication::translate("Window", "... 另有 %1 个文件未能添加")
+                     .arg(refused_.size() - kShown);
+    refused_.clear();
+    ShowInformation(this, lines.join('\n'));
 }
 
 void TVideoListFrm::ShowAddProgress() {

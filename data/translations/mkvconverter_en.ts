@@ -623,5 +623,9 @@ Please stop the running conversions and try again.</translation>
         <source>***文件打开失败: </source>
         <translation>***Cannot open the file: </translation>
     </message>
+    <message>
+        <source>... 另有 %1 个文件未能添加</source>
+        <translation>... and %1 more files not added</translation>
+    </message>
 </context>
 </TS>

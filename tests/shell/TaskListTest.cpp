@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <thread>
 
@@ -129,6 +131,39 @@ class TaskListTest : public QObject {
         QVERIFY(QRegularExpression("^[A-Za-z]{16}0$")
                     .match(QString::fromStdString(Row(2)->ItemKey()))
                     .hasMatch());
+    }
+
+    // A folder of other files is told in one message, not in one box to close per file.
+    void manyRefusedFilesAreToldInOneMessage() {
+        TTestMediaSpec mp4;
+        mp4.Duration = 0.2;
+        std::vector<std::string> names;
+        for (int i = 0; i < 12; ++i) {
+            std::string error;
+            names.push_back(GeneratedFile("refused" + std::to_string(i) + ".mp4", mp4, error));
+            QVERIFY2(!names.back().empty(), error.c_str());
+        }
+        names.push_back(MediaFile("kept.mkv", 1));
+        int boxes = 0;
+        QString text;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++boxes;
+                text = box->text();
+                box->accept();
+            }
+        });
+        answer.start(5);
+        list_->AddFiles(names);
+        QTRY_VERIFY_WITH_TIMEOUT(!list_->Adding() && boxes > 0, 60000);
+        QTest::qWait(100);
+        QCOMPARE(boxes, 1);
+        QCOMPARE(Names(*list_), (TNames{"kept.mkv"}));
+        const QStringList lines = text.split('\n');
+        QCOMPARE(lines.size(), 11);  // ten named, then how many more
+        QVERIFY(lines[0].endsWith("不是本产品所支持的输入视频格式,无法添加到列表."));
+        QCOMPARE(lines[10], "... 另有 2 个文件未能添加");
     }
 
     void manyFilesProbedAtOnceStillListInReverse() {
@@ -443,11 +478,15 @@ class TaskListTest : public QObject {
     }
 
     void aStopMidwayEndsEveryRowStopped() {
-        Fill({"stop1.mkv", "stop2.mkv", "stop3.mkv"}, 30);
+        // Long enough that no row can end by itself between its first report and the stop,
+        // which comes at the first report of any row.
+        Fill({"stop1.mkv", "stop2.mkv", "stop3.mkv"}, 90);
         list_->SelectAll();
         shell_->Hub.SetCurrentProfile(Profile("mp4-h264"));
         list_->StartConversion();
-        QTRY_VERIFY_WITH_TIMEOUT(Gauge(Row(0))->value() > 0 || Gauge(Row(1))->value() > 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(Gauge(Row(0))->value() > 0 || Gauge(Row(1))->value() > 0 ||
+                                     Gauge(Row(2))->value() > 0,
+                                 60000);
         list_->StopConversion();
         for (const TVidoeItemFrm* row : list_->Rows())
             QCOMPARE(LabelText(row, "lblStatu"), "已终止");
