@@ -156,7 +156,9 @@ void TVidoeItemFrm::AttachProbe(const TProbedFile& probe) {
     sourceDuration_ = probe.Facts.Duration;
     AttachSource(info_, probe.Facts);
     lblSourceName_->setText(Text(info_.SourceName));
-    lblSourceName_->setToolTip(Text(info_.SourceName));
+    // A tip is taken as markup when it looks like some; escaped inside markup it reads as is.
+    lblSourceName_->setToolTip("<p style='white-space:pre'>" +
+                               Text(info_.SourceName).toHtmlEscaped() + "</p>");
     QString ext = Text(std::filesystem::path(info_.SourceName).extension().string());
     lblExt_->setText(ext.remove('.'));
     if (!info_.DurationText.empty()) lblLength_->setText(Text(info_.DurationText));

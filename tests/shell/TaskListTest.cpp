@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <filesystem>
 #include <thread>
@@ -94,6 +95,9 @@ class TaskListTest : public QObject {
         QLabel* name = Row(0)->findChild<QLabel*>("lblSourceName");
         QCOMPARE(name->text(), "<b>bold<b> & <i>x.mkv");
         QCOMPARE(name->textFormat(), Qt::PlainText);
+        QTextDocument tip;
+        tip.setHtml(name->toolTip());
+        QCOMPARE(tip.toPlainText(), "<b>bold<b> & <i>x.mkv");
         TTestMediaSpec mp4;
         mp4.Duration = 1;
         std::string error;
