@@ -1,5 +1,6 @@
 #pragma once
-// Every decoded frame of one stream of a media file, for tests that check what a file holds.
+// Every decoded frame of one stream of a media file, for tests that check what a file holds
+// and for comparing a conversion with its source.
 
 #include <cstdint>
 #include <functional>
