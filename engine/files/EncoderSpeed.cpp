@@ -19,20 +19,26 @@ struct TEncoderSpeed {
     const char* Encoder;
     int UpToPixels;  // the row holds for pictures up to this size
     int MaxThreads;  // 0: no limit
-    TSetting Settings[3];
+    TSetting Settings[4];
 };
 
 constexpr int kFullHd = 1920 * 1080;
 constexpr int kAnySize = 1 << 30;
 
 const TEncoderSpeed kSpeeds[] = {
-    // VP9 at the "good" deadline: speed 4 keeps the bitrate's quality at several times the
-    // default's pace; every row of every tile column (as many as the width allows, up to
-    // four) goes to a thread of its own.
-    {"libvpx-vp9", kAnySize, 0, {{"cpu-used", "4"}, {"row-mt", "1"}, {"tile-columns", "2"}}},
-    // VP8 at the "good" deadline, speed 4. Its threads spin while they wait for the row
-    // above: past four they cost more than they give, many times over on a busy machine.
-    {"libvpx", kAnySize, 4, {{"cpu-used", "4"}}},
+    // VP9 at the "realtime" deadline, speed 6: several times the pace of the "good" one (which
+    // goes no faster past speed 4) for a fraction of a dB at the bitrate, and no lower
+    // worst-picture quality; speed 8 costs visibly more. Every row of every tile column (as
+    // many as the width allows, up to four) goes to a thread of its own.
+    {"libvpx-vp9",
+     kAnySize,
+     0,
+     {{"deadline", "realtime"}, {"cpu-used", "6"}, {"row-mt", "1"}, {"tile-columns", "2"}}},
+    // VP8 at the "good" deadline, speed 8 (its fastest there): half as fast again as speed 4
+    // for a fraction of a dB; its "realtime" deadline is no faster unless at much lower
+    // quality. Its threads spin while they wait for the row above: past four they cost more
+    // than they give, many times over on a busy machine.
+    {"libvpx", kAnySize, 4, {{"cpu-used", "8"}}},
     // libx265 fills every core with its thread pool and frame threads by itself; its
     // "medium" default is too slow for full HD and above, so the presets one and three steps
     // faster.

@@ -27,10 +27,11 @@ TEST_F(TEncoderSpeedTest, EncodersTakeTheirSpeedSettingsForThePictureSize) {
         const char* Expected;
     };
     const TCase cases[] = {
-        {"libvpx-vp9", "1280x720", "cpu-used", "4"},
+        {"libvpx-vp9", "1280x720", "deadline", "1"},  // realtime
+        {"libvpx-vp9", "1280x720", "cpu-used", "6"},
         {"libvpx-vp9", "1280x720", "row-mt", "true"},
         {"libvpx-vp9", "1280x720", "tile-columns", "2"},
-        {"libvpx", "1280x720", "cpu-used", "4"},
+        {"libvpx", "1280x720", "cpu-used", "8"},
         {"libx265", "1920x1080", "preset", "fast"},
         {"libx265", "3840x2160", "preset", "veryfast"},
     };
@@ -45,9 +46,11 @@ TEST_F(TEncoderSpeedTest, EncodersTakeTheirSpeedSettingsForThePictureSize) {
 
 TEST_F(TEncoderSpeedTest, TheJobsOwnOptionsWin) {
     job.SetEngineOption("cpu-used", "1");
+    job.SetEngineOption("deadline", "good");
     AVCodecContext* encoder = Encoder("libvpx-vp9", "640x360");
     ASSERT_NE(encoder, nullptr) << job.LastErrorText();
     EXPECT_EQ(OptionValue(encoder->priv_data, "cpu-used"), "1");
+    EXPECT_EQ(OptionValue(encoder->priv_data, "deadline"), "1000000");  // good
     EXPECT_EQ(OptionValue(encoder->priv_data, "row-mt"), "true");
 }
 
