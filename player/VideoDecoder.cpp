@@ -91,7 +91,10 @@ void TPlayback::VideoThread() {
     if (!decoded || !filtered || !packet || !BuildFilterGraph(graph, source, sink)) return;
     const AVRational timeBase = FF.av_buffersink_get_time_base(sink);
     for (;;) {
-        while (paused_ && !videoQueue_.Aborted() && !frameWhilePaused_ && openingPictures_ == 0)
+        // A seek's first picture is decoded even when the pause came after the seek: pressing
+        // the slider resumes, seeks and pauses again before the decoder gets that far.
+        while (paused_ && !videoQueue_.Aborted() && !frameWhilePaused_ && !seekDone_ &&
+               openingPictures_ == 0)
             SDLApi.SDL_Delay(10);
         const int result = FF.av_buffersink_get_frame(sink, filtered.get());
         if (result == AVERROR(EAGAIN)) {
@@ -107,7 +110,8 @@ void TPlayback::VideoThread() {
         const bool queued = QueuePicture(filtered.get(), pts, filtered->pkt_pos);
         FF.av_frame_unref(filtered.get());
         if (!queued) break;
-        player_.frameShown_.Set();
+        // A picture decoded before the seek's flush is not the one its waiters want.
+        if (!seekDone_) player_.frameShown_.Set();
         endSignalled_ = false;
         if (player_.seeking_ && !seekRequest_) player_.seeking_ = false;
         if (openingPictures_ != 0) {

@@ -118,6 +118,44 @@ TEST_F(PlayerTest, SeeksToTheMiddleAndBackToTheStart) {
     player.Stop(true);
 }
 
+// As the preview does: a playing file is paused, then the slider seeks without waiting,
+// either alone (keys, wheel) or between the press and release that resume and pause again.
+TEST_F(PlayerTest, ASeekWhilePausedShowsThePictureThereAndStaysPaused) {
+    const std::string file = PlayerFile("pattern4.mkv", PatternVideoSpec(4));
+    TZIDudedu player;
+    TRecordingDisplay display(480, 200);
+    const struct {
+        bool Pressed;
+        int64_t Target;
+        int Frame;
+    } seeks[] = {{false, 2000000, 50}, {false, 1600000, 40}, {true, 2200000, 55},
+                 {true, 1400000, 35}};
+    for (const auto& seek : seeks) {
+        ASSERT_TRUE(player.Open(file, &display));
+        ASSERT_TRUE(WaitUntil([&] { return player.Position() > 200000; }));
+        player.TogglePause();
+        PollServingMainThread(300);
+        if (seek.Pressed) player.TogglePause();
+        player.Seek(0, false, seek.Target);
+        if (seek.Pressed) player.TogglePause();
+        int last = -1;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                last = PatternFrame(display.LastShown());
+                return NearFrame(last, seek.Frame - 5, 5);
+            },
+            5))
+            << "seek to " << seek.Target << (seek.Pressed ? " pressed" : "") << " shows frame "
+            << last;
+        EXPECT_EQ(player.PlayState(), psPause);
+        // It stays there.
+        PollServingMainThread(300);
+        EXPECT_EQ(PatternFrame(display.LastShown()), last) << seek.Target;
+        EXPECT_NEAR(double(player.Position()), double(seek.Frame) * 40000, 450000) << seek.Target;
+    }
+    player.Stop(true);
+}
+
 TEST_F(PlayerTest, ReportsTheEndOfTheInput) {
     TTestMediaSpec spec = PatternVideoSpec(1);
     const std::string file = PlayerFile("pattern1.mkv", spec);
