@@ -99,8 +99,10 @@ void TCustomFFmpeg::RunJob() {
 }
 
 void TCustomFFmpeg::NotifyTerminate() {
-    control_.Running = false;
+    // Terminated first: a FinishJob between the two must not see a job that neither runs nor
+    // has ended, or it would deliver the end a second time.
     control_.Terminated = true;
+    control_.Running = false;
     if (control_.OnTerminate) control_.OnTerminate(*this);
 }
 
