@@ -206,7 +206,8 @@ class TCustomFFmpeg {
     void OpenEncoders();
     void OpenDecoders();
     void CopyMetadataMaps();
-    void CopyChapters();
+    void CopyChapters(bool atTrailer);
+    void CopyInputChapters(const TInputFile& input, TOutputFile& file, int64_t end);
     void CopyAttachments();
     void WriteChapterNames(const TOutputFile& file);
     void WriteHeaders();

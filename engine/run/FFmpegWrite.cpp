@@ -95,6 +95,7 @@ void TCustomFFmpeg::WriteFiltered(TOutputStream& output, AVPacket* packet) {
 }
 
 void TCustomFFmpeg::WriteTrailers() {
+    CopyChapters(true);
     const int files = WrittenFileCount();
     for (int k = 0; k < files; ++k) {
         TOutputFile& file = *outputs_[size_t(k)];

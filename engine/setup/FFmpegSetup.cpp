@@ -36,7 +36,7 @@ void TCustomFFmpeg::SetUpTranscode() {
         input.IsStart = true;
     }
     CopyMetadataMaps();
-    CopyChapters();
+    CopyChapters(false);
     CopyAttachments();
     WriteHeaders();
     PrintStreamMapping();

@@ -1,5 +1,7 @@
 // File metadata named by "map_meta_data", and the chapters and attached files of the inputs.
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 #include "FFmpeg.h"
 #include "FFmpegException.h"
@@ -47,6 +49,14 @@ bool IsMatroska(const char* formatName) {
            std::string(formatName) == "webm";
 }
 
+// Muxers that write the chapters they are given after the header into the trailer.
+bool TakesChaptersAtTrailer(const char* formatName) {
+    static const char* const kLate[] = {"mp4", "mov", "ipod", "3gp", "3g2", "psp", "ismv", "f4v"};
+    return IsMatroska(formatName) ||
+           std::any_of(std::begin(kLate), std::end(kLate),
+                       [&](const char* name) { return std::strcmp(name, formatName) == 0; });
+}
+
 // The names of a Matroska input's chapters in every language, by start in nanoseconds.
 std::map<int64_t, TChapterNames> ChapterNamesOf(const AVFormatContext* input) {
     if (input->nb_chapters == 0 || !IsMatroska(input->iformat->name)) return {};
@@ -56,38 +66,49 @@ std::map<int64_t, TChapterNames> ChapterNamesOf(const AVFormatContext* input) {
 }  // namespace
 
 // Chapters move with the start time and the input's offset, and are cut at the recording
-// time.
-void TCustomFFmpeg::CopyChapters() {
+// time. Muxers that take them until the trailer get them only then, cut at the end of what
+// was written: a stopped run's output would otherwise declare the source's length (an MP4's
+// chapter track sets its duration).
+void TCustomFFmpeg::CopyChapters(bool atTrailer) {
     const int files = WrittenFileCount();
-    for (const auto& input : inputs_) {
-        const AVFormatContext* context = input->Context.get();
-        const std::map<int64_t, TChapterNames> names = ChapterNamesOf(context);
-        for (int k = 0; k < files; ++k) {
-            TOutputFile& file = *outputs_[size_t(k)];
-            AVFormatContext* output = file.Context.get();
-            const bool named = IsMatroska(output->oformat->name);
-            for (unsigned c = 0; c < context->nb_chapters; ++c) {
-                const AVChapter& chapter = *context->chapters[c];
-                const int64_t offset = FF.av_rescale_q(opt_.StartTime - input->TSOffset,
-                                                       AV_TIME_BASE_Q, chapter.time_base);
-                const int64_t limit =
-                    opt_.RecordingTime == kNoLimit
-                        ? kNoLimit
-                        : FF.av_rescale_q(opt_.RecordingTime, AV_TIME_BASE_Q, chapter.time_base);
-                // A chapter that ends at the start, or starts at the end, keeps nothing.
-                if (chapter.end <= offset) continue;
-                if (limit != kNoLimit && chapter.start >= limit + offset) break;
-                AVChapter* copy = AppendChapter(output, chapter, offset, limit);
-                if (!named) continue;
-                // The library writes one name: its title takes the room of them all.
-                const auto found = names.find(
-                    FF.av_rescale_q(chapter.start, chapter.time_base, {1, 1000000000}));
-                TChapterNames given = found != names.end() ? found->second : TChapterNames{};
-                if (!given.empty())
-                    FF.av_dict_set(&copy->metadata, "title", ChapterTitleWithRoom(given).c_str(), 0);
-                file.ChapterNames.push_back(std::move(given));
-            }
+    for (int k = 0; k < files; ++k) {
+        TOutputFile& file = *outputs_[size_t(k)];
+        if (TakesChaptersAtTrailer(file.Context->oformat->name) != atTrailer) continue;
+        int64_t end = opt_.RecordingTime;
+        if (atTrailer) {
+            int64_t written = 0;
+            for (const TOutputStream& output : run_->OutputStreams)
+                if (output.File == &file) written = std::max(written, output.Time);
+            end = std::min(end, written);
         }
+        for (const auto& input : inputs_) CopyInputChapters(*input, file, end);
+    }
+}
+
+void TCustomFFmpeg::CopyInputChapters(const TInputFile& input, TOutputFile& file, int64_t end) {
+    const AVFormatContext* context = input.Context.get();
+    AVFormatContext* output = file.Context.get();
+    const bool named = IsMatroska(output->oformat->name);
+    const std::map<int64_t, TChapterNames> names =
+        named ? ChapterNamesOf(context) : std::map<int64_t, TChapterNames>{};
+    for (unsigned c = 0; c < context->nb_chapters; ++c) {
+        const AVChapter& chapter = *context->chapters[c];
+        const int64_t offset = FF.av_rescale_q(opt_.StartTime - input.TSOffset, AV_TIME_BASE_Q,
+                                               chapter.time_base);
+        const int64_t limit =
+            end == kNoLimit ? kNoLimit : FF.av_rescale_q(end, AV_TIME_BASE_Q, chapter.time_base);
+        // A chapter that ends at the start, or starts at the end, keeps nothing.
+        if (chapter.end <= offset) continue;
+        if (limit != kNoLimit && chapter.start >= limit + offset) break;
+        AVChapter* copy = AppendChapter(output, chapter, offset, limit);
+        if (!named) continue;
+        // The library writes one name: its title takes the room of them all.
+        const auto found =
+            names.find(FF.av_rescale_q(chapter.start, chapter.time_base, {1, 1000000000}));
+        TChapterNames given = found != names.end() ? found->second : TChapterNames{};
+        if (!given.empty())
+            FF.av_dict_set(&copy->metadata, "title", ChapterTitleWithRoom(given).c_str(), 0);
+        file.ChapterNames.push_back(std::move(given));
     }
 }
 

@@ -1,12 +1,17 @@
 // The headless converter as a script sees it: commands, exit statuses and messages.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "CliRun.h"
+#include "FFApi.h"
 #include "FFDecode.h"
 #include "TestMediaFiles.h"
 
@@ -37,6 +42,29 @@ class CliTest : public ::testing::Test {
     static int64_t Duration(const std::string& path) {
         TFFDecoder probe;
         return probe.LoadFile(path) ? probe.FileStreamInfo().Duration : -2;
+    }
+    // Each length the file states, in microseconds: its duration, where each chapter ends
+    // and each stream's "DURATION" tag.
+    static std::vector<std::pair<std::string, int64_t>> DeclaredLengths(const std::string& path) {
+        TFFDecoder probe;
+        if (!probe.LoadFile(path)) return {{"unreadable", -2}};
+        const AVFormatContext* context = probe.FormatContext();
+        std::vector<std::pair<std::string, int64_t>> lengths = {{"duration", context->duration}};
+        for (unsigned c = 0; c < context->nb_chapters; ++c) {
+            const AVChapter* chapter = context->chapters[c];
+            lengths.emplace_back("chapter " + std::to_string(c),
+                                 FF.av_rescale_q(chapter->end, chapter->time_base, {1, 1000000}));
+        }
+        for (unsigned s = 0; s < context->nb_streams; ++s) {
+            const AVDictionaryEntry* tag =
+                FF.av_dict_get(context->streams[s]->metadata, "DURATION", nullptr, 0);
+            int hours = 0, minutes = 0;
+            double seconds = 0;
+            if (tag && std::sscanf(tag->value, "%d:%d:%lf", &hours, &minutes, &seconds) == 3)
+                lengths.emplace_back("stream " + std::to_string(s) + " tag",
+                                     int64_t((hours * 3600 + minutes * 60 + seconds) * 1e6));
+        }
+        return lengths;
     }
     const fs::path folder_ = TestFolder();
 };
@@ -374,7 +402,8 @@ TEST_F(CliTest, JobsLimitsTheFilesConvertedAtOnce) {
     EXPECT_LT(firstDone, secondStarts) << run.Errors;
 }
 
-// Ctrl-C, SIGTERM and SIGHUP stop every task the same way: the outputs stay playable and are
+// Ctrl-C, SIGTERM and SIGHUP stop every task the same way: the outputs stay playable, state
+// no more than they hold (the source's chapters and lengths are cut at the stop) and are
 // listed as stopped; the exit status is 128 + the signal's number. A file still waiting for
 // its turn leaves nothing behind.
 TEST_F(CliTest, StopSignalsKeepValidShorterOutputs) {
@@ -382,6 +411,7 @@ TEST_F(CliTest, StopSignalsKeepValidShorterOutputs) {
     spec.Width = 1280;
     spec.Height = 720;
     spec.Duration = 30;
+    spec.Chapters = 3;
     const fs::path clip = Media("long.mkv", spec);
     // One conversion at a time runs on the converter's main thread, several at once on
     // threads of their own; both stop.
@@ -391,10 +421,12 @@ TEST_F(CliTest, StopSignalsKeepValidShorterOutputs) {
         int Status;
         std::string More;
         bool OneOutput;
-    } cases[] = {{"INT", "INT", 130, "--jobs 1 " + Quoted(clip), true},
-                 {"TERM", "TERM", 143, "", true},
-                 {"HUP", "HUP", 129, "", true},
-                 {"INT-at-once", "INT", 130, Quoted(clip), false}};
+        const char* Profile;
+    } cases[] = {{"INT", "INT", 130, "--jobs 1 " + Quoted(clip), true, "mp4-h264"},
+                 {"TERM", "TERM", 143, "", true, "mp4-h264"},
+                 {"HUP", "HUP", 129, "", true, "mp4-h264"},
+                 {"INT-at-once", "INT", 130, Quoted(clip), false, "mp4-h264"},
+                 {"INT-mkv", "INT", 130, "", true, "mkv-h264"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         const fs::path out = folder_ / (std::string("stopped-") + c.Name);
@@ -404,9 +436,9 @@ TEST_F(CliTest, StopSignalsKeepValidShorterOutputs) {
             std::string("sh -c '\"$0\" \"$@\" & p=$!; until [ -n \"$(find \"") + out.string() +
             "\" -type f -size +100k 2>/dev/null)\" ] || ! kill -0 $p 2>/dev/null; do sleep 0.05; " +
             "done; kill -" + c.Signal + " $p; wait $p'";
-        const TCliRun run =
-            RunCli("convert -p mp4-h264 -o " + Quoted(out) + " " + c.More + " " + Quoted(clip),
-                   signalWhenWriting);
+        const TCliRun run = RunCli(std::string("convert -p ") + c.Profile + " -o " + Quoted(out) +
+                                       " " + c.More + " " + Quoted(clip),
+                                   signalWhenWriting);
         EXPECT_EQ(run.Status, c.Status) << run.Errors;
         ASSERT_TRUE(fs::exists(out));
         const auto outputs = std::distance(fs::directory_iterator(out), fs::directory_iterator());
@@ -417,9 +449,9 @@ TEST_F(CliTest, StopSignalsKeepValidShorterOutputs) {
             const fs::path output = entry.path();
             EXPECT_NE(run.Output.find(output.string() + "\tstopped\n"), std::string::npos)
                 << run.Output;
-            const int64_t duration = Duration(output.string());
-            EXPECT_GT(duration, 0) << output;
-            EXPECT_LT(duration, 30e6) << output;
+            EXPECT_GT(Duration(output.string()), 0) << output;
+            for (const auto& [what, length] : DeclaredLengths(output.string()))
+                EXPECT_LT(length, 30e6) << output << ": " << what;
         }
     }
 }
