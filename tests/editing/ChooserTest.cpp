@@ -10,6 +10,7 @@
 #include "ChooserDrawing.h"
 #include "FMFloatConvert.h"
 #include "PanelFixture.h"
+#include "ProfileEntryImage.h"
 
 class ChooserTest : public QObject {
     Q_OBJECT
@@ -160,17 +161,7 @@ class ChooserTest : public QObject {
     void AMissingPictureStartsTheProfileTextAtTen() {
         const TProfile* profile = fixture_->Profile("main", 0);
         auto draw = [profile](const QPixmap& picture) {
-            QListWidget list;
-            auto* entry = new QListWidgetItem("Profile0", &list);
-            entry->setData(kProfileRole,
-                           QVariant::fromValue<void*>(const_cast<TProfile*>(profile)));
-            TProfileDelegate delegate(nullptr, picture, list.font());
-            QImage image(339, 44, QImage::Format_RGB32);
-            QPainter painter(&image);
-            QStyleOptionViewItem option;
-            option.rect = image.rect();
-            delegate.paint(&painter, option, list.model()->index(0, 0));
-            return image;
+            return ProfileEntryImage(*profile, picture);
         };
         auto inked = [](const QImage& image, int left, int right) {
             for (int x = left; x < right; ++x)

@@ -3,30 +3,15 @@
 // English that still write the catalog's values.
 #include <QComboBox>
 #include <QListWidget>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "ChooserDrawing.h"
 #include "FMFloatConvert.h"
 #include "FRMQuickParams.h"
 #include "PanelFixture.h"
+#include "ProfileEntryImage.h"
 
 namespace {
-
-// The chooser's drawing of a profile entry.
-QImage Drawn(const TProfile& profile) {
-    QListWidget list;
-    auto* entry = new QListWidgetItem("Profile0", &list);
-    entry->setData(kProfileRole, QVariant::fromValue<void*>(const_cast<TProfile*>(&profile)));
-    TProfileDelegate delegate(nullptr, QPixmap(), list.font());
-    QImage image(339, 44, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QStyleOptionViewItem option;
-    option.rect = image.rect();
-    delegate.paint(&painter, option, list.model()->index(0, 0));
-    return image;
-}
 
 // A profile with the given texts as its only (Chinese) ones.
 TProfile Titled(const std::string& name, const std::string& description) {
@@ -63,10 +48,10 @@ class EnglishPanelsTest : public QObject {
         QCOMPARE(categories->item(0)->text(), "main,0,\"Common Video\"");
         QCOMPARE(categories->item(1)->text(), "nine,1,九个");
 
-        const QImage full = Drawn(*fixture_->Profile("main", 0));
-        QCOMPARE(full, Drawn(Titled("All settings", "Two of each, in English")));
-        QVERIFY(full != Drawn(Titled("全部设置", "Two of each")));
-        QCOMPARE(Drawn(*fixture_->Profile("main", 1)), Drawn(Titled("只有声音", "Audio only")));
+        const QImage full = ProfileEntryImage(*fixture_->Profile("main", 0));
+        QCOMPARE(full, ProfileEntryImage(Titled("All settings", "Two of each, in English")));
+        QVERIFY(full != ProfileEntryImage(Titled("全部设置", "Two of each")));
+        QCOMPARE(ProfileEntryImage(*fixture_->Profile("main", 1)), ProfileEntryImage(Titled("只有声音", "Audio only")));
     }
 
     void TheQuickPanelShowsEnglishAndWritesTheCatalogsValues() {
