@@ -104,11 +104,7 @@ class EffectsWindowRun : public QObject {
         TFakeDialogs dialogs;
         TMainApp window(SHIPPED_DATA_DIR, views, dialogs);
         const std::string outputs = TestFolder() + "effects-out";
-        std::filesystem::create_directories(outputs);
-        window.Context().Hub.SetOutputFolder(outputs);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* list = window.findChild<TVideoListFrm*>();
+        auto* list = ShowMainWindow(window, outputs);
         QVERIFY(list);
         list->AddFiles({MediaFile("effects.mkv", 5, 640, 360)});
         QTRY_VERIFY(!list->Adding());

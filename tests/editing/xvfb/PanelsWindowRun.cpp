@@ -159,12 +159,8 @@ class PanelsWindowRun : public QObject {
         TFakeDialogs dialogs;
         TMainApp window(SHIPPED_DATA_DIR, views, dialogs);
         const std::string outputs = TestFolder() + "panels-out";
-        std::filesystem::remove_all(outputs);
-        std::filesystem::create_directories(outputs);
-        window.Context().Hub.SetOutputFolder(outputs);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* list = window.findChild<TVideoListFrm*>();
+        auto* list = ShowMainWindow(window, outputs);
+        QVERIFY(list);
         list->AddFiles({MediaFile("tuned.mkv", 3, 640, 360)});
         QTRY_VERIFY(!list->Adding());
         QCOMPARE(list->Rows().size(), 1u);

@@ -1,8 +1,12 @@
 #include "TaskListSupport.h"
 
 #include <QRect>
+#include <QTest>
 #include <QtGlobal>
 #include <filesystem>
+
+#include "FMMain.h"
+#include "FRMVideoList.h"
 
 TTestShell::TTestShell(const std::string& startFolder)
     : Hub(startFolder, [](const std::string& error) { qFatal("%s", error.c_str()); }) {
@@ -17,6 +21,15 @@ bool TTestShell::Logged(const std::string& part) const {
     for (const std::string& line : Log)
         if (line.find(part) != std::string::npos) return true;
     return false;
+}
+
+TVideoListFrm* ShowMainWindow(TMainApp& window, const std::string& outputFolder) {
+    std::filesystem::remove_all(outputFolder);
+    std::filesystem::create_directories(outputFolder);
+    window.Context().Hub.SetOutputFolder(outputFolder);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) return nullptr;
+    return window.findChild<TVideoListFrm*>();
 }
 
 const TProfile* FindProfile(const TPfDataAdapter& hub, const std::string& uniqueId) {

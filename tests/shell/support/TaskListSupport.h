@@ -30,6 +30,13 @@ struct TTestShell {
     bool Logged(const std::string& part) const;
 };
 
+class TMainApp;
+class TVideoListFrm;
+
+// The main window shown on the screen, its converted files going to `outputFolder` (made
+// afresh); its task list, or nullptr when the window did not come up.
+TVideoListFrm* ShowMainWindow(TMainApp& window, const std::string& outputFolder);
+
 // A profile of the catalog by its id; nullptr when there is none.
 const TProfile* FindProfile(const TPfDataAdapter& hub, const std::string& uniqueId);
 

@@ -65,11 +65,7 @@ class TaskListWindowRun : public QObject {
         TFakeDialogs dialogs;
         TMainApp window(SHIPPED_DATA_DIR, views, dialogs);
         const std::string outputs = TestFolder() + "window-out";
-        std::filesystem::create_directories(outputs);
-        window.Context().Hub.SetOutputFolder(outputs);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* list = window.findChild<TVideoListFrm*>();
+        auto* list = ShowMainWindow(window, outputs);
         QVERIFY(list);
 
         list->AddFiles({MediaFile("plain.mkv", 3, 640, 360), MediaFile("marked.mkv", 3, 640, 360)});
