@@ -442,7 +442,9 @@ TEST_F(CliTest, StopSignalsKeepValidShorterOutputs) {
         EXPECT_EQ(run.Status, c.Status) << run.Errors;
         ASSERT_TRUE(fs::exists(out));
         const auto outputs = std::distance(fs::directory_iterator(out), fs::directory_iterator());
-        if (c.OneOutput) EXPECT_EQ(outputs, 1);
+        if (c.OneOutput) {
+            EXPECT_EQ(outputs, 1);
+        }
         ASSERT_GE(outputs, 1);
         EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), outputs) << run.Output;
         for (const auto& entry : fs::directory_iterator(out)) {
