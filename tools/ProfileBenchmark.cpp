@@ -1,7 +1,8 @@
 // profile-benchmark: converts a generated 1280x720 25 fps H.264 + AAC Matroska file through
 // every shipped profile with mkvconverter-cli, one conversion at a time, and prints per
-// profile: wall time, source pictures per second, speed against real time, cores used (user +
-// system CPU time / wall time), peak memory and output size.
+// profile: how its video encoder uses the cores, wall time, source pictures per second, speed
+// against real time, cores used (user + system CPU time / wall time), peak memory and output
+// size.
 //
 // usage: profile-benchmark [--cli PATH] [--seconds N] [--folder DIR] [--detailed] [PROFILE...]
 //        (the mkvconverter-cli beside this program, 20 s, a temporary folder; every profile)
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "BenchmarkSetup.h"
+#include "EncoderSpeed.h"
 #include "TestMedia.h"
 
 namespace fs = std::filesystem;
@@ -141,8 +143,8 @@ int main(int argc, char** argv) {
     std::printf("source: %.0f s 1280x720 25 fps H.264 + AAC, %s; %u cores; load average %.1f\n",
                 arguments.Seconds, arguments.Detailed ? "detailed scene" : "test pattern",
                 std::thread::hardware_concurrency(), load[0]);
-    std::printf("%-16s %-12s %8s %7s %7s %6s %8s %8s\n", "profile", "video", "wall s", "fps",
-                "speed", "cores", "peak MB", "out MB");
+    std::printf("%-16s %-12s %-8s %8s %7s %7s %6s %8s %8s\n", "profile", "video", "threads",
+                "wall s", "fps", "speed", "cores", "peak MB", "out MB");
     const double pictures = arguments.Seconds * 25;
     bool failed = false;
     for (const std::string& profile : profiles) {
@@ -156,8 +158,10 @@ int main(int argc, char** argv) {
             failed = true;
             continue;
         }
-        std::printf("%-16s %-12s %8.2f %7.1f %6.2fx %6.1f %8.1f %8.2f\n", profile.c_str(),
-                    VideoEncoder(arguments.Cli, profile).c_str(), run.Seconds,
+        const std::string encoder = VideoEncoder(arguments.Cli, profile);
+        const AVCodec* codec = FF.avcodec_find_encoder_by_name(encoder.c_str());
+        std::printf("%-16s %-12s %-8s %8.2f %7.1f %6.2fx %6.1f %8.1f %8.2f\n", profile.c_str(),
+                    encoder.c_str(), codec ? EncoderThreading(codec).c_str() : "-", run.Seconds,
                     pictures / run.Seconds, arguments.Seconds / run.Seconds,
                     run.CpuSeconds / run.Seconds, run.PeakKB / 1024.0, FolderBytes(out) / 1e6);
         std::fflush(stdout);

@@ -1,7 +1,8 @@
 #include "EncoderSpeed.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -58,6 +59,18 @@ int MaxThreads(const AVCodec* codec) {
 
 }  // namespace
 
+// Every encoder of the catalog takes longer over a picture than one thread takes to decode
+// a picture of the same size, so one decoding thread keeps up while the output is as large
+// as the source; a smaller output is encoded that much faster and the decoder gets threads
+// in proportion. More than that gains nothing: each frame thread adds a hand-over and a
+// picture of delay, and competes with the encoder's threads for the cores.
+int DecoderThreads(int sourcePixels, int outputPixels, int share, int cores) {
+    const int most = std::max(1, share > 0 ? share : cores);
+    if (outputPixels <= 0 || sourcePixels <= 0) return most;
+    const int64_t needed = (int64_t(sourcePixels) + outputPixels - 1) / outputPixels;
+    return int(std::clamp<int64_t>(needed, 1, most));
+}
+
 void SetEncoderSpeed(AVCodecContext* context, const AVCodec* codec, int pixels) {
     if (!codec || !context->priv_data) return;
     for (const TEncoderSpeed& speed : kSpeeds) {
@@ -86,4 +99,17 @@ void SetCodecThreads(AVCodecContext* context, const AVCodec* codec, int threads)
     value += "pools=";
     value += std::to_string(threads);
     FF.av_opt_set(context->priv_data, "x265-params", value.c_str(), 0);
+}
+
+std::string EncoderThreading(const AVCodec* codec) {
+    if (!codec) return "one";
+    std::string kind = "one";
+    if (codec->capabilities & AV_CODEC_CAP_OTHER_THREADS)
+        kind = "own";
+    else if (codec->capabilities & AV_CODEC_CAP_FRAME_THREADS)
+        kind = "frames";
+    else if (codec->capabilities & AV_CODEC_CAP_SLICE_THREADS)
+        kind = "slices";
+    const int most = MaxThreads(codec);
+    return most > 0 ? kind + " <=" + std::to_string(most) : kind;
 }

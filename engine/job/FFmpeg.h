@@ -205,6 +205,8 @@ class TCustomFFmpeg {
     void OpenTwoPassLog(TOutputStream& output, int index);
     void OpenEncoders();
     void OpenDecoders();
+    // Video decoders: as many as keep up with the encoders they feed; others the job's share.
+    int DecodingThreads(const TInputStream& input) const;
     void CopyMetadataMaps();
     void CopyChapters(bool atTrailer);
     void CopyInputChapters(const TInputFile& input, TOutputFile& file, int64_t end);

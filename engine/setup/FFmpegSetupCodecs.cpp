@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "EncoderSpeed.h"
 #include "FFLoad.h"
@@ -225,6 +226,18 @@ bool TCustomFFmpeg::ConstantRate(const TOutputStream& output) const {
            av_cmp_q(source->r_frame_rate, rate) == 0;
 }
 
+int TCustomFFmpeg::DecodingThreads(const TInputStream& input) const {
+    if (input.Type() != AVMEDIA_TYPE_VIDEO) return threadShare_;
+    int outputPixels = 0;
+    for (const TOutputStream& output : run_->OutputStreams)
+        if (output.Source == &input && output.EncodingNeeded &&
+            output.Type == AVMEDIA_TYPE_VIDEO)
+            outputPixels = std::max(outputPixels, output.Encoder()->width * output.Encoder()->height);
+    const AVCodecParameters* source = input.Stream->codecpar;
+    return DecoderThreads(source->width * source->height, outputPixels, threadShare_,
+                          int(std::thread::hardware_concurrency()));
+}
+
 void TCustomFFmpeg::OpenDecoders() {
     for (TInputStream& input : run_->InputStreams) {
         if (!input.DecodingNeeded) continue;
@@ -237,7 +250,7 @@ void TCustomFFmpeg::OpenDecoders() {
             FailSetup(FormatText("Decoder (codec id %d) not found for input stream #%d.%d (%s)",
                                  int(decoder->codec_id), input.FileIndex, input.StreamIndex,
                                  type.c_str()));
-        SetCodecThreads(decoder, codec, threadShare_);
+        SetCodecThreads(decoder, codec, DecodingThreads(input));
         if (OpenCodec(decoder, codec) < 0)
             FailSetup(FormatText("Error while opening decoder for input stream #%d.%d (%s)",
                                  input.FileIndex, input.StreamIndex, type.c_str()));

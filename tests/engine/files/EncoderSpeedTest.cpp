@@ -1,5 +1,7 @@
 // The encoders' speed settings and how many threads a codec gets.
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "EncoderSpeed.h"
 #include "EngineFixtures.h"
@@ -73,6 +75,42 @@ TEST_F(TEncoderSpeedTest, ThreadsFollowTheShareWithinTheEncodersLimit) {
             [](AVCodecContext* p) { FF.avcodec_free_context(&p); });
         SetCodecThreads(context.get(), codec, c.Share);
         EXPECT_EQ(context->thread_count, c.Expected);
+    }
+}
+
+TEST(DecoderThreads, GrowWithHowMuchSmallerTheOutputIsWithinTheShare) {
+    struct TCase {
+        int Source, Output, Share, Cores, Expected;
+    };
+    const int hd = 1280 * 720;
+    const TCase cases[] = {
+        {hd, hd, 0, 15, 1},               // as large: one keeps up
+        {hd, 1920 * 1080, 0, 15, 1},      // larger
+        {hd, 720 * 576, 0, 15, 3},        // 2.2 times smaller
+        {hd, 352 * 288, 0, 15, 10},       // 9.1 times
+        {hd, 176 * 144, 0, 15, 15},       // the machine's cores at most
+        {hd, 176 * 144, 2, 15, 2},        // a share of them when several tasks run
+        {hd, 0, 0, 15, 15},               // nothing encoded from it
+        {hd, 0, 3, 15, 3},
+        {0, 352 * 288, 0, 15, 15},        // size unknown
+        {3840 * 2160, 1, 0, 4, 4},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Source) + " to " + std::to_string(c.Output));
+        EXPECT_EQ(DecoderThreads(c.Source, c.Output, c.Share, c.Cores), c.Expected);
+    }
+}
+
+TEST_F(TEncoderSpeedTest, ReportsTellHowEachEncoderUsesTheCores) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"libx264", "own"},  {"libvpx", "own <=4"}, {"mpeg4", "slices"},
+        {"mjpeg", "frames"}, {"wmv2", "one"},       {"flv", "one"},
+    };
+    for (const auto& [name, expected] : cases) {
+        SCOPED_TRACE(name);
+        const AVCodec* codec = FF.avcodec_find_encoder_by_name(name);
+        ASSERT_NE(codec, nullptr);
+        EXPECT_EQ(EncoderThreading(codec), expected);
     }
 }
 
