@@ -215,8 +215,12 @@ void TVideoListFrm::RefreshHighlights() {
 void TVideoListFrm::ClearSelection() {
     selection_.Clear();
     RefreshHighlights();
-    if (TQuickParamsPort* quick = context_.Ports.QuickParams)
-        quick->ResetControlsState(false, false);
+    FollowSelection();
+}
+
+void TVideoListFrm::FollowSelection() {
+    const TVidoeItemFrm* current = RowOf(context_.Hub.CurrentItem());
+    if (current && !selection_.Contains(current->ItemKey())) SetCurrentRow(nullptr);
 }
 
 bool TVideoListFrm::Select(TVidoeItemFrm* row, Qt::KeyboardModifiers modifiers) {

@@ -88,6 +88,9 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     TVidoeItemFrm* RowOf(const TMediaInfo* item) const;
     int PositionOf(const TVidoeItemFrm* row) const;
     void ClearSelection();
+    // The current item stays a selected row or becomes none, so that the panels and the
+    // profile box never show a row that left the selection.
+    void FollowSelection();
     void RefreshHighlights();
     void SetCurrentRow(TVidoeItemFrm* row);
     bool Removable(const TVidoeItemFrm* row) const;

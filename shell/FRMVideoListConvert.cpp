@@ -150,7 +150,10 @@ void TVideoListFrm::OnTerminate(const TTerminateInfo& info) {
         if (info.Completed) {
             row->ShowStatus(kDone, 100);
             taskMap_.erase(entry);
-            if (selection_.Remove(row->ItemKey())) row->SetHighlight(false);
+            if (selection_.Remove(row->ItemKey())) {
+                row->SetHighlight(false);
+                FollowSelection();
+            }
         } else {
             row->ShowStatus(kStopped);
         }
