@@ -131,6 +131,8 @@ void TFloatConvertForm::ShowCategory(const std::string& name) {
             entry->setData(kProfileRole, QVariant::fromValue<void*>(profile.get()));
             lstProfiles->addItem(entry);
         }
+        // The profile last pointed at stays highlighted wherever it is listed again.
+        lstProfiles->setCurrentRow(lastProfile_.PositionIn(*profiles));
     }
     lstProfiles->setUpdatesEnabled(true);
     btnScrollUP->setEnabled(count >= kFewestToScroll);
@@ -165,8 +167,10 @@ void TFloatConvertForm::lstCatelogMouseMove(const QPoint& position) {
 
 void TFloatConvertForm::lstProfilesMouseMove(const QPoint& position) {
     QListWidgetItem* entry = lstProfiles->itemAt(position);
-    if (entry && entry->text() != lastProfileEntry_) {
-        lastProfileEntry_ = entry->text();
+    if (entry && entry != lstProfiles->currentItem()) {
+        if (const auto* profile =
+                static_cast<const TProfile*>(entry->data(kProfileRole).value<void*>()))
+            lastProfile_.Remember(*profile);
         lstProfiles->setCurrentItem(entry);
     }
     scrlbxProList->setFocus();

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "ImageList.h"
+#include "ProfileMemory.h"
 
 class QLabel;
 class QListWidget;
@@ -35,8 +36,9 @@ class TFloatConvertForm : public QWidget {
 
     TPfDataAdapter& hub_;
     TImageList icons_;
-    // The entries last pointed at; they outlive every showing of the window.
-    QString lastCategoryEntry_, lastProfileEntry_;
+    // What was last pointed at; it outlives every showing of the window.
+    QString lastCategoryEntry_;
+    TProfileMemory lastProfile_;
     QWidget* scrlbxCatelog;
     QLabel* spnlCattitle;
     QListWidget* lstCatelog;

@@ -71,20 +71,35 @@ class ChooserTest : public QObject {
         QCOMPARE(List("lstProfiles")->count(), 0);
     }
 
-    void PointingAgainAtTheSameEntriesChangesNothing() {
-        PointAt("lstCatelog", 1);
+    // The chooser remembers the profile pointed at, not its place in the list.
+    void ThePointedProfileIsRememberedByItselfNotByItsPlace() {
+        QListWidget* profiles = List("lstProfiles");
+        PointAt("lstCatelog", 0);  // "full", "sound"
+        PointAt("lstProfiles", 1);
+        QCOMPARE(profiles->currentRow(), 1);
         PointAt("lstProfiles", 0);
-        QCOMPARE(List("lstProfiles")->currentRow(), 0);
-        PointAt("lstProfiles", 3);
         // The same category again does not refill the pane: the selection stays.
+        PointAt("lstCatelog", 0);
+        QCOMPARE(profiles->currentRow(), 0);
+        // "full" is not listed under "nine", whose Profile0 is another profile: nothing is
+        // highlighted, and pointing at the same place takes that other profile.
         PointAt("lstCatelog", 1);
-        QCOMPARE(List("lstProfiles")->currentRow(), 3);
-        // After a change of category, Profile3 is still the last entry pointed at.
+        QCOMPARE(profiles->currentRow(), -1);
+        PointAt("lstProfiles", 0);
+        QCOMPARE(profiles->currentRow(), 0);
+        PointAt("lstProfiles", 1);
+        QCOMPARE(profiles->currentRow(), 1);
+        // "plain" is listed under "eight" too: it comes up highlighted there, where it is
+        // first listed.
         PointAt("lstCatelog", 2);
-        PointAt("lstProfiles", 3);
-        QCOMPARE(List("lstProfiles")->currentRow(), -1);
-        PointAt("lstProfiles", 2);
-        QCOMPARE(List("lstProfiles")->currentRow(), 2);
+        QCOMPARE(profiles->currentRow(), 0);
+        // Under "main" the place pointed at last holds "sound", which is not "plain".
+        PointAt("lstCatelog", 0);
+        QCOMPARE(profiles->currentRow(), -1);
+        chooser_->hide();
+        chooser_->show();
+        PointAt("lstCatelog", 1);
+        QCOMPARE(profiles->currentRow(), 0);
     }
 
     void TheScrollTimersWalkWhileTheMouseRestsOnAButton() {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -124,6 +125,14 @@ class PanelsWindowRun : public QObject {
         QTRY_COMPARE(profiles->currentRow(), 1);
         QTest::qWait(300);  // lets the last paint land before the picture is taken
         QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(Artifact("chooser-open.png")));
+        // The same place in the next category holds another profile, which pointing takes.
+        PointAt(categories, 2);
+        QTRY_COMPARE(profiles->currentRow(), -1);
+        PointAt(profiles, 1);
+        QTRY_COMPARE(profiles->currentRow(), 1);
+        QTest::qWait(300);
+        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
+            Artifact("chooser-same-place.png")));
 
         // A profile chosen for the current item; the detailed panel shown.
         QTest::mouseClick(profiles->viewport(), Qt::LeftButton, {},
@@ -213,6 +222,13 @@ class PanelsWindowRun : public QObject {
         QCOMPARE(detailed->findChild<QComboBox*>("cbbBitrate")->currentText(), "256K");
         QTRY_VERIFY_WITH_TIMEOUT(!list->Converting(), 120000);
         QCOMPARE(list->Rows()[0]->findChild<QLabel*>("lblStatu")->text(), "转换完成");
+        // The converted row left the selection, and the panels and the profile box with it.
+        QCOMPARE(window.Context().Hub.CurrentItem(), nullptr);
+        QCOMPARE(detailed->findChild<QComboBox*>("cbbBitrate")->count(), 0);
+        QCOMPARE(window.findChild<QLineEdit*>("edtProfileName")->text(), "");
+        QTest::qWait(300);
+        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
+            Artifact("panels-after-conversion.png")));
         std::vector<std::string> made;
         for (const auto& entry : std::filesystem::directory_iterator(outputs))
             made.push_back(entry.path().string());
