@@ -1,6 +1,9 @@
 #include "EncoderSettings.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "FFLog.h"
@@ -44,4 +47,25 @@ void SetRateControlOverride(AVCodecContext* context, const std::string& text) {
     std::copy(overrides.begin(), overrides.end(), table);
     context->rc_override = table;
     context->rc_override_count = int(overrides.size());
+}
+
+// libvpx-vp9's one-pass VBR follows no buffer and, on detailed pictures, writes twice the
+// bitrate and more, at the realtime deadline and the good one alike. Its CBR mode with two
+// seconds of buffer keeps within a few percent, at the same PSNR for the size; it may fall
+// short on easy scenes (undershoot 100 %) but does not run over (overshoot 0 %).
+void HoldVp9Bitrate(AVCodecContext* context, const AVCodec* codec, bool twoPass) {
+    void* options = context->priv_data;
+    if (!codec || std::strcmp(codec->name, "libvpx-vp9") != 0 || !options || twoPass) return;
+    if (context->bit_rate <= 0 || context->rc_max_rate > 0 || context->rc_min_rate > 0 ||
+        context->rc_buffer_size > 0)
+        return;
+    int64_t crf = -1;
+    if (FF.av_opt_get_int(options, "crf", 0, &crf) >= 0 && crf >= 0) return;
+    context->rc_min_rate = context->rc_max_rate = context->bit_rate;
+    context->rc_buffer_size = int(std::min<int64_t>(2 * context->bit_rate, INT_MAX));
+    for (const auto& [name, percent] : {std::pair{"undershoot-pct", 100}, {"overshoot-pct", 0}}) {
+        int64_t value = 0;  // below 0: the job left it to the library
+        if (FF.av_opt_get_int(options, name, 0, &value) >= 0 && value < 0)
+            FF.av_opt_set_int(options, name, percent, 0);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Settings an output stream's encoder context takes beyond its plain fields: the libx265
-// console level, the quantiser matrices and the rate-control overrides.
+// console level, the quantiser matrices, the rate-control overrides and the rate control
+// that holds libvpx-vp9 to its bitrate.
 
 #include <string>
 
@@ -15,3 +16,6 @@ uint16_t* LibraryMatrix(const TQuantMatrix& matrix);
 // "start,end,q/start,end,q": a positive q is a quantiser, a negative one a quality factor
 // in percent.
 void SetRateControlOverride(AVCodecContext* context, const std::string& text);
+// A one-pass libvpx-vp9 encoding at a bitrate, with no rate limit, buffer or constant quality
+// of the job's own, gets the rate control that keeps to that bitrate.
+void HoldVp9Bitrate(AVCodecContext* context, const AVCodec* codec, bool twoPass);

@@ -136,6 +136,7 @@ void TCustomFFmpeg::SetUpVideoStream(const TOutputFile& file, TOutputFileStream&
         if (opt_.IntraMatrix) context->intra_matrix = LibraryMatrix(*opt_.IntraMatrix);
         if (opt_.InterMatrix) context->inter_matrix = LibraryMatrix(*opt_.InterMatrix);
         if (!opt_.RcOverride.empty()) SetRateControlOverride(context, opt_.RcOverride);
+        HoldVp9Bitrate(context, codec, opt_.DoPass != 0);
         if (context->rc_initial_buffer_occupancy == 0)
             context->rc_initial_buffer_occupancy = context->rc_buffer_size * 3 / 4;
         context->intra_dc_precision = opt_.IntraDcPrecision - 8;

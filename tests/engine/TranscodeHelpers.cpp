@@ -36,6 +36,7 @@ TMediaPackets ReadPackets(const std::string& path) {
         int64_t& last = lastDts[size_t(packet->stream_index)];
         const int64_t dts = micro(packet->dts);
         ++stream.Count;
+        stream.Bytes += packet->size;
         if (stream.First == AV_NOPTS_VALUE) stream.First = dts;
         if (dts != AV_NOPTS_VALUE && last != AV_NOPTS_VALUE) {
             stream.LargestGap = std::max(stream.LargestGap, dts - last);

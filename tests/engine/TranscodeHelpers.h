@@ -12,6 +12,7 @@
 struct TStreamPackets {
     AVMediaType Type = AVMEDIA_TYPE_UNKNOWN;
     int Count = 0;
+    int64_t Bytes = 0;               // of every packet
     int64_t First = AV_NOPTS_VALUE;  // microseconds: the first packet's dts
     int64_t End = AV_NOPTS_VALUE;    // the latest packet's pts plus its duration
     int64_t LargestGap = 0;          // between the dts of neighbouring packets
