@@ -15,21 +15,26 @@ extern "C" {
 #include <libavutil/rational.h>
 }
 
+inline bool operator==(AVRational a, AVRational b) { return a.num == b.num && a.den == b.den; }
+
 // Tags of one stream: language and title, and the default and forced flags.
 struct TTestTrackTags {
     std::string Language, Title;
     bool Default = false, Forced = false;
+    bool operator==(const TTestTrackTags&) const = default;
 };
 
 // A subtitle track with a cue every second: "subrip" or "ass" (styled, with its header).
 struct TTestSubtitleTrack {
     std::string Codec = "subrip";
     TTestTrackTags Tags;
+    bool operator==(const TTestSubtitleTrack&) const = default;
 };
 
 // A file carried along with the streams, such as the font of styled subtitles.
 struct TTestAttachment {
     std::string FileName, MimeType, Bytes;
+    bool operator==(const TTestAttachment&) const = default;
 };
 
 struct TTestMediaSpec {
@@ -69,6 +74,8 @@ struct TTestMediaSpec {
     double AudioStart = 0;  // seconds before the first sample
     std::vector<std::pair<double, double>> AudioHoles;  // (start, length) seconds without audio
     std::vector<std::pair<std::string, std::string>> StreamMetadata;  // tags of every stream
+
+    bool operator==(const TTestMediaSpec&) const = default;
 };
 
 // Writes the file; returns an error text, empty on success. Loads the libraries first.

@@ -40,10 +40,17 @@ const std::string& TestFolder() {
 }
 
 std::string GeneratedFile(const std::string& name, const TTestMediaSpec& spec, std::string& error) {
-    static std::map<std::string, std::string> made;
-    if (auto known = made.find(name); known != made.end()) return known->second;
+    // A name stands for one spec in the whole process: handing back a file made from
+    // another spec would make a test's outcome depend on which test ran first.
+    static std::map<std::string, TTestMediaSpec> made;
     const std::string path = TestFolder() + name;
+    if (auto known = made.find(name); known != made.end()) {
+        if (known->second == spec) return path;
+        error = "'" + name + "' was already generated from another spec";
+        return {};
+    }
     error = GenerateTestMedia(spec, path);
     if (!error.empty()) return {};
-    return made[name] = path;
+    made.emplace(name, spec);
+    return path;
 }

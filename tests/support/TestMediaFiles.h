@@ -13,5 +13,5 @@ bool LoadEncoderLibraries(std::string& error);
 const std::string& TestFolder();
 
 // The file `name` in the test folder, generated from `spec` the first time it is asked for;
-// empty with `error` set when generation fails.
+// empty with `error` set when generation fails or when `name` was made from another spec.
 std::string GeneratedFile(const std::string& name, const TTestMediaSpec& spec, std::string& error);

@@ -12,7 +12,7 @@ class TEncoderSpeedTest : public TJobTest {
   protected:
     // The first stream's encoder of an MKV output at `size` with `encoder`.
     AVCodecContext* Encoder(const char* encoder, const char* size) {
-        if (!job.OpenInput(MediaFile("small.mkv", SmallVideo(1)))) return nullptr;
+        if (!job.OpenInput(MediaFile("small-1s.mkv", SmallVideo(1)))) return nullptr;
         job.SetEngineOption("vcodec", encoder);
         job.SetEngineOption("s", size);
         const std::string name = TestFolder() + "speed-" + encoder + ".mkv";

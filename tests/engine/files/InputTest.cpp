@@ -10,7 +10,10 @@ namespace {
 std::string ShiftedCopy(const std::string& source, const std::string& name, double seconds) {
     const std::string target = TestFolder() + name;
     AVFormatContext* input = nullptr;
-    EXPECT_GE(FF.avformat_open_input(&input, source.c_str(), nullptr, nullptr), 0);
+    if (FF.avformat_open_input(&input, source.c_str(), nullptr, nullptr) < 0) {
+        ADD_FAILURE() << "cannot open " << source;
+        return {};
+    }
     AVFormatContext* output = nullptr;
     FF.avformat_alloc_output_context2(&output, nullptr, nullptr, target.c_str());
     const TFormatContextPtr owned(output);

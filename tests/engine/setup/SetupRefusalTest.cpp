@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TCopyRefusalTest, CopiesRefusePreviews) {
     std::string error;
     ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
-    const std::string input = MediaFile("refused-source.mkv", SmallVideo(1));
+    const std::string input = MediaFile("refused-preview-source.mkv", SmallVideo(1));
     for (const int flag : {kPreviewWindowFlag, kPreviewBitmapFlag}) {
         SCOPED_TRACE(flag);
         TCustomFFmpeg copy;  // a job runs once
