@@ -7,6 +7,7 @@
 
 #include "ConversionProgress.h"
 #include "ConversionSettings.h"
+#include "ExitStop.h"
 #include "FRMVideoList.h"
 #include "MainActions.h"
 #include "Messages.h"
@@ -98,6 +99,8 @@ void TVideoListFrm::StartConversion() {
     pausedTime_ = 0;
     runClock_.start();
     encoder_.SetThreadPriority(tpNormal);
+    // What the tasks opened (the media libraries among them) now goes only after the exit stop.
+    TExitStop::Rearm();
     // Without any task the encoder ends the start at once, and the list returns to idle the
     // way it does after every start.
     encoder_.StartTask(int(taskMap_.size()));

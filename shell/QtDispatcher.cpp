@@ -14,6 +14,7 @@ TQtDispatcher::~TQtDispatcher() {
 void TQtDispatcher::ProcessPendingMessages() {
     if (!IsMainThread()) return;
     Drain();
+    if (withoutEvents_) return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     Drain();
 }

@@ -17,6 +17,8 @@ class TQtDispatcher : public QObject, public TQueuedDispatcher {
     // Also serves paint and timer events, never user input: a click cannot re-enter the
     // code that waits.
     void ProcessPendingMessages() override;
+    // From now on waits serve only the hand-offs: the display is gone.
+    void ServeWithoutEvents() { withoutEvents_ = true; }
 
   protected:
     void Arrived() override;
@@ -25,4 +27,5 @@ class TQtDispatcher : public QObject, public TQueuedDispatcher {
     void Drain();
 
     std::atomic<bool> drainPosted_{false};
+    std::atomic<bool> withoutEvents_{false};
 };

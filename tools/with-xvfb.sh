@@ -28,5 +28,6 @@ if [ -z "${number:-}" ]; then
     exit 1
 fi
 status=0
-DISPLAY=":$number" "$@" || status=$?
+# XVFB_PID lets a test take the server away from under its program.
+DISPLAY=":$number" XVFB_PID="$server" "$@" || status=$?
 exit "$status"

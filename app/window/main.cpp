@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "AppFolders.h"
+#include "ExitStop.h"
 #include "FMLoad.h"
 #include "FMMain.h"
 #include "GuardedApplication.h"
@@ -70,6 +71,10 @@ int RunWindow(QApplication& application) {
     window.Commands().ProfileChooser();
 
     ReportFirstPaint(window);
+    const TExitStop exitStop(dispatcher, [&window] {
+        TTaskListPort* list = window.Context().Ports.TaskList;
+        if (list && list->Converting()) list->StopConversion();
+    });
     window.show();
     // Files named on the command line ("open with" of a file manager) are added at once.
     if (TTaskListPort* list = window.Context().Ports.TaskList)

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# A shutdown while the real window converts: SIGTERM ends the program with status 143, and the
-# output written so far is kept as a valid, shorter file rather than one without its index.
-# Usage: stop-signal-test.sh MKVCONVERTER MKVCONVERTER-CLI MAKE-TEST-MEDIA
+# The real window stopped while it converts, by a shutdown (SIGTERM: status 143) or by the
+# loss of its display (the X server dies: status 1); either way the output written so far is
+# kept as a valid, shorter file rather than one without its index.
+# Usage: stop-signal-test.sh MKVCONVERTER MKVCONVERTER-CLI MAKE-TEST-MEDIA [term|display]
 set -euo pipefail
 if [ -z "${INSIDE_XVFB:-}" ]; then
     export INSIDE_XVFB=1
     exec "$(dirname "$0")/../../tools/with-xvfb.sh" -screen 1280x1024x24 "$0" "$@"
 fi
-program=$1 cli=$2 makeMedia=$3
+program=$1 cli=$2 makeMedia=$3 how=${4:-term}
 home=$(mktemp -d)
 pid=""
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$home"' EXIT
@@ -54,12 +55,18 @@ for _ in $(seq 600); do
     sleep 0.1
 done
 [ -n "$output" ] || fail "the conversion did not write within 60 s"
-kill -TERM "$pid"
+if [ "$how" = display ]; then
+    kill -KILL "$XVFB_PID"
+    expected=1
+else
+    kill -TERM "$pid"
+    expected=143
+fi
 status=0
-timeout 60 tail --pid="$pid" -f /dev/null || fail "the window did not end within 60 s of SIGTERM"
+timeout 60 tail --pid="$pid" -f /dev/null || fail "the window did not end within 60 s ($how)"
 wait "$pid" || status=$?
 pid=""
-[ "$status" = 143 ] || fail "exit status $status, not 143"
+[ "$status" = "$expected" ] || fail "exit status $status, not $expected ($how)"
 probe=$("$cli" probe "$output" 2>&1) || fail "the kept output does not open: $probe"
 grep -q "Video: h264" <<<"$probe" || fail "the kept output has no video: $probe"
-echo "SIGTERM while converting: status 143, $(basename "$output") kept and valid"
+echo "stopped by $how while converting: status $status, $(basename "$output") kept and valid"
