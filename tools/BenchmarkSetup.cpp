@@ -6,13 +6,56 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "FFLoad.h"
 #include "FFLog.h"
 
 namespace fs = std::filesystem;
+
+void TBenchmarkUsage::CheckOptions(int argc, char** argv,
+                                   std::initializer_list<std::string_view> options) const {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "-h" || word == "--help") Help();
+        if (word.empty() || word[0] != '-') continue;
+        bool known = false;
+        for (const std::string_view option : options) known = known || word == option;
+        char* end = nullptr;
+        std::strtod(argv[i], &end);
+        if (!known && *end != '\0') Refuse("unknown option " + std::string(word));
+    }
+}
+
+double TBenchmarkUsage::Seconds(const char* word) const {
+    char* end = nullptr;
+    const double seconds = std::strtod(word, &end);
+    if (end == word || *end != '\0' || !std::isfinite(seconds) || seconds <= 0)
+        Refuse(std::string("'").append(word) + "' is not a number of seconds above 0");
+    return seconds;
+}
+
+int TBenchmarkUsage::Count(const char* word) const {
+    char* end = nullptr;
+    const long count = std::strtol(word, &end, 10);
+    if (end == word || *end != '\0' || count < 1 || count > std::numeric_limits<int>::max())
+        Refuse(std::string("'").append(word) + "' is not a whole number from 1 on");
+    return int(count);
+}
+
+void TBenchmarkUsage::Help() const {
+    std::printf("usage: %s\n", usage_.c_str());
+    std::exit(0);
+}
+
+void TBenchmarkUsage::Refuse(const std::string& why) const {
+    std::fprintf(stderr, "%s\nusage: %s\n", why.c_str(), usage_.c_str());
+    std::exit(2);
+}
 
 TBenchmarkFolder::TBenchmarkFolder(const char* given, const char* name)
     : path_(given ? fs::path(given)

@@ -2,10 +2,34 @@
 // What every benchmark starts with: its working folder and the media libraries.
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "TestMedia.h"
+
+// A benchmark's command line read against its usage text (what follows "usage: "). Whatever
+// it cannot read ends the program: -h or --help with the usage on standard output and
+// status 0, anything else with the reason and the usage on standard error and status 2.
+class TBenchmarkUsage {
+public:
+    explicit TBenchmarkUsage(std::string usage) : usage_(std::move(usage)) {}
+    // Looks at every word: helps on -h/--help and refuses a word starting with "-" that is
+    // neither among `options` nor a number.
+    void CheckOptions(int argc, char** argv,
+                      std::initializer_list<std::string_view> options = {}) const;
+    // The word as a number of seconds above zero.
+    double Seconds(const char* word) const;
+    // The word as a whole number from 1 on.
+    int Count(const char* word) const;
+    [[noreturn]] void Help() const;
+    [[noreturn]] void Refuse(const std::string& why) const;
+
+private:
+    std::string usage_;
+};
 
 // The folder the user named (kept afterwards), or a temporary one removed at the end.
 class TBenchmarkFolder {

@@ -35,8 +35,10 @@ void WriteCatalog(const fs::path& folder, int references) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const TBenchmarkUsage usage("catalog-benchmark [N...]");
+    usage.CheckOptions(argc, argv);
     std::vector<int> counts;
-    for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+    for (int i = 1; i < argc; ++i) counts.push_back(usage.Count(argv[i]));
     if (counts.empty()) counts = {10000, 20000, 40000};
     TBenchmarkFolder folder(nullptr, "catalog-benchmark");
     std::printf("%10s %10s %14s\n", "references", "seconds", "us/reference");

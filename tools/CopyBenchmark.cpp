@@ -84,7 +84,12 @@ int CopyOnce(const std::string& input, const std::string& output) {
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--once") return CopyOnce(argv[2], argv[3]);
-    const double duration = argc > 1 ? std::atof(argv[1]) : 60;
+    const TBenchmarkUsage usage(
+        "copy-benchmark [SECONDS] [FOLDER]   (60 s; a temporary folder, removed after)\n"
+        "       copy-benchmark --once SOURCE OUTPUT");
+    usage.CheckOptions(argc, argv);
+    if (argc > 3) usage.Refuse("too many arguments");
+    const double duration = argc > 1 ? usage.Seconds(argv[1]) : 60;
     const TBenchmarkFolder work(argc > 2 ? argv[2] : nullptr, "copy-benchmark");
     const fs::path& folder = work.Path();
     if (!LoadBenchmarkLibraries()) return 1;

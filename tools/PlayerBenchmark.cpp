@@ -71,7 +71,11 @@ double CpuSeconds() {
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 60;
+    const TBenchmarkUsage usage(
+        "player-benchmark [SECONDS] [FOLDER]   (60 s; a temporary folder, removed after)");
+    usage.CheckOptions(argc, argv);
+    if (argc > 3) usage.Refuse("too many arguments");
+    const double seconds = argc > 1 ? usage.Seconds(argv[1]) : 60;
     const TBenchmarkFolder work(argc > 2 ? argv[2] : nullptr, "player-benchmark");
     QApplication application(argc, argv);
     if (!LoadBenchmarkLibraries()) return 1;

@@ -37,24 +37,29 @@ struct TArguments {
     std::vector<std::string> Profiles;
 };
 
-bool ReadArguments(int argc, char** argv, TArguments& arguments) {
+TArguments ReadArguments(int argc, char** argv) {
+    const TBenchmarkUsage usage(
+        "profile-benchmark [--cli PATH] [--seconds N] [--folder DIR] [--detailed] [PROFILE...]");
+    usage.CheckOptions(argc, argv, {"--cli", "--seconds", "--folder", "--detailed"});
+    TArguments arguments;
     arguments.Cli = (fs::canonical("/proc/self/exe").parent_path() / "mkvconverter-cli").string();
     for (int i = 1; i < argc; ++i) {
-        const bool valued = i + 1 < argc;
-        if (std::strcmp(argv[i], "--cli") == 0 && valued)
-            arguments.Cli = argv[++i];
-        else if (std::strcmp(argv[i], "--seconds") == 0 && valued)
-            arguments.Seconds = std::atof(argv[++i]);
-        else if (std::strcmp(argv[i], "--folder") == 0 && valued)
-            arguments.Folder = argv[++i];
+        const auto value = [&] {
+            if (i + 1 == argc) usage.Refuse(std::string(argv[i]) + " needs a value");
+            return argv[++i];
+        };
+        if (std::strcmp(argv[i], "--cli") == 0)
+            arguments.Cli = value();
+        else if (std::strcmp(argv[i], "--seconds") == 0)
+            arguments.Seconds = usage.Seconds(value());
+        else if (std::strcmp(argv[i], "--folder") == 0)
+            arguments.Folder = value();
         else if (std::strcmp(argv[i], "--detailed") == 0)
             arguments.Detailed = true;
-        else if (argv[i][0] == '-')
-            return false;
         else
             arguments.Profiles.push_back(argv[i]);
     }
-    return arguments.Seconds > 0;
+    return arguments;
 }
 
 // The standard output of a command line of fixed words (no outside input reaches the shell).
@@ -112,13 +117,7 @@ uintmax_t FolderBytes(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    TArguments arguments;
-    if (!ReadArguments(argc, argv, arguments)) {
-        std::fprintf(stderr,
-                     "usage: profile-benchmark [--cli PATH] [--seconds N] [--folder DIR] "
-                     "[--detailed] [PROFILE...]\n");
-        return 2;
-    }
+    const TArguments arguments = ReadArguments(argc, argv);
     const TBenchmarkFolder work(arguments.Folder, "profile-benchmark");
     if (!LoadBenchmarkLibraries()) return 1;
     const std::string input =

@@ -75,10 +75,9 @@ double Psnr(double mse) { return mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: quality-benchmark SOURCE CONVERTED\n");
-        return 2;
-    }
+    const TBenchmarkUsage usage("quality-benchmark SOURCE CONVERTED");
+    usage.CheckOptions(argc, argv);
+    if (argc != 3) usage.Refuse("two files are needed");
     if (!LoadBenchmarkLibraries()) return 1;
     int width = 0, height = 0;
     std::vector<TPlane> source;

@@ -131,9 +131,17 @@ bool HasHandBrake() { return std::system("command -v HandBrakeCLI >/dev/null 2>&
 int main(int argc, char** argv) {
     if (argc == 4 && (std::strcmp(argv[1], "--engine") == 0 || std::strcmp(argv[1], "--floor") == 0))
         return RunOne(argv[1], argv[2], argv[3]);
+    const TBenchmarkUsage usage(
+        "reencode-benchmark [SECONDS] [FOLDER] [LONG]   (60 s; a temporary folder, removed "
+        "after)\n"
+        "       reencode-benchmark --engine|--floor INPUT OUTPUT\n"
+        "       reencode-benchmark --parallel N SECONDS FOLDER");
     if (argc == 5 && std::strcmp(argv[1], "--parallel") == 0)
-        return RunParallel(std::atoi(argv[2]), std::atof(argv[3]), argv[4]);
-    const double duration = argc > 1 ? std::atof(argv[1]) : 60;
+        return RunParallel(usage.Count(argv[2]), usage.Seconds(argv[3]), argv[4]);
+    usage.CheckOptions(argc, argv);
+    if (argc > 4) usage.Refuse("too many arguments");
+    const double duration = argc > 1 ? usage.Seconds(argv[1]) : 60;
+    const double longer = argc > 3 ? usage.Seconds(argv[3]) : 0;
     const TBenchmarkFolder work(argc > 2 ? argv[2] : nullptr, "reencode-benchmark");
     const fs::path& folder = work.Path();
     if (!LoadBenchmarkLibraries()) return 1;
@@ -165,8 +173,7 @@ int main(int argc, char** argv) {
         Print("HandBrakeCLI", handBrake, pictures, floor);
         std::printf("engine / HandBrakeCLI: %.3fx time\n", engine.Seconds / handBrake.Seconds);
     }
-    if (argc > 3) {
-        const double longer = std::atof(argv[3]);
+    if (longer > 0) {
         const std::string source = (folder / "long.mkv").string();
         TMeasure measure;
         if (!MakeSource(longer, source) ||

@@ -135,9 +135,10 @@ int Measure(int argc, char** argv, const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const TBenchmarkUsage usage("tasklist-benchmark generate N FOLDER | measure FOLDER");
+    usage.CheckOptions(argc, argv);
     const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "generate" && argc == 4) return Generate(std::atoi(argv[2]), argv[3]);
+    if (command == "generate" && argc == 4) return Generate(usage.Count(argv[2]), argv[3]);
     if (command == "measure" && argc == 3) return Measure(argc, argv, argv[2]);
-    std::fprintf(stderr, "usage: tasklist-benchmark generate N FOLDER | measure FOLDER\n");
-    return 2;
+    usage.Refuse(argc > 1 ? "unknown command " + command : "a command is needed");
 }
