@@ -50,7 +50,7 @@ void Deliver(const TLogEvent& handler, bool inMainThread, const TLogInfo& info) 
 
 int LevelNumber(const std::string& text) {
     if (const std::optional<int> level = WholeNumber(text)) return *level;
-    throw std::invalid_argument(FormatText("'%s' is not a valid integer value", text.c_str()));
+    throw std::invalid_argument(NotAWholeNumberMessage(text));
 }
 
 std::string LinePrefix(void* context) {

@@ -23,3 +23,7 @@ std::optional<int> WholeNumber(std::string_view text) {
     if (text.empty() || error != std::errc() || end != last) return std::nullopt;
     return n;
 }
+
+std::string NotAWholeNumberMessage(std::string_view text) {
+    return std::string("'").append(text).append("' is not a valid integer value");
+}

@@ -49,7 +49,7 @@ int ParseInteger(const std::string& value) {
 }
 
 void RefuseInteger(const std::string& value) {
-    throw FFmpegException(FormatText("'%s' is not a valid integer value", value.c_str()));
+    throw FFmpegException(NotAWholeNumberMessage(value));
 }
 
 int64_t ParseInt64(const std::string& value) {

@@ -90,7 +90,13 @@ TEST_F(LoggerTest, SetLogLevelByNameTakesWordsAndNumbers) {
     }
     for (const char* bad : {"loud", "", "12abc", "1.5", " 8"}) {
         logger_.SetLogLevel(llError);
-        EXPECT_THROW(logger_.SetLogLevelByName(bad), std::invalid_argument) << bad;
+        try {
+            logger_.SetLogLevelByName(bad);
+            ADD_FAILURE() << "accepted " << bad;
+        } catch (const std::invalid_argument& error) {
+            EXPECT_EQ(error.what(),
+                      std::string("'").append(bad).append("' is not a valid integer value"));
+        }
         EXPECT_EQ(logger_.LogLevel(), llError) << bad;
     }
 }
