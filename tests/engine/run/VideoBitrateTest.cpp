@@ -58,7 +58,7 @@ TEST_F(TJobTest, Vp9RateControlGivesWayToTheJobsOwn) {
         {"own limit", {{"maxrate", "1500k"}, {"bufsize", "3000k"}}, 0, 1500000, 3000000, "-1"},
         {"constant quality", {{"crf", "30"}}, 0, 0, 0, "-1"},
     };
-    const std::string input = MediaFile("small.mkv", SmallVideo(1));
+    const std::string input = MediaFile("small-1s.mkv", SmallVideo(1));
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         job.ResetJob();
