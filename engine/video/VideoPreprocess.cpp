@@ -1,5 +1,6 @@
 #include "VideoPreprocess.h"
 
+#include "FFLoad.h"
 #include "FFLog.h"
 #include "FFmpegException.h"
 
@@ -19,6 +20,12 @@ void TVideoPreprocessor::DeliverDeinterlaced(int frameNumber, const TPictureSink
 }
 
 bool TVideoPreprocessor::Deinterlace(const AVFrame* decoded, int64_t pts) {
+    std::string missing;
+    if (!FFLoader().RequireLibrary(liAVFilter, missing)) {
+        GetLogger().Log(sender_, llError,
+                        "Deinterlacing failed. The filter library could not be loaded: " + missing);
+        return false;
+    }
     try {
         if (!deinterlacer_) {
             deinterlaced_ = {decoded->width, decoded->height, AVPixelFormat(decoded->format),
@@ -31,8 +38,8 @@ bool TVideoPreprocessor::Deinterlace(const AVFrame* decoded, int64_t pts) {
         }
         deinterlacer_->Push(decoded, pts);
         return true;
-    } catch (const FFmpegException&) {
-        GetLogger().Log(sender_, llError, "Deinterlacing failed.");
+    } catch (const FFmpegException& error) {
+        GetLogger().Log(sender_, llError, std::string("Deinterlacing failed. ") + error.what());
         deinterlacer_.reset();
         return false;
     }

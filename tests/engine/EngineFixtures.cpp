@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 
@@ -67,3 +68,14 @@ bool TLogCapture::Has(TLogLevel level, const std::string& text) const {
         if (line.LogLevel == level && line.LogMsg.find(text) != std::string::npos) return true;
     return false;
 }
+
+TBrokenFilterLibrary::TBrokenFilterLibrary() {
+    const std::filesystem::path folder = TestFolder() + "broken-libav";
+    std::filesystem::create_directories(folder);
+    Path = (folder / LibraryFileName(liAVFilter)).string();
+    std::ofstream(Path) << "not a library";
+    FFLoader().UnloadOneLibrary(liAVFilter);
+    FFLoader().SetLibraryPath(folder.string());
+}
+
+TBrokenFilterLibrary::~TBrokenFilterLibrary() { FFLoader().SetLibraryPath(""); }

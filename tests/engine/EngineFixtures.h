@@ -39,6 +39,15 @@ private:
     bool savedTrigger_;
 };
 
+// While it exists the filter library cannot be loaded: the loader is pointed at a folder
+// where a file of its name is no library.
+class TBrokenFilterLibrary {
+public:
+    TBrokenFilterLibrary();
+    ~TBrokenFilterLibrary();
+    std::string Path;  // that file
+};
+
 class TJobTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -2,10 +2,6 @@
 // encoder's pixel format, timestamps through the graph, refusals.
 #include <gmock/gmock.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "FFLoad.h"
 #include "OutputPathFixtures.h"
 #include "VideoFilterGraph.h"
 
@@ -61,17 +57,13 @@ TEST_F(TVideoFilterGraphTest, ADescriptionTheLibraryRefusesIsReported) {
 
 // A filter library that cannot be loaded fails the graph with the loader's text.
 TEST_F(TVideoFilterGraphTest, AFilterLibraryThatCannotBeLoadedFailsTheGraphWithItsReason) {
-    const std::filesystem::path folder = TestFolder() + "broken-libav";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / LibraryFileName(liAVFilter)) << "not a library";
-    FFLoader().UnloadOneLibrary(liAVFilter);
-    FFLoader().SetLibraryPath(folder.string());
-    const std::string reason =
-        ErrorOf([&] { TVideoFilterGraph({64, 64, AV_PIX_FMT_YUV420P}, TFilterChain{}); });
-    FFLoader().SetLibraryPath("");
-    EXPECT_THAT(reason, testing::StartsWith("Load library " +
-                                            (folder / LibraryFileName(liAVFilter)).string() +
-                                            " error: "));
+    std::string reason, library;
+    {
+        const TBrokenFilterLibrary broken;
+        library = broken.Path;
+        reason = ErrorOf([&] { TVideoFilterGraph({64, 64, AV_PIX_FMT_YUV420P}, TFilterChain{}); });
+    }
+    EXPECT_THAT(reason, testing::StartsWith("Load library " + library + " error: "));
     EXPECT_NO_THROW(TVideoFilterGraph({64, 64, AV_PIX_FMT_YUV420P}, TFilterChain{}));
 }
 

@@ -150,6 +150,25 @@ TEST_F(TVideoHooksTest, DeinterlacingDeliversEveryPictureWithItsTime) {
     EXPECT_THAT(times, testing::ElementsAre(0, 40000, 80000, 120000, 160000));
 }
 
+// Without the filter library the pictures go on undeinterlaced, and the log says why.
+TEST_F(TVideoHooksTest, DeinterlacingWithoutTheFilterLibraryPassesThePicturesAndSaysWhy) {
+    TVideoPreprocessor preprocessor(*hooks, TDeinterlace::All, this);
+    std::vector<int64_t> times;
+    const TPictureSink keep = [&](const AVFrame*, int64_t pts) { times.push_back(pts); };
+    TFramePtr picture = MakePicture(64, 64);
+    const TLogCapture log;
+    {
+        const TBrokenFilterLibrary broken;
+        preprocessor.Process(picture.get(), 40000, 1, keep);
+        EXPECT_TRUE(log.Has(llError,
+                            "Deinterlacing failed. The filter library could not be loaded: "
+                            "Load library " + broken.Path + " error: "));
+    }
+    preprocessor.Process(picture.get(), 80000, 2, keep);
+    preprocessor.Flush(2, keep);
+    EXPECT_THAT(times, testing::ElementsAre(40000, 80000));
+}
+
 TEST_F(TVideoHooksTest, PreviewBitmapsArriveAtMostTenTimesASecond) {
     int previews = 0;
     hooks->Preview.BitmapHandler = [&](const TBitmap& bitmap, int64_t, int) {
