@@ -100,16 +100,20 @@ TEST_F(PlayerTest, SeeksToTheMiddleAndBackToTheStart) {
     } seeks[] = {{2000000, 50}, {0, 0}, {1400000, 35}};
     for (const auto& seek : seeks) {
         player.Seek(0, true, seek.Target);
-        // Keyframes every 10 frames: the picture shown starts at most 10 frames early.
+        // Keyframes every 10 frames: the picture shown starts at most 10 frames early. The
+        // decoder ends the seek right after it queued that picture, so the end may come a
+        // moment after the picture shows.
         int last = -1;
+        bool seeking = true;
         EXPECT_TRUE(WaitUntil(
             [&] {
                 last = PatternFrame(display.LastShown());
-                return NearFrame(last, seek.Frame - 5, 5);
+                seeking = player.Seeking();
+                return NearFrame(last, seek.Frame - 5, 5) && !seeking;
             },
             10))
-            << "seek to " << seek.Target << " shows frame " << last;
-        EXPECT_FALSE(player.Seeking());
+            << "seek to " << seek.Target << " shows frame " << last
+            << (seeking ? ", still seeking" : "");
         int64_t pts = -1;
         const TBitmap& bitmap = player.CurrentFrame(pts);
         EXPECT_EQ(bitmap.Width, 1920);
