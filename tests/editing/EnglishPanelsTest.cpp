@@ -26,19 +26,11 @@ TProfile Titled(const std::string& name, const std::string& description) {
 class EnglishPanelsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TPanelFixture> fixture_;
-    TQuickParamsFrm* panel_ = nullptr;
+    std::unique_ptr<TQuickParamsFixture> fixture_;
 
   private slots:
-    void init() {
-        fixture_ = std::make_unique<TPanelFixture>();
-        panel_ = new TQuickParamsFrm(&fixture_->Owner, *fixture_->Context);
-    }
-    void cleanup() {
-        fixture_->Hub->SetCurrentItem(nullptr);
-        delete panel_;
-        fixture_.reset();
-    }
+    void init() { fixture_ = std::make_unique<TQuickParamsFixture>(); }
+    void cleanup() { fixture_.reset(); }
 
     void TheChooserShowsEnglishNamesAndChineseWhereThereAreNone() {
         TFloatConvertForm chooser(&fixture_->Owner, *fixture_->Hub);
@@ -56,11 +48,12 @@ class EnglishPanelsTest : public QObject {
 
     void TheQuickPanelShowsEnglishAndWritesTheCatalogsValues() {
         auto memo = [this] {
-            return panel_->findChild<QPlainTextEdit*>("mmoProDescrip")->toPlainText();
+            return fixture_->QuickParams->findChild<QPlainTextEdit*>("mmoProDescrip")
+                ->toPlainText();
         };
         TMediaInfo* item = fixture_->MakeCurrent("main", 0);
         QCOMPARE(memo(), "All settings\n-------------------------------\nTwo of each, in English");
-        auto* sizes = panel_->findChild<QComboBox*>("cbbFrmSize");
+        auto* sizes = fixture_->QuickParams->findChild<QComboBox*>("cbbFrmSize");
         QCOMPARE(sizes->count(), 3);
         QCOMPARE(sizes->itemText(2), "Source size");
         Choose(sizes, "Source size");

@@ -11,12 +11,13 @@
 class QuickParamsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TPanelFixture> fixture_;
-    TQuickParamsFrm* panel_ = nullptr;
+    std::unique_ptr<TQuickParamsFixture> fixture_;
     TMediaInfo* item_ = nullptr;
 
-    QComboBox* List(const char* name) { return panel_->findChild<QComboBox*>(name); }
-    QString Memo() { return panel_->findChild<QPlainTextEdit*>("mmoProDescrip")->toPlainText(); }
+    QComboBox* List(const char* name) { return fixture_->QuickParams->findChild<QComboBox*>(name); }
+    QString Memo() {
+        return fixture_->QuickParams->findChild<QPlainTextEdit*>("mmoProDescrip")->toPlainText();
+    }
     void ExpectEnabled(bool enabled) {
         for (const char* name : {"cbbScreen", "cbbFrmSize", "cbbVQuality", "cbbAQuality"})
             QVERIFY2(List(name)->isEnabled() == enabled, name);
@@ -27,18 +28,11 @@ class QuickParamsTest : public QObject {
     TOutputOptions Output() { return OutputOf(*item_); }
 
   private slots:
-    void init() {
-        fixture_ = std::make_unique<TPanelFixture>();
-        panel_ = new TQuickParamsFrm(&fixture_->Owner, *fixture_->Context);
-    }
-    void cleanup() {
-        fixture_->Hub->SetCurrentItem(nullptr);
-        delete panel_;
-        fixture_.reset();
-    }
+    void init() { fixture_ = std::make_unique<TQuickParamsFixture>(); }
+    void cleanup() { fixture_.reset(); }
 
     void EmptyEditableAndLockedStates() {
-        QCOMPARE(fixture_->Context->Ports.QuickParams, panel_);
+        QCOMPARE(fixture_->Context->Ports.QuickParams, fixture_->QuickParams);
         ExpectEnabled(false);
         QCOMPARE(Memo(), "未选择方案");
         QCOMPARE(List("cbbVQuality")->count(), 4);
@@ -116,7 +110,7 @@ class QuickParamsTest : public QObject {
     void AChoiceWithoutListsLeavesTheQualityListWithoutSelection() {
         MakeCurrent("main", 0);
         UseVideoChoice(*item_, *FindVideoChoice(*item_->Profile, "Raw"));
-        panel_->FillControlData();
+        fixture_->QuickParams->FillControlData();
         QCOMPARE(List("cbbVQuality")->count(), 4);
         QCOMPARE(List("cbbVQuality")->currentIndex(), -1);
         QCOMPARE(List("cbbFrmSize")->count(), 0);

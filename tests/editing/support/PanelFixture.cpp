@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "ConversionSettings.h"
+#include "FRMQuickParams.h"
 
 namespace {
 
@@ -99,6 +100,13 @@ TMediaInfo* TPanelFixture::MakeCurrent(const std::string& category, int index) {
     Items.push_back(ItemWith(Profile(category, index)));
     Hub->SetCurrentItem(Items.back().get());
     return Items.back().get();
+}
+
+TQuickParamsFixture::TQuickParamsFixture() : QuickParams(new TQuickParamsFrm(&Owner, *Context)) {}
+
+TQuickParamsFixture::~TQuickParamsFixture() {
+    Hub->SetCurrentItem(nullptr);
+    delete QuickParams;
 }
 
 TOutputOptions OutputOf(const TMediaInfo& item) {

@@ -53,6 +53,17 @@ class TPanelFixture {
     std::vector<std::unique_ptr<TMediaInfo>> Items;
 };
 
+class TQuickParamsFrm;
+
+// The fixture with the quick parameter panel made over it; the current item is let go
+// before the panel goes.
+class TQuickParamsFixture : public TPanelFixture {
+  public:
+    TQuickParamsFixture();
+    ~TQuickParamsFixture();
+    TQuickParamsFrm* const QuickParams;
+};
+
 // What the conversion of the item is given.
 TOutputOptions OutputOf(const TMediaInfo& item);
 
