@@ -17,8 +17,8 @@
 
 namespace fs = std::filesystem;
 
-void TBenchmarkUsage::CheckOptions(int argc, char** argv,
-                                   std::initializer_list<std::string_view> options) const {
+void TBenchmarkUsage::CheckWords(int argc, char** argv, int most,
+                                 std::initializer_list<std::string_view> options) const {
     for (int i = 1; i < argc; ++i) {
         const std::string_view word = argv[i];
         if (word == "-h" || word == "--help") Help();
@@ -29,6 +29,7 @@ void TBenchmarkUsage::CheckOptions(int argc, char** argv,
         std::strtod(argv[i], &end);
         if (!known && *end != '\0') Refuse("unknown option " + std::string(word));
     }
+    if (argc - 1 > most) Refuse("too many arguments");
 }
 
 double TBenchmarkUsage::Seconds(const char* word) const {

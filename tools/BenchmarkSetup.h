@@ -16,10 +16,10 @@
 class TBenchmarkUsage {
 public:
     explicit TBenchmarkUsage(std::string usage) : usage_(std::move(usage)) {}
-    // Looks at every word: helps on -h/--help and refuses a word starting with "-" that is
-    // neither among `options` nor a number.
-    void CheckOptions(int argc, char** argv,
-                      std::initializer_list<std::string_view> options = {}) const;
+    // Looks at every word: helps on -h/--help, refuses a word starting with "-" that is
+    // neither among `options` nor a number, and more than `most` words.
+    void CheckWords(int argc, char** argv, int most,
+                    std::initializer_list<std::string_view> options = {}) const;
     // The word as a number of seconds above zero.
     double Seconds(const char* word) const;
     // The word as a whole number from 1 on.

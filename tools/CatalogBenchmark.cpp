@@ -36,7 +36,7 @@ void WriteCatalog(const fs::path& folder, int references) {
 
 int main(int argc, char** argv) {
     const TBenchmarkUsage usage("catalog-benchmark [N...]");
-    usage.CheckOptions(argc, argv);
+    usage.CheckWords(argc, argv, argc);
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i) counts.push_back(usage.Count(argv[i]));
     if (counts.empty()) counts = {10000, 20000, 40000};

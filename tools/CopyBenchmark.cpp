@@ -87,8 +87,7 @@ int main(int argc, char** argv) {
     const TBenchmarkUsage usage(
         "copy-benchmark [SECONDS] [FOLDER]   (60 s; a temporary folder, removed after)\n"
         "       copy-benchmark --once SOURCE OUTPUT");
-    usage.CheckOptions(argc, argv);
-    if (argc > 3) usage.Refuse("too many arguments");
+    usage.CheckWords(argc, argv, 2);
     const double duration = argc > 1 ? usage.Seconds(argv[1]) : 60;
     const TBenchmarkFolder work(argc > 2 ? argv[2] : nullptr, "copy-benchmark");
     const fs::path& folder = work.Path();

@@ -73,8 +73,7 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const TBenchmarkUsage usage(
         "player-benchmark [SECONDS] [FOLDER]   (60 s; a temporary folder, removed after)");
-    usage.CheckOptions(argc, argv);
-    if (argc > 3) usage.Refuse("too many arguments");
+    usage.CheckWords(argc, argv, 2);
     const double seconds = argc > 1 ? usage.Seconds(argv[1]) : 60;
     const TBenchmarkFolder work(argc > 2 ? argv[2] : nullptr, "player-benchmark");
     QApplication application(argc, argv);

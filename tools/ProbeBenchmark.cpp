@@ -45,8 +45,7 @@ bool ProbeOnce(const std::string& path, std::string& error) {
 int main(int argc, char** argv) {
     const TBenchmarkUsage usage(
         "probe-benchmark [FILES] [FOLDER]   (10 files; a temporary folder, removed after)");
-    usage.CheckOptions(argc, argv);
-    if (argc > 3) usage.Refuse("too many arguments");
+    usage.CheckWords(argc, argv, 2);
     const int files = argc > 1 ? usage.Count(argv[1]) : 10;
     const TBenchmarkFolder work(argc > 2 ? argv[2] : nullptr, "probe-bench");
     const fs::path& folder = work.Path();

@@ -40,7 +40,7 @@ struct TArguments {
 TArguments ReadArguments(int argc, char** argv) {
     const TBenchmarkUsage usage(
         "profile-benchmark [--cli PATH] [--seconds N] [--folder DIR] [--detailed] [PROFILE...]");
-    usage.CheckOptions(argc, argv, {"--cli", "--seconds", "--folder", "--detailed"});
+    usage.CheckWords(argc, argv, argc, {"--cli", "--seconds", "--folder", "--detailed"});
     TArguments arguments;
     arguments.Cli = (fs::canonical("/proc/self/exe").parent_path() / "mkvconverter-cli").string();
     for (int i = 1; i < argc; ++i) {

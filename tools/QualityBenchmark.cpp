@@ -76,7 +76,7 @@ double Psnr(double mse) { return mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) 
 
 int main(int argc, char** argv) {
     const TBenchmarkUsage usage("quality-benchmark SOURCE CONVERTED");
-    usage.CheckOptions(argc, argv);
+    usage.CheckWords(argc, argv, 2);
     if (argc != 3) usage.Refuse("two files are needed");
     if (!LoadBenchmarkLibraries()) return 1;
     int width = 0, height = 0;

@@ -138,8 +138,7 @@ int main(int argc, char** argv) {
         "       reencode-benchmark --parallel N SECONDS FOLDER");
     if (argc == 5 && std::strcmp(argv[1], "--parallel") == 0)
         return RunParallel(usage.Count(argv[2]), usage.Seconds(argv[3]), argv[4]);
-    usage.CheckOptions(argc, argv);
-    if (argc > 4) usage.Refuse("too many arguments");
+    usage.CheckWords(argc, argv, 3);
     const double duration = argc > 1 ? usage.Seconds(argv[1]) : 60;
     const double longer = argc > 3 ? usage.Seconds(argv[3]) : 0;
     const TBenchmarkFolder work(argc > 2 ? argv[2] : nullptr, "reencode-benchmark");

@@ -136,7 +136,7 @@ int Measure(int argc, char** argv, const fs::path& folder) {
 
 int main(int argc, char** argv) {
     const TBenchmarkUsage usage("tasklist-benchmark generate N FOLDER | measure FOLDER");
-    usage.CheckOptions(argc, argv);
+    usage.CheckWords(argc, argv, 3);
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "generate" && argc == 4) return Generate(usage.Count(argv[2]), argv[3]);
     if (command == "measure" && argc == 3) return Measure(argc, argv, argv[2]);

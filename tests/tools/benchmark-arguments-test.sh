@@ -36,6 +36,7 @@ expect 2 copy-benchmark ten
 expect 2 copy-benchmark 0
 expect 2 player-benchmark 5s
 expect 2 probe-benchmark 0
+expect 2 probe-benchmark 3 /tmp/unused extra
 expect 2 profile-benchmark --seconds fast
 expect 2 profile-benchmark --seconds
 expect 2 reencode-benchmark 10 /tmp/unused long
