@@ -30,12 +30,7 @@ class PanelsAfterConversionTest : public QObject {
         return window_->findChild<QPlainTextEdit*>("mmoProDescrip")->toPlainText();
     }
     void Fill(const std::vector<std::string>& names, double seconds) {
-        std::vector<std::string> paths;
-        for (auto it = names.rbegin(); it != names.rend(); ++it)
-            paths.push_back(MediaFile(*it, seconds));
-        list_->AddFiles(paths);
-        QTRY_VERIFY(!list_->Adding());
-        QCOMPARE(list_->Rows().size(), names.size());
+        QVERIFY(FillTaskList(*list_, names, seconds));
     }
     void Click(TVidoeItemFrm* row) {
         QTest::mouseClick(row->findChild<QLabel*>("lblSourceName"), Qt::LeftButton);

@@ -50,12 +50,7 @@ class TaskListTest : public QObject {
 
     // A list holding the given generated files, in the given order from the top.
     void Fill(const TNames& names, double seconds = 2) {
-        std::vector<std::string> paths;
-        for (auto it = names.rbegin(); it != names.rend(); ++it)
-            paths.push_back(MediaFile(*it, seconds));
-        list_->AddFiles(paths);
-        QTRY_VERIFY(!list_->Adding());
-        QCOMPARE(list_->Rows().size(), names.size());
+        QVERIFY(FillTaskList(*list_, names, seconds));
     }
     TVidoeItemFrm* Row(int position) { return list_->Rows()[size_t(position)]; }
     const TProfile* Profile(const std::string& uniqueId) {

@@ -32,6 +32,15 @@ TVideoListFrm* ShowMainWindow(TMainApp& window, const std::string& outputFolder)
     return window.findChild<TVideoListFrm*>();
 }
 
+bool FillTaskList(TVideoListFrm& list, const std::vector<std::string>& names, double seconds) {
+    std::vector<std::string> paths;
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+        paths.push_back(MediaFile(*it, seconds));
+    list.AddFiles(paths);
+    return QTest::qWaitFor([&list] { return !list.Adding(); }) &&
+           list.Rows().size() == names.size();
+}
+
 const TProfile* FindProfile(const TPfDataAdapter& hub, const std::string& uniqueId) {
     for (const auto& [name, category] : hub.Catalog().CategoryIndex())
         for (const auto& profile : category->Profiles)

@@ -37,6 +37,10 @@ class TVideoListFrm;
 // afresh); its task list, or nullptr when the window did not come up.
 TVideoListFrm* ShowMainWindow(TMainApp& window, const std::string& outputFolder);
 
+// Adds generated files of `seconds` each to the list so that they stand in the given order
+// from the top, and waits until they are listed; false when they were not.
+bool FillTaskList(TVideoListFrm& list, const std::vector<std::string>& names, double seconds);
+
 // A profile of the catalog by its id; nullptr when there is none.
 const TProfile* FindProfile(const TPfDataAdapter& hub, const std::string& uniqueId);
 
