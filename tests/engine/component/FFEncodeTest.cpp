@@ -333,15 +333,17 @@ TEST_F(FFEncodeTest, TakingAProbesFileOverIsRefusedWithoutAFileOrWithOptionsForO
 
     const struct {
         const char* Name;
-        TInputOptions Input;
-    } cases[] = {{"format", {.ForceFormat = "matroska"}},
-                 {"decoder", {.ExtOptions = "vcodec=h264"}},
-                 {"demuxer option", {.ExtOptions = "probesize=5000"}}};
+        std::string TInputOptions::*Field;
+        const char* Value;
+    } cases[] = {{"format", &TInputOptions::ForceFormat, "matroska"},
+                 {"decoder", &TInputOptions::ExtOptions, "vcodec=h264"},
+                 {"demuxer option", &TInputOptions::ExtOptions, "probesize=5000"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         TFFDecoder probe;
         ASSERT_TRUE(probe.LoadFile(source)) << probe.LastErrMsg();
-        TInputOptions input = c.Input;
+        TInputOptions input;
+        input.*c.Field = c.Value;
         EXPECT_EQ(encoder_.AddTask(source, &input, &probe), -1);
         EXPECT_NE(encoder_.LastErrMsg().find("come too late"), std::string::npos)
             << encoder_.LastErrMsg();
