@@ -232,7 +232,8 @@ int TCustomFFmpeg::DecodingThreads(const TInputStream& input) const {
     for (const TOutputStream& output : run_->OutputStreams)
         if (output.Source == &input && output.EncodingNeeded &&
             output.Type == AVMEDIA_TYPE_VIDEO)
-            outputPixels = std::max(outputPixels, output.Encoder()->width * output.Encoder()->height);
+            outputPixels =
+                std::max(outputPixels, output.Encoder()->width * output.Encoder()->height);
     const AVCodecParameters* source = input.Stream->codecpar;
     return DecoderThreads(source->width * source->height, outputPixels, threadShare_,
                           int(std::thread::hardware_concurrency()));
