@@ -12,8 +12,8 @@
 // The choices found when a profile was last applied: the default choices, or the last ones
 // walked when a profile names no existing default.
 struct TItemChoices {
-    const TVideoCodc* Video = nullptr;
-    const TAudioCodc* Audio = nullptr;
+    const TVideoCodec* Video = nullptr;
+    const TAudioCodec* Audio = nullptr;
 };
 
 // What the probe of the source tells about it.

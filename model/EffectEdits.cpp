@@ -55,8 +55,8 @@ void ApplyMargins(TMediaInfo& item, double left, double top, double right, doubl
 
 void ApplyWatermark(TMediaInfo& item, const std::string& text, double leftPercent,
                     double topPercent, const std::optional<TWatermarkFont>& chosenFont) {
-    if (!item.Watermark) item.Watermark = std::make_unique<TWarterMarkEft>();
-    TWarterMarkEft& mark = *item.Watermark;
+    if (!item.Watermark) item.Watermark = std::make_unique<TWatermarkEffect>();
+    TWatermarkEffect& mark = *item.Watermark;
     mark.Applied = true;
     mark.Text = text;
     mark.LeftPercent = leftPercent;
@@ -68,7 +68,7 @@ void ApplyWatermark(TMediaInfo& item, const std::string& text, double leftPercen
     mark.FontStyle = chosenFont->Style;
 }
 
-std::optional<TWatermarkFont> WatermarkFont(const TWarterMarkEft& mark) {
+std::optional<TWatermarkFont> WatermarkFont(const TWatermarkEffect& mark) {
     if (mark.FontName.empty() || mark.FontSize == 0) return std::nullopt;
     return TWatermarkFont{mark.FontName, mark.FontSize, mark.FontColor, mark.FontStyle};
 }

@@ -30,14 +30,14 @@ void ApplyMargins(TMediaInfo& item, double left, double top, double right, doubl
 void ApplyWatermark(TMediaInfo& item, const std::string& text, double leftPercent,
                     double topPercent, const std::optional<TWatermarkFont>& chosenFont);
 // The font the watermark was applied with; none while it has no name or size.
-std::optional<TWatermarkFont> WatermarkFont(const TWarterMarkEft& mark);
+std::optional<TWatermarkFont> WatermarkFont(const TWatermarkEffect& mark);
 
 // The effects shown again when the editor opens, in the order trim, crop, watermark. An
 // effect that exists but was never applied stops the walk: nothing after it is shown.
 struct TEffectsToRestore {
     const TDurationEft* Trim = nullptr;
     const TCropEft* Crop = nullptr;
-    const TWarterMarkEft* Watermark = nullptr;
+    const TWatermarkEffect* Watermark = nullptr;
 };
 TEffectsToRestore EffectsToRestore(const TMediaInfo& item);
 

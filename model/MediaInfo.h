@@ -27,7 +27,7 @@ struct TFontStyles {
     bool operator==(const TFontStyles&) const = default;
 };
 
-struct TWarterMarkEft {
+struct TWatermarkEffect {
     bool Applied = false;
     std::string Text;
     double LeftPercent = 0, TopPercent = 0;  // top-left corner as a share of the source size
@@ -63,12 +63,12 @@ struct TMediaInfo {
     std::string OutSampleRate;
     std::string OutChannels;
     int VolumePercent = 0;
-    const TVideoCodc* VideoChoice = nullptr;
-    const TAudioCodc* AudioChoice = nullptr;
+    const TVideoCodec* VideoChoice = nullptr;
+    const TAudioCodec* AudioChoice = nullptr;
     const TMetadata* ProfileMetadata = nullptr;
     bool StopRequested = false;
     bool Converting = false;
     std::unique_ptr<TDurationEft> Duration;
     std::unique_ptr<TCropEft> Crop;
-    std::unique_ptr<TWarterMarkEft> Watermark;
+    std::unique_ptr<TWatermarkEffect> Watermark;
 };

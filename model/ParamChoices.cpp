@@ -80,27 +80,27 @@ std::optional<std::string> QualityBitrate(const TOptionalList& bitrates, int qua
 }
 
 void ChooseFrameSize(TMediaInfo& item, const std::string& text) {
-    if (const TVideoCodc* video = item.VideoChoice)
+    if (const TVideoCodec* video = item.VideoChoice)
         TakeValue(item.OutFrameSize, video->SizeItems, video->SizeValues, text);
 }
 
 void ChooseAspect(TMediaInfo& item, const std::string& text) {
-    if (const TVideoCodc* video = item.VideoChoice)
+    if (const TVideoCodec* video = item.VideoChoice)
         TakeValue(item.OutAspect, video->AspectItems, video->AspectValues, text);
 }
 
 void ChooseFrameRate(TMediaInfo& item, const std::string& text) {
-    if (const TVideoCodc* video = item.VideoChoice)
+    if (const TVideoCodec* video = item.VideoChoice)
         TakeValue(item.OutFrameRate, video->FrameRateItems, video->FrameRateValues, text);
 }
 
 void ChooseZoom(TMediaInfo& item, const std::string& text) {
-    if (const TVideoCodc* video = item.VideoChoice)
+    if (const TVideoCodec* video = item.VideoChoice)
         TakeValue(item.OutZoom, video->ZoomItems, video->ZoomValues, text);
 }
 
 void ChooseChannels(TMediaInfo& item, const std::string& text) {
-    if (const TAudioCodc* audio = item.AudioChoice)
+    if (const TAudioCodec* audio = item.AudioChoice)
         TakeValue(item.OutChannels, audio->ChannelItems, audio->ChannelValues, text);
 }
 
@@ -116,15 +116,15 @@ void ChooseAudioQuality(TMediaInfo& item, int quality) {
         item.OutAudioBitrate = *value;
 }
 
-const TVideoCodc* FindVideoChoice(const TProfile& profile, const std::string& name) {
+const TVideoCodec* FindVideoChoice(const TProfile& profile, const std::string& name) {
     return ChoiceNamed(profile.VideoCodecs, name);
 }
 
-const TAudioCodc* FindAudioChoice(const TProfile& profile, const std::string& name) {
+const TAudioCodec* FindAudioChoice(const TProfile& profile, const std::string& name) {
     return ChoiceNamed(profile.AudioCodecs, name);
 }
 
-void UseVideoChoice(TMediaInfo& item, const TVideoCodc& choice) {
+void UseVideoChoice(TMediaInfo& item, const TVideoCodec& choice) {
     item.VideoChoice = &choice;
     item.VideoEncoder = choice.Codec;
     item.OutFrameSize = choice.Size;
@@ -134,7 +134,7 @@ void UseVideoChoice(TMediaInfo& item, const TVideoCodc& choice) {
     item.OutZoom = choice.Zoom;
 }
 
-void UseAudioChoice(TMediaInfo& item, const TAudioCodc& choice) {
+void UseAudioChoice(TMediaInfo& item, const TAudioCodec& choice) {
     item.AudioChoice = &choice;
     item.AudioEncoder = choice.Codec;
     item.OutAudioBitrate = choice.Bitrate;

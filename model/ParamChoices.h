@@ -35,11 +35,11 @@ void ChooseVideoQuality(TMediaInfo& item, int quality);
 void ChooseAudioQuality(TMediaInfo& item, int quality);
 
 // The choice of the profile named exactly so, or nullptr.
-const TVideoCodc* FindVideoChoice(const TProfile& profile, const std::string& name);
-const TAudioCodc* FindAudioChoice(const TProfile& profile, const std::string& name);
+const TVideoCodec* FindVideoChoice(const TProfile& profile, const std::string& name);
+const TAudioCodec* FindAudioChoice(const TProfile& profile, const std::string& name);
 // Makes the choice the item's own, with the choice's values.
-void UseVideoChoice(TMediaInfo& item, const TVideoCodc& choice);
-void UseAudioChoice(TMediaInfo& item, const TAudioCodc& choice);
+void UseVideoChoice(TMediaInfo& item, const TVideoCodec& choice);
+void UseAudioChoice(TMediaInfo& item, const TAudioCodec& choice);
 
 // "300%" gives 300; a text that is no whole number without its "%" signs gives 100.
 int VolumeFromText(const std::string& text);

@@ -168,12 +168,12 @@ class TCodecFiles {
     std::map<std::string, std::unique_ptr<TCatalogFile>> files_;
 };
 
-std::unique_ptr<TVideoCodc> LoadVideoChoice(TCodecFiles& codecFiles,
+std::unique_ptr<TVideoCodec> LoadVideoChoice(TCodecFiles& codecFiles,
                                             const TCatalogFile& profileFile,
                                             pugi::xml_node choice) {
     const TCatalogFile& codecFile = codecFiles.Of(profileFile.Attribute(choice, "href"));
     const TChoiceSource source{codecFile, codecFile.Child(codecFile.Root(), "vcodec"), choice};
-    auto v = std::make_unique<TVideoCodc>();
+    auto v = std::make_unique<TVideoCodec>();
     v->Name = profileFile.Attribute(choice, "name");
     v->Codec = codecFile.ChildText(source.Codec, "codec");
     if (const auto codec = choice.child("codec")) v->Codec = codec.text().get();
@@ -192,12 +192,12 @@ std::unique_ptr<TVideoCodc> LoadVideoChoice(TCodecFiles& codecFiles,
     return v;
 }
 
-std::unique_ptr<TAudioCodc> LoadAudioChoice(TCodecFiles& codecFiles,
+std::unique_ptr<TAudioCodec> LoadAudioChoice(TCodecFiles& codecFiles,
                                             const TCatalogFile& profileFile,
                                             pugi::xml_node choice) {
     const TCatalogFile& codecFile = codecFiles.Of(profileFile.Attribute(choice, "href"));
     const TChoiceSource source{codecFile, codecFile.Child(codecFile.Root(), "acodec"), choice};
-    auto a = std::make_unique<TAudioCodc>();
+    auto a = std::make_unique<TAudioCodec>();
     a->Name = profileFile.Attribute(choice, "name");
     a->Codec = codecFile.ChildText(source.Codec, "codec");
     source.ReadOverridable("bitrate", kRequired,

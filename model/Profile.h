@@ -10,7 +10,7 @@ using TStringList = std::vector<std::string>;
 // A list whose catalog element is absent has no value; an empty element gives an empty list.
 using TOptionalList = std::optional<TStringList>;
 
-struct TVideoCodc {
+struct TVideoCodec {
     TOptionalList SizeItems, SizeValues;
     TOptionalList BitrateItems;
     TOptionalList FrameRateItems, FrameRateValues;
@@ -30,7 +30,7 @@ struct TVideoCodc {
     bool TwoPass = false;
 };
 
-struct TAudioCodc {
+struct TAudioCodec {
     TOptionalList SampleRateItems;
     TOptionalList BitrateItems;
     TOptionalList ChannelItems, ChannelValues;
@@ -50,8 +50,8 @@ struct TMetadata {};
 
 struct TProfile {
     TStringList ExtNames;
-    std::vector<std::unique_ptr<TVideoCodc>> VideoCodecs;
-    std::vector<std::unique_ptr<TAudioCodc>> AudioCodecs;
+    std::vector<std::unique_ptr<TVideoCodec>> VideoCodecs;
+    std::vector<std::unique_ptr<TAudioCodec>> AudioCodecs;
     std::string UniqueId;
     std::string Name;
     std::string FullName;

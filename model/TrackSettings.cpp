@@ -23,13 +23,13 @@ std::string Line(const std::string& name, const std::string& value) {
 void UseFallbackSettings(const TMediaInfo& item, TOutputOptions& out) {
     if (!item.Profile) return;
     if (item.AudioEncoder == kCopy)
-        if (const TAudioCodc* audio = FallbackOf(item.Profile->AudioCodecs)) {
+        if (const TAudioCodec* audio = FallbackOf(item.Profile->AudioCodecs)) {
             out.AudioChannels = NumberOr(audio->Channels, 2);
             out.AudioSampleRate = NumberOr(audio->SampleRate, 44100);
             out.AudioBitrate = BitrateNumber(audio->Bitrate, 128) * 1000;
         }
     if (item.VideoEncoder == kCopy)
-        if (const TVideoCodc* video = FallbackOf(item.Profile->VideoCodecs))
+        if (const TVideoCodec* video = FallbackOf(item.Profile->VideoCodecs))
             out.VideoBitrate = BitrateNumber(video->Bitrate, 2000) * 1000;
 }
 
@@ -37,9 +37,9 @@ std::string EncoderOf(const TMediaInfo& item, const TPlannedStream& stream,
                       const std::string& chosen) {
     if (!stream.Converted || !item.Profile) return chosen;
     if (stream.Kind == TTrackKind::Video)
-        if (const TVideoCodc* video = FallbackOf(item.Profile->VideoCodecs)) return video->Codec;
+        if (const TVideoCodec* video = FallbackOf(item.Profile->VideoCodecs)) return video->Codec;
     if (stream.Kind == TTrackKind::Audio)
-        if (const TAudioCodc* audio = FallbackOf(item.Profile->AudioCodecs)) return audio->Codec;
+        if (const TAudioCodec* audio = FallbackOf(item.Profile->AudioCodecs)) return audio->Codec;
     return {};  // the container's default encoder
 }
 

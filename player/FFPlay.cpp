@@ -30,20 +30,20 @@ const char* AudioDriverName(TAudioDriver driver) {
 
 }  // namespace
 
-TZIDudedu::TZIDudedu() : TFFBaseComponent("2.5"), decoder_(std::make_unique<TFFDecoder>()) {}
+TPreviewPlayer::TPreviewPlayer() : TFFBaseComponent("2.5"), decoder_(std::make_unique<TFFDecoder>()) {}
 
-TZIDudedu::~TZIDudedu() {
+TPreviewPlayer::~TPreviewPlayer() {
     onPosition_ = nullptr;
     onState_ = nullptr;
     onAudioHook_ = nullptr;
     onVideoHook_ = nullptr;
     Stop(true);
     eventThreadTerminated_ = true;
-    eventThreadDone_.WaitServingMainThread();
+    WaitServingMainThread(eventThreadDone_);
     eventThread_.Join();
 }
 
-bool TZIDudedu::LoadAVLib(const std::string& libraryFolder, std::string& error) {
+bool TPreviewPlayer::LoadAVLib(const std::string& libraryFolder, std::string& error) {
     TFFLoader& loader = FFLoader();
     if (loader.AreLibrariesLoaded(PlayerLibraries)) return true;
     loader.SetLibraryPath(libraryFolder);
@@ -52,30 +52,30 @@ bool TZIDudedu::LoadAVLib(const std::string& libraryFolder, std::string& error) 
     return false;
 }
 
-bool TZIDudedu::AVLibLoaded() {
+bool TPreviewPlayer::AVLibLoaded() {
     return FFLoader().AreLibrariesLoaded(PlayerLibraries);
 }
 
-bool TZIDudedu::Playing() const {
+bool TPreviewPlayer::Playing() const {
     return current_ != nullptr;
 }
 
-void TZIDudedu::ReportError(const std::string& text, bool keep) {
+void TPreviewPlayer::ReportError(const std::string& text, bool keep) {
     GetLogger().Log(this, llError, text);
     if (keep) lastErrMsg_ = text;
 }
 
-void TZIDudedu::SetAspectRatio(float value) {
+void TPreviewPlayer::SetAspectRatio(float value) {
     if (value == aspectRatio_) return;
     aspectRatio_ = value;
     if (current_) loopEvents_.Push(lcRelayout);
 }
 
-void TZIDudedu::SetAudioVolume(int value) {
+void TPreviewPlayer::SetAudioVolume(int value) {
     audioVolume_ = std::clamp(value, 0, SDL_MIX_MAXVOLUME);
 }
 
-bool TZIDudedu::StartSDL() {
+bool TPreviewPlayer::StartSDL() {
     if (sdlStarted_) return true;
     // The host owns the process's signals.
     SDLApi.SDL_setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
@@ -95,14 +95,14 @@ bool TZIDudedu::StartSDL() {
     return true;
 }
 
-void TZIDudedu::StopSDL() {
+void TPreviewPlayer::StopSDL() {
     if (!sdlStarted_) return;
     loopEvents_.Discard();
     SDLApi.SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS);
     sdlStarted_ = false;
 }
 
-bool TZIDudedu::Open(const std::string& fileName, TPlayerDisplay* display, bool openPaused) {
+bool TPreviewPlayer::Open(const std::string& fileName, TPlayerDisplay* display, bool openPaused) {
     if (!AVLibLoaded()) {
         ReportError("libav or libsdl not loaded.", true);
         return false;
@@ -135,7 +135,7 @@ bool TZIDudedu::Open(const std::string& fileName, TPlayerDisplay* display, bool 
         DoFileOpen();
 
     eventThreadTerminated_ = true;
-    eventThreadDone_.WaitServingMainThread();
+    WaitServingMainThread(eventThreadDone_);
     eventThread_.Join();
     eventThreadTerminated_ = false;
     eventThreadDone_.Reset();
@@ -145,7 +145,7 @@ bool TZIDudedu::Open(const std::string& fileName, TPlayerDisplay* display, bool 
     return true;
 }
 
-void TZIDudedu::DoFileOpen() {
+void TPreviewPlayer::DoFileOpen() {
     snapshotConverter_.InitFrameBitmap(24);
     hookConverter_.InitFrameBitmap(24);
     TPlayback* playback = current_;
@@ -166,14 +166,14 @@ void TZIDudedu::DoFileOpen() {
     }
 }
 
-void TZIDudedu::TogglePause() {
+void TPreviewPlayer::TogglePause() {
     TPlayback* playback = current_;
     if (!playback) return;
     playback->PauseToggle();
     SetState(playback->Paused() ? psPause : psResume);
 }
 
-void TZIDudedu::Seek(int flags, bool wait, int64_t position) {
+void TPreviewPlayer::Seek(int flags, bool wait, int64_t position) {
     TPlayback* playback = current_;
     if (!playback) return;
     if (flags & AVSEEK_FLAG_BYTE) {
@@ -185,16 +185,16 @@ void TZIDudedu::Seek(int flags, bool wait, int64_t position) {
         playback->RequestSeek(position + playback->StartTime(), relative, flags);
     }
     if (!wait) return;
-    seekDone_.WaitServingMainThread();
-    if (playback->HasVideo()) frameShown_.WaitServingMainThread();
+    WaitServingMainThread(seekDone_);
+    if (playback->HasVideo()) WaitServingMainThread(frameShown_);
 }
 
-const TBitmap& TZIDudedu::CurrentFrame() {
+const TBitmap& TPreviewPlayer::CurrentFrame() {
     int64_t ignored;
     return CurrentFrame(ignored);
 }
 
-const TBitmap& TZIDudedu::CurrentFrame(int64_t& pts) {
+const TBitmap& TPreviewPlayer::CurrentFrame(int64_t& pts) {
     TBitmap& bitmap = snapshotConverter_.Bitmap();
     TPlayback* playback = current_;
     pts = -1;
@@ -207,12 +207,12 @@ const TBitmap& TZIDudedu::CurrentFrame(int64_t& pts) {
     return snapshotConverter_.Bitmap();
 }
 
-TPlaybackFigures TZIDudedu::PlaybackFigures() const {
+TPlaybackFigures TPreviewPlayer::PlaybackFigures() const {
     TPlayback* playback = current_;
     return playback ? playback->Figures() : TPlaybackFigures{};
 }
 
-void TZIDudedu::SetState(TPlayState state) {
+void TPreviewPlayer::SetState(TPlayState state) {
     playState_ = state;
     if (onState_)
         events_.Push({ekState, state, 0});
@@ -220,11 +220,11 @@ void TZIDudedu::SetState(TPlayState state) {
         events_.Push({ekQuit, state, 0});
 }
 
-void TZIDudedu::PushPosition(int64_t pts) {
+void TPreviewPlayer::PushPosition(int64_t pts) {
     if (onPosition_) events_.Push({ekPosition, psPlay, pts});
 }
 
-void TZIDudedu::EventThread() {
+void TPreviewPlayer::EventThread() {
     auto deliver = [this](const std::function<void()>& call) {
         if (triggerEventInMainThread_)
             RunInMainThread(call);

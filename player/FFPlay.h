@@ -17,7 +17,7 @@
 #include "PlayerDisplay.h"
 #include "PlayerEvents.h"
 #include "SDLThread.h"
-#include "SyncEvent.h"
+#include "ManualResetEvent.h"
 
 class TPlayback;
 
@@ -37,17 +37,17 @@ using TFileOpenEvent = std::function<void(void* sender, int64_t duration, int fr
 using TPositionEvent = std::function<void(void* sender, int64_t pts)>;
 using TPlayStateEvent = std::function<void(void* sender, TPlayState state)>;
 // The picture as a 24-bit bitmap; keep `update` true to show what the handler drew.
-using TVideoHookEvent =
+using TPlayerVideoHookEvent =
     std::function<void(void* sender, TBitmap& bitmap, int64_t pts, bool& update)>;
-using TAudioHookEvent = std::function<void(void* sender, int64_t pts, uint8_t* samples, int size,
+using TPlayerAudioHookEvent = std::function<void(void* sender, int64_t pts, uint8_t* samples, int size,
                                            int sampleRate, int channels)>;
 
-class TZIDudedu : public TFFBaseComponent, private TDisplayListener {
+class TPreviewPlayer : public TFFBaseComponent, private TDisplayListener {
   public:
-    TZIDudedu();
-    TZIDudedu(const TZIDudedu&) = delete;
-    TZIDudedu& operator=(const TZIDudedu&) = delete;
-    ~TZIDudedu() override;
+    TPreviewPlayer();
+    TPreviewPlayer(const TPreviewPlayer&) = delete;
+    TPreviewPlayer& operator=(const TPreviewPlayer&) = delete;
+    ~TPreviewPlayer() override;
 
     static bool LoadAVLib(const std::string& libraryFolder, std::string& error);
     static bool AVLibLoaded();
@@ -97,8 +97,8 @@ class TZIDudedu : public TFFBaseComponent, private TDisplayListener {
     void SetOnFileOpen(TFileOpenEvent handler) { onFileOpen_ = std::move(handler); }
     void SetOnPosition(TPositionEvent handler) { onPosition_ = std::move(handler); }
     void SetOnState(TPlayStateEvent handler) { onState_ = std::move(handler); }
-    void SetOnVideoHook(TVideoHookEvent handler) { onVideoHook_ = std::move(handler); }
-    void SetOnAudioHook(TAudioHookEvent handler) { onAudioHook_ = std::move(handler); }
+    void SetOnVideoHook(TPlayerVideoHookEvent handler) { onVideoHook_ = std::move(handler); }
+    void SetOnAudioHook(TPlayerAudioHookEvent handler) { onAudioHook_ = std::move(handler); }
 
     // State.
     const std::string& LastErrMsg() const { return lastErrMsg_; }
@@ -151,8 +151,8 @@ class TZIDudedu : public TFFBaseComponent, private TDisplayListener {
     TFileOpenEvent onFileOpen_;
     TPositionEvent onPosition_;
     TPlayStateEvent onState_;
-    TVideoHookEvent onVideoHook_;
-    TAudioHookEvent onAudioHook_;
+    TPlayerVideoHookEvent onVideoHook_;
+    TPlayerAudioHookEvent onAudioHook_;
 
     std::string lastErrMsg_;
     std::atomic<TPlayState> playState_{psStop};
@@ -169,14 +169,14 @@ class TZIDudedu : public TFFBaseComponent, private TDisplayListener {
     std::timed_mutex playerLock_;  // held while the play thread handles one event
     std::unique_ptr<TPlayback> playback_;
     std::atomic<TPlayback*> current_{nullptr};  // playback_, for other threads' questions
-    TSyncEvent seekDone_{true};
-    TSyncEvent frameShown_{true};
-    TSyncEvent playThreadDone_{true};
+    TManualResetEvent seekDone_{true};
+    TManualResetEvent frameShown_{true};
+    TManualResetEvent playThreadDone_{true};
     TPlayerEventRing events_;
     TPlayLoopEvents loopEvents_;
     TSDLThread playThread_;
     TSDLThread eventThread_;
     std::atomic<bool> eventThreadTerminated_{false};
-    TSyncEvent eventThreadDone_{true};
+    TManualResetEvent eventThreadDone_{true};
     bool sdlStarted_ = false;
 };

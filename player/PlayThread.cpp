@@ -10,7 +10,7 @@
 #include "MainThread.h"
 #include "Playback.h"
 
-void TZIDudedu::PlayThread() {
+void TPreviewPlayer::PlayThread() {
     SetState(psPlay);
     try {
         for (;;) {
@@ -34,7 +34,7 @@ void TZIDudedu::PlayThread() {
     playThreadDone_.Set();
 }
 
-void TZIDudedu::HandleLoopEvent(const TPlayLoopEvent& event) {
+void TPreviewPlayer::HandleLoopEvent(const TPlayLoopEvent& event) {
     TPlayback& playback = *playback_;
     switch (event.Code) {
         case lcResize:
@@ -60,7 +60,7 @@ void TZIDudedu::HandleLoopEvent(const TPlayLoopEvent& event) {
 }
 
 // The player lock is held.
-void TZIDudedu::TearDown() {
+void TPreviewPlayer::TearDown() {
     if (!playback_) return;
     if (display_) display_->SetListener(nullptr);
     decoder_->AttachFormatContext(nullptr);
@@ -70,18 +70,18 @@ void TZIDudedu::TearDown() {
     ResetFileState();
 }
 
-void TZIDudedu::ResetFileState() {
+void TPreviewPlayer::ResetFileState() {
     position_ = -1;
     seekDone_.Set();
     frameShown_.Set();
     seeking_ = false;
 }
 
-void TZIDudedu::DisplayResized(int width, int height) {
+void TPreviewPlayer::DisplayResized(int width, int height) {
     if (current_) loopEvents_.Push(lcResize, width, height);
 }
 
-void TZIDudedu::Stop(bool wait) {
+void TPreviewPlayer::Stop(bool wait) {
     if (TPlayback* playback = current_) {
         if (playback->Paused()) playback->PauseToggle();
         loopEvents_.Push(lcQuit);
@@ -89,16 +89,16 @@ void TZIDudedu::Stop(bool wait) {
     }
     if (!wait) return;
     // The play thread ends soon after its playback is gone; it never waits for this thread.
-    playThreadDone_.WaitServingMainThread();
+    WaitServingMainThread(playThreadDone_);
     playThread_.Join();
     StopSDL();
     display_ = nullptr;
 }
 
-void TZIDudedu::WaitForPlayThread() {
+void TPreviewPlayer::WaitForPlayThread() {
     using namespace std::chrono_literals;
     for (int retries = 1;;) {
-        if (playThreadDone_.WaitFor(100)) return;
+        if (playThreadDone_.WaitFor(std::chrono::milliseconds(100))) return;
         ProcessPendingMessages();
         if (!current_) return;
         std::unique_lock lock(playerLock_, std::defer_lock);

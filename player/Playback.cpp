@@ -2,9 +2,9 @@
 
 #include "FFLog.h"
 #include "FFPlay.h"
-#include "SyncEvent.h"
+#include "ManualResetEvent.h"
 
-TPlayback::TPlayback(TZIDudedu& player, std::string fileName, bool openPaused)
+TPlayback::TPlayback(TPreviewPlayer& player, std::string fileName, bool openPaused)
     : player_(player), fileName_(std::move(fileName)) {
     if (openPaused) {
         paused_ = true;

@@ -19,11 +19,11 @@
 
 struct TPlaybackFigures;
 
-class TZIDudedu;
+class TPreviewPlayer;
 
 class TPlayback {
   public:
-    TPlayback(TZIDudedu& player, std::string fileName, bool openPaused);
+    TPlayback(TPreviewPlayer& player, std::string fileName, bool openPaused);
     TPlayback(const TPlayback&) = delete;
     TPlayback& operator=(const TPlayback&) = delete;
     ~TPlayback();
@@ -121,7 +121,7 @@ class TPlayback {
     void RunVideoHook(TOverlay& overlay, AVFrame* picture, double pts);
     void RunAudioHook(double pts, uint8_t* samples, int size);
 
-    TZIDudedu& player_;
+    TPreviewPlayer& player_;
     const std::string fileName_;
     AVFormatContext* format_ = nullptr;
 

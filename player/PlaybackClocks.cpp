@@ -64,14 +64,14 @@ double TPlayback::ComputeTargetTime(double pts) {
 }
 
 void TPlayback::PauseToggle() {
-    if (!player_.seekDone_.WaitFor(250)) player_.seekDone_.Set();
+    if (!player_.seekDone_.WaitFor(std::chrono::milliseconds(250))) player_.seekDone_.Set();
     if (paused_) {
         frameTimer_ = frameTimer_ + Now() + videoDrift_ - videoCurrentPTS_;
         if (readPauseResult_ != AVERROR(ENOSYS)) videoCurrentPTS_ = videoDrift_ + Now();
         videoDrift_ = videoCurrentPTS_ - Now();
         paused_ = false;
     } else {
-        if (HasVideo() && !player_.frameShown_.WaitFor(250)) player_.frameShown_.Set();
+        if (HasVideo() && !player_.frameShown_.WaitFor(std::chrono::milliseconds(250))) player_.frameShown_.Set();
         paused_ = true;
     }
 }

@@ -46,7 +46,7 @@ QToolButton* MakeButton(QWidget* parent, const char* name, const QString& hint, 
 
 }  // namespace
 
-TVidoeItemFrm::TVidoeItemFrm(const std::string& itemKey, const TRowArtwork& artwork,
+TVideoItemFrm::TVideoItemFrm(const std::string& itemKey, const TRowArtwork& artwork,
                              QWidget* parent)
     : QFrame(parent), effectView_(artwork.EffectView), effectEdit_(artwork.EffectEdit) {
     info_.ItemKey = itemKey;
@@ -58,7 +58,7 @@ TVidoeItemFrm::TVidoeItemFrm(const std::string& itemKey, const TRowArtwork& artw
     LayOut();
 }
 
-void TVidoeItemFrm::CreateControls(const TRowArtwork& artwork) {
+void TVideoItemFrm::CreateControls(const TRowArtwork& artwork) {
     spnlVideoItem_ = new QFrame(this);
     spnlVideoItem_->setObjectName("spnlVideoItem");
     QWidget* panel = spnlVideoItem_;
@@ -118,12 +118,12 @@ void TVidoeItemFrm::CreateControls(const TRowArtwork& artwork) {
         watched->installEventFilter(this);
 }
 
-void TVidoeItemFrm::SetColumnWidths(const TColumnWidths& widths) {
+void TVideoItemFrm::SetColumnWidths(const TColumnWidths& widths) {
     columns_ = widths;
     LayOut();
 }
 
-void TVidoeItemFrm::LayOut() {
+void TVideoItemFrm::LayOut() {
     spnlVideoItem_->setGeometry(rect());
     btnPopupEffect_->move(2, 16);
     spnlImgBorder_->move(28, 5);
@@ -147,12 +147,12 @@ void TVidoeItemFrm::LayOut() {
     btnUp_->move(right - 3 * kButtonSize - 2, 2);
 }
 
-void TVidoeItemFrm::resizeEvent(QResizeEvent* event) {
+void TVideoItemFrm::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
     LayOut();
 }
 
-void TVidoeItemFrm::AttachProbe(const TProbedFile& probe) {
+void TVideoItemFrm::AttachProbe(const TProbedFile& probe) {
     sourceDuration_ = probe.Facts.Duration;
     AttachSource(info_, probe.Facts);
     lblSourceName_->setText(Text(info_.SourceName));
@@ -166,18 +166,18 @@ void TVidoeItemFrm::AttachProbe(const TProbedFile& probe) {
     if (!probe.Thumbnail.isNull()) imgSlit_->setPixmap(QPixmap::fromImage(probe.Thumbnail));
 }
 
-void TVidoeItemFrm::ApplyProfile(const TProfile& profile) {
+void TVideoItemFrm::ApplyProfile(const TProfile& profile) {
     const std::string size = ::ApplyProfile(info_, choices_, profile, sourceDuration_);
     imgProfile_->setToolTip(Text(ShownName(profile) + "\r\n" + ShownDescription(profile)));
     lblProfileName_->setText(Text(ShownName(profile)));
     lblSize_C_->setText(Text(size));
 }
 
-void TVidoeItemFrm::UpdateSizeEstimate() {
+void TVideoItemFrm::UpdateSizeEstimate() {
     lblSize_C_->setText(Text(::UpdateSizeEstimate(info_, choices_, sourceDuration_)));
 }
 
-void TVidoeItemFrm::ShowStatus(int code, int percent) {
+void TVideoItemFrm::ShowStatus(int code, int percent) {
     switch (code) {
         case 0:
             lblStatu_->setText(QCoreApplication::translate("Window", "转换完成"));
@@ -219,7 +219,7 @@ void TVidoeItemFrm::ShowStatus(int code, int percent) {
     if (sprgrsbrCvt_->isVisible() || code == 1) btnDel_->hide();
 }
 
-void TVidoeItemFrm::ShowRemainingTime(int64_t microseconds) {
+void TVideoItemFrm::ShowRemainingTime(int64_t microseconds) {
     if (microseconds < 0) {
         sprgrsbrCvt_->setFormat("%p%");
         return;
@@ -228,44 +228,44 @@ void TVidoeItemFrm::ShowRemainingTime(int64_t microseconds) {
     sprgrsbrCvt_->setFormat(QCoreApplication::translate("Window", "%p%  剩余 ") + left);
 }
 
-void TVidoeItemFrm::SetHighlight(bool selected) {
+void TVideoItemFrm::SetHighlight(bool selected) {
     highlighted_ = selected;
     spnlVideoItem_->setProperty("skinSection", selected ? "DRAGBAR" : "COLHEADER");
     spnlVideoItem_->style()->unpolish(spnlVideoItem_);
     spnlVideoItem_->style()->polish(spnlVideoItem_);
 }
 
-void TVidoeItemFrm::ShowEffectButton(bool hasEffects) {
+void TVideoItemFrm::ShowEffectButton(bool hasEffects) {
     btnPopupEffect_->setIcon(hasEffects ? effectView_ : effectEdit_);
     btnPopupEffect_->setToolTip(hasEffects ? QCoreApplication::translate("Window", "查看特效")
                                            : QCoreApplication::translate("Window", "编辑特效"));
 }
 
-TInputOptions TVidoeItemFrm::BuildInputOptions() const {
+TInputOptions TVideoItemFrm::BuildInputOptions() const {
     return ::BuildInputOptions(info_);
 }
 
-TOutputOptions TVidoeItemFrm::BuildOutputOptions(const std::string& outputFolder) const {
+TOutputOptions TVideoItemFrm::BuildOutputOptions(const std::string& outputFolder) const {
     return ::BuildOutputOptions(info_, outputFolder);
 }
 
-void TVidoeItemFrm::ShowHoverButtons(bool shown) {
+void TVideoItemFrm::ShowHoverButtons(bool shown) {
     btnUp_->setVisible(shown);
     btnDown_->setVisible(shown);
     btnDel_->setVisible(shown && !sprgrsbrCvt_->isVisible());
 }
 
-void TVidoeItemFrm::enterEvent(QEnterEvent* event) {
+void TVideoItemFrm::enterEvent(QEnterEvent* event) {
     QFrame::enterEvent(event);
     ShowHoverButtons(true);
 }
 
-void TVidoeItemFrm::leaveEvent(QEvent* event) {
+void TVideoItemFrm::leaveEvent(QEvent* event) {
     QFrame::leaveEvent(event);
     ShowHoverButtons(false);
 }
 
-bool TVidoeItemFrm::eventFilter(QObject* watched, QEvent* event) {
+bool TVideoItemFrm::eventFilter(QObject* watched, QEvent* event) {
     const bool selects = watched == spnlVideoItem_ || watched == btnPopupEffect_;
     if (event->type() == QEvent::MouseButtonPress && selects) {
         emit SelectPressed(this, static_cast<QMouseEvent*>(event)->modifiers());

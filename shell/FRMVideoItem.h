@@ -29,13 +29,13 @@ struct TColumnWidths {
     int Preview = 108, Name = 160, Format = 60, Length = 80, Profile = 166, Size = 68, Status = 100;
 };
 
-class TVidoeItemFrm : public QFrame {
+class TVideoItemFrm : public QFrame {
     Q_OBJECT
   public:
     static constexpr int kRowWidth = 730, kRowHeight = 52;
     static constexpr QSize kThumbnailSize{60, 39};
 
-    TVidoeItemFrm(const std::string& itemKey, const TRowArtwork& artwork, QWidget* parent);
+    TVideoItemFrm(const std::string& itemKey, const TRowArtwork& artwork, QWidget* parent);
 
     const std::string& ItemKey() const { return info_.ItemKey; }
     TMediaInfo& MediaInfo() { return info_; }
@@ -62,14 +62,14 @@ class TVidoeItemFrm : public QFrame {
 
   signals:
     // A mouse button went down on the row; the list answers with SetHighlight.
-    void SelectPressed(TVidoeItemFrm* row, Qt::KeyboardModifiers modifiers);
-    void RemoveClicked(TVidoeItemFrm* row);
-    void MoveUpClicked(TVidoeItemFrm* row);
-    void MoveDownClicked(TVidoeItemFrm* row);
+    void SelectPressed(TVideoItemFrm* row, Qt::KeyboardModifiers modifiers);
+    void RemoveClicked(TVideoItemFrm* row);
+    void MoveUpClicked(TVideoItemFrm* row);
+    void MoveDownClicked(TVideoItemFrm* row);
     // The profile icon was clicked; `chooserPos` is where the chooser opens, on screen.
-    void ProfileClicked(TVidoeItemFrm* row, QPoint chooserPos);
-    void ThumbnailClicked(TVidoeItemFrm* row);
-    void EffectClicked(TVidoeItemFrm* row);
+    void ProfileClicked(TVideoItemFrm* row, QPoint chooserPos);
+    void ThumbnailClicked(TVideoItemFrm* row);
+    void EffectClicked(TVideoItemFrm* row);
     void LogLine(const QString& line);
 
   protected:

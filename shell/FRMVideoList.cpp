@@ -37,7 +37,7 @@ TVideoListFrm::TVideoListFrm(QWidget* parent, TShellContext& context)
     LoadArtwork();
     CreateControls();
     prober_ = std::make_unique<TFileProber>(
-        TVidoeItemFrm::kThumbnailSize, [this](TProbedFile& file) { AddProbed(file); }, nullptr);
+        TVideoItemFrm::kThumbnailSize, [this](TProbedFile& file) { AddProbed(file); }, nullptr);
     ConnectEncoder();
     context_.Ports.TaskList = this;
     context_.Hub.RegisterProfileSlot(kProfileSlot,
@@ -98,7 +98,7 @@ void TVideoListFrm::CreateControls() {
     content_ = new QWidget;
     content_->setObjectName("VLContent");
     scrlbxVLContent_->setWidget(content_);
-    scrlbxVLContent_->verticalScrollBar()->setSingleStep(TVidoeItemFrm::kRowHeight);
+    scrlbxVLContent_->verticalScrollBar()->setSingleStep(TVideoItemFrm::kRowHeight);
     scrlbxVLContent_->installEventFilter(this);
     layout->addWidget(scrlbxVLContent_, 1);
 
@@ -138,39 +138,39 @@ void TVideoListFrm::ApplyColumnRule() {
     if (name == columns_.Name) return;
     columns_.Name = name;
     shdrcntrlHeader_->resizeSection(1, name);
-    for (TVidoeItemFrm* row : rows_) row->SetColumnWidths(columns_);
+    for (TVideoItemFrm* row : rows_) row->SetColumnWidths(columns_);
 }
 
 void TVideoListFrm::LayOutFrom(int position) {
-    const int width = std::max(scrlbxVLContent_->viewport()->width(), TVidoeItemFrm::kRowWidth);
-    content_->resize(width, int(rows_.size()) * TVidoeItemFrm::kRowHeight);
+    const int width = std::max(scrlbxVLContent_->viewport()->width(), TVideoItemFrm::kRowWidth);
+    content_->resize(width, int(rows_.size()) * TVideoItemFrm::kRowHeight);
     for (size_t i = size_t(std::max(position, 0)); i < rows_.size(); ++i)
-        rows_[i]->setGeometry(0, int(i) * TVidoeItemFrm::kRowHeight, width,
-                              TVidoeItemFrm::kRowHeight);
+        rows_[i]->setGeometry(0, int(i) * TVideoItemFrm::kRowHeight, width,
+                              TVideoItemFrm::kRowHeight);
     for (size_t i = 0; i < size_t(std::max(position, 0)) && i < rows_.size(); ++i)
-        rows_[i]->resize(width, TVidoeItemFrm::kRowHeight);
+        rows_[i]->resize(width, TVideoItemFrm::kRowHeight);
     imgGuideInfo_->move(0, 0);
     imgIdxpic_->move(0, scrlbxVLContent_->viewport()->height() - imgIdxpic_->height());
 }
 
-void TVideoListFrm::ConnectRow(TVidoeItemFrm* row) {
-    connect(row, &TVidoeItemFrm::SelectPressed, this,
-            [this](TVidoeItemFrm* r, Qt::KeyboardModifiers m) { r->SetHighlight(Select(r, m)); });
-    connect(row, &TVidoeItemFrm::RemoveClicked, this, &TVideoListFrm::RemoveRow);
-    connect(row, &TVidoeItemFrm::MoveUpClicked, this, &TVideoListFrm::MoveUp);
-    connect(row, &TVidoeItemFrm::MoveDownClicked, this, &TVideoListFrm::MoveDown);
-    connect(row, &TVidoeItemFrm::ProfileClicked, this, [this](TVidoeItemFrm*, QPoint pos) {
+void TVideoListFrm::ConnectRow(TVideoItemFrm* row) {
+    connect(row, &TVideoItemFrm::SelectPressed, this,
+            [this](TVideoItemFrm* r, Qt::KeyboardModifiers m) { r->SetHighlight(Select(r, m)); });
+    connect(row, &TVideoItemFrm::RemoveClicked, this, &TVideoListFrm::RemoveRow);
+    connect(row, &TVideoItemFrm::MoveUpClicked, this, &TVideoListFrm::MoveUp);
+    connect(row, &TVideoItemFrm::MoveDownClicked, this, &TVideoListFrm::MoveDown);
+    connect(row, &TVideoItemFrm::ProfileClicked, this, [this](TVideoItemFrm*, QPoint pos) {
         context_.State.OpenedFromRow = true;
         context_.State.ChooserPos = pos;
         context_.Actions.actPopupCvtWnd->trigger();
     });
-    connect(row, &TVidoeItemFrm::ThumbnailClicked, this, [this](TVidoeItemFrm* r) {
+    connect(row, &TVideoItemFrm::ThumbnailClicked, this, [this](TVideoItemFrm* r) {
         context_.State.DetailText = r->MediaInfo().InfoText;
         context_.Actions.actItemProperty->trigger();
     });
-    connect(row, &TVidoeItemFrm::EffectClicked, this,
+    connect(row, &TVideoItemFrm::EffectClicked, this,
             [this] { context_.Actions.actClip->trigger(); });
-    connect(row, &TVidoeItemFrm::LogLine, this,
+    connect(row, &TVideoItemFrm::LogLine, this,
             [this](const QString& line) { context_.Hub.LogLine(line.toStdString()); });
 }
 
@@ -179,34 +179,34 @@ void TVideoListFrm::ConnectRow(TVidoeItemFrm* row) {
 std::vector<std::string> TVideoListFrm::Keys() const {
     std::vector<std::string> keys;
     keys.reserve(rows_.size());
-    for (const TVidoeItemFrm* row : rows_) keys.push_back(row->ItemKey());
+    for (const TVideoItemFrm* row : rows_) keys.push_back(row->ItemKey());
     return keys;
 }
 
-TVidoeItemFrm* TVideoListFrm::RowOf(const std::string& key) const {
-    for (TVidoeItemFrm* row : rows_)
+TVideoItemFrm* TVideoListFrm::RowOf(const std::string& key) const {
+    for (TVideoItemFrm* row : rows_)
         if (row->ItemKey() == key) return row;
     return nullptr;
 }
 
-TVidoeItemFrm* TVideoListFrm::RowOf(const TMediaInfo* item) const {
+TVideoItemFrm* TVideoListFrm::RowOf(const TMediaInfo* item) const {
     if (!item) return nullptr;
-    for (TVidoeItemFrm* row : rows_)
+    for (TVideoItemFrm* row : rows_)
         if (&row->MediaInfo() == item) return row;
     return nullptr;
 }
 
-int TVideoListFrm::PositionOf(const TVidoeItemFrm* row) const {
+int TVideoListFrm::PositionOf(const TVideoItemFrm* row) const {
     const auto it = std::find(rows_.begin(), rows_.end(), row);
     return it == rows_.end() ? -1 : int(it - rows_.begin());
 }
 
-void TVideoListFrm::SetCurrentRow(TVidoeItemFrm* row) {
+void TVideoListFrm::SetCurrentRow(TVideoItemFrm* row) {
     context_.Hub.SetCurrentItem(row ? &row->MediaInfo() : nullptr);
 }
 
 void TVideoListFrm::RefreshHighlights() {
-    for (TVidoeItemFrm* row : rows_) {
+    for (TVideoItemFrm* row : rows_) {
         const bool selected = selection_.Contains(row->ItemKey());
         if (row->Highlighted() != selected) row->SetHighlight(selected);
     }
@@ -219,11 +219,11 @@ void TVideoListFrm::ClearSelection() {
 }
 
 void TVideoListFrm::FollowSelection() {
-    const TVidoeItemFrm* current = RowOf(context_.Hub.CurrentItem());
+    const TVideoItemFrm* current = RowOf(context_.Hub.CurrentItem());
     if (current && !selection_.Contains(current->ItemKey())) SetCurrentRow(nullptr);
 }
 
-bool TVideoListFrm::Select(TVidoeItemFrm* row, Qt::KeyboardModifiers modifiers) {
+bool TVideoListFrm::Select(TVideoItemFrm* row, Qt::KeyboardModifiers modifiers) {
     if (PositionOf(row) < 0) return false;
     const TClickResult result = selection_.Click(Keys(), row->ItemKey(), ClickKind(modifiers));
     if (result.Cleared) {
@@ -251,14 +251,14 @@ void TVideoListFrm::UnselectAll() {
 
 // ---- Removing and moving
 
-bool TVideoListFrm::Removable(const TVidoeItemFrm* row) const {
+bool TVideoListFrm::Removable(const TVideoItemFrm* row) const {
     if (row->MediaInfo().Converting) return false;
     for (const auto& [task, taskRow] : taskMap_)
         if (taskRow == row) return false;  // queued, its conversion not yet reported
     return true;
 }
 
-void TVideoListFrm::FreeRow(TVidoeItemFrm* row) {
+void TVideoListFrm::FreeRow(TVideoItemFrm* row) {
     selection_.Remove(row->ItemKey());
     // The hub must not keep an item that is gone.
     if (context_.Hub.CurrentItem() == &row->MediaInfo()) SetCurrentRow(nullptr);
@@ -267,7 +267,7 @@ void TVideoListFrm::FreeRow(TVidoeItemFrm* row) {
     row->deleteLater();  // it may be the sender of the click that removes it
 }
 
-void TVideoListFrm::RemoveRow(TVidoeItemFrm* row) {
+void TVideoListFrm::RemoveRow(TVideoItemFrm* row) {
     const int position = PositionOf(row);
     if (position < 0 || !Removable(row)) return;
     FreeRow(row);
@@ -278,7 +278,7 @@ void TVideoListFrm::RemoveRow(TVidoeItemFrm* row) {
 void TVideoListFrm::RemoveSelected() {
     int first = -1;
     for (const std::string& key : std::vector<std::string>(selection_.Keys())) {
-        TVidoeItemFrm* row = RowOf(key);
+        TVideoItemFrm* row = RowOf(key);
         if (!row || !Removable(row)) continue;
         const int position = PositionOf(row);
         first = first < 0 ? position : std::min(first, position);
@@ -294,7 +294,7 @@ void TVideoListFrm::ClearList() {
     addTotal_ = addDone_ = addAccepted_ = 0;
     refused_.clear();
     ShowAddProgress();
-    for (TVidoeItemFrm* row : std::vector<TVidoeItemFrm*>(rows_))
+    for (TVideoItemFrm* row : std::vector<TVideoItemFrm*>(rows_))
         if (Removable(row)) FreeRow(row);
     selection_.Clear();
     RefreshHighlights();
@@ -307,12 +307,12 @@ void TVideoListFrm::Swap(int upper) {
     LayOutFrom(upper);
 }
 
-void TVideoListFrm::MoveUp(TVidoeItemFrm* row) {
+void TVideoListFrm::MoveUp(TVideoItemFrm* row) {
     const int position = PositionOf(row);
     if (position > 0) Swap(position - 1);
 }
 
-void TVideoListFrm::MoveDown(TVidoeItemFrm* row) {
+void TVideoListFrm::MoveDown(TVideoItemFrm* row) {
     const int position = PositionOf(row);
     if (position >= 0 && position + 1 < int(rows_.size())) Swap(position);
 }
@@ -322,12 +322,12 @@ void TVideoListFrm::MoveDown(TVidoeItemFrm* row) {
 void TVideoListFrm::ApplyProfileToSelection(const TProfile* profile) {
     if (!profile) return;
     if (context_.State.OpenedFromRow) {
-        TVidoeItemFrm* row = RowOf(context_.Hub.CurrentItem());
+        TVideoItemFrm* row = RowOf(context_.Hub.CurrentItem());
         if (row && !row->MediaInfo().Converting) row->ApplyProfile(*profile);
         return;
     }
     for (const std::string& key : selection_.Keys()) {
-        TVidoeItemFrm* row = RowOf(key);
+        TVideoItemFrm* row = RowOf(key);
         if (!row) continue;
         if (row->MediaInfo().Converting) break;
         row->ApplyProfile(*profile);
@@ -336,15 +336,15 @@ void TVideoListFrm::ApplyProfileToSelection(const TProfile* profile) {
 
 void TVideoListFrm::RefreshSizes() {
     if (context_.State.OpenedFromRow) {
-        if (TVidoeItemFrm* row = RowOf(context_.Hub.CurrentItem())) row->UpdateSizeEstimate();
+        if (TVideoItemFrm* row = RowOf(context_.Hub.CurrentItem())) row->UpdateSizeEstimate();
         return;
     }
     for (const std::string& key : selection_.Keys())
-        if (TVidoeItemFrm* row = RowOf(key)) row->UpdateSizeEstimate();
+        if (TVideoItemFrm* row = RowOf(key)) row->UpdateSizeEstimate();
 }
 
 void TVideoListFrm::UpdateEffectButton(bool hasEffects) {
-    TVidoeItemFrm* row = RowOf(context_.Hub.CurrentItem());
+    TVideoItemFrm* row = RowOf(context_.Hub.CurrentItem());
     if (!row || row->MediaInfo().Converting) return;
     row->ShowEffectButton(hasEffects);
     row->UpdateSizeEstimate();

@@ -48,17 +48,17 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     bool Converting() const override { return converting_; }
 
     // What the rows ask for.
-    void RemoveRow(TVidoeItemFrm* row);
-    void MoveUp(TVidoeItemFrm* row);
-    void MoveDown(TVidoeItemFrm* row);
+    void RemoveRow(TVideoItemFrm* row);
+    void MoveUp(TVideoItemFrm* row);
+    void MoveDown(TVideoItemFrm* row);
     // A mouse button went down on a row; true when the row is selected afterwards.
-    bool Select(TVidoeItemFrm* row, Qt::KeyboardModifiers modifiers);
+    bool Select(TVideoItemFrm* row, Qt::KeyboardModifiers modifiers);
     // Profile slot 1: the profile goes to the row that opened the chooser, else to every
     // selected row up to the first one converting.
     void ApplyProfileToSelection(const TProfile* profile);
 
     // The rows in list order.
-    const std::vector<TVidoeItemFrm*>& Rows() const { return rows_; }
+    const std::vector<TVideoItemFrm*>& Rows() const { return rows_; }
     const TTaskSelection& Selection() const { return selection_; }
     TFFEncoder& Encoder() { return encoder_; }
 
@@ -72,7 +72,7 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     // Creation and layout
     void CreateControls();
     void LoadArtwork();
-    void ConnectRow(TVidoeItemFrm* row);
+    void ConnectRow(TVideoItemFrm* row);
     void LayOutFrom(int position);
     void ApplyColumnRule();
     void ShowAddProgress();
@@ -84,23 +84,23 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
 
     // Selection and rows
     std::vector<std::string> Keys() const;
-    TVidoeItemFrm* RowOf(const std::string& key) const;
-    TVidoeItemFrm* RowOf(const TMediaInfo* item) const;
-    int PositionOf(const TVidoeItemFrm* row) const;
+    TVideoItemFrm* RowOf(const std::string& key) const;
+    TVideoItemFrm* RowOf(const TMediaInfo* item) const;
+    int PositionOf(const TVideoItemFrm* row) const;
     void ClearSelection();
     // The current item stays a selected row or becomes none, so that the panels and the
     // profile box never show a row that left the selection.
     void FollowSelection();
     void RefreshHighlights();
-    void SetCurrentRow(TVidoeItemFrm* row);
-    bool Removable(const TVidoeItemFrm* row) const;
-    void FreeRow(TVidoeItemFrm* row);
+    void SetCurrentRow(TVideoItemFrm* row);
+    bool Removable(const TVideoItemFrm* row) const;
+    void FreeRow(TVideoItemFrm* row);
     void Swap(int upper);
 
     // Conversion (FRMVideoListConvert.cpp)
     void ConnectEncoder();
     // Queues the row's conversion; the reason when it cannot be, else empty.
-    std::string QueueTask(TVidoeItemFrm* row);
+    std::string QueueTask(TVideoItemFrm* row);
     void OnProgress(const TProgressInfo& info);
     void OnTerminate(const TTerminateInfo& info);
     void OnAllTasksEnded();
@@ -117,7 +117,7 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     QLabel* imgIdxpic_ = nullptr;
     QLabel* lblAddProgress_ = nullptr;
 
-    std::vector<TVidoeItemFrm*> rows_;
+    std::vector<TVideoItemFrm*> rows_;
     TTaskSelection selection_;
     std::unique_ptr<TFileProber> prober_;
     int addTotal_ = 0, addDone_ = 0, addAccepted_ = 0;
@@ -127,7 +127,7 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     // The conversion. The watermarks are made before the start and read by the workers
     // until every task has ended; nothing else of the list is touched off the main thread.
     std::vector<std::unique_ptr<TWatermarkPainter>> watermarks_;
-    std::map<int, QPointer<TVidoeItemFrm>> taskMap_;
+    std::map<int, QPointer<TVideoItemFrm>> taskMap_;
     bool converting_ = false;
     bool stopping_ = false;
     bool allEndedWhileStopping_ = false;

@@ -54,7 +54,7 @@ void TVideoListFrm::AddProbed(TProbedFile& file) {
     } else if (file.Opened) {
         ++addAccepted_;
         const std::string key = TPFTools::RandomLetters16() + std::to_string(file.Position);
-        auto* row = new TVidoeItemFrm(key, artwork_, content_);
+        auto* row = new TVideoItemFrm(key, artwork_, content_);
         row->SetColumnWidths(columns_);
         ConnectRow(row);
         rows_.push_back(row);

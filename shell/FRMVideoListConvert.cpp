@@ -40,7 +40,7 @@ void TVideoListFrm::ConnectEncoder() {
     };
 }
 
-std::string TVideoListFrm::QueueTask(TVidoeItemFrm* row) {
+std::string TVideoListFrm::QueueTask(TVideoItemFrm* row) {
     const TMediaInfo& info = row->MediaInfo();
     std::string error;
     const TTrackPlan plan = PlanItemTracks(info, error);
@@ -72,7 +72,7 @@ std::string TVideoListFrm::QueueTask(TVidoeItemFrm* row) {
     taskMap_[task] = row;
     // Converting from here on, though its first progress report is still to come.
     row->MediaInfo().Converting = true;
-    const TWarterMarkEft* mark = info.Watermark.get();
+    const TWatermarkEffect* mark = info.Watermark.get();
     watermarks_.resize(size_t(task) + 1);
     if (mark && mark->Applied)
         watermarks_[size_t(task)] = std::make_unique<TWatermarkPainter>(*mark);
@@ -89,7 +89,7 @@ void TVideoListFrm::StartConversion() {
     lastReports_.clear();
     QStringList refused;
     for (const std::string& key : selection_.Keys()) {
-        TVidoeItemFrm* row = RowOf(key);
+        TVideoItemFrm* row = RowOf(key);
         if (!row || !row->MediaInfo().Profile) continue;
         if (const std::string error = QueueTask(row); !error.empty()) {
             ++failedCount_;
@@ -130,7 +130,7 @@ int64_t TVideoListFrm::ConvertingTime() const {
 void TVideoListFrm::OnProgress(const TProgressInfo& info) {
     const auto entry = taskMap_.find(info.TaskIndex);
     if (entry == taskMap_.end() || !entry->second || info.TotalTime <= 0) return;
-    TVidoeItemFrm* row = entry->second;
+    TVideoItemFrm* row = entry->second;
     lastReports_[info.TaskIndex] = {info.OutputTime, info.TotalTime};
     if (row->MediaInfo().StopRequested) {
         row->ShowStatus(kStopping);
@@ -148,7 +148,7 @@ void TVideoListFrm::OnTerminate(const TTerminateInfo& info) {
     std::string source;
     const auto entry = taskMap_.find(info.TaskIndex);
     if (entry != taskMap_.end() && entry->second) {
-        TVidoeItemFrm* row = entry->second;
+        TVideoItemFrm* row = entry->second;
         source = row->MediaInfo().SourceName;
         if (info.Completed) {
             row->ShowStatus(kDone, 100);

@@ -52,7 +52,7 @@ class TPreviewPort {
     virtual void SetPreviewActive(bool active) = 0;
 };
 
-// The media information window (TItmDetailFM).
+// The media information window (TItemDetailFM).
 class TMediaInfoPort {
   public:
     virtual ~TMediaInfoPort() = default;

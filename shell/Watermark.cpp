@@ -32,7 +32,7 @@ QImage::Format ImageFormat(int pixelDepth) {
 
 }  // namespace
 
-TWatermarkPainter::TWatermarkPainter(const TWarterMarkEft& mark)
+TWatermarkPainter::TWatermarkPainter(const TWatermarkEffect& mark)
     : text_(QString::fromStdString(mark.Text)),
       leftPercent_(mark.LeftPercent),
       topPercent_(mark.TopPercent) {

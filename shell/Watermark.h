@@ -11,7 +11,7 @@ class TWatermarkPainter {
   public:
     // Takes the watermark's text and font; without a font of its own the text is white bold
     // 18 points in the stand-in for "Tahoma".
-    explicit TWatermarkPainter(const TWarterMarkEft& mark);
+    explicit TWatermarkPainter(const TWatermarkEffect& mark);
 
     // Draws the text on the picture without a background, its top left corner at the
     // watermark's share of the picture's own width and height. Safe on any thread; the

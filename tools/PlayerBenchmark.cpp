@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     if (!LoadBenchmarkLibraries()) return 1;
     std::string error;
-    if (!TZIDudedu::LoadAVLib("", error)) {
+    if (!TPreviewPlayer::LoadAVLib("", error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     TTimedWidget widget;
     widget.resize(220, 157);
     widget.show();
-    TZIDudedu player;
+    TPreviewPlayer player;
 
     std::vector<double> firstPicture, firstPaint;
     for (int round = 0; round < kOpenRounds; ++round) {

@@ -118,7 +118,7 @@ int Measure(int argc, char** argv, const fs::path& folder) {
     ticker.stop();
 
     int thumbnails = 0;
-    for (const TVidoeItemFrm* row : list->Rows())
+    for (const TVideoItemFrm* row : list->Rows())
         thumbnails += !row->findChild<QLabel*>("imgSlit")->pixmap().isNull();
     std::printf(
         "task list: %zu files of 1920x1080 H.264 + AAC: all rows with thumbnails shown "

@@ -26,7 +26,7 @@ QWidget* TWindowViews::CreateAllParams(QWidget* panelParams, TShellContext& cont
 }
 
 QWidget* TWindowViews::CreateMediaInfo(QWidget* owner, TShellContext& context) {
-    auto* window = new TItmDetailFM(owner);
+    auto* window = new TItemDetailFM(owner);
     context.Ports.MediaInfo = window;
     return window;
 }

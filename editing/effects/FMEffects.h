@@ -83,7 +83,7 @@ class TEffectForm : public QDialog {
     void FontClick();
     void ApplyWatermark();
     void ResetWatermark();
-    void RestoreWatermark(const TWarterMarkEft& mark);
+    void RestoreWatermark(const TWatermarkEffect& mark);
     void ShowSampleFont(const TWatermarkFont& font);
     // The sample's font at first and after a reset.
     static TWatermarkFont SampleResetFont();

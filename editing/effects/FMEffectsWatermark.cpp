@@ -103,7 +103,7 @@ void TEffectForm::ResetWatermark() {
     sbtbtnWMOK_->setEnabled(false);
 }
 
-void TEffectForm::RestoreWatermark(const TWarterMarkEft& mark) {
+void TEffectForm::RestoreWatermark(const TWatermarkEffect& mark) {
     chkAlowWM_->setChecked(true);
     AllowWatermarkClick();
     editWMContent_->setText(QString::fromStdString(mark.Text));

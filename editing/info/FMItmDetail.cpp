@@ -10,7 +10,7 @@ constexpr int kWidth = 464, kHeight = 262;
 
 }  // namespace
 
-TItmDetailFM::TItmDetailFM(QWidget* owner) : QWidget(owner, Qt::Tool) {
+TItemDetailFM::TItemDetailFM(QWidget* owner) : QWidget(owner, Qt::Tool) {
     setObjectName("ItmDetailFM");
     setWindowTitle(QCoreApplication::translate("Window", "媒体文件信息"));
     setFixedSize(kWidth, kHeight);
@@ -26,14 +26,14 @@ TItmDetailFM::TItmDetailFM(QWidget* owner) : QWidget(owner, Qt::Tool) {
     layout->addWidget(mmoMdInfo);
 }
 
-void TItmDetailFM::ShowInfo(const std::string& text) {
+void TItemDetailFM::ShowInfo(const std::string& text) {
     // The probe ends its lines with CR LF; the memo keeps one line break for each.
     QString shown = QString::fromStdString(text);
     shown.replace("\r\n", "\n");
     mmoMdInfo->setPlainText(text.empty() ? QString("No Datas") : shown);
 }
 
-void TItmDetailFM::showEvent(QShowEvent* event) {
+void TItemDetailFM::showEvent(QShowEvent* event) {
     if (const QWidget* owner = parentWidget())
         move(owner->frameGeometry().center() - rect().center());
     QWidget::showEvent(event);

@@ -7,10 +7,10 @@
 
 class QPlainTextEdit;
 
-class TItmDetailFM : public QWidget, public TMediaInfoPort {
+class TItemDetailFM : public QWidget, public TMediaInfoPort {
     Q_OBJECT
   public:
-    explicit TItmDetailFM(QWidget* owner);
+    explicit TItemDetailFM(QWidget* owner);
 
     // An empty text shows "No Datas".
     void ShowInfo(const std::string& text) override;

@@ -60,7 +60,7 @@ TAllParamsFrm::~TAllParamsFrm() {
 }
 
 void TAllParamsFrm::BuildSections() {
-    commonFrame_ = new TParamCommenFrm(sfrmbrParams, context_);
+    commonFrame_ = new TParamCommonFrm(sfrmbrParams, context_);
     videoFrame_ = new TParamVideoFrm(sfrmbrParams, context_);
     audioFrame_ = new TParamAudioFrm(sfrmbrParams, context_);
     metadataFrame_ = new TParamMetadataFrm(sfrmbrParams);

@@ -7,7 +7,7 @@
 #include "ViewPorts.h"
 
 class TSectionBar;
-class TParamCommenFrm;
+class TParamCommonFrm;
 class TParamVideoFrm;
 class TParamAudioFrm;
 class TParamMetadataFrm;
@@ -36,7 +36,7 @@ class TAllParamsFrm : public QFrame, public TAllParamsPort {
 
     TShellContext& context_;
     TSectionBar* sfrmbrParams;
-    TParamCommenFrm* commonFrame_;
+    TParamCommonFrm* commonFrame_;
     TParamVideoFrm* videoFrame_;
     TParamAudioFrm* audioFrame_;
     TParamMetadataFrm* metadataFrame_;

@@ -53,7 +53,7 @@ void TParamAudioFrm::FillAudioSection() {
 
 void TParamAudioFrm::FillAudioSubItemData() {
     const TMediaInfo* item = context_.Hub.CurrentItem();
-    const TAudioCodc* audio = item ? item->AudioChoice : nullptr;
+    const TAudioCodec* audio = item ? item->AudioChoice : nullptr;
     if (!audio) {
         for (QComboBox* list : {cbbSRate, cbbABitrate, cbbAChanel}) list->clear();
         return;
@@ -77,7 +77,7 @@ void TParamAudioFrm::ResetAudioSection(bool clear, bool enabled) {
 
 void TParamAudioFrm::cbbACdcChange(const std::string& text) {
     TMediaInfo* item = context_.Hub.CurrentItem();
-    const TAudioCodc* choice =
+    const TAudioCodec* choice =
         item && item->Profile ? FindAudioChoice(*item->Profile, text) : nullptr;
     if (!choice) return;
     UseAudioChoice(*item, *choice);

@@ -23,7 +23,7 @@ QLineEdit* TimeField(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TParamCommenFrm::TParamCommenFrm(QWidget* parent, TShellContext& context)
+TParamCommonFrm::TParamCommonFrm(QWidget* parent, TShellContext& context)
     : QFrame(parent), context_(context) {
     setObjectName("ParamCommenFrm");
     setFixedSize(200, 90);
@@ -46,7 +46,7 @@ TParamCommenFrm::TParamCommenFrm(QWidget* parent, TShellContext& context)
     OnChosen(cbbExtName, this, [this](const std::string& text) { cbbExtNameChange(text); });
 }
 
-void TParamCommenFrm::FillCommonSection() {
+void TParamCommonFrm::FillCommonSection() {
     const TMediaInfo* item = context_.Hub.CurrentItem();
     if (!item || !item->Profile) return;
     const TProfile& profile = *item->Profile;
@@ -57,7 +57,7 @@ void TParamCommenFrm::FillCommonSection() {
     sTimePickerEnd->setText(QString::fromStdString(item->DurationText));
 }
 
-void TParamCommenFrm::ResetCommonSection(bool clear, bool enabled) {
+void TParamCommonFrm::ResetCommonSection(bool clear, bool enabled) {
     if (clear) {
         cbbExtName->clear();
         sTimePickerStart->setText(kZeroTime);
@@ -66,7 +66,7 @@ void TParamCommenFrm::ResetCommonSection(bool clear, bool enabled) {
     cbbExtName->setEnabled(enabled);
 }
 
-void TParamCommenFrm::cbbExtNameChange(const std::string& text) {
+void TParamCommonFrm::cbbExtNameChange(const std::string& text) {
     if (TMediaInfo* item = context_.Hub.CurrentItem()) item->OutputExt = text;
     RefreshTaskSizes(context_);
 }

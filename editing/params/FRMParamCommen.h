@@ -7,10 +7,10 @@ class QComboBox;
 class QLineEdit;
 struct TShellContext;
 
-class TParamCommenFrm : public QFrame {
+class TParamCommonFrm : public QFrame {
     Q_OBJECT
   public:
-    TParamCommenFrm(QWidget* parent, TShellContext& context);
+    TParamCommonFrm(QWidget* parent, TShellContext& context);
 
     void FillCommonSection();
     void ResetCommonSection(bool clear, bool enabled);

@@ -50,7 +50,7 @@ void TParamVideoFrm::FillVideoSection() {
 
 void TParamVideoFrm::FillVideoSubItems() {
     const TMediaInfo* item = context_.Hub.CurrentItem();
-    const TVideoCodc* video = item ? item->VideoChoice : nullptr;
+    const TVideoCodec* video = item ? item->VideoChoice : nullptr;
     if (!video) {
         for (QComboBox* list : {cbbFrmSize, cbbScreen, cbbBitrate, cbbFRate, cbbZoom})
             list->clear();
@@ -75,7 +75,7 @@ void TParamVideoFrm::ResetVideoSection(bool clear, bool enabled) {
 
 void TParamVideoFrm::cbbVCdecChange(const std::string& text) {
     TMediaInfo* item = context_.Hub.CurrentItem();
-    const TVideoCodc* choice =
+    const TVideoCodec* choice =
         item && item->Profile ? FindVideoChoice(*item->Profile, text) : nullptr;
     if (!choice) return;
     UseVideoChoice(*item, *choice);

@@ -151,7 +151,7 @@ void TQuickParamsFrm::FillControlData() {
         QString summary = QString::fromStdString(ProfileSummary(*item->Profile));
         mmoProDescrip->setPlainText(summary.replace("\r\n", "\n"));
     }
-    if (const TVideoCodc* video = item->VideoChoice) {
+    if (const TVideoCodec* video = item->VideoChoice) {
         ShowEntries(cbbFrmSize, video->SizeItems,
                     IndexOfText(video->SizeValues, item->OutFrameSize));
         ShowEntries(
@@ -159,7 +159,7 @@ void TQuickParamsFrm::FillControlData() {
             item->OutAspect.empty() ? 0 : IndexOfText(video->AspectValues, item->OutAspect));
         ShowQuality(cbbVQuality, video->BitrateItems, item->OutVideoBitrate, video->Bitrate);
     }
-    if (const TAudioCodc* audio = item->AudioChoice)
+    if (const TAudioCodec* audio = item->AudioChoice)
         ShowQuality(cbbAQuality, audio->BitrateItems, item->OutAudioBitrate, audio->Bitrate);
 }
 

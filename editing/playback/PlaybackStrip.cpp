@@ -62,10 +62,10 @@ void TPlaybackStrip::SetFile(const std::string& path) {
 
 void TPlaybackStrip::CreatePlayer() {
     std::string error;
-    if (!TZIDudedu::AVLibLoaded() &&
-        !TZIDudedu::LoadAVLib(hub_.StartFolder() + hub_.LibraryFolderName(), error))
+    if (!TPreviewPlayer::AVLibLoaded() &&
+        !TPreviewPlayer::LoadAVLib(hub_.StartFolder() + hub_.LibraryFolderName(), error))
         hub_.LogLine(error);
-    player_ = std::make_unique<TZIDudedu>();
+    player_ = std::make_unique<TPreviewPlayer>();
     player_->SetOnFileOpen([this](void*, int64_t duration, int width, int height, int& screenWidth,
                                   int& screenHeight) {
         FileOpened(duration, width, height, screenWidth, screenHeight);

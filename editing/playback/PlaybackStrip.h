@@ -42,7 +42,7 @@ class TPlaybackStrip : public QObject {
     void CreatePlayer();
     // Stops and frees the player; the strip then does nothing until the next one.
     void ReleasePlayer();
-    TZIDudedu* Player() const { return player_.get(); }
+    TPreviewPlayer* Player() const { return player_.get(); }
 
     // The file that play opens.
     // The file played from now on; until it opens, the times read zero and play/pause shows
@@ -76,7 +76,7 @@ class TPlaybackStrip : public QObject {
     TStripRules rules_;
     TPfDataAdapter& hub_;
     TImageList images_;
-    std::unique_ptr<TZIDudedu> player_;
+    std::unique_ptr<TPreviewPlayer> player_;
     std::string file_;
     int playPicture_ = kPlayImage;
     int64_t durationUs_ = 0;

@@ -104,7 +104,7 @@ void TPlayControlFrm::SetPreviewActive(bool active) {
 }
 
 void TPlayControlFrm::OnItemChanged(TMediaInfo* item) {
-    TZIDudedu* player = playback_->Player();
+    TPreviewPlayer* player = playback_->Player();
     if (!item) {
         if (player) player->Stop(true);
         playback_->ClearVideo();
@@ -131,7 +131,7 @@ void TPlayControlFrm::ScreenChange(int index) {
 }
 
 void TPlayControlFrm::SnapClick() {
-    TZIDudedu* player = playback_->Player();
+    TPreviewPlayer* player = playback_->Player();
     if (!player) return;
     const TBitmap& picture = player->CurrentFrame();
     if (picture.Width <= 0) return;

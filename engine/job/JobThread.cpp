@@ -7,32 +7,6 @@
 #include "MainThread.h"
 #include "TextFormat.h"
 
-void TManualResetEvent::Set() {
-    std::lock_guard<std::mutex> guard(lock_);
-    signalled_ = true;
-    changed_.notify_all();
-}
-
-void TManualResetEvent::Reset() {
-    std::lock_guard<std::mutex> guard(lock_);
-    signalled_ = false;
-}
-
-bool TManualResetEvent::WaitFor(std::chrono::milliseconds timeout) {
-    std::unique_lock<std::mutex> guard(lock_);
-    return changed_.wait_for(guard, timeout, [this] { return signalled_; });
-}
-
-void TManualResetEvent::Wait() {
-    std::unique_lock<std::mutex> guard(lock_);
-    changed_.wait(guard, [this] { return signalled_; });
-}
-
-void WaitServingMainThread(TManualResetEvent& event) {
-    while (!event.WaitFor(std::chrono::milliseconds(20))) ProcessPendingMessages();
-    ProcessPendingMessages();
-}
-
 namespace {
 
 // Priorities become nice levels of the thread; raising one needs privileges the program

@@ -9,25 +9,7 @@
 #include <mutex>
 #include <thread>
 
-// Signalled until Reset, as many waiters as there are. Thread-safe.
-class TManualResetEvent {
-  public:
-    explicit TManualResetEvent(bool signalled) : signalled_(signalled) {}
-    void Set();
-    void Reset();
-    // True when signalled within the timeout.
-    bool WaitFor(std::chrono::milliseconds timeout);
-    void Wait();
-
-  private:
-    std::mutex lock_;
-    std::condition_variable changed_;
-    bool signalled_;
-};
-
-// Waits for the event; on the main thread the hand-offs of workers are served meanwhile, so
-// that a worker blocked in one can reach its end.
-void WaitServingMainThread(TManualResetEvent& event);
+#include "ManualResetEvent.h"
 
 enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
 

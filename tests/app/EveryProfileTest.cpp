@@ -64,7 +64,7 @@ int64_t DurationOf(const std::string& path) {
     return end;
 }
 
-const TVideoCodc* DefaultVideo(const TProfile& profile) {
+const TVideoCodec* DefaultVideo(const TProfile& profile) {
     for (const auto& choice : profile.VideoCodecs)
         if (choice->Name == profile.DefaultVideoCodec) return choice.get();
     return nullptr;
@@ -136,7 +136,7 @@ void EveryProfile::ConvertsAsPromised(const TSource& source) {
     const int audio = FF.av_find_best_stream(const_cast<AVFormatContext*>(context),
                                              AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     EXPECT_EQ(audio >= 0, !profile.AudioCodecs.empty());
-    const TVideoCodc* choice = DefaultVideo(profile);
+    const TVideoCodec* choice = DefaultVideo(profile);
     ASSERT_EQ(video >= 0, choice != nullptr);
     if (!choice) return;
     const AVCodecParameters* stream = context->streams[video]->codecpar;

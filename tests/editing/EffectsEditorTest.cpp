@@ -128,7 +128,7 @@ class EffectsEditorTest : public QObject {
     }
 
     void closingAppliesNothingAndAnUnappliedTrimStopsTheRestore() {
-        item_.Watermark = std::make_unique<TWarterMarkEft>();
+        item_.Watermark = std::make_unique<TWatermarkEffect>();
         item_.Watermark->Applied = true;
         item_.Watermark->Text = "KEPT";
         {
@@ -251,7 +251,7 @@ class EffectsEditorTest : public QObject {
         item_.Duration =
             std::make_unique<TDurationEft>(TDurationEft{true, 1'000'000, 100, 2'000'000, 300});
         item_.Crop = std::make_unique<TCropEft>(TCropEft{true, 10, 20, 10, 20});
-        item_.Watermark = std::make_unique<TWarterMarkEft>();
+        item_.Watermark = std::make_unique<TWatermarkEffect>();
         *item_.Watermark = {true, "MARK", 40, 30, "DejaVu Sans", 14, 0xFF, {false, true}};
         auto editor = OpenEditor(1);
         QCOMPARE(Find<QTabWidget>(editor.get(), "lTSPageEffect")->currentIndex(), 1);

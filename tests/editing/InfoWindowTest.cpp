@@ -12,7 +12,7 @@ class InfoWindowTest : public QObject {
     void ShowsTheProbeTextLineByLineOrNoDatas() {
         QWidget owner;
         owner.setGeometry(100, 100, 980, 690);
-        TItmDetailFM window(&owner);
+        TItemDetailFM window(&owner);
         auto* memo = window.findChild<QPlainTextEdit*>("mmoMdInfo");
         QCOMPARE(window.windowTitle(), "媒体文件信息");
         QCOMPARE(window.size(), QSize(464, 262));

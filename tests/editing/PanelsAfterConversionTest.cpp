@@ -21,7 +21,7 @@ class PanelsAfterConversionTest : public QObject {
     std::unique_ptr<QWidget> window_;
     TVideoListFrm* list_ = nullptr;
 
-    TVidoeItemFrm* Row(int position) { return list_->Rows()[size_t(position)]; }
+    TVideoItemFrm* Row(int position) { return list_->Rows()[size_t(position)]; }
     QComboBox* Detailed(const char* name) {
         return window_->findChild<TAllParamsFrm*>()->findChild<QComboBox*>(name);
     }
@@ -32,10 +32,10 @@ class PanelsAfterConversionTest : public QObject {
     void Fill(const std::vector<std::string>& names, double seconds) {
         QVERIFY(FillTaskList(*list_, names, seconds));
     }
-    void Click(TVidoeItemFrm* row) {
+    void Click(TVideoItemFrm* row) {
         QTest::mouseClick(row->findChild<QLabel*>("lblSourceName"), Qt::LeftButton);
     }
-    void ExpectShown(const TVidoeItemFrm* row, bool editable) {
+    void ExpectShown(const TVideoItemFrm* row, bool editable) {
         QCOMPARE(shell_->Hub.CurrentItem(), &row->MediaInfo());
         QCOMPARE(ProfileBox(), QString::fromStdString(row->MediaInfo().Profile->FullName));
         QVERIFY(QuickMemo().startsWith(ProfileBox()));

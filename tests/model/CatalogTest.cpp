@@ -166,7 +166,7 @@ TEST(Catalog, VideoChoiceOverrideRules) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.choice);
-        const TVideoCodc& v = ChoiceNamed(FullProfile().VideoCodecs, c.choice);
+        const TVideoCodec& v = ChoiceNamed(FullProfile().VideoCodecs, c.choice);
         EXPECT_EQ(v.Codec, c.codec);
         EXPECT_EQ(v.SizeItems, c.sizeItems);
         EXPECT_EQ(v.SizeValues, c.sizeValues);
@@ -184,7 +184,7 @@ TEST(Catalog, VideoChoiceOverrideRules) {
 }
 
 TEST(Catalog, ZoomAspectLevelAndFlagsComeFromTheCodecFile) {
-    const TVideoCodc& v = ChoiceNamed(FullProfile().VideoCodecs, "Overrides");
+    const TVideoCodec& v = ChoiceNamed(FullProfile().VideoCodecs, "Overrides");
     EXPECT_EQ(v.ZoomItems, List({"Letterbox", "Crop"}));
     EXPECT_EQ(v.ZoomValues, List({"1", "2"}));
     EXPECT_EQ(v.Zoom, "1");
@@ -197,7 +197,7 @@ TEST(Catalog, ZoomAspectLevelAndFlagsComeFromTheCodecFile) {
     EXPECT_TRUE(v.SameQuality);
     EXPECT_TRUE(v.TwoPass);
 
-    const TVideoCodc& bare = ChoiceNamed(FullProfile().VideoCodecs, "Bare");
+    const TVideoCodec& bare = ChoiceNamed(FullProfile().VideoCodecs, "Bare");
     EXPECT_EQ(bare.ZoomItems, kAbsent);
     EXPECT_EQ(bare.ZoomValues, kAbsent);
     EXPECT_EQ(bare.AspectItems, kAbsent);
@@ -206,7 +206,7 @@ TEST(Catalog, ZoomAspectLevelAndFlagsComeFromTheCodecFile) {
     EXPECT_FALSE(bare.TwoPass);
 
     // same_quality "0" is non-empty text; an empty pass element leaves the flag clear.
-    const TVideoCodc& empty = ChoiceNamed(FullProfile().VideoCodecs, "EmptyLists");
+    const TVideoCodec& empty = ChoiceNamed(FullProfile().VideoCodecs, "EmptyLists");
     EXPECT_TRUE(empty.SameQuality);
     EXPECT_FALSE(empty.TwoPass);
 }
@@ -236,7 +236,7 @@ TEST(Catalog, AudioChoiceRules) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.choice);
-        const TAudioCodc& a = ChoiceNamed(c.profile.AudioCodecs, c.choice);
+        const TAudioCodec& a = ChoiceNamed(c.profile.AudioCodecs, c.choice);
         EXPECT_EQ(a.Codec, c.codec);
         EXPECT_EQ(a.BitrateItems, c.bitrateItems);
         EXPECT_EQ(a.Bitrate, c.bitrate);
@@ -258,12 +258,12 @@ TEST(Catalog, AudioChoiceRules) {
 TEST(Catalog, EachReferenceGivesIndependentObjects) {
     const TProfile& p = FullProfile();
     // Both read video_full.xml; the override of one leaves the other as the file has it.
-    const TVideoCodc &plain = *p.VideoCodecs[0], &emptyCodec = *p.VideoCodecs[1];
+    const TVideoCodec &plain = *p.VideoCodecs[0], &emptyCodec = *p.VideoCodecs[1];
     EXPECT_EQ(plain.Codec, "libx264");
     EXPECT_EQ(emptyCodec.Codec, "");
     EXPECT_EQ(plain.Size, "640x480");
     EXPECT_EQ(emptyCodec.Size, "640x480");
-    const TAudioCodc &aac = *p.AudioCodecs[0], &aacOverrides = *p.AudioCodecs[1];
+    const TAudioCodec &aac = *p.AudioCodecs[0], &aacOverrides = *p.AudioCodecs[1];
     EXPECT_EQ(aac.Bitrate, "128K");
     EXPECT_EQ(aac.SampleRate, "44100");
     EXPECT_EQ(aacOverrides.Bitrate, "96K");

@@ -10,9 +10,9 @@
 
 namespace {
 
-std::unique_ptr<TVideoCodc> Video(const std::string& name, const std::string& codec,
+std::unique_ptr<TVideoCodec> Video(const std::string& name, const std::string& codec,
                                   const std::string& size, const std::string& bitrate) {
-    auto video = std::make_unique<TVideoCodc>();
+    auto video = std::make_unique<TVideoCodec>();
     video->Name = name;
     video->Codec = codec;
     video->Size = size;
@@ -21,9 +21,9 @@ std::unique_ptr<TVideoCodc> Video(const std::string& name, const std::string& co
     return video;
 }
 
-std::unique_ptr<TAudioCodc> Audio(const std::string& name, const std::string& codec,
+std::unique_ptr<TAudioCodec> Audio(const std::string& name, const std::string& codec,
                                   const std::string& bitrate) {
-    auto audio = std::make_unique<TAudioCodc>();
+    auto audio = std::make_unique<TAudioCodec>();
     audio->Name = name;
     audio->Codec = codec;
     audio->Bitrate = bitrate;
@@ -248,7 +248,7 @@ TEST(BuildOutputOptions, EffectsBecomeTrimCropAndHooks) {
     EXPECT_EQ(BuildInputOptions(item).StartTime, 5'000'000);
     EXPECT_EQ(BuildInputOptions(item).FileName, "/v/a.mkv");
 
-    item.Watermark = std::make_unique<TWarterMarkEft>();
+    item.Watermark = std::make_unique<TWatermarkEffect>();
     item.Watermark->Applied = true;
     EXPECT_TRUE(BuildOutputOptions(item, "/o").VideoOutputHook);
 }

@@ -49,7 +49,7 @@ TEST(ValueOfItem, TakesTheValueAtThePositionOfTheTextIgnoringCase) {
 }
 
 TEST(UseVideoChoice, ReplacesTheItemsVideoValuesAndEmptiesTheAspect) {
-    TVideoCodc choice;
+    TVideoCodec choice;
     choice.Codec = "libx264";
     choice.Size = "1280x720";
     choice.Bitrate = "2000K";

@@ -95,7 +95,7 @@ bool IsNumber(const std::string& text) {
 }
 
 // A copy choice writes the source's own packets: it offers nothing but the source's values.
-void ExpectCopyChoice(const TVideoCodc& choice) {
+void ExpectCopyChoice(const TVideoCodec& choice) {
     const TStringList keep{kIgnoreValue};
     EXPECT_EQ(choice.SizeValues, keep);
     EXPECT_EQ(choice.FrameRateValues, keep);
@@ -103,7 +103,7 @@ void ExpectCopyChoice(const TVideoCodc& choice) {
     EXPECT_FALSE(choice.BitrateItems);
 }
 
-void ExpectVideoChoice(const TVideoCodc& choice) {
+void ExpectVideoChoice(const TVideoCodec& choice) {
     SCOPED_TRACE("video choice " + choice.Name);
     EXPECT_NE(choice.Codec, "");
     if (choice.Codec == "copy") return ExpectCopyChoice(choice);
@@ -129,7 +129,7 @@ void ExpectVideoChoice(const TVideoCodc& choice) {
 
 // Sample rate and channels must be numbers: the build replaces anything else by 22050 Hz
 // and stereo without telling anyone.
-void ExpectAudioChoice(const TAudioCodc& choice) {
+void ExpectAudioChoice(const TAudioCodec& choice) {
     SCOPED_TRACE("audio choice " + choice.Name);
     EXPECT_NE(choice.Codec, "");
     if (choice.Codec == "copy") {

@@ -106,7 +106,7 @@ void AddChoice(std::vector<std::unique_ptr<Choice>>& choices, const std::string&
     choice->Name = name;
     choice->Codec = codec;
     choice->Bitrate = bitrate;
-    if constexpr (std::is_same_v<Choice, TAudioCodc>) {
+    if constexpr (std::is_same_v<Choice, TAudioCodec>) {
         choice->SampleRate = "48000";
         choice->Channels = "2";
     } else {
@@ -188,13 +188,13 @@ TEST(CopyConflictText, NamesTheEffectsACopyCannotApply) {
     item.OutFrameSize = "640x360";
     EXPECT_NE(CopyConflictText(item), "");
     item.OutFrameSize = "ignore_me";
-    item.Watermark = std::make_unique<TWarterMarkEft>();
+    item.Watermark = std::make_unique<TWatermarkEffect>();
     item.Watermark->Applied = true;
     EXPECT_NE(CopyConflictText(item), "");
 
     const TProfile encode = TrackProfile("mp4", "libx264", "aac");
     TMediaInfo encoded = TrackItem(encode);
-    encoded.Watermark = std::make_unique<TWarterMarkEft>();
+    encoded.Watermark = std::make_unique<TWatermarkEffect>();
     encoded.Watermark->Applied = true;
     EXPECT_EQ(CopyConflictText(encoded), "");
 }

@@ -28,7 +28,7 @@ TEST_F(PlayerTest, AnAudioOnlyFileShowsOneWaveBandPerChannel) {
     } cases[] = {{2, "stereo.mkv"}, {1, "mono.mkv"}};
     for (const auto& c : cases) {
         const std::string file = PlayerFile(c.Name, AudioOnly(c.Channels));
-        TZIDudedu player;
+        TPreviewPlayer player;
         TPlayerRecord record(player);
         TRecordingDisplay display(200, 100);
         ASSERT_TRUE(player.Open(file, &display)) << player.LastErrMsg();
@@ -55,7 +55,7 @@ TEST_F(PlayerTest, AnAudioOnlyFileEndsWithTheDurationAndEnd) {
     TTestMediaSpec spec = AudioOnly(2);
     spec.Duration = 1;
     const std::string file = PlayerFile("short-audio.mkv", spec);
-    TZIDudedu player;
+    TPreviewPlayer player;
     TPlayerRecord record(player);
     TRecordingDisplay display(200, 100);
     ASSERT_TRUE(player.Open(file, &display));
@@ -70,7 +70,7 @@ TEST_F(PlayerTest, AFileWithSubtitlesPlays) {
     TTestMediaSpec spec = PatternVideoSpec(2);
     spec.Subtitles = true;
     const std::string file = PlayerFile("subtitled.mkv", spec);
-    TZIDudedu player;
+    TPreviewPlayer player;
     TPlayerRecord record(player);
     TRecordingDisplay display(320, 240);
     ASSERT_TRUE(player.Open(file, &display)) << player.LastErrMsg();
@@ -89,7 +89,7 @@ TEST_F(PlayerTest, WithoutADisplayOnlyTheSoundPlays) {
     GetLogger().SetOnLog([&](const TLogInfo& info) {
         if (info.LogLevel <= llError) errors.push_back(info.LogMsg);
     });
-    TZIDudedu player;
+    TPreviewPlayer player;
     TPlayerRecord record(player);
     ASSERT_TRUE(player.Open(file, nullptr)) << player.LastErrMsg();
     EXPECT_EQ(record.OpenedWidth, -1);  // no video stream opened

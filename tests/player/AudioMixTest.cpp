@@ -15,7 +15,7 @@ int PlayedPeak(const std::string& file, bool mute, int volume) {
     const std::string output = TestFolder() + "played.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    TZIDudedu player;
+    TPreviewPlayer player;
     player.SetMute(mute);
     player.SetAudioVolume(volume);
     const bool opened = player.Open(file, nullptr);

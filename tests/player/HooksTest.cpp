@@ -10,7 +10,7 @@ namespace {
 TEST_F(PlayerTest, AVideoHookThatDrawsChangesThePictureShown) {
     const std::string file = PlayerFile("pattern4.mkv", PatternVideoSpec(4));
     for (const bool update : {true, false}) {
-        TZIDudedu player;
+        TPreviewPlayer player;
         TRecordingDisplay display(320, 240);
         std::atomic<int> calls{0};
         player.SetVideoHook(true);
@@ -37,7 +37,7 @@ TEST_F(PlayerTest, TheAudioHookSeesTheSamplesBeforeTheyArePlayed) {
     TTestMediaSpec spec = PatternVideoSpec(2);
     spec.SampleRate = 48000;
     const std::string file = PlayerFile("pattern2-48k.mkv", spec);
-    TZIDudedu player;
+    TPreviewPlayer player;
     TRecordingDisplay display(320, 240);
     std::atomic<int> calls{0}, rate{0}, channels{0};
     std::atomic<int64_t> lastPTS{-1};

@@ -19,7 +19,7 @@ TEST_F(PlayerTest, OpensStopsAndReopens) {
     const std::string file = PlayerFile("pattern4.mkv", PatternVideoSpec(4));
     // The display outlives the player, which still plays into it when the test ends.
     TRecordingDisplay display(400, 300);
-    TZIDudedu player;
+    TPreviewPlayer player;
     TPlayerRecord record(player);
     ASSERT_TRUE(player.Open(file, &display)) << player.LastErrMsg();
     EXPECT_EQ(record.FileOpens, 1);
@@ -53,7 +53,7 @@ TEST_F(PlayerTest, OpensStopsAndReopens) {
 
 TEST_F(PlayerTest, PausesAndResumes) {
     const std::string file = PlayerFile("pattern4.mkv", PatternVideoSpec(4));
-    TZIDudedu player;
+    TPreviewPlayer player;
     TPlayerRecord record(player);
     TRecordingDisplay display(320, 240);
     ASSERT_TRUE(player.Open(file, &display));
@@ -78,7 +78,7 @@ TEST_F(PlayerTest, PausesAndResumes) {
 
 TEST_F(PlayerTest, OpenedPausedShowsTheFirstPictureAndReportsPause) {
     const std::string file = PlayerFile("pattern4.mkv", PatternVideoSpec(4));
-    TZIDudedu player;
+    TPreviewPlayer player;
     TPlayerRecord record(player);
     TRecordingDisplay display(320, 240);
     ASSERT_TRUE(player.Open(file, &display, true));
@@ -90,7 +90,7 @@ TEST_F(PlayerTest, OpenedPausedShowsTheFirstPictureAndReportsPause) {
 
 TEST_F(PlayerTest, SeeksToTheMiddleAndBackToTheStart) {
     const std::string file = PlayerFile("pattern4.mkv", PatternVideoSpec(4));
-    TZIDudedu player;
+    TPreviewPlayer player;
     TRecordingDisplay display(480, 200);
     ASSERT_TRUE(player.Open(file, &display, true));
     ASSERT_TRUE(WaitUntil([&] { return display.LastShown().Count > 0; }));
@@ -126,7 +126,7 @@ TEST_F(PlayerTest, SeeksToTheMiddleAndBackToTheStart) {
 // either alone (keys, wheel) or between the press and release that resume and pause again.
 TEST_F(PlayerTest, ASeekWhilePausedShowsThePictureThereAndStaysPaused) {
     const std::string file = PlayerFile("pattern4.mkv", PatternVideoSpec(4));
-    TZIDudedu player;
+    TPreviewPlayer player;
     TRecordingDisplay display(480, 200);
     const struct {
         bool Pressed;
@@ -163,7 +163,7 @@ TEST_F(PlayerTest, ASeekWhilePausedShowsThePictureThereAndStaysPaused) {
 TEST_F(PlayerTest, ReportsTheEndOfTheInput) {
     TTestMediaSpec spec = PatternVideoSpec(1);
     const std::string file = PlayerFile("pattern1.mkv", spec);
-    TZIDudedu player;
+    TPreviewPlayer player;
     TPlayerRecord record(player);
     TRecordingDisplay display(320, 240);
     ASSERT_TRUE(player.Open(file, &display));
@@ -180,7 +180,7 @@ TEST_F(PlayerTest, ReportsTheEndOfTheInput) {
 TEST_F(PlayerTest, ABrokenFileFailsToOpenWithItsText) {
     const std::string file = TestFolder() + "broken.mkv";
     std::ofstream(file) << "not a matroska file at all";
-    TZIDudedu player;
+    TPreviewPlayer player;
     TRecordingDisplay display(320, 240);
     EXPECT_FALSE(player.Open(file, &display));
     EXPECT_EQ(player.LastErrMsg().rfind(file + ": ", 0), 0u) << player.LastErrMsg();
@@ -195,7 +195,7 @@ TEST_F(PlayerTest, AFileWithoutPlayableStreamsFailsToOpen) {
     TTestMediaSpec spec = PatternVideoSpec(1);
     spec.AudioCodec.clear();
     const std::string file = PlayerFile("video-only.mkv", spec);
-    TZIDudedu player;
+    TPreviewPlayer player;
     player.SetDisableVideo(true);
     TRecordingDisplay display(320, 240);
     EXPECT_FALSE(player.Open(file, &display));
@@ -209,7 +209,7 @@ TEST_F(PlayerTest, WithoutAnAudioDeviceTheVideoStillPlays) {
     GetLogger().SetOnLog([&](const TLogInfo& info) {
         if (info.LogLevel == llError) errors.push_back(info.LogMsg);
     });
-    TZIDudedu player;
+    TPreviewPlayer player;
     TRecordingDisplay display(320, 240);
     const bool opened = player.Open(file, &display);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -222,7 +222,7 @@ TEST_F(PlayerTest, WithoutAnAudioDeviceTheVideoStillPlays) {
 }
 
 TEST_F(PlayerTest, CurrentFrameWithoutAFileIsEmpty) {
-    TZIDudedu player;
+    TPreviewPlayer player;
     int64_t pts = 0;
     const TBitmap& bitmap = player.CurrentFrame(pts);
     EXPECT_EQ(bitmap.Width, 0);
@@ -232,7 +232,7 @@ TEST_F(PlayerTest, CurrentFrameWithoutAFileIsEmpty) {
 
 TEST_F(PlayerTest, AspectChangesReLayTheShownPicture) {
     const std::string file = PlayerFile("pattern4.mkv", PatternVideoSpec(4));
-    TZIDudedu player;
+    TPreviewPlayer player;
     TRecordingDisplay display(400, 300);
     ASSERT_TRUE(player.Open(file, &display, true));
     ASSERT_TRUE(WaitUntil([&] { return display.LastShown().Count > 0; }));

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "MainThread.h"
-#include "SyncEvent.h"
+#include "ManualResetEvent.h"
 
 TTestMediaSpec PatternVideoSpec(double seconds) {
     TTestMediaSpec spec;
@@ -33,7 +33,7 @@ bool WaitUntil(const std::function<bool()>& condition, double seconds) {
     return true;
 }
 
-TPlayerRecord::TPlayerRecord(TZIDudedu& player) {
+TPlayerRecord::TPlayerRecord(TPreviewPlayer& player) {
     player.SetOnState([this](void*, TPlayState state) { States.push_back(state); });
     player.SetOnPosition([this](void*, int64_t pts) { Positions.push_back(pts); });
     player.SetOnFileOpen([this](void*, int64_t duration, int width, int height, int&, int&) {
@@ -55,5 +55,5 @@ void PlayerTest::SetUpTestSuite() {
 void PlayerTest::SetUp() {
     std::string error;
     ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
-    ASSERT_TRUE(TZIDudedu::LoadAVLib("", error)) << error;
+    ASSERT_TRUE(TPreviewPlayer::LoadAVLib("", error)) << error;
 }

@@ -22,7 +22,7 @@ bool WaitUntil(const std::function<bool()>& condition, double seconds = 20);
 
 // What the player reported through its events, on the main thread.
 struct TPlayerRecord {
-    explicit TPlayerRecord(TZIDudedu& player);
+    explicit TPlayerRecord(TPreviewPlayer& player);
     bool HasState(TPlayState state) const;
     std::vector<TPlayState> States;
     std::vector<int64_t> Positions;

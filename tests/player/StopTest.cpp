@@ -75,7 +75,7 @@ class TStallingServer {
 
 // Playback of a stalling server's file goes on until the served part runs out; the read
 // thread then waits inside a packet read.
-void WaitForTheStall(TZIDudedu& player, const TRecordingDisplay& display) {
+void WaitForTheStall(TPreviewPlayer& player, const TRecordingDisplay& display) {
     ASSERT_TRUE(WaitUntil([&] { return player.Position() > 1000000; }));
     const auto stalls = [&] {
         const int before = display.LastShown().Count;
@@ -90,7 +90,7 @@ void WaitForTheStall(TZIDudedu& player, const TRecordingDisplay& display) {
 TEST_F(PlayerTest, StopReturnsWhileTheReadThreadWaitsForData) {
     const std::string file = PlayerFile("pattern4.mkv", PatternVideoSpec(4));
     TStallingServer server(file, 0.5);
-    TZIDudedu player;
+    TPreviewPlayer player;
     TRecordingDisplay display(320, 240);
     ASSERT_TRUE(player.Open(server.URL(), &display)) << player.LastErrMsg();
     ASSERT_NO_FATAL_FAILURE(WaitForTheStall(player, display));
@@ -149,7 +149,7 @@ TEST_P(UnheardQuitTest, StopTearsThePlaybackDownFromTheCaller) {
     std::optional<TStallingServer> server;
     if (test.ReadWaits) server.emplace(file, 0.5);
     TRecordingDisplay display(320, 240);
-    TZIDudedu player;
+    TPreviewPlayer player;
     TPlayerRecord record(player);
     ASSERT_TRUE(player.Open(server ? server->URL() : file, &display)) << player.LastErrMsg();
     if (test.ReadWaits)

@@ -19,21 +19,21 @@
 
 namespace {
 
-QString LabelText(const TVidoeItemFrm* row, const char* name) {
+QString LabelText(const TVideoItemFrm* row, const char* name) {
     return row->findChild<QLabel*>(name)->text();
 }
 
-QProgressBar* Gauge(const TVidoeItemFrm* row) {
+QProgressBar* Gauge(const TVideoItemFrm* row) {
     return row->findChild<QProgressBar*>("sprgrsbrCvt");
 }
 
-void Click(TVidoeItemFrm* row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+void Click(TVideoItemFrm* row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::mouseClick(row->findChild<QLabel*>("lblSourceName"), Qt::LeftButton, modifiers);
 }
 
 std::vector<std::string> Names(const TVideoListFrm& list) {
     std::vector<std::string> names;
-    for (const TVidoeItemFrm* row : list.Rows()) names.push_back(row->MediaInfo().SourceName);
+    for (const TVideoItemFrm* row : list.Rows()) names.push_back(row->MediaInfo().SourceName);
     return names;
 }
 
@@ -52,7 +52,7 @@ class TaskListTest : public QObject {
     void Fill(const TNames& names, double seconds = 2) {
         QVERIFY(FillTaskList(*list_, names, seconds));
     }
-    TVidoeItemFrm* Row(int position) { return list_->Rows()[size_t(position)]; }
+    TVideoItemFrm* Row(int position) { return list_->Rows()[size_t(position)]; }
     const TProfile* Profile(const std::string& uniqueId) {
         const TProfile* profile = FindProfile(shell_->Hub, uniqueId);
         if (!profile) qFatal("no profile %s", uniqueId.c_str());
@@ -176,7 +176,7 @@ class TaskListTest : public QObject {
         list_->AddFiles(paths);
         QTRY_VERIFY(!list_->Adding());
         QCOMPARE(Names(*list_), expected);
-        for (const TVidoeItemFrm* row : list_->Rows())
+        for (const TVideoItemFrm* row : list_->Rows())
             QVERIFY(!row->findChild<QLabel*>("imgSlit")->pixmap().isNull());
     }
 
@@ -214,7 +214,7 @@ class TaskListTest : public QObject {
 
     void rowShowsTheSourceAndTheSizeEstimateOfItsProfile() {
         Fill({"clip.mkv"}, 3);
-        TVidoeItemFrm* row = Row(0);
+        TVideoItemFrm* row = Row(0);
         QCOMPARE(LabelText(row, "lblSourceName"), "clip.mkv");
         QCOMPARE(LabelText(row, "lblExt"), "mkv");
         QCOMPARE(LabelText(row, "lblLength"), "00:00:03");
@@ -278,14 +278,14 @@ class TaskListTest : public QObject {
         list_->MoveDown(Row(0));
         list_->MoveUp(Row(3));
         QCOMPARE(Names(*list_), (TNames{"m2.mkv", "m1.mkv", "m4.mkv", "m3.mkv"}));
-        QCOMPARE(Row(2)->y(), 2 * TVidoeItemFrm::kRowHeight);
+        QCOMPARE(Row(2)->y(), 2 * TVideoItemFrm::kRowHeight);
 
         Click(Row(0));
         Click(Row(1), Qt::ControlModifier);
         list_->RemoveRow(Row(1));  // the current item goes with it
         QCOMPARE(shell_->Hub.CurrentItem(), nullptr);
         QCOMPARE(Names(*list_), (TNames{"m2.mkv", "m4.mkv", "m3.mkv"}));
-        QCOMPARE(Row(1)->y(), TVidoeItemFrm::kRowHeight);
+        QCOMPARE(Row(1)->y(), TVideoItemFrm::kRowHeight);
 
         Click(Row(2), Qt::ControlModifier);
         list_->RemoveSelected();
@@ -319,7 +319,7 @@ class TaskListTest : public QObject {
 
     void statusesShowTheirTexts() {
         Fill({"st.mkv"});
-        TVidoeItemFrm* row = Row(0);
+        TVideoItemFrm* row = Row(0);
         row->ShowStatus(1, 40);
         QCOMPARE(LabelText(row, "lblStatu"), "转换中...");
         QVERIFY(Gauge(row)->isVisible());
@@ -487,11 +487,11 @@ class TaskListTest : public QObject {
                                      Gauge(Row(2))->value() > 0,
                                  60000);
         list_->StopConversion();
-        for (const TVidoeItemFrm* row : list_->Rows())
+        for (const TVideoItemFrm* row : list_->Rows())
             QCOMPARE(LabelText(row, "lblStatu"), "已终止");
         QCOMPARE(shell_->Hub.CurrentItem(), nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 120000);
-        for (const TVidoeItemFrm* row : list_->Rows())
+        for (const TVideoItemFrm* row : list_->Rows())
             QCOMPARE(LabelText(row, "lblStatu"), "已终止");
         QVERIFY(shell_->Logged("3 个已终止"));
         // A new start after the stop converts again.

@@ -32,8 +32,8 @@ QRect LitBox(const TBitmap& bitmap, int* lit = nullptr) {
     return box;
 }
 
-TWarterMarkEft Mark(double left, double top) {
-    TWarterMarkEft mark;
+TWatermarkEffect Mark(double left, double top) {
+    TWatermarkEffect mark;
     mark.Applied = true;
     mark.Text = "Brevolt 水印";
     mark.LeftPercent = left;
@@ -67,7 +67,7 @@ class WatermarkTest : public QObject {
     }
 
     void theFontOfTheWatermarkGivesColourAndSize() {
-        TWarterMarkEft mark = Mark(0, 0);
+        TWatermarkEffect mark = Mark(0, 0);
         mark.FontName = "DejaVu Sans";
         mark.FontSize = 36;
         mark.FontColor = 0x0000FF;  // 0x00BBGGRR: red

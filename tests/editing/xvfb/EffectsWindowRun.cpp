@@ -109,7 +109,7 @@ class EffectsWindowRun : public QObject {
         list->AddFiles({MediaFile("effects.mkv", 5, 640, 360)});
         QTRY_VERIFY(!list->Adding());
         QCOMPARE(list->Rows().size(), 1u);
-        TVidoeItemFrm* row = list->Rows()[0];
+        TVideoItemFrm* row = list->Rows()[0];
         QTest::mouseClick(row->findChild<QLabel*>("lblExt"), Qt::LeftButton);
         QCOMPARE(window.Context().Hub.CurrentItem(), &row->MediaInfo());
         const TProfile* profile = FindProfile(window.Context().Hub, "mp4-h264");

@@ -53,7 +53,7 @@ class TPanelViews : public TMainViewFactory {
         return new TAllParamsFrm(parent, context);
     }
     QWidget* CreateMediaInfo(QWidget* owner, TShellContext& context) override {
-        auto* window = new TItmDetailFM(owner);
+        auto* window = new TItemDetailFM(owner);
         context.Ports.MediaInfo = window;
         return window;
     }
@@ -246,7 +246,7 @@ class PanelsWindowRun : public QObject {
 
         // The row's information picture opens the media information window with its text.
         QTest::mouseClick(list->Rows()[0]->findChild<QWidget*>("imgSlit"), Qt::LeftButton);
-        auto* detail = window.findChild<TItmDetailFM*>();
+        auto* detail = window.findChild<TItemDetailFM*>();
         QVERIFY(detail);
         QTRY_VERIFY(detail->isVisible());
         QVERIFY(

@@ -13,11 +13,11 @@ TProfile CopyProfile() {
     TProfile profile;
     profile.Name = "Remux";
     profile.DefaultExt = "mkv";
-    auto video = std::make_unique<TVideoCodc>();
+    auto video = std::make_unique<TVideoCodec>();
     video->Name = video->Codec = "copy";
     video->Size = video->FrameRate = video->CurrentAspect = "ignore_me";
     profile.VideoCodecs.push_back(std::move(video));
-    auto audio = std::make_unique<TAudioCodc>();
+    auto audio = std::make_unique<TAudioCodec>();
     audio->Name = audio->Codec = "copy";
     profile.AudioCodecs.push_back(std::move(audio));
     profile.DefaultVideoCodec = profile.DefaultAudioCodec = "copy";
@@ -71,7 +71,7 @@ TEST_F(CopyProfileTest, AWatermarkIsRefused) {
     const std::string source = MediaFile("copy-profile.mkv", TwoSounds());
     const TProfile profile = CopyProfile();
     TMediaInfo item = Item(source, profile);
-    item.Watermark = std::make_unique<TWarterMarkEft>();
+    item.Watermark = std::make_unique<TWatermarkEffect>();
     item.Watermark->Applied = true;
     std::string output;
     const TRunRecord run = Run(item, source, output);

@@ -47,7 +47,7 @@ class PlayerDisplayWidgetTest : public QObject {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string error;
         QVERIFY2(LoadEncoderLibraries(error), error.c_str());
-        QVERIFY2(TZIDudedu::LoadAVLib("", error), error.c_str());
+        QVERIFY2(TPreviewPlayer::LoadAVLib("", error), error.c_str());
     }
 
     void playsIntoTheWidgetAndFollowsItsSize() {
@@ -64,7 +64,7 @@ class PlayerDisplayWidgetTest : public QObject {
         widget.resize(400, 300);
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        TZIDudedu player;
+        TPreviewPlayer player;
         QVERIFY2(player.Open(file, &widget), player.LastErrMsg().c_str());
 
         // 16:9 in 400 x 300: 400 x 224 at y = 38.

@@ -71,8 +71,8 @@ class TaskListWindowRun : public QObject {
         list->AddFiles({MediaFile("plain.mkv", 3, 640, 360), MediaFile("marked.mkv", 3, 640, 360)});
         QTRY_VERIFY(!list->Adding());
         QCOMPARE(list->Rows().size(), 2u);
-        TVidoeItemFrm* marked = list->Rows()[0];
-        TVidoeItemFrm* plain = list->Rows()[1];
+        TVideoItemFrm* marked = list->Rows()[0];
+        TVideoItemFrm* plain = list->Rows()[1];
         QCOMPARE(marked->MediaInfo().SourceName, "marked.mkv");
 
         QTest::mouseClick(marked->findChild<QLabel*>("lblExt"), Qt::LeftButton);
@@ -85,7 +85,7 @@ class TaskListWindowRun : public QObject {
         QVERIFY(window.Context().Actions.actConvert->isEnabled());
 
         // As the effects editor leaves it: white bold text in the black lower part.
-        auto mark = std::make_unique<TWarterMarkEft>();
+        auto mark = std::make_unique<TWatermarkEffect>();
         mark->Applied = true;
         mark->Text = "BREVOLT";
         mark->LeftPercent = 40;
