@@ -28,6 +28,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+// clang-format off
 #define FF_AVUTIL_FUNCTIONS(X)                                                                   \
     X(av_malloc) X(av_mallocz) X(av_realloc) X(av_free) X(av_freep) X(av_strdup) X(av_gcd)       \
     X(av_reduce) X(av_rescale_q) X(av_find_nearest_q_idx) X(av_d2q) X(av_log)                    \
@@ -86,6 +87,7 @@ extern "C" {
 
 // Formats the libraries' log messages: the C library is loaded like the media libraries.
 #define FF_CLIB_FUNCTIONS(X) X(vsnprintf)
+// clang-format on
 
 #define FF_DECLARE_ENTRY(name) decltype(&::name) name = nullptr;
 

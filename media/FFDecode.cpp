@@ -11,7 +11,9 @@
 #include "FFLog.h"
 #include "TextFormat.h"
 
-TFFDecoder::~TFFDecoder() { TFFDecoder::CloseFile(); }
+TFFDecoder::~TFFDecoder() {
+    TFFDecoder::CloseFile();
+}
 
 void TFFDecoder::ReadFileInfo() {
     TCustomDecoder::ReadFileInfo();
@@ -19,8 +21,8 @@ void TFFDecoder::ReadFileInfo() {
     defaultStream_ = FirstVideoStream() >= 0 ? FirstVideoStream() : FirstAudioStream();
     defaultStartTime_ = 0;
     if (!context) return;
-    const int64_t start = defaultStream_ >= 0 ? context->streams[defaultStream_]->start_time
-                                              : context->start_time;
+    const int64_t start =
+        defaultStream_ >= 0 ? context->streams[defaultStream_]->start_time : context->start_time;
     if (start != AV_NOPTS_VALUE) defaultStartTime_ = start;
 }
 
@@ -102,7 +104,8 @@ AVCodecContext* TFFDecoder::OpenVideoCodec(int index) {
     }
     TCodecContextPtr codec(FF.avcodec_alloc_context3(decoder));
     if (!codec || FF.avcodec_parameters_to_context(codec.get(), stream->codecpar) < 0) {
-        ReportError(AV_LOG_ERROR, FormatText("Error while opening codec for input file stream #%d", index));
+        ReportError(AV_LOG_ERROR,
+                    FormatText("Error while opening codec for input file stream #%d", index));
         return nullptr;
     }
     codec->pkt_timebase = stream->time_base;
@@ -113,7 +116,8 @@ AVCodecContext* TFFDecoder::OpenVideoCodec(int index) {
     std::lock_guard lock(CodecLock());
     if (FF.avcodec_open2(codec.get(), decoder, nullptr) < 0) {
         codec.reset();
-        ReportError(AV_LOG_ERROR, FormatText("Error while opening codec for input file stream #%d", index));
+        ReportError(AV_LOG_ERROR,
+                    FormatText("Error while opening codec for input file stream #%d", index));
         return nullptr;
     }
     openCodec_ = std::move(codec);
@@ -152,10 +156,10 @@ bool TFFDecoder::ReceivePicture(AVCodecContext* codec, int stream) {
         const int received = FF.avcodec_receive_frame(codec, frame_.get());
         if (received >= 0) {
             StorePicture(frame_.get());
-            GetLogger().LogFmt(this, llDebug, "pkt.st_idx=%d, dts=%lld, pts=%lld, flags=%d, pict_type=%d",
-                               packetStream_, static_cast<long long>(packetDTS_),
-                               static_cast<long long>(packetPTS_), keyFrame_ ? AV_PKT_FLAG_KEY : 0,
-                               pictureType_);
+            GetLogger().LogFmt(
+                this, llDebug, "pkt.st_idx=%d, dts=%lld, pts=%lld, flags=%d, pict_type=%d",
+                packetStream_, static_cast<long long>(packetDTS_),
+                static_cast<long long>(packetPTS_), keyFrame_ ? AV_PKT_FLAG_KEY : 0, pictureType_);
             return true;
         }
         // At the end, or a decoder that fails even when drained: no more pictures.

@@ -21,7 +21,7 @@ struct TFileStreamInfo {
 
 // The file, its description and its error text; picture decoding is TFFDecoder's.
 class TCustomDecoder : public TFFBaseComponent {
-public:
+  public:
     ~TCustomDecoder() override;
 
     // Opens a file; `formatName` forces an input format, empty detects it.
@@ -51,7 +51,7 @@ public:
     int FirstVideoStream() const { return firstVideoStream_; }
     int FirstSubtitleStream() const { return firstSubtitleStream_; }
 
-protected:
+  protected:
     TCustomDecoder() = default;
     virtual void ReadFileInfo();
     // Logs the text at the level of a library level number and keeps it as LastErrMsg.
@@ -60,7 +60,7 @@ protected:
     static void CheckLibraries();
     bool OwnsContext() const { return ownsContext_; }
 
-private:
+  private:
     std::string StreamLine(unsigned index) const;
 
     AVFormatContext* formatContext_ = nullptr;
@@ -79,7 +79,7 @@ private:
 };
 
 class TFFDecoder : public TCustomDecoder {
-public:
+  public:
     ~TFFDecoder() override;
 
     void CloseFile() override;
@@ -111,10 +111,10 @@ public:
     int64_t PreviousPTS() const { return previousPTS_; }
     int64_t PreviousPosition() const { return previousPosition_; }
 
-protected:
+  protected:
     void ReadFileInfo() override;
 
-private:
+  private:
     int SelectVideoStream(int index);
     AVCodecContext* OpenVideoCodec(int index);
     void CloseVideoCodec();

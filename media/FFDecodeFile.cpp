@@ -12,7 +12,9 @@
 #include "TextFormat.h"
 #include "UnicodeProtocol.h"
 
-TCustomDecoder::~TCustomDecoder() { TCustomDecoder::CloseFile(); }
+TCustomDecoder::~TCustomDecoder() {
+    TCustomDecoder::CloseFile();
+}
 
 void TCustomDecoder::CheckLibraries() {
     const struct {
@@ -96,14 +98,15 @@ AVFormatContext* TCustomDecoder::ReleaseFormatContext() {
 }
 
 std::string TCustomDecoder::FileName() const {
-    return formatContext_ && formatContext_->url ? URLToFileName(formatContext_->url) : std::string();
+    return formatContext_ && formatContext_->url ? URLToFileName(formatContext_->url)
+                                                 : std::string();
 }
 
 namespace {
 
 // Bytes of the file on disk, -1 when it is none.
 int64_t SizeOnDisk(const std::string& fileName) {
-    struct stat info{};
+    struct stat info {};
     if (stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
     return info.st_size;
 }
@@ -126,17 +129,17 @@ void TCustomDecoder::ReadFileInfo() {
     audioStreamCount_ = videoStreamCount_ = subtitleStreamCount_ = 0;
     for (int index = 0; index < streamCount_; ++index) {
         switch (formatContext_->streams[index]->codecpar->codec_type) {
-        case AVMEDIA_TYPE_VIDEO:
-            if (videoStreamCount_++ == 0) firstVideoStream_ = index;
-            break;
-        case AVMEDIA_TYPE_AUDIO:
-            if (audioStreamCount_++ == 0) firstAudioStream_ = index;
-            break;
-        case AVMEDIA_TYPE_SUBTITLE:
-            if (subtitleStreamCount_++ == 0) firstSubtitleStream_ = index;
-            break;
-        default:
-            break;
+            case AVMEDIA_TYPE_VIDEO:
+                if (videoStreamCount_++ == 0) firstVideoStream_ = index;
+                break;
+            case AVMEDIA_TYPE_AUDIO:
+                if (audioStreamCount_++ == 0) firstAudioStream_ = index;
+                break;
+            case AVMEDIA_TYPE_SUBTITLE:
+                if (subtitleStreamCount_++ == 0) firstSubtitleStream_ = index;
+                break;
+            default:
+                break;
         }
     }
 }

@@ -18,10 +18,10 @@ const char* DisplayKey(const char* key) {
         const char* Key;
         const char* Shown;
     } kKeys[] = {
-        {"TALB", "album"},     {"TAL", "album"},     {"TCOM", "composer"},  {"TCON", "genre"},
-        {"TCO", "genre"},      {"TCOP", "copyright"}, {"TDRL", "date"},     {"TENC", "encoder"},
-        {"TEN", "encoder"},    {"TIT2", "title"},     {"TT2", "title"},     {"TLAN", "language"},
-        {"TPE1", "artist"},    {"TP1", "artist"},     {"TPOS", "disc"},     {"TPUB", "publisher"},
+        {"TALB", "album"},     {"TAL", "album"},      {"TCOM", "composer"},  {"TCON", "genre"},
+        {"TCO", "genre"},      {"TCOP", "copyright"}, {"TDRL", "date"},      {"TENC", "encoder"},
+        {"TEN", "encoder"},    {"TIT2", "title"},     {"TT2", "title"},      {"TLAN", "language"},
+        {"TPE1", "artist"},    {"TP1", "artist"},     {"TPOS", "disc"},      {"TPUB", "publisher"},
         {"TRCK", "track"},     {"TRK", "track"},      {"TSOA", "albumsort"}, {"TSOP", "authorsort"},
         {"TSOT", "titlesort"}, {"TYER", "year"},
     };
@@ -30,7 +30,9 @@ const char* DisplayKey(const char* key) {
     return key;
 }
 
-void AddLine(std::string& text, const std::string& line) { text += line + "\r\n"; }
+void AddLine(std::string& text, const std::string& line) {
+    text += line + "\r\n";
+}
 
 void AddMetadata(std::string& text, const AVDictionary* metadata, const char* indent) {
     const int count = FF.av_dict_count(metadata);
@@ -40,7 +42,8 @@ void AddMetadata(std::string& text, const AVDictionary* metadata, const char* in
     for (const AVDictionaryEntry* entry = first; entry;
          entry = FF.av_dict_get(metadata, "", entry, AV_DICT_IGNORE_SUFFIX))
         if (std::strcmp(entry->key, "language") != 0)
-            AddLine(text, FormatText("%s  %-16s: %s", indent, DisplayKey(entry->key), entry->value));
+            AddLine(text,
+                    FormatText("%s  %-16s: %s", indent, DisplayKey(entry->key), entry->value));
 }
 
 // "%d.%.6d" of a time in microseconds, the sign in front.
@@ -76,7 +79,8 @@ std::string TCustomDecoder::StreamLine(unsigned index) const {
     const AVCodecParameters* parameters = stream->codecpar;
     std::string line = FormatText("Stream #%u", index);
     if (formatContext_->iformat->flags & AVFMT_SHOW_IDS) line += FormatText("[0x%x]", stream->id);
-    if (const AVDictionaryEntry* language = FF.av_dict_get(stream->metadata, "language", nullptr, 0))
+    if (const AVDictionaryEntry* language =
+            FF.av_dict_get(stream->metadata, "language", nullptr, 0))
         line += FormatText("(%s)", language->value);
     int divisor = int(FF.av_gcd(stream->time_base.num, stream->time_base.den));
     if (divisor == 0) divisor = 1;
@@ -94,7 +98,8 @@ std::string TCustomDecoder::StreamLine(unsigned index) const {
         AVRational display;
         FF.av_reduce(&display.num, &display.den, int64_t(parameters->width) * aspect.num,
                      int64_t(parameters->height) * aspect.den, 1048576);
-        line += FormatText(", PAR %d:%d DAR %d:%d", aspect.num, aspect.den, display.num, display.den);
+        line +=
+            FormatText(", PAR %d:%d DAR %d:%d", aspect.num, aspect.den, display.num, display.den);
     }
     if (parameters->codec_type == AVMEDIA_TYPE_VIDEO) {
         line += RateText(stream->avg_frame_rate, "fps");
@@ -104,14 +109,15 @@ std::string TCustomDecoder::StreamLine(unsigned index) const {
         line += RateText(stream->avg_frame_rate, "tbc");
     }
     // A start too far out for a microsecond count comes back as the no-time value.
-    const int64_t start = stream->start_time == AV_NOPTS_VALUE
-                              ? AV_NOPTS_VALUE
-                              : FF.av_rescale_q(stream->start_time, stream->time_base, AV_TIME_BASE_Q);
+    const int64_t start =
+        stream->start_time == AV_NOPTS_VALUE
+            ? AV_NOPTS_VALUE
+            : FF.av_rescale_q(stream->start_time, stream->time_base, AV_TIME_BASE_Q);
     if (start != AV_NOPTS_VALUE) line += ", StartTime: " + SecondsText(start);
     line += stream->duration == AV_NOPTS_VALUE
                 ? std::string(", Duration: N/A")
-                : ", Duration: " +
-                      DurationToText(FF.av_rescale_q(stream->duration, stream->time_base, AV_TIME_BASE_Q));
+                : ", Duration: " + DurationToText(FF.av_rescale_q(
+                                       stream->duration, stream->time_base, AV_TIME_BASE_Q));
     return line;
 }
 
@@ -144,9 +150,10 @@ std::string TCustomDecoder::FileInfoText() {
     std::vector<bool> shown(context->nb_streams, false);
     for (unsigned p = 0; p < context->nb_programs; ++p) {
         const AVProgram* program = context->programs[p];
-        AddLine(text, FormatText("Program %d %s@%s", program->id,
-                                 MetadataValue(program->metadata, "service_provider", "N/A").c_str(),
-                                 MetadataValue(program->metadata, "service_name", "N/A").c_str()));
+        AddLine(text,
+                FormatText("Program %d %s@%s", program->id,
+                           MetadataValue(program->metadata, "service_provider", "N/A").c_str(),
+                           MetadataValue(program->metadata, "service_name", "N/A").c_str()));
         AddMetadata(text, program->metadata, "  ");
         for (unsigned s = 0; s < program->nb_stream_indexes; ++s) {
             const unsigned index = program->stream_index[s];

@@ -17,7 +17,7 @@ TSDLApi SDLApi;
 namespace {
 
 class TBindError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -38,9 +38,13 @@ void Resolve(TEntry& entry, void* handle, const char* name, const char* fileName
 #define FF_CLEAR(name) FF.name = nullptr;
 #define FF_CLEAR_SDL(name) SDLApi.name = nullptr;
 
-#define FF_BINDING(Suffix, LIST, RESOLVE, CLEAR)                                          \
-    void Bind##Suffix(void* handle, const char* fileName) { LIST(RESOLVE) }             \
-    void Unbind##Suffix() { LIST(CLEAR) }
+#define FF_BINDING(Suffix, LIST, RESOLVE, CLEAR)            \
+    void Bind##Suffix(void* handle, const char* fileName) { \
+        LIST(RESOLVE)                                       \
+    }                                                       \
+    void Unbind##Suffix() {                                 \
+        LIST(CLEAR)                                         \
+    }
 
 FF_BINDING(AVUtil, FF_AVUTIL_FUNCTIONS, FF_RESOLVE, FF_CLEAR)
 FF_BINDING(SWResample, FF_SWRESAMPLE_FUNCTIONS, FF_RESOLVE, FF_CLEAR)
@@ -80,15 +84,19 @@ const TLibraryIndex kLoadOrder[kLibraryCount] = {liAVUtil,   liSWResample, liAVC
                                                  liAVDevice, liCLibrary,   liSDL};
 
 bool IsRegularFile(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace
 
-std::string LibraryFileName(TLibraryIndex index) { return kLibraries[index].FileName; }
+std::string LibraryFileName(TLibraryIndex index) {
+    return kLibraries[index].FileName;
+}
 
-TFFLoader::~TFFLoader() { UnloadLibraries(AllLibraries); }
+TFFLoader::~TFFLoader() {
+    UnloadLibraries(AllLibraries);
+}
 
 void* TFFLoader::OpenLibrary(TLibraryIndex index) {
     const std::string name = LibraryFileName(index);

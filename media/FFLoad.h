@@ -20,7 +20,9 @@ enum TLibraryIndex : int {
 };
 
 using TLibrarySet = uint32_t;  // bit n stands for TLibraryIndex n
-constexpr TLibrarySet LibraryBit(TLibraryIndex index) { return 1u << index; }
+constexpr TLibrarySet LibraryBit(TLibraryIndex index) {
+    return 1u << index;
+}
 constexpr TLibrarySet AllLibraries = (1u << kLibraryCount) - 1;
 // avdevice is never needed: it is in no load request.
 constexpr TLibrarySet PlayerLibraries = AllLibraries & ~LibraryBit(liAVDevice);
@@ -35,7 +37,7 @@ std::string LibraryFileName(TLibraryIndex index);
 // The function tables are process-wide, so there is one loader: FFLoader(). Loading and
 // unloading take turns under one lock; LastError belongs to the thread that loads sets.
 class TFFLoader {
-public:
+  public:
     TFFLoader(const TFFLoader&) = delete;
     TFFLoader& operator=(const TFFLoader&) = delete;
     ~TFFLoader();
@@ -58,7 +60,7 @@ public:
     // false with the load error in `error`.
     bool RequireLibrary(TLibraryIndex index, std::string& error);
 
-private:
+  private:
     friend TFFLoader& FFLoader();
     TFFLoader() = default;
 

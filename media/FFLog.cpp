@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
-#include <optional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 #include "FFApi.h"

@@ -28,28 +28,28 @@ namespace {
 
 const char* ErrorText(int code) {
     switch (code) {
-    case AVERROR_PATCHWELCOME:
-    case AVERROR(ENOSYS):
-        return "Not yet implemented in FFmpeg";
-    case AVERROR_PROTOCOL_NOT_FOUND:
-        return "Unsupported network protocol";
-    case AVERROR_DEMUXER_NOT_FOUND:
-    case AVERROR_MUXER_NOT_FOUND:
-        return "Unknown format";
-    case AVERROR(EDOM):
-        return "Number syntax expected in filename";
-    case AVERROR_EOF:
-        return "End of file";
-    case AVERROR_INVALIDDATA:
-        return "Invalid data found when processing input";
-    case AVERROR(ENOMEM):
-        return "Not enough memory";
-    case AVERROR(EIO):
-        return "I/O error";
-    case AVERROR(ENOENT):
-        return "No such file or directory";
-    default:
-        return nullptr;
+        case AVERROR_PATCHWELCOME:
+        case AVERROR(ENOSYS):
+            return "Not yet implemented in FFmpeg";
+        case AVERROR_PROTOCOL_NOT_FOUND:
+            return "Unsupported network protocol";
+        case AVERROR_DEMUXER_NOT_FOUND:
+        case AVERROR_MUXER_NOT_FOUND:
+            return "Unknown format";
+        case AVERROR(EDOM):
+            return "Number syntax expected in filename";
+        case AVERROR_EOF:
+            return "End of file";
+        case AVERROR_INVALIDDATA:
+            return "Invalid data found when processing input";
+        case AVERROR(ENOMEM):
+            return "Not enough memory";
+        case AVERROR(EIO):
+            return "I/O error";
+        case AVERROR(ENOENT):
+            return "No such file or directory";
+        default:
+            return nullptr;
     }
 }
 
@@ -73,7 +73,7 @@ TFileBuffer ReadFileToBuffer(const std::string& fileName) {
     TFileBuffer result;
     std::unique_ptr<FILE, TFileClose> file(std::fopen(fileName.c_str(), "rb"));
     // A folder opens as well, but it is no file to read.
-    struct stat info{};
+    struct stat info {};
     if (!file || fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode)) {
         result.Status = -1;
         return result;
@@ -111,7 +111,8 @@ std::string MediaTypeName(int type) {
 
 AVRational DoubleToRational(double value, int limit) {
     if (std::isnan(value)) return {0, 0};
-    const int exponent = std::max(0, int(std::lround(std::log10(std::fabs(value) + 1e-20) / M_LN2)));
+    const int exponent =
+        std::max(0, int(std::lround(std::log10(std::fabs(value) + 1e-20) / M_LN2)));
     const int64_t denominator = int64_t(1) << ((61 - exponent) & 31);
     const double numerator = std::floor(value * double(denominator) + 0.5);
     // Past the 64-bit range (infinities included) only the sign is left.

@@ -12,7 +12,9 @@ void TBitmap::SetSize(int width, int height, int pixelDepth) {
     Pixels.assign(size_t(Stride) * height + kBitmapPadding, 0);
 }
 
-void TBitmap::FillBlack() { std::fill(Pixels.begin(), Pixels.end(), 0); }
+void TBitmap::FillBlack() {
+    std::fill(Pixels.begin(), Pixels.end(), 0);
+}
 
 namespace {
 
@@ -22,7 +24,9 @@ namespace {
 constexpr int kScalerFlags = SWS_BICUBIC | SWS_ACCURATE_RND;
 
 // The scaler asserts on formats it does not know at all.
-bool IsPixelFormat(AVPixelFormat format) { return FF.av_pix_fmt_desc_get(format) != nullptr; }
+bool IsPixelFormat(AVPixelFormat format) {
+    return FF.av_pix_fmt_desc_get(format) != nullptr;
+}
 
 // A new cached scaler, or null; the old one is reused or freed by the library.
 void CacheScaler(TScalerPtr& scaler, int srcWidth, int srcHeight, AVPixelFormat srcFormat,
@@ -31,9 +35,9 @@ void CacheScaler(TScalerPtr& scaler, int srcWidth, int srcHeight, AVPixelFormat 
         scaler.reset();
         return;
     }
-    scaler.reset(FF.sws_getCachedContext(scaler.release(), srcWidth, srcHeight, srcFormat,
-                                         dstWidth, dstHeight, dstFormat, kScalerFlags, nullptr,
-                                         nullptr, nullptr));
+    scaler.reset(FF.sws_getCachedContext(scaler.release(), srcWidth, srcHeight, srcFormat, dstWidth,
+                                         dstHeight, dstFormat, kScalerFlags, nullptr, nullptr,
+                                         nullptr));
 }
 
 }  // namespace
@@ -50,27 +54,27 @@ void TFrameBitmap::InitFrameBitmap(int bits) {
     toRGB_.reset();
     fromRGB_.reset();
     switch (bits) {
-    case 8:
-        targetFormat_ = AV_PIX_FMT_BGR8;
-        bitsPerPixel_ = pixelDepth_ = 8;
-        break;
-    case 15:
-        targetFormat_ = AV_PIX_FMT_RGB555LE;
-        bitsPerPixel_ = 16;
-        pixelDepth_ = 15;
-        break;
-    case 16:
-        targetFormat_ = AV_PIX_FMT_RGB565LE;
-        bitsPerPixel_ = pixelDepth_ = 16;
-        break;
-    case 32:
-        targetFormat_ = AV_PIX_FMT_BGRA;
-        bitsPerPixel_ = pixelDepth_ = 32;
-        break;
-    default:
-        targetFormat_ = AV_PIX_FMT_BGR24;
-        bitsPerPixel_ = pixelDepth_ = 24;
-        break;
+        case 8:
+            targetFormat_ = AV_PIX_FMT_BGR8;
+            bitsPerPixel_ = pixelDepth_ = 8;
+            break;
+        case 15:
+            targetFormat_ = AV_PIX_FMT_RGB555LE;
+            bitsPerPixel_ = 16;
+            pixelDepth_ = 15;
+            break;
+        case 16:
+            targetFormat_ = AV_PIX_FMT_RGB565LE;
+            bitsPerPixel_ = pixelDepth_ = 16;
+            break;
+        case 32:
+            targetFormat_ = AV_PIX_FMT_BGRA;
+            bitsPerPixel_ = pixelDepth_ = 32;
+            break;
+        default:
+            targetFormat_ = AV_PIX_FMT_BGR24;
+            bitsPerPixel_ = pixelDepth_ = 24;
+            break;
     }
 }
 
@@ -79,8 +83,8 @@ bool TFrameBitmap::PictureToBitmap(uint8_t* const data[4], const int linesize[4]
     if (width <= 0 || height <= 0 || !data[0]) return false;
     if (bitmap_.Width != width || bitmap_.Height != height || bitmap_.PixelDepth != pixelDepth_)
         bitmap_.SetSize(width, height, pixelDepth_);
-    const bool convert = format != targetFormat_ || width % 2 || height % 2 ||
-                         linesize[0] != bitmap_.Stride;
+    const bool convert =
+        format != targetFormat_ || width % 2 || height % 2 || linesize[0] != bitmap_.Stride;
     if (convert) {
         // Converted straight into the bitmap, which then is the current picture.
         uint8_t* const converted[4] = {bitmap_.Pixels.data(), nullptr, nullptr, nullptr};

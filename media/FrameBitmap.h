@@ -35,7 +35,7 @@ struct TBitmap {
 // is either the caller's source picture, when it already has the bitmap's layout, or the
 // bitmap itself, converted; the caller keeps a source picture alive while using it.
 class TFrameBitmap {
-public:
+  public:
     explicit TFrameBitmap(int bits = 24) { InitFrameBitmap(bits); }
 
     // 8, 15, 16 or 32; anything else means 24. Drops the bitmap and the cached scalers.
@@ -63,7 +63,7 @@ public:
     int BitsPerPixel() const { return bitsPerPixel_; }
     AVPixelFormat TargetFormat() const { return targetFormat_; }
 
-private:
+  private:
     void ForgetPicture();
 
     int bitsPerPixel_ = 24;

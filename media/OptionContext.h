@@ -9,7 +9,7 @@
 #include "FFHandles.h"
 
 class TOptionContext {
-public:
+  public:
     // `scalerFlags`: the SWS_* flags of the default scaler context.
     explicit TOptionContext(int scalerFlags);
     TOptionContext(const TOptionContext&) = delete;
@@ -30,7 +30,7 @@ public:
     SwsContext* ScalerContext() const { return scaler_.get(); }
     const std::vector<std::string>& OptionNames() const { return names_; }
 
-private:
+  private:
     static constexpr int kMediaTypes = AVMEDIA_TYPE_NB;
     TCodecContextPtr codecs_[kMediaTypes];
     TFormatContextPtr format_;

@@ -4,6 +4,7 @@
 #define SDL_MAIN_HANDLED
 #include <SDL2/SDL.h>
 
+// clang-format off
 #define FF_SDL_FUNCTIONS(X)                                                                      \
     X(SDL_Init) X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_Quit) X(SDL_GetError)            \
     X(SDL_setenv) X(SDL_AddTimer) X(SDL_RemoveTimer) X(SDL_Delay) X(SDL_GetTicks)                \
@@ -13,6 +14,7 @@
     X(SDL_RegisterEvents) X(SDL_EventState) X(SDL_CreateMutex) X(SDL_DestroyMutex) X(SDL_LockMutex)                \
     X(SDL_UnlockMutex) X(SDL_CreateCond) X(SDL_DestroyCond) X(SDL_CondSignal) X(SDL_CondWait)     \
     X(SDL_CondWaitTimeout) X(SDL_CreateThread) X(SDL_WaitThread)
+// clang-format on
 
 struct TSDLApi {
 #define FF_DECLARE_SDL_ENTRY(name) decltype(&::name) name = nullptr;

@@ -24,7 +24,9 @@ bool IsOneOf(const std::string& ext, std::initializer_list<const char*> list) {
 }
 
 // Margins are even pixel counts so that 4:2:0 pictures stay aligned.
-int EvenBand(int length, double percent) { return 2 * (int(length * percent / 100) / 2); }
+int EvenBand(int length, double percent) {
+    return 2 * (int(length * percent / 100) / 2);
+}
 
 bool HasAppliedTrim(const TMediaInfo& item) {
     return item.Duration && item.Duration->Applied && item.Duration->Length > 0;
@@ -114,7 +116,8 @@ std::string UpdateSizeEstimate(TMediaInfo& item, const TItemChoices& choices,
         item.OutVideoBitrate = choices.Video->Bitrate;
     if (item.OutAudioBitrate == kDefaultBitrate && choices.Audio)
         item.OutAudioBitrate = choices.Audio->Bitrate;
-    const int64_t video = item.OutVideoBitrate.empty() ? 0 : BitrateNumber(item.OutVideoBitrate, 0) / 8;
+    const int64_t video =
+        item.OutVideoBitrate.empty() ? 0 : BitrateNumber(item.OutVideoBitrate, 0) / 8;
     const int64_t audio = BitrateNumber(item.OutAudioBitrate, 192) / 8;
     int64_t seconds = 0;
     if (!item.Duration)
@@ -178,7 +181,10 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& item, const std::string& out
     }
 
     if (IsOneOf(out.FileExt, {".vob", ".vcd", ".svcd", ".dvd", ".mpg"})) {
-        out.Target = out.FileExt == ".vcd" ? 1 : out.FileExt == ".svcd" ? 2 : out.FileExt == ".dvd" ? 3 : 0;
+        out.Target = out.FileExt == ".vcd"    ? 1
+                     : out.FileExt == ".svcd" ? 2
+                     : out.FileExt == ".dvd"  ? 3
+                                              : 0;
         const std::string norm = item.VideoChoice ? item.VideoChoice->Name : "";
         if (norm == "NTSC") out.TVStandard = out.FallbackStandard = 2;
         if (norm == "PAL") out.TVStandard = out.FallbackStandard = 1;
@@ -211,9 +217,8 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& item, const std::string& out
             out.CropLeft = EvenBand(size->Width, item.Crop->LeftPercent);
             out.CropRight = EvenBand(size->Width, item.Crop->RightPercent);
             if (item.OutFrameSize == kIgnoreValue)
-                out.FrameSize =
-                    FormatText("%dx%d", size->Width - out.CropLeft - out.CropRight,
-                               size->Height - out.CropTop - out.CropBottom);
+                out.FrameSize = FormatText("%dx%d", size->Width - out.CropLeft - out.CropRight,
+                                           size->Height - out.CropTop - out.CropBottom);
         }
     }
     return out;

@@ -18,9 +18,9 @@ struct TItemChoices {
 
 // What the probe of the source tells about it.
 struct TSourceFacts {
-    std::string FileName;  // full path
-    std::string InfoText;  // the probe's information text, CR LF line ends
-    int64_t Duration = -1; // microseconds, -1 when unknown
+    std::string FileName;   // full path
+    std::string InfoText;   // the probe's information text, CR LF line ends
+    int64_t Duration = -1;  // microseconds, -1 when unknown
     int VideoStreamCount = 0;
     std::vector<TSourceTrack> Tracks;
     int64_t FileSize = -1;  // bytes

@@ -32,8 +32,8 @@ struct TWatermarkEffect {
     std::string Text;
     double LeftPercent = 0, TopPercent = 0;  // top-left corner as a share of the source size
     std::string FontName;
-    int FontSize = 0;       // points
-    int FontColor = 0;      // 0x00BBGGRR
+    int FontSize = 0;   // points
+    int FontColor = 0;  // 0x00BBGGRR
     TFontStyles FontStyle;
 };
 

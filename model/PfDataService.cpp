@@ -1,10 +1,9 @@
 #include "PfDataService.h"
 
-#include <pugixml.hpp>
-
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <pugixml.hpp>
 
 #include "ItemList.h"
 #include "TextFormat.h"
@@ -169,8 +168,8 @@ class TCodecFiles {
 };
 
 std::unique_ptr<TVideoCodec> LoadVideoChoice(TCodecFiles& codecFiles,
-                                            const TCatalogFile& profileFile,
-                                            pugi::xml_node choice) {
+                                             const TCatalogFile& profileFile,
+                                             pugi::xml_node choice) {
     const TCatalogFile& codecFile = codecFiles.Of(profileFile.Attribute(choice, "href"));
     const TChoiceSource source{codecFile, codecFile.Child(codecFile.Root(), "vcodec"), choice};
     auto v = std::make_unique<TVideoCodec>();
@@ -193,8 +192,8 @@ std::unique_ptr<TVideoCodec> LoadVideoChoice(TCodecFiles& codecFiles,
 }
 
 std::unique_ptr<TAudioCodec> LoadAudioChoice(TCodecFiles& codecFiles,
-                                            const TCatalogFile& profileFile,
-                                            pugi::xml_node choice) {
+                                             const TCatalogFile& profileFile,
+                                             pugi::xml_node choice) {
     const TCatalogFile& codecFile = codecFiles.Of(profileFile.Attribute(choice, "href"));
     const TChoiceSource source{codecFile, codecFile.Child(codecFile.Root(), "acodec"), choice};
     auto a = std::make_unique<TAudioCodec>();

@@ -12,7 +12,7 @@
 
 // A load failure; the text names the file and the node.
 class TCatalogError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -25,7 +25,7 @@ struct TProfileAdp {
 };
 
 class TGeneral {
-public:
+  public:
     using TCategoryIndex = std::vector<std::pair<std::string, std::unique_ptr<TProfileAdp>>>;
 
     const std::string& Name() const { return name_; }
@@ -33,13 +33,13 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
     void AddCategory(std::unique_ptr<TProfileAdp> category);
 
-private:
+  private:
     std::string name_ = "general";
     TCategoryIndex categories_;
 };
 
 class TPfDataService {
-public:
+  public:
     // baseDir is the start-up folder; "/" is appended when missing.
     explicit TPfDataService(std::string baseDir);
 
@@ -50,7 +50,7 @@ public:
     // every failure throws TCatalogError and keeps the categories completed before it.
     bool LoadCatalog(const std::string& folder, const std::string& fileName);
 
-private:
+  private:
     std::string baseDir_;
     TGeneral general_;
 };

@@ -87,5 +87,9 @@ struct TOutputOptions {
 };
 
 // The reset values are the member initialisers, so every reset gives the same record.
-inline void ResetInputOptions(TInputOptions& options) { options = TInputOptions{}; }
-inline void ResetOutputOptions(TOutputOptions& options) { options = TOutputOptions{}; }
+inline void ResetInputOptions(TInputOptions& options) {
+    options = TInputOptions{};
+}
+inline void ResetOutputOptions(TOutputOptions& options) {
+    options = TOutputOptions{};
+}

@@ -67,9 +67,9 @@ void PlanSubtitles(const std::vector<const TSourceTrack*>& subtitles, const std:
     }
     for (const TSourceTrack* track : subtitles) {
         if (rule == TSubtitleRule::TextOnly && !track->Text) {
-            plan.Notices.push_back(FormatText(
-                "subtitle stream #%d (%s) is not text, which .%s cannot hold: left out",
-                track->Index, track->Codec.c_str(), ext.c_str()));
+            plan.Notices.push_back(
+                FormatText("subtitle stream #%d (%s) is not text, which .%s cannot hold: left out",
+                           track->Index, track->Codec.c_str(), ext.c_str()));
             continue;
         }
         plan.Streams.push_back({track->Index, TTrackKind::Subtitle, false,

@@ -13,9 +13,9 @@ enum class TTrackKind { Video, Audio, Subtitle, Attachment, Other };
 struct TSourceTrack {
     int Index = 0;  // the stream number the probe shows
     TTrackKind Kind = TTrackKind::Other;
-    std::string Codec;    // the media libraries' codec name
-    bool Text = false;    // a subtitle of text (SRT, ASS), not of pictures (PGS, VobSub)
-    bool Best = false;    // the library's own choice among the tracks of its kind
+    std::string Codec;  // the media libraries' codec name
+    bool Text = false;  // a subtitle of text (SRT, ASS), not of pictures (PGS, VobSub)
+    bool Best = false;  // the library's own choice among the tracks of its kind
 };
 
 // The user's choice of audio or subtitle tracks: all of them, the first, none, or the

@@ -37,7 +37,7 @@ using TDirectoryIds = std::set<std::pair<dev_t, ino_t>>;
 
 void Scan(const std::string& folder, const std::string& extensions, TDirectoryIds& visited,
           std::vector<std::string>& found) {
-    struct stat info{};
+    struct stat info {};
     // A folder reached twice (through a link) is scanned once, so link loops end.
     if (stat(folder.c_str(), &info) != 0 || !visited.insert({info.st_dev, info.st_ino}).second)
         return;
@@ -49,7 +49,8 @@ void Scan(const std::string& folder, const std::string& extensions, TDirectoryId
             Scan(path + "/", extensions, visited, found);
         } else {
             auto dot = name.rfind('.');
-            if (dot != std::string::npos && extensions.find(Upper(name.substr(dot))) != std::string::npos)
+            if (dot != std::string::npos &&
+                extensions.find(Upper(name.substr(dot))) != std::string::npos)
                 found.push_back(path);
         }
     }
@@ -73,8 +74,12 @@ std::string TPFTools::ExtractField(const std::string& text, const std::string& k
     return text.substr(start, end - start);
 }
 
-std::string TPFTools::RandomLetters16() { return RandomLetters(16); }
-std::string TPFTools::RandomLetters4() { return RandomLetters(4); }
+std::string TPFTools::RandomLetters16() {
+    return RandomLetters(16);
+}
+std::string TPFTools::RandomLetters4() {
+    return RandomLetters(4);
+}
 
 std::string TPFTools::SizeText(int64_t n) {
     constexpr double kKB = 1024.0, kMB = kKB * 1024, kGB = kMB * 1024, kTB = kGB * 1024;

@@ -8,7 +8,7 @@
 #include "TaskOptions.h"
 
 class TPFTools {
-public:
+  public:
     // "hh:mm:ss.mmm", hours not wrapped at 24.
     static std::string TimeText(int64_t microseconds);
     // Text after the first key up to the first end mark after it; empty when either is missing.

@@ -17,7 +17,8 @@ int BitrateNumber(const std::string& value, int fallback) {
     auto [end, ec] = std::from_chars(value.data(), value.data() + k, n);
     if (end != value.data() + k) return fallback;
     // Digits past every integer range still mean "as much as can be".
-    if (ec == std::errc::result_out_of_range) return value[0] == '-' ? fallback : kMaxBitrateKilobits;
+    if (ec == std::errc::result_out_of_range)
+        return value[0] == '-' ? fallback : kMaxBitrateKilobits;
     if (n < std::numeric_limits<int>::min()) return fallback;
     return int(std::min<long long>(n, kMaxBitrateKilobits));
 }

@@ -30,7 +30,8 @@ const char* AudioDriverName(TAudioDriver driver) {
 
 }  // namespace
 
-TPreviewPlayer::TPreviewPlayer() : TFFBaseComponent("2.5"), decoder_(std::make_unique<TFFDecoder>()) {}
+TPreviewPlayer::TPreviewPlayer()
+    : TFFBaseComponent("2.5"), decoder_(std::make_unique<TFFDecoder>()) {}
 
 TPreviewPlayer::~TPreviewPlayer() {
     onPosition_ = nullptr;

@@ -13,11 +13,11 @@
 
 #include "FFBaseComponent.h"
 #include "FrameBitmap.h"
+#include "ManualResetEvent.h"
 #include "PlayLoopEvents.h"
 #include "PlayerDisplay.h"
 #include "PlayerEvents.h"
 #include "SDLThread.h"
-#include "ManualResetEvent.h"
 
 class TPlayback;
 
@@ -39,8 +39,8 @@ using TPlayStateEvent = std::function<void(void* sender, TPlayState state)>;
 // The picture as a 24-bit bitmap; keep `update` true to show what the handler drew.
 using TPlayerVideoHookEvent =
     std::function<void(void* sender, TBitmap& bitmap, int64_t pts, bool& update)>;
-using TPlayerAudioHookEvent = std::function<void(void* sender, int64_t pts, uint8_t* samples, int size,
-                                           int sampleRate, int channels)>;
+using TPlayerAudioHookEvent = std::function<void(void* sender, int64_t pts, uint8_t* samples,
+                                                 int size, int sampleRate, int channels)>;
 
 class TPreviewPlayer : public TFFBaseComponent, private TDisplayListener {
   public:

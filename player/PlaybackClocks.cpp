@@ -71,7 +71,8 @@ void TPlayback::PauseToggle() {
         videoDrift_ = videoCurrentPTS_ - Now();
         paused_ = false;
     } else {
-        if (HasVideo() && !player_.frameShown_.WaitFor(std::chrono::milliseconds(250))) player_.frameShown_.Set();
+        if (HasVideo() && !player_.frameShown_.WaitFor(std::chrono::milliseconds(250)))
+            player_.frameShown_.Set();
         paused_ = true;
     }
 }

@@ -198,7 +198,7 @@ void TCtrlPanelFrm::OpenOutputFolder() {
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-        ShowInformation(this, QCoreApplication::translate(
-                                  "Window", "没有能打开文件夹的程序, 输出文件在: ") +
-                                  folder);
+        ShowInformation(
+            this,
+            QCoreApplication::translate("Window", "没有能打开文件夹的程序, 输出文件在: ") + folder);
 }

@@ -164,9 +164,8 @@ void TMainCommands::PopupChooser() {
 
 void TMainCommands::OpenPage(TWebPage page) {
     if (OpenWebPage(page)) return;
-    ShowInformation(window_,
-                    QCoreApplication::translate("Window", "没有能打开网页的程序, 网址: ") +
-                        WebPageAddress(page));
+    ShowInformation(window_, QCoreApplication::translate("Window", "没有能打开网页的程序, 网址: ") +
+                                 WebPageAddress(page));
 }
 
 void TMainCommands::OnItemChanged(TMediaInfo* item) {

@@ -59,8 +59,9 @@ void TBenchmarkUsage::Refuse(const std::string& why) const {
 }
 
 TBenchmarkFolder::TBenchmarkFolder(const char* given, const char* name)
-    : path_(given ? fs::path(given)
-                  : fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()))),
+    : path_(given
+                ? fs::path(given)
+                : fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()))),
       keep_(given != nullptr) {
     fs::create_directories(path_);
 }
@@ -92,7 +93,9 @@ TTestMediaSpec RealSized720pSource(double seconds) {
 
 namespace {
 
-double Seconds(const timeval& time) { return double(time.tv_sec) + time.tv_usec / 1e6; }
+double Seconds(const timeval& time) {
+    return double(time.tv_sec) + time.tv_usec / 1e6;
+}
 
 }  // namespace
 

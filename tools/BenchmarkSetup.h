@@ -14,7 +14,7 @@
 // it cannot read ends the program: -h or --help with the usage on standard output and
 // status 0, anything else with the reason and the usage on standard error and status 2.
 class TBenchmarkUsage {
-public:
+  public:
     explicit TBenchmarkUsage(std::string usage) : usage_(std::move(usage)) {}
     // Looks at every word: helps on -h/--help, refuses a word starting with "-" that is
     // neither among `options` nor a number, and more than `most` words.
@@ -27,20 +27,20 @@ public:
     [[noreturn]] void Help() const;
     [[noreturn]] void Refuse(const std::string& why) const;
 
-private:
+  private:
     std::string usage_;
 };
 
 // The folder the user named (kept afterwards), or a temporary one removed at the end.
 class TBenchmarkFolder {
-public:
+  public:
     TBenchmarkFolder(const char* given, const char* name);
     TBenchmarkFolder(const TBenchmarkFolder&) = delete;
     TBenchmarkFolder& operator=(const TBenchmarkFolder&) = delete;
     ~TBenchmarkFolder();
     const std::filesystem::path& Path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
     bool keep_;
 };

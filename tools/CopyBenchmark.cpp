@@ -6,7 +6,6 @@
 //   one copy of an existing file and nothing else: the whole process can be timed from
 //   outside, as a converter run is, and the copy's own time is printed.
 
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

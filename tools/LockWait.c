@@ -82,7 +82,9 @@ int pthread_mutex_lock(pthread_mutex_t* mutex) {
 static int ByWait(const void* a, const void* b) {
     const struct Slot* x = a;
     const struct Slot* y = b;
-    return x->WaitNanoseconds < y->WaitNanoseconds ? 1 : x->WaitNanoseconds > y->WaitNanoseconds ? -1 : 0;
+    return x->WaitNanoseconds < y->WaitNanoseconds   ? 1
+           : x->WaitNanoseconds > y->WaitNanoseconds ? -1
+                                                     : 0;
 }
 
 __attribute__((destructor)) static void Report(void) {

@@ -67,7 +67,7 @@ bool ParseArguments(int argc, char** argv, TTestMediaSpec& spec, std::string& ou
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--subtitles" || option == "--interlaced" || option == "--detailed") {
-            (option == "--subtitles" ? spec.Subtitles
+            (option == "--subtitles"    ? spec.Subtitles
              : option == "--interlaced" ? spec.Interlaced
                                         : spec.Detailed) = true;
             continue;
@@ -86,7 +86,8 @@ bool ParseArguments(int argc, char** argv, TTestMediaSpec& spec, std::string& ou
             if (std::sscanf(value, "%dx%d", &spec.Width, &spec.Height) != 2) return false;
         } else if (option == "--fps") {
             spec.FrameRate = {std::atoi(value), 1};
-            if (const char* slash = std::strchr(value, '/')) spec.FrameRate.den = std::atoi(slash + 1);
+            if (const char* slash = std::strchr(value, '/'))
+                spec.FrameRate.den = std::atoi(slash + 1);
             if (spec.FrameRate.num <= 0 || spec.FrameRate.den <= 0) return false;
         } else if (option == "--sar") {
             if (std::sscanf(value, "%d:%d", &spec.SampleAspect.num, &spec.SampleAspect.den) != 2)

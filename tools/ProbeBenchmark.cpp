@@ -4,7 +4,6 @@
 // usage: probe-benchmark [FILES] [FOLDER]   (10 files; a temporary folder, removed after)
 // With FOLDER given the files stay there, so other programs can be timed on them.
 
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -82,7 +81,8 @@ int main(int argc, char** argv) {
         const double perFile = Milliseconds(TClock::now() - start) / files;
         if (round == 1 || (round > 1 && perFile < best)) best = perFile;
     }
-    std::printf("probe: %.2f ms per file (%d files of 1920x1080 H.264 + AAC, 2 s, best of %d rounds)\n",
-                best, files, kRounds);
+    std::printf(
+        "probe: %.2f ms per file (%d files of 1920x1080 H.264 + AAC, 2 s, best of %d rounds)\n",
+        best, files, kRounds);
     return 0;
 }

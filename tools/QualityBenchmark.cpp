@@ -44,16 +44,14 @@ bool EachLuma(const std::string& path, int& width, int& height,
     bool any = false;
     DecodeStream(path, stream, [&](const AVFrame* frame, int64_t) {
         if (width <= 0) width = frame->width, height = frame->height;
-        scaler.reset(FF.sws_getCachedContext(scaler.release(), frame->width, frame->height,
-                                             AVPixelFormat(frame->format), width, height,
-                                             AV_PIX_FMT_GRAY8, SWS_BICUBIC, nullptr, nullptr,
-                                             nullptr));
+        scaler.reset(FF.sws_getCachedContext(
+            scaler.release(), frame->width, frame->height, AVPixelFormat(frame->format), width,
+            height, AV_PIX_FMT_GRAY8, SWS_BICUBIC, nullptr, nullptr, nullptr));
         if (!scaler) return;
         luma.resize(size_t(width) * size_t(height));
         uint8_t* planes[4] = {luma.data(), nullptr, nullptr, nullptr};
         int strides[4] = {width, 0, 0, 0};
-        FF.sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, planes,
-                     strides);
+        FF.sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
         any = true;
         each(luma);
     });
@@ -70,7 +68,9 @@ double MeanSquaredError(const TPlane& a, const TPlane& b) {
 }
 
 // Identical pictures have no finite PSNR; 100 dB stands for them.
-double Psnr(double mse) { return mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : 100; }
+double Psnr(double mse) {
+    return mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : 100;
+}
 
 }  // namespace
 

@@ -64,7 +64,8 @@ int RunOne(const char* mode, const std::string& input, const std::string& output
         return error.empty() ? 0 : 1;
     }
     job.StartJob(false);
-    if (job.Control().Failed) std::fprintf(stderr, "engine: %s\n", job.Control().ErrorMessage.c_str());
+    if (job.Control().Failed)
+        std::fprintf(stderr, "engine: %s\n", job.Control().ErrorMessage.c_str());
     return job.Control().Failed ? 1 : 0;
 }
 
@@ -79,7 +80,8 @@ int RunParallel(int count, double seconds, const fs::path& folder) {
     std::vector<std::unique_ptr<TCustomFFmpeg>> jobs;
     for (int i = 0; i < count; ++i) {
         jobs.push_back(std::make_unique<TCustomFFmpeg>());
-        if (!Describe(*jobs.back(), input, (folder / ("parallel-" + std::to_string(i) + ".mp4")).string()))
+        if (!Describe(*jobs.back(), input,
+                      (folder / ("parallel-" + std::to_string(i) + ".mp4")).string()))
             return 1;
     }
     const TClock::time_point start = TClock::now();
@@ -124,12 +126,15 @@ bool MakeSource(double seconds, const std::string& path) {
     return error.empty();
 }
 
-bool HasHandBrake() { return std::system("command -v HandBrakeCLI >/dev/null 2>&1") == 0; }
+bool HasHandBrake() {
+    return std::system("command -v HandBrakeCLI >/dev/null 2>&1") == 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && (std::strcmp(argv[1], "--engine") == 0 || std::strcmp(argv[1], "--floor") == 0))
+    if (argc == 4 &&
+        (std::strcmp(argv[1], "--engine") == 0 || std::strcmp(argv[1], "--floor") == 0))
         return RunOne(argv[1], argv[2], argv[3]);
     const TBenchmarkUsage usage(
         "reencode-benchmark [SECONDS] [FOLDER] [LONG]   (60 s; a temporary folder, removed "
@@ -154,20 +159,52 @@ int main(int argc, char** argv) {
     TMeasure engine, floor, handBrake;
     if (!Measure({self, "--floor", input, (folder / "floor.mp4").string()}, folder / "floor.log",
                  floor) ||
-        !Measure({self, "--engine", input, (folder / "engine.mp4").string()},
-                 folder / "engine.log", engine))
+        !Measure({self, "--engine", input, (folder / "engine.mp4").string()}, folder / "engine.log",
+                 engine))
         return 1;
     Print("floor", floor, pictures, floor);
     Print("engine", engine, pictures, floor);
     if (!HasHandBrake()) {
         std::printf("HandBrakeCLI: not installed (apt-get install handbrake-cli)\n");
-    } else if (Measure({"HandBrakeCLI", "-i", input, "-o", (folder / "handbrake.mp4").string(),
-                        "-e", "x264", "--encoder-preset", "medium", "-b", "2000", "--cfr",
-                        "-r", "25", "-w", "1280", "-l", "720", "--crop", "0:0:0:0",
-                        "--non-anamorphic", "--no-comb-detect", "--no-deinterlace",
-                        "--no-decomb", "--no-detelecine", "--no-hqdn3d", "--no-nlmeans",
-                        "--no-chroma-smooth", "--no-unsharp", "--no-lapsharp", "--no-deblock",
-                        "-E", "av_aac", "-B", "128", "-6", "stereo", "-R", "44.1"},
+    } else if (Measure({"HandBrakeCLI",
+                        "-i",
+                        input,
+                        "-o",
+                        (folder / "handbrake.mp4").string(),
+                        "-e",
+                        "x264",
+                        "--encoder-preset",
+                        "medium",
+                        "-b",
+                        "2000",
+                        "--cfr",
+                        "-r",
+                        "25",
+                        "-w",
+                        "1280",
+                        "-l",
+                        "720",
+                        "--crop",
+                        "0:0:0:0",
+                        "--non-anamorphic",
+                        "--no-comb-detect",
+                        "--no-deinterlace",
+                        "--no-decomb",
+                        "--no-detelecine",
+                        "--no-hqdn3d",
+                        "--no-nlmeans",
+                        "--no-chroma-smooth",
+                        "--no-unsharp",
+                        "--no-lapsharp",
+                        "--no-deblock",
+                        "-E",
+                        "av_aac",
+                        "-B",
+                        "128",
+                        "-6",
+                        "stereo",
+                        "-R",
+                        "44.1"},
                        folder / "handbrake.log", handBrake)) {
         Print("HandBrakeCLI", handBrake, pictures, floor);
         std::printf("engine / HandBrakeCLI: %.3fx time\n", engine.Seconds / handBrake.Seconds);
@@ -180,8 +217,8 @@ int main(int argc, char** argv) {
                      folder / "long.log", measure, 1))
             return 1;
         std::printf("engine, %.0f s source: %.2f s, peak %.1f MB (%.3fx the %.0f s run)\n", longer,
-                    measure.Seconds, measure.PeakKB / 1024.0, double(measure.PeakKB) / engine.PeakKB,
-                    duration);
+                    measure.Seconds, measure.PeakKB / 1024.0,
+                    double(measure.PeakKB) / engine.PeakKB, duration);
     }
     return 0;
 }

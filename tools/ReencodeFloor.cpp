@@ -23,11 +23,11 @@ struct TLane {
 };
 
 class TFloor {
-public:
+  public:
     explicit TFloor(TCustomFFmpeg& job) : job_(job) {}
     void Run();
 
-private:
+  private:
     void Open();
     void Decoded(TLane& lane, AVFrame* frame);
     void Encode(TLane& lane, AVFrame* frame);
@@ -50,8 +50,8 @@ void TFloor::Open() {
         TLane& lane = lanes_.emplace_back();
         lane.Encoder = entry.Encoder.get();
         lane.Stream = entry.Stream;
-        lane.InputIndex = FF.av_find_best_stream(input_, lane.Encoder->codec_type, -1, -1,
-                                                 nullptr, 0);
+        lane.InputIndex =
+            FF.av_find_best_stream(input_, lane.Encoder->codec_type, -1, -1, nullptr, 0);
         Check(lane.InputIndex, "no input stream of the kind");
         lane.Decoder = input.Streams[size_t(lane.InputIndex)].Decoder.get();
         // The threads the engine gives a job that runs alone.

@@ -18,7 +18,7 @@
 namespace {
 
 class TMediaError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -47,7 +47,7 @@ struct TOutStream {
     double Frequency = 0;
     bool Styled = false;  // ASS cues rather than SRT ones
     bool Done = false;
-    std::unique_ptr<TVideoTiming> Timing;  // video only
+    std::unique_ptr<TVideoTiming> Timing;     // video only
     std::unique_ptr<TPictureMaker> Pictures;  // video in another format or interlaced
 
     int64_t NextPts() const { return Timing ? Timing->Pts(Next) : Next; }
@@ -58,11 +58,11 @@ struct TOutStream {
 };
 
 class TWriter {
-public:
+  public:
     TWriter(const TTestMediaSpec& spec, const std::string& path) : spec_(spec), path_(path) {}
     void Run();
 
-private:
+  private:
     void OpenOutput();
     void AddVideo();
     void AddAudio(int index);
@@ -87,8 +87,8 @@ void SetTags(AVStream* stream, const TTestTrackTags& tags) {
     if (!tags.Language.empty())
         FF.av_dict_set(&stream->metadata, "language", tags.Language.c_str(), 0);
     if (!tags.Title.empty()) FF.av_dict_set(&stream->metadata, "title", tags.Title.c_str(), 0);
-    stream->disposition = (tags.Default ? AV_DISPOSITION_DEFAULT : 0) |
-                          (tags.Forced ? AV_DISPOSITION_FORCED : 0);
+    stream->disposition =
+        (tags.Default ? AV_DISPOSITION_DEFAULT : 0) | (tags.Forced ? AV_DISPOSITION_FORCED : 0);
 }
 
 // The style header of the ASS track: one style, and the order of the fields in each cue.
@@ -141,8 +141,8 @@ void TWriter::OpenEncoder(TOutStream& out, const AVCodec* codec,
         std::lock_guard lock(CodecLock());
         Check(FF.avcodec_open2(encoder, codec, &dictionary.Items), "Opening the encoder");
     }
-    if (const AVDictionaryEntry* left = FF.av_dict_get(dictionary.Items, "", nullptr,
-                                                       AV_DICT_IGNORE_SUFFIX))
+    if (const AVDictionaryEntry* left =
+            FF.av_dict_get(dictionary.Items, "", nullptr, AV_DICT_IGNORE_SUFFIX))
         throw TMediaError(FormatText("Unknown option %s for %s", left->key, codec->name));
     Check(FF.avcodec_parameters_from_context(out.Stream->codecpar, encoder),
           "Copying the encoder parameters");
@@ -154,7 +154,8 @@ void TWriter::OpenEncoder(TOutStream& out, const AVCodec* codec,
 void TWriter::AddVideo() {
     const AVCodec* codec = FindEncoder(spec_.VideoCodec);
     const bool evenOnly = spec_.PixelFormat.empty();
-    if (spec_.Width <= 0 || spec_.Height <= 0 || (evenOnly && (spec_.Width % 2 || spec_.Height % 2)))
+    if (spec_.Width <= 0 || spec_.Height <= 0 ||
+        (evenOnly && (spec_.Width % 2 || spec_.Height % 2)))
         throw TMediaError(FormatText("Frame size %dx%d is not even", spec_.Width, spec_.Height));
     TOutStream& out = streams_.emplace_back();
     out.Stream = FF.avformat_new_stream(output_.get(), nullptr);
@@ -257,9 +258,8 @@ void TWriter::AddChapters() {
         chapter->time_base = {1, 1000};
         chapter->start = length * i / count;
         chapter->end = length * (i + 1) / count;
-        const std::string title = spec_.ChapterNames.empty()
-                                      ? FormatText("Chapter %d", i + 1)
-                                      : ChapterTitleWithRoom(NamesOf(i));
+        const std::string title = spec_.ChapterNames.empty() ? FormatText("Chapter %d", i + 1)
+                                                             : ChapterTitleWithRoom(NamesOf(i));
         FF.av_dict_set(&chapter->metadata, "title", title.c_str(), 0);
     }
 }
@@ -326,11 +326,9 @@ void TWriter::WriteNext(TOutStream& out) {
             throw TMediaError("Cannot draw pictures in " + spec_.PixelFormat);
         out.Next += 1;
     } else {
-        frame->nb_samples = int(std::min<int64_t>(out.Encoder->frame_size > 0
-                                                      ? out.Encoder->frame_size
-                                                      : 1024,
-                                                  NextAudioHole(spec_, out.Next, out.Total) -
-                                                      out.Next));
+        frame->nb_samples =
+            int(std::min<int64_t>(out.Encoder->frame_size > 0 ? out.Encoder->frame_size : 1024,
+                                  NextAudioHole(spec_, out.Next, out.Total) - out.Next));
         if (!DrawToneFrame(frame, out.Next, out.Frequency))
             throw TMediaError("Unsupported sample format of the audio encoder");
         out.Next = SkipAudioHole(spec_, out.Next + frame->nb_samples);

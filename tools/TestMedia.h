@@ -15,7 +15,9 @@ extern "C" {
 #include <libavutil/rational.h>
 }
 
-inline bool operator==(AVRational a, AVRational b) { return a.num == b.num && a.den == b.den; }
+inline bool operator==(AVRational a, AVRational b) {
+    return a.num == b.num && a.den == b.den;
+}
 
 // Tags of one stream: language and title, and the default and forced flags.
 struct TTestTrackTags {
@@ -53,25 +55,25 @@ struct TTestMediaSpec {
 
     std::vector<TTestTrackTags> AudioTags;  // per audio stream, in order; may be shorter
 
-    bool Subtitles = false;  // one SRT track with a cue every second
+    bool Subtitles = false;                          // one SRT track with a cue every second
     std::vector<TTestSubtitleTrack> SubtitleTracks;  // further tracks, after that one
     std::vector<TTestAttachment> Attachments;
-    double Duration = 2.0;   // seconds
+    double Duration = 2.0;  // seconds
     // A damaged timeline: every packet from JumpAt seconds on is stamped JumpBy seconds later.
     double JumpAt = 0, JumpBy = 0;
-    int Chapters = 0;        // evenly spread, titled "Chapter 1" ...
+    int Chapters = 0;  // evenly spread, titled "Chapter 1" ...
     // (language, word) pairs: chapter n is named "word n" in each language (Matroska only).
     std::vector<std::pair<std::string, std::string>> ChapterNames;
-    std::string Language;    // "language" of every stream when not empty
+    std::string Language;  // "language" of every stream when not empty
     std::vector<std::pair<std::string, std::string>> Metadata;  // container tags
-    std::string Format;  // muxer name; empty: guessed from the file name
+    std::string Format;     // muxer name; empty: guessed from the file name
     bool Detailed = false;  // the detailed scene of TestPattern.h instead of the pattern
 
     // Less tidy sources (TestMediaVariants.h).
     std::string PixelFormat;  // of the encoder, any frame size; empty: 8-bit 4:2:0, even sizes
     bool Interlaced = false;  // top field first, the bottom field one frame later
     std::vector<std::pair<AVRational, double>> RateSections;  // (rate, seconds); empty: FrameRate
-    double AudioStart = 0;  // seconds before the first sample
+    double AudioStart = 0;                                    // seconds before the first sample
     std::vector<std::pair<double, double>> AudioHoles;  // (start, length) seconds without audio
     std::vector<std::pair<std::string, std::string>> StreamMetadata;  // tags of every stream
 
@@ -88,5 +90,4 @@ int MarkerLeft(int frame, int width);
 struct TPatternColour {
     unsigned char R, G, B;
 };
-constexpr TPatternColour kPatternBars[4] = {
-    {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+constexpr TPatternColour kPatternBars[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};

@@ -7,7 +7,9 @@
 
 namespace {
 
-int EvenAbove(int value) { return (value + 1) & ~1; }
+int EvenAbove(int value) {
+    return (value + 1) & ~1;
+}
 
 TFramePtr PatternFrame(int width, int height) {
     TFramePtr frame(FF.av_frame_alloc());
@@ -72,10 +74,9 @@ bool TPictureMaker::Draw(AVFrame* frame, int index) {
         frame->interlaced_frame = 1;
         frame->top_field_first = 1;
     }
-    scaler_.reset(FF.sws_getCachedContext(scaler_.release(), top->width, top->height,
-                                          AV_PIX_FMT_YUV420P, frame->width, frame->height,
-                                          AVPixelFormat(frame->format), SWS_POINT, nullptr,
-                                          nullptr, nullptr));
+    scaler_.reset(FF.sws_getCachedContext(
+        scaler_.release(), top->width, top->height, AV_PIX_FMT_YUV420P, frame->width, frame->height,
+        AVPixelFormat(frame->format), SWS_POINT, nullptr, nullptr, nullptr));
     if (!scaler_) return false;
     FF.sws_scale(scaler_.get(), top->data, top->linesize, 0, top->height, frame->data,
                  frame->linesize);

@@ -22,12 +22,12 @@ struct TVideoTiming {
 // Draws the pattern of frame n into an encoder picture of any size and pixel format; an
 // interlaced picture takes its bottom field from the next frame.
 class TPictureMaker {
-public:
+  public:
     explicit TPictureMaker(const TTestMediaSpec& spec);
     // False when the picture cannot be converted to the frame's format.
     bool Draw(AVFrame* frame, int index);
 
-private:
+  private:
     bool interlaced_;
     TFramePtr pattern_[2];  // 8-bit 4:2:0 at the even size above the frame's
     TScalerPtr scaler_;

@@ -32,18 +32,23 @@ void FillRect(AVFrame* frame, int left, int top, int right, int bottom, TYuv col
     }
 }
 
-int Even(int value) { return value & ~1; }
+int Even(int value) {
+    return value & ~1;
+}
 
 }  // namespace
 
-int MarkerLeft(int frame, int width) { return Even(frame * 16 % std::max(2, width / 2)); }
+int MarkerLeft(int frame, int width) {
+    return Even(frame * 16 % std::max(2, width / 2));
+}
 
 void DrawPatternFrame(AVFrame* frame, int index) {
     const int width = frame->width, height = frame->height;
     const int barsBottom = Even(height * 3 / 4);
     for (int bar = 0; bar < 4; ++bar)
-        FillRect(frame, Even(bar * width / 4), 0, bar == 3 ? Even(width) : Even((bar + 1) * width / 4),
-                 barsBottom, ToYuv(kPatternBars[bar]));
+        FillRect(frame, Even(bar * width / 4), 0,
+                 bar == 3 ? Even(width) : Even((bar + 1) * width / 4), barsBottom,
+                 ToYuv(kPatternBars[bar]));
     FillRect(frame, 0, barsBottom, Even(width), Even(height), ToYuv({0, 0, 0}));
     const int size = std::max(2, Even(height / 8));
     const int top = barsBottom + Even((height - barsBottom - size) / 2);
@@ -145,21 +150,21 @@ bool DrawToneFrame(AVFrame* frame, int64_t firstSample, double frequency) {
         const double value = 0.5 * std::sin(2 * M_PI * frequency * t);
         for (int c = 0; c < channels; ++c) {
             switch (format) {
-            case AV_SAMPLE_FMT_FLTP:
-                reinterpret_cast<float*>(frame->data[c])[i] = float(value);
-                break;
-            case AV_SAMPLE_FMT_FLT:
-                reinterpret_cast<float*>(frame->data[0])[i * channels + c] = float(value);
-                break;
-            case AV_SAMPLE_FMT_S16P:
-                reinterpret_cast<int16_t*>(frame->data[c])[i] = int16_t(value * 32767);
-                break;
-            case AV_SAMPLE_FMT_S16:
-                reinterpret_cast<int16_t*>(frame->data[0])[i * channels + c] =
-                    int16_t(value * 32767);
-                break;
-            default:
-                return false;
+                case AV_SAMPLE_FMT_FLTP:
+                    reinterpret_cast<float*>(frame->data[c])[i] = float(value);
+                    break;
+                case AV_SAMPLE_FMT_FLT:
+                    reinterpret_cast<float*>(frame->data[0])[i * channels + c] = float(value);
+                    break;
+                case AV_SAMPLE_FMT_S16P:
+                    reinterpret_cast<int16_t*>(frame->data[c])[i] = int16_t(value * 32767);
+                    break;
+                case AV_SAMPLE_FMT_S16:
+                    reinterpret_cast<int16_t*>(frame->data[0])[i * channels + c] =
+                        int16_t(value * 32767);
+                    break;
+                default:
+                    return false;
             }
         }
     }

@@ -42,7 +42,9 @@ bool ReportLoadFailure() {
 
 }  // namespace
 
-bool LoadMediaLibraries() { return LoadLibrariesQuietly() || ReportLoadFailure(); }
+bool LoadMediaLibraries() {
+    return LoadLibrariesQuietly() || ReportLoadFailure();
+}
 
 bool LoadCatalogAndLibraries(TPfDataService& service) {
     std::future<bool> catalog =

@@ -14,39 +14,39 @@ void ScaleSamples(uint8_t* data, size_t count, Scale scale) {
 
 template <class T>
 T Limited(int64_t value) {
-    return T(std::clamp<int64_t>(value, std::numeric_limits<T>::min(),
-                                 std::numeric_limits<T>::max()));
+    return T(
+        std::clamp<int64_t>(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
 void ScalePlane(uint8_t* data, size_t count, AVSampleFormat format, int volume) {
     switch (format) {
-    case AV_SAMPLE_FMT_U8:
-        ScaleSamples<uint8_t>(data, count, [volume](uint8_t s) {
-            return uint8_t(Limited<int8_t>(((int64_t(s) - 128) * volume + 128) >> 8) + 128);
-        });
-        break;
-    case AV_SAMPLE_FMT_S16:
-        ScaleSamples<int16_t>(data, count, [volume](int16_t s) {
-            return Limited<int16_t>((int64_t(s) * volume + 128) >> 8);
-        });
-        break;
-    case AV_SAMPLE_FMT_S32:
-        ScaleSamples<int32_t>(data, count, [volume](int32_t s) {
-            return Limited<int32_t>((int64_t(s) * volume + 128) >> 8);
-        });
-        break;
-    case AV_SAMPLE_FMT_FLT:
-        ScaleSamples<float>(data, count, [volume](float s) {
-            return std::clamp(s * float(volume) / 256.0f, -1.0f, 1.0f);
-        });
-        break;
-    case AV_SAMPLE_FMT_DBL:
-        ScaleSamples<double>(data, count, [volume](double s) {
-            return std::clamp(s * volume / 256.0, -1.0, 1.0);
-        });
-        break;
-    default:
-        break;
+        case AV_SAMPLE_FMT_U8:
+            ScaleSamples<uint8_t>(data, count, [volume](uint8_t s) {
+                return uint8_t(Limited<int8_t>(((int64_t(s) - 128) * volume + 128) >> 8) + 128);
+            });
+            break;
+        case AV_SAMPLE_FMT_S16:
+            ScaleSamples<int16_t>(data, count, [volume](int16_t s) {
+                return Limited<int16_t>((int64_t(s) * volume + 128) >> 8);
+            });
+            break;
+        case AV_SAMPLE_FMT_S32:
+            ScaleSamples<int32_t>(data, count, [volume](int32_t s) {
+                return Limited<int32_t>((int64_t(s) * volume + 128) >> 8);
+            });
+            break;
+        case AV_SAMPLE_FMT_FLT:
+            ScaleSamples<float>(data, count, [volume](float s) {
+                return std::clamp(s * float(volume) / 256.0f, -1.0f, 1.0f);
+            });
+            break;
+        case AV_SAMPLE_FMT_DBL:
+            ScaleSamples<double>(data, count, [volume](double s) {
+                return std::clamp(s * volume / 256.0, -1.0, 1.0);
+            });
+            break;
+        default:
+            break;
     }
 }
 

@@ -20,14 +20,14 @@ using TAudioHookHandler = std::function<void(uint8_t* samples, int size, int sam
 void ApplyVolume(AVFrame* block, int volume);
 
 class TAudioBlockStage {
-public:
+  public:
     TAudioHookHandler Hook;  // empty: none installed
 
     // Makes the block writable first when the hook or the volume (not 256) changes it;
     // false when it cannot be.
     bool Apply(AVFrame* block, int volume, int64_t pts);
 
-private:
+  private:
     void CallHook(AVFrame* block, int64_t pts);
 
     std::vector<uint8_t> interleaved_;  // planar blocks reach the hook interleaved

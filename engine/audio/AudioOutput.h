@@ -15,11 +15,11 @@ struct TAudioSyncOptions {
     int SyncMethod = 0;           // "async": 0 off, 1 the start only, more: stretch by as much
     double DriftThreshold = 0.1;  // "adrift_threshold", seconds
     int Verbose = 1;
-    bool ExitOnError = false;     // "xerror"
+    bool ExitOnError = false;  // "xerror"
 };
 
 class TAudioOutput {
-public:
+  public:
     // `encoder` is opened; `sender` is whom the log lines name. The stream's sync pts (the
     // samples at the encoder's rate produced so far) and its sample FIFO belong to the
     // caller, so that a joined segment can take them over; an empty FIFO is made here.
@@ -36,7 +36,7 @@ public:
     // Returns once every frame handed to the encoder is encoded and its packets passed on.
     void Wait() { feed_.Wait(); }
 
-private:
+  private:
     struct TBlock {
         const uint8_t* const* Data;
         int Samples;
@@ -44,8 +44,8 @@ private:
     void ReserveConversion(int64_t inputSamples, int inputRate);
     void PrepareConverter(const AVFrame* block);
     // Drops the block's head or encodes silence before it; false when nothing is left.
-    bool Synchronise(const AVFrame* block, TBlock& samples, int64_t syncInputPts,
-                     int64_t startTime, bool& isStart);
+    bool Synchronise(const AVFrame* block, TBlock& samples, int64_t syncInputPts, int64_t startTime,
+                     bool& isStart);
     // Drops `count` samples from the block's start; false when nothing is left.
     bool DropHead(const AVFrame* block, TBlock& samples, int64_t count);
     // `count` samples of silence in the block's format, piece by piece. The run ends a

@@ -90,7 +90,9 @@ void TCustomEncoder::SetProgressInterval(int milliseconds) {
     progressInterval_ = std::max(milliseconds, 100);
 }
 
-bool TCustomEncoder::AVLibLoaded() const { return FFLoader().AreLibrariesLoaded(EncoderLibraries); }
+bool TCustomEncoder::AVLibLoaded() const {
+    return FFLoader().AreLibrariesLoaded(EncoderLibraries);
+}
 
 bool TCustomEncoder::LoadAVLib(const std::string& folder) {
     FFLoader().SetLibraryPath(folder);
@@ -111,11 +113,10 @@ int TCustomEncoder::AddTask(const TPathFileName& inputName, TInputOptions* optio
         task->ResetJob();
         task->SetEngineOption("v", std::to_string(reportVerbosity_));
         task->VideoHooks().Preview.SetFlags(PreviewFlags());
-        task->VideoHooks().Preview.BitmapHandler = [this, job = task.get()](
-                                                       const TBitmap& bitmap, int64_t pts,
-                                                       int frameNumber) {
-            RelayPreviewBitmap(*job, bitmap, pts, frameNumber);
-        };
+        task->VideoHooks().Preview.BitmapHandler =
+            [this, job = task.get()](const TBitmap& bitmap, int64_t pts, int frameNumber) {
+                RelayPreviewBitmap(*job, bitmap, pts, frameNumber);
+            };
         if (options) task->ApplyInputOptions(*options, inputName);
         const bool opened =
             probe ? task->OpenProbedInput(TInputFormatPtr(probe->ReleaseFormatContext()))
@@ -341,9 +342,9 @@ void TCustomEncoder::Raise(const std::function<void()>& call) {
 void TCustomEncoder::RelayProgress(TCustomFFmpeg& job, const TProgressReport& report) {
     if (!OnProgress) return;
     std::lock_guard lock(progressLock_);
-    progressInfo_ = {tasks_.IndexOf(&job), report.InputIndex,    report.FrameNo,
-                     report.FramesPerSecond, report.Quantizer,    float(report.BitrateKbps),
-                     report.OutputSize,      report.OutputTime,   report.TotalTime};
+    progressInfo_ = {tasks_.IndexOf(&job),   report.InputIndex, report.FrameNo,
+                     report.FramesPerSecond, report.Quantizer,  float(report.BitrateKbps),
+                     report.OutputSize,      report.OutputTime, report.TotalTime};
     Raise([this] { OnProgress(*this, &progressInfo_); });
 }
 
@@ -355,9 +356,8 @@ void TCustomEncoder::RelayPreviewBitmap(TCustomFFmpeg& job, const TBitmap& bitma
     Raise([this] { OnPreviewBitmap(*this, previewInfo_); });
 }
 
-void TCustomEncoder::RelayAudioHook(TCustomFFmpeg& job, uint8_t* samples, int size,
-                                    int sampleRate, int channels, AVSampleFormat format,
-                                    int64_t pts) {
+void TCustomEncoder::RelayAudioHook(TCustomFFmpeg& job, uint8_t* samples, int size, int sampleRate,
+                                    int channels, AVSampleFormat format, int64_t pts) {
     if (!OnAudioHook) return;
     std::lock_guard lock(audioHookLock_);
     OnAudioHook(*this, tasks_.IndexOf(&job), pts, samples, size, sampleRate, channels, format);

@@ -23,7 +23,7 @@ class TFFmpeg : public TCustomFFmpeg {};
 
 // The tasks of an encoder, in order; it owns them.
 class TFFmpegList {
-public:
+  public:
     int Add(std::unique_ptr<TFFmpeg> task);
     void Clear() { tasks_.clear(); }
     // An index outside the list raises std::out_of_range.
@@ -37,7 +37,7 @@ public:
     // kPreviewWindowFlag | kPreviewBitmapFlag on every task.
     void SetPreviewFlags(int flags);
 
-private:
+  private:
     int CheckedIndex(int index) const;
 
     std::vector<std::unique_ptr<TFFmpeg>> tasks_;
@@ -49,7 +49,7 @@ private:
 int TaskThreadShare(int running, int cores);
 
 class TCustomEncoder : public TFFBaseComponent {
-public:
+  public:
     TCustomEncoder();
     TCustomEncoder(const TCustomEncoder&) = delete;
     TCustomEncoder& operator=(const TCustomEncoder&) = delete;
@@ -112,7 +112,7 @@ public:
     bool Working() const { return working_; }
     bool AllDone() const { return allDone_; }
 
-private:
+  private:
     void CheckNotWorking(const char* operation) const;
     void StartNext();
     void TaskEnded(TCustomFFmpeg& job);

@@ -17,9 +17,9 @@ struct TProgressInfo {
     int FramesPerSecond = 0;  // -1 without video
     float Quantizer = 0;      // -1 without video or when copied
     float BitrateKbps = 0;
-    int64_t OutputSize = 0;   // bytes
-    int64_t OutputTime = 0;   // microseconds
-    int64_t TotalTime = 0;    // microseconds, -1 when unknown
+    int64_t OutputSize = 0;  // bytes
+    int64_t OutputTime = 0;  // microseconds
+    int64_t TotalTime = 0;   // microseconds, -1 when unknown
 };
 using PProgressInfo = TProgressInfo*;
 

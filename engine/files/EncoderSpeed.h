@@ -1,7 +1,7 @@
 #pragma once
 // How fast each encoder runs, and on how many cores: the one place where the engine decides
-// an encoder's speed setting and the threads of every codec. The speed settings come before the job's own
-// options, which override them; the thread count is the engine's alone.
+// an encoder's speed setting and the threads of every codec. The speed settings come before the
+// job's own options, which override them; the thread count is the engine's alone.
 
 #include <string>
 

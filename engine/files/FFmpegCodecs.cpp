@@ -51,8 +51,8 @@ TCustomFFmpeg::TEncoderChoice TCustomFFmpeg::ChooseEncoder(const TOutputFile& fi
     const std::string& name = opt_.Kinds[kind].CodecName;
     if (name.empty()) {
         const AVFormatContext* context = file.Context.get();
-        const AVCodecID id = FF.av_guess_codec(context->oformat, nullptr, context->url,
-                                               nullptr, MediaTypeOf(kind));
+        const AVCodecID id =
+            FF.av_guess_codec(context->oformat, nullptr, context->url, nullptr, MediaTypeOf(kind));
         return {FF.avcodec_find_encoder(id), id};
     }
     const AVCodec* encoder = nullptr;

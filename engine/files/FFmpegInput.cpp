@@ -146,8 +146,8 @@ bool TCustomFFmpeg::OpeningOptionsSet(const AVFormatContext& opened) const {
     while (opened.priv_data &&
            (entry = FF.av_dict_get(parameters.Items, "", entry, AV_DICT_IGNORE_SUFFIX)))
         set = set || FF.av_opt_find(opened.priv_data, entry->key, nullptr, 0, 0);
-    return set || optionContext_->AppliesAny(optionContext_->FormatContext(),
-                                             AV_OPT_FLAG_DECODING_PARAM);
+    return set ||
+           optionContext_->AppliesAny(optionContext_->FormatContext(), AV_OPT_FLAG_DECODING_PARAM);
 }
 
 bool TCustomFFmpeg::OpenProbedInput(TInputFormatPtr probed) {
@@ -157,8 +157,9 @@ bool TCustomFFmpeg::OpenProbedInput(TInputFormatPtr probed) {
     } consumeNames{*this};
     if (!probed) throw FFmpegException("OpenProbedInput: no file");
     if (OpeningOptionsSet(*probed))
-        throw FFmpegException("OpenProbedInput: the file is open already, options for opening it "
-                              "come too late");
+        throw FFmpegException(
+            "OpenProbedInput: the file is open already, options for opening it "
+            "come too late");
     auto input = std::make_unique<TInputFile>();
     const std::string url = probed->url ? probed->url : "";
     input->Context = std::move(probed);

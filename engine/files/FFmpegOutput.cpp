@@ -16,8 +16,8 @@ std::string CreationTime(int64_t secondsSince1970) {
     const time_t time = time_t(secondsSince1970);
     tm utc{};
     gmtime_r(&time, &utc);
-    return FormatText("%04d-%02d-%02dT%02d:%02d:%02d.000000Z", utc.tm_year + 1900,
-                      utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return FormatText("%04d-%02d-%02dT%02d:%02d:%02d.000000Z", utc.tm_year + 1900, utc.tm_mon + 1,
+                      utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
 }
 
 }  // namespace
@@ -33,9 +33,9 @@ int TCustomFFmpeg::AddOutput(const TPathFileName& fileName, bool join) {
     if (!opt_.ForceFormat.empty()) {
         format = FF.av_guess_format(opt_.ForceFormat.c_str(), nullptr, nullptr);
         if (!format) {
-            lastErrorText_ = FormatText(
-                "Requested output format '%s' is not a suitable output format",
-                opt_.ForceFormat.c_str());
+            lastErrorText_ =
+                FormatText("Requested output format '%s' is not a suitable output format",
+                           opt_.ForceFormat.c_str());
             return -1;
         }
         opt_.ForceFormat.clear();
@@ -102,8 +102,8 @@ bool TCustomFFmpeg::CreateDefaultStreams(TOutputFile& file, bool join) {
     bool used[kStreamKinds];
     for (int kind = 0; kind < kStreamKinds; ++kind) {
         const TKindOptions& options = opt_.Kinds[kind];
-        used[kind] = options.StreamCopy || defaults[kind] != AV_CODEC_ID_NONE ||
-                     !options.CodecName.empty();
+        used[kind] =
+            options.StreamCopy || defaults[kind] != AV_CODEC_ID_NONE || !options.CodecName.empty();
     }
     // Only the kinds the inputs have; joined inputs are taken to look like the first.
     if (!inputs_.empty()) {

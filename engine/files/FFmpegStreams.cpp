@@ -16,7 +16,8 @@ constexpr int kQP2Lambda = FF_QP2LAMBDA;
 
 // The sample aspect that shows pictures of this size at the display aspect.
 AVRational SampleAspect(float aspect, int width, int height) {
-    const double sample = width != 0 && height != 0 ? double(aspect) * height / width : aspect * 3.0 / 4.0;
+    const double sample =
+        width != 0 && height != 0 ? double(aspect) * height / width : aspect * 3.0 / 4.0;
     return FF.av_d2q(sample, 255);
 }
 
@@ -41,12 +42,18 @@ AVPixelFormat PlayableFormat(const AVCodec* codec, AVPixelFormat source) {
 }
 
 // A frame dimension the pixel format's chroma subsampling divides, rounded down.
-int Subsampled(int size, int log2Chroma) { return size - (size & ((1 << log2Chroma) - 1)); }
+int Subsampled(int size, int log2Chroma) {
+    return size - (size & ((1 << log2Chroma) - 1));
+}
 
 }  // namespace
 
-void TCustomFFmpeg::NewVideoStream(int output) { NewStream(*outputs_.at(size_t(output)), skVideo); }
-void TCustomFFmpeg::NewAudioStream(int output) { NewStream(*outputs_.at(size_t(output)), skAudio); }
+void TCustomFFmpeg::NewVideoStream(int output) {
+    NewStream(*outputs_.at(size_t(output)), skVideo);
+}
+void TCustomFFmpeg::NewAudioStream(int output) {
+    NewStream(*outputs_.at(size_t(output)), skAudio);
+}
 void TCustomFFmpeg::NewSubtitleStream(int output) {
     NewStream(*outputs_.at(size_t(output)), skSubtitle);
 }
@@ -118,10 +125,9 @@ void TCustomFFmpeg::SetUpVideoStream(const TOutputFile& file, TOutputFileStream&
         if (codec && codec->pix_fmts &&
             !Lists(codec->pix_fmts, context->pix_fmt, AV_PIX_FMT_NONE)) {
             // MJPEG takes limited-range YUV too when strictness allows it.
-            const bool mjpegKeeps = codec->id == AV_CODEC_ID_MJPEG &&
-                                    context->strict_std_compliance < 0 &&
-                                    (context->pix_fmt == AV_PIX_FMT_YUV420P ||
-                                     context->pix_fmt == AV_PIX_FMT_YUV422P);
+            const bool mjpegKeeps =
+                codec->id == AV_CODEC_ID_MJPEG && context->strict_std_compliance < 0 &&
+                (context->pix_fmt == AV_PIX_FMT_YUV420P || context->pix_fmt == AV_PIX_FMT_YUV422P);
             if (!mjpegKeeps) context->pix_fmt = codec->pix_fmts[0];
         }
         if (const AVPixFmtDescriptor* format = FF.av_pix_fmt_desc_get(context->pix_fmt)) {
@@ -178,7 +184,8 @@ void TCustomFFmpeg::SetUpAudioStream(const TOutputFile& file, TOutputFileStream&
         if (codec && codec->supported_samplerates) {
             int nearest = codec->supported_samplerates[0];
             for (const int* rate = codec->supported_samplerates; *rate; ++rate)
-                if (std::abs(*rate - opt_.AudioSampleRate) < std::abs(nearest - opt_.AudioSampleRate))
+                if (std::abs(*rate - opt_.AudioSampleRate) <
+                    std::abs(nearest - opt_.AudioSampleRate))
                     nearest = *rate;
             if (nearest != opt_.AudioSampleRate)
                 Log(llWarning,

@@ -198,7 +198,7 @@ struct TOutputFile {
     // The header is written but the file is no output yet: its trailer is missing, or no
     // packet went into it.
     bool Unfinished = false;
-    int64_t Packets = 0;  // written into the file (while a run lasts, under its WriteLock)
+    int64_t Packets = 0;           // written into the file (while a run lasts, under its WriteLock)
     bool CopyAttachments = false;  // the inputs' attached files go into it
     // Matroska outputs: the names of each chapter in every language, in chapter order;
     // written into the file after its trailer.

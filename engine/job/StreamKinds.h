@@ -18,4 +18,6 @@ inline constexpr TStreamKindInfo kStreamKindInfo[kStreamKinds] = {
     {AVMEDIA_TYPE_SUBTITLE, 's', "subtitle"},
 };
 
-constexpr AVMediaType MediaTypeOf(TStreamKind kind) { return kStreamKindInfo[kind].Type; }
+constexpr AVMediaType MediaTypeOf(TStreamKind kind) {
+    return kStreamKindInfo[kind].Type;
+}

@@ -69,16 +69,13 @@ std::span<const TCustomFFmpeg::TOptionRow> TCustomFFmpeg::FileOptionRows() {
              job.Log(llWarning, "Warning: -timelimit not implemented on Windows");
          }},
         {"threads",
-         [](TJob&, const TOptionCall& o) {
-             throw FFmpegException("TODO: option - " + o.Name);
-         }},
+         [](TJob&, const TOptionCall& o) { throw FFmpegException("TODO: option - " + o.Name); }},
         {"padtop", pad},
         {"padbottom", pad},
         {"padleft", pad},
         {"padright", pad},
         {"padcolor", pad},
-        {"loglevel",
-         [](TJob&, const TOptionCall& o) { GetLogger().SetLogLevelByName(o.Value); }},
+        {"loglevel", [](TJob&, const TOptionCall& o) { GetLogger().SetLogLevelByName(o.Value); }},
 
         // Files and timing.
         {"f",
@@ -91,14 +88,10 @@ std::span<const TCustomFFmpeg::TOptionRow> TCustomFFmpeg::FileOptionRows() {
              job.opt_.PgmyuvCompat = true;
              job.Log(llInfo, "pgmyuv format is deprecated, use image2");
          }},
-        {"ss",
-         [](TJob& job, const TOptionCall& o) {
-             job.opt_.StartTime = ParseDuration(o.Name, o.Value);
-         }},
-        {"t",
-         [](TJob& job, const TOptionCall& o) {
-             job.SetRecordingTime(ParseDuration(o.Name, o.Value));
-         }},
+        {"ss", [](TJob& job,
+                  const TOptionCall& o) { job.opt_.StartTime = ParseDuration(o.Name, o.Value); }},
+        {"t", [](TJob& job,
+                 const TOptionCall& o) { job.SetRecordingTime(ParseDuration(o.Name, o.Value)); }},
         {"itsoffset",
          [](TJob& job, const TOptionCall& o) {
              job.opt_.InputTSOffset = ParseDuration(o.Name, o.Value);
@@ -122,8 +115,7 @@ std::span<const TCustomFFmpeg::TOptionRow> TCustomFFmpeg::FileOptionRows() {
          [](TJob& job, const TOptionCall& o) {
              const size_t equals = o.Value.find('=');
              if (equals == std::string::npos) throw FFmpegException("Missing =");
-             job.opt_.Metadata.emplace_back(o.Value.substr(0, equals),
-                                            o.Value.substr(equals + 1));
+             job.opt_.Metadata.emplace_back(o.Value.substr(0, equals), o.Value.substr(equals + 1));
          }},
         {"map",
          [](TJob& job, const TOptionCall& o) {
@@ -153,12 +145,9 @@ std::span<const TCustomFFmpeg::TOptionRow> TCustomFFmpeg::FileOptionRows() {
          [](TJob& job, const TOptionCall& o) { job.opt_.LoopOutput = ParseInteger(o.Value); }},
         {"re",
          [](TJob& job, const TOptionCall& o) { job.opt_.RateEmulation = ParseFlag(o.Value); }},
-        {"dump",
-         [](TJob& job, const TOptionCall& o) { job.opt_.PacketDump = ParseFlag(o.Value); }},
-        {"hex",
-         [](TJob& job, const TOptionCall& o) { job.opt_.HexDump = ParseFlag(o.Value); }},
-        {"v",
-         [](TJob& job, const TOptionCall& o) { job.opt_.Verbose = ParseInteger(o.Value); }},
+        {"dump", [](TJob& job, const TOptionCall& o) { job.opt_.PacketDump = ParseFlag(o.Value); }},
+        {"hex", [](TJob& job, const TOptionCall& o) { job.opt_.HexDump = ParseFlag(o.Value); }},
+        {"v", [](TJob& job, const TOptionCall& o) { job.opt_.Verbose = ParseInteger(o.Value); }},
         {"target", [](TJob& job, const TOptionCall& o) { job.SetTargetOption(o.Value); }},
         {"muxdelay",
          [](TJob& job, const TOptionCall& o) { job.opt_.MuxMaxDelay = ParseNumber(o.Value); }},
@@ -174,21 +163,17 @@ std::span<const TCustomFFmpeg::TOptionRow> TCustomFFmpeg::FileOptionRows() {
              const int index = ParseInteger(o.Value.substr(0, colon));
              const int id = ParseInteger(o.Value.substr(colon + 1));
              if (index < 0 || index >= kMaxStreams)
-                 throw FFmpegException(FormatText(
-                     "Invalid stream index %d for option \"%s\", it must lie in 0..%d", index,
-                     o.Name.c_str(), kMaxStreams - 1));
+                 throw FFmpegException(
+                     FormatText("Invalid stream index %d for option \"%s\", it must lie in 0..%d",
+                                index, o.Name.c_str(), kMaxStreams - 1));
              job.opt_.StreamIds[size_t(index)] = id;
          }},
 
         // Synchronisation.
         {"vsync",
-         [](TJob& job, const TOptionCall& o) {
-             job.opt_.VideoSyncMethod = ParseInteger(o.Value);
-         }},
+         [](TJob& job, const TOptionCall& o) { job.opt_.VideoSyncMethod = ParseInteger(o.Value); }},
         {"async",
-         [](TJob& job, const TOptionCall& o) {
-             job.opt_.AudioSyncMethod = ParseInteger(o.Value);
-         }},
+         [](TJob& job, const TOptionCall& o) { job.opt_.AudioSyncMethod = ParseInteger(o.Value); }},
         {"adrift_threshold",
          [](TJob& job, const TOptionCall& o) {
              job.opt_.AudioDriftThreshold = ParseNumber(o.Value);
@@ -200,8 +185,7 @@ std::span<const TCustomFFmpeg::TOptionRow> TCustomFFmpeg::FileOptionRows() {
         {"copyts", [](TJob& job, const TOptionCall&) { job.opt_.CopyTs = true; }},
         {"shortest",
          [](TJob& job, const TOptionCall& o) { job.opt_.Shortest = ParseFlag(o.Value); }},
-        {"isync",
-         [](TJob& job, const TOptionCall& o) { job.opt_.InputSync = ParseFlag(o.Value); }},
+        {"isync", [](TJob& job, const TOptionCall& o) { job.opt_.InputSync = ParseFlag(o.Value); }},
         {"xerror", [](TJob& job, const TOptionCall&) { job.opt_.ExitOnError = true; }},
         {"copyinkf",
          [](TJob& job, const TOptionCall& o) {

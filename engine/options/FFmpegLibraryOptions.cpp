@@ -22,8 +22,8 @@ void TCustomFFmpeg::ApplyPrivateOptions(void* object, unsigned target) const {
             continue;
         if (FF.av_opt_set(object, option.Name.c_str(), option.Value.c_str(), 0) < 0)
             FF.av_log(nullptr, AV_LOG_ERROR, "%s",
-                      FormatText("Invalid value \"%s\" for option \"%s\"\n",
-                                 option.Value.c_str(), option.Name.c_str())
+                      FormatText("Invalid value \"%s\" for option \"%s\"\n", option.Value.c_str(),
+                                 option.Name.c_str())
                           .c_str());
     }
 }

@@ -40,8 +40,8 @@ std::span<const TCustomFFmpeg::TOptionRow> TCustomFFmpeg::StreamOptionRows() {
     static const auto tag = [](TJob& job, const TOptionCall& o) {
         const std::string& v = o.Value;
         if (v.size() != 4)
-            throw FFmpegException(FormatText("%s tag parameter must be 4 chars",
-                                             kStreamKindInfo[o.Kind].Word));
+            throw FFmpegException(
+                FormatText("%s tag parameter must be 4 chars", kStreamKindInfo[o.Kind].Word));
         job.opt_.Kinds[o.Kind].CodecTag = MKTAG(v[0], v[1], v[2], v[3]);
     };
     static const auto filter = [](TJob& job, const TOptionCall& o) {

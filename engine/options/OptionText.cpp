@@ -32,7 +32,7 @@ std::vector<TOptionPair> ParseOptionText(const std::string& text) {
 }
 
 TPerStreamOptions::TPerStreamOptions(const TOutputOptions& options)
-    : defaults_{{"acodec", options.AudioCodec},   {"vcodec", options.VideoCodec},
+    : defaults_{{"acodec", options.AudioCodec},    {"vcodec", options.VideoCodec},
                 {"scodec", options.SubtitleCodec}, {"apre", options.AudioPreset},
                 {"vpre", options.VideoPreset},     {"spre", options.SubtitlePreset},
                 {"s", options.FrameSize},          {"vf", options.VideoFilters}} {

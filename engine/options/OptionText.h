@@ -21,7 +21,7 @@ std::vector<TOptionPair> ParseOptionText(const std::string& text);
 // The per-stream options of an output record: the values its "newaudio", "newvideo" and
 // "newsubtitle" lines give to the streams they add.
 class TPerStreamOptions {
-public:
+  public:
     // The defaults come from the record's own fields, or else from the first line of that
     // name in its option text.
     explicit TPerStreamOptions(const TOutputOptions& options);
@@ -32,7 +32,7 @@ public:
     // For one added stream: the first line of that name not yet taken, or else the default.
     std::string Take(const std::string& name);
 
-private:
+  private:
     std::map<std::string, std::string> defaults_;
     std::vector<TOptionPair> lines_;
 };

@@ -40,7 +40,9 @@ int64_t ParseTime(const std::string& name, const std::string& value, bool durati
 
 }  // namespace
 
-bool ParseFlag(const std::string& value) { return value != "0"; }
+bool ParseFlag(const std::string& value) {
+    return value != "0";
+}
 
 int ParseInteger(const std::string& value) {
     int result = 0;
@@ -117,9 +119,13 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-bool TValueReader::ReadInteger(int& value) { return ReadFront(rest_, value); }
+bool TValueReader::ReadInteger(int& value) {
+    return ReadFront(rest_, value);
+}
 
-bool TValueReader::ReadNumber(double& value) { return ReadFront(rest_, value); }
+bool TValueReader::ReadNumber(double& value) {
+    return ReadFront(rest_, value);
+}
 
 void TValueReader::SkipSeparator() {
     if (!rest_.empty()) rest_.remove_prefix(1);

@@ -31,7 +31,7 @@ bool StartsWith(std::string_view text, std::string_view prefix);
 // Reads numbers off the front of a composite value; each Read returns false when no number
 // stands at the current position.
 class TValueReader {
-public:
+  public:
     explicit TValueReader(std::string_view text) : rest_(text) {}
     bool ReadInteger(int& value);
     bool ReadNumber(double& value);
@@ -39,6 +39,6 @@ public:
     bool AtEnd() const { return rest_.empty(); }
     std::string_view Rest() const { return rest_; }
 
-private:
+  private:
     std::string_view rest_;
 };

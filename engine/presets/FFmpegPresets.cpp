@@ -99,7 +99,8 @@ void TCustomFFmpeg::ApplyPresetLine(const std::string& key, const std::string& l
     for (int kind = 0; kind < kStreamKinds; ++kind) {
         if (letter != 'f' && letter != kStreamKindInfo[kind].Prefix) continue;
         const std::string& name = opt_.Kinds[kind].CodecName;
-        const AVCodec* encoder = name.empty() ? nullptr : FF.avcodec_find_encoder_by_name(name.c_str());
+        const AVCodec* encoder =
+            name.empty() ? nullptr : FF.avcodec_find_encoder_by_name(name.c_str());
         if (!encoder && builtIn) encoder = FF.avcodec_find_encoder_by_name(kBuiltInPresetEncoder);
         if (encoder && EncoderTakes(encoder, pair.Name, pair.Value)) {
             opt_.PrivateOptions.push_back(
@@ -108,6 +109,6 @@ void TCustomFFmpeg::ApplyPresetLine(const std::string& key, const std::string& l
         }
     }
     throw FFmpegException(
-        FormatText("%s: Invalid option or argument: \"%s\", parsed as \"%s\" = \"%s\"",
-                   key.c_str(), line.c_str(), pair.Name.c_str(), pair.Value.c_str()));
+        FormatText("%s: Invalid option or argument: \"%s\", parsed as \"%s\" = \"%s\"", key.c_str(),
+                   line.c_str(), pair.Name.c_str(), pair.Value.c_str()));
 }

@@ -34,7 +34,8 @@ const TTargetSetting kTargetSettings[] = {
     {"vcodec", true, {"mpeg1video", "mpeg2video", "mpeg2video", nullptr, nullptr}},
     {"acodec", true, {"mp2", "mp2", "ac3", nullptr, nullptr}},
     {"f", true, {"vcd", "svcd", "dvd", "dv", "dv"}},
-    {"s", true,
+    {"s",
+     true,
      {"352x288|352x240", "480x576|480x480", "720x576|720x480", "720x576|720x480",
       "720x576|720x480"}},
     {"pix_fmt", true, {nullptr, nullptr, nullptr, "yuv420p|yuv411p", "yuv422p"}},
@@ -100,8 +101,7 @@ void TCustomFFmpeg::SetTarget(const std::string& kind, const std::string& standa
             }
         if (!norm) norm = fallback == "film" ? nFilm : fallback == "ntsc" ? nNtsc : nPal;
         if (opt_.Verbose > 0)
-            Log(llVerbose,
-                FormatText("Assuming %s for target.", *norm == nPal ? "PAL" : "NTSC"));
+            Log(llVerbose, FormatText("Assuming %s for target.", *norm == nPal ? "PAL" : "NTSC"));
     }
 
     int target = 0;

@@ -19,28 +19,53 @@ const std::vector<TOptionsPreset> kShortPresets = {
 // The other presets share one order of names; eight lines are the same in all of them and
 // the rest vary per preset (null: the line is absent).
 enum TColumn {
-    cCoder, cFlags, cPartitions, cMeMethod, cSubq, cMeRange, cScThreshold, cBStrategy, cBf,
-    cRefs, cDirectPred, cTrellis, cFlags2, cCqp, cWPredP, kColumnCount
+    cCoder,
+    cFlags,
+    cPartitions,
+    cMeMethod,
+    cSubq,
+    cMeRange,
+    cScThreshold,
+    cBStrategy,
+    cBf,
+    cRefs,
+    cDirectPred,
+    cTrellis,
+    cFlags2,
+    cCqp,
+    cWPredP,
+    kColumnCount
 };
 
 struct TLine {
     const char* Name;
-    int Column;        // -1: a line common to all
+    int Column;         // -1: a line common to all
     const char* Value;  // for common lines
 };
 
 const TLine kLineOrder[] = {
-    {"coder", cCoder, nullptr},        {"flags", cFlags, nullptr},
-    {"cmp", -1, "+chroma"},            {"partitions", cPartitions, nullptr},
-    {"me_method", cMeMethod, nullptr}, {"subq", cSubq, nullptr},
-    {"me_range", cMeRange, nullptr},   {"g", -1, "250"},
-    {"keyint_min", -1, "25"},          {"sc_threshold", cScThreshold, nullptr},
-    {"i_qfactor", -1, "0.71"},         {"b_strategy", cBStrategy, nullptr},
-    {"qcomp", -1, "0.6"},              {"qmin", -1, "10"},
-    {"qmax", -1, "51"},                {"qdiff", -1, "4"},
-    {"bf", cBf, nullptr},              {"refs", cRefs, nullptr},
-    {"directpred", cDirectPred, nullptr}, {"trellis", cTrellis, nullptr},
-    {"flags2", cFlags2, nullptr},      {"cqp", cCqp, nullptr},
+    {"coder", cCoder, nullptr},
+    {"flags", cFlags, nullptr},
+    {"cmp", -1, "+chroma"},
+    {"partitions", cPartitions, nullptr},
+    {"me_method", cMeMethod, nullptr},
+    {"subq", cSubq, nullptr},
+    {"me_range", cMeRange, nullptr},
+    {"g", -1, "250"},
+    {"keyint_min", -1, "25"},
+    {"sc_threshold", cScThreshold, nullptr},
+    {"i_qfactor", -1, "0.71"},
+    {"b_strategy", cBStrategy, nullptr},
+    {"qcomp", -1, "0.6"},
+    {"qmin", -1, "10"},
+    {"qmax", -1, "51"},
+    {"qdiff", -1, "4"},
+    {"bf", cBf, nullptr},
+    {"refs", cRefs, nullptr},
+    {"directpred", cDirectPred, nullptr},
+    {"trellis", cTrellis, nullptr},
+    {"flags2", cFlags2, nullptr},
+    {"cqp", cCqp, nullptr},
     {"wpredp", cWPredP, nullptr},
 };
 
@@ -99,7 +124,8 @@ std::string PresetText(const TLongPreset& preset) {
 
 std::vector<TOptionsPreset> BuildTable() {
     std::vector<TOptionsPreset> table = kShortPresets;
-    for (const TLongPreset& preset : kLongPresets) table.push_back({preset.Name, PresetText(preset)});
+    for (const TLongPreset& preset : kLongPresets)
+        table.push_back({preset.Name, PresetText(preset)});
     return table;
 }
 

@@ -11,8 +11,7 @@ void AppendBitstreamFilter(TBsfChain& chain, const std::string& value) {
     const AVBitStreamFilter* filter = FF.av_bsf_get_by_name(name.c_str());
     AVBSFContext* context = nullptr;
     if (!filter || FF.av_bsf_alloc(filter, &context) < 0)
-        throw FFmpegException(
-            FormatText("Unknown bitstream filter %s", Trimmed(value).c_str()));
+        throw FFmpegException(FormatText("Unknown bitstream filter %s", Trimmed(value).c_str()));
     TBsfPtr owned(context);
     if (equals != std::string::npos) {
         const std::string arguments = value.substr(equals + 1);

@@ -22,14 +22,14 @@
 using TPacketSink = std::function<void(AVPacket* packet)>;
 
 class TEncoderFeed {
-public:
+  public:
     // `failure` is the message raised when the encoder refuses; `frameDuration` is the
     // duration, in the encoder's time base, given to packets that come with data but
     // without a duration (MP4 drops the last frame of a stream whose packets carry none);
     // 0 leaves them as they are. A video frame's sample aspect, when it has one, becomes the
     // encoder's before the frame is sent.
-    TEncoderFeed(AVCodecContext* encoder, AVStream* stream, TPacketSink sink,
-                 const char* failure, int64_t frameDuration);
+    TEncoderFeed(AVCodecContext* encoder, AVStream* stream, TPacketSink sink, const char* failure,
+                 int64_t frameDuration);
     TEncoderFeed(const TEncoderFeed&) = delete;
     TEncoderFeed& operator=(const TEncoderFeed&) = delete;
     // Drops the frames not yet encoded and ends the thread once the one being encoded is.
@@ -41,7 +41,7 @@ public:
     // Returns once every frame sent is encoded and its packets are passed on.
     void Wait();
 
-private:
+  private:
     void Run();
     void Encode(const AVFrame* frame);
     bool Full() const;

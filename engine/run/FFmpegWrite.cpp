@@ -113,6 +113,6 @@ void TCustomFFmpeg::WriteChapterNames(const TOutputFile& file) {
                                  [](const TChapterNames& names) { return !names.empty(); });
     if (!any || (file.Context->oformat->flags & AVFMT_NOFILE)) return;
     if (!WriteMatroskaChapterNames(file.FileName, file.ChapterNames))
-        Log(llWarning, FormatText("%s: the chapter names keep one language each",
-                                  file.FileName.c_str()));
+        Log(llWarning,
+            FormatText("%s: the chapter names keep one language each", file.FileName.c_str()));
 }

@@ -230,8 +230,7 @@ int TCustomFFmpeg::DecodingThreads(const TInputStream& input) const {
     if (input.Type() != AVMEDIA_TYPE_VIDEO) return threadShare_;
     int outputPixels = 0;
     for (const TOutputStream& output : run_->OutputStreams)
-        if (output.Source == &input && output.EncodingNeeded &&
-            output.Type == AVMEDIA_TYPE_VIDEO)
+        if (output.Source == &input && output.EncodingNeeded && output.Type == AVMEDIA_TYPE_VIDEO)
             outputPixels =
                 std::max(outputPixels, output.Encoder()->width * output.Encoder()->height);
     const AVCodecParameters* source = input.Stream->codecpar;

@@ -93,8 +93,8 @@ void TCustomFFmpeg::CopyInputChapters(const TInputFile& input, TOutputFile& file
         named ? ChapterNamesOf(context) : std::map<int64_t, TChapterNames>{};
     for (unsigned c = 0; c < context->nb_chapters; ++c) {
         const AVChapter& chapter = *context->chapters[c];
-        const int64_t offset = FF.av_rescale_q(opt_.StartTime - input.TSOffset, AV_TIME_BASE_Q,
-                                               chapter.time_base);
+        const int64_t offset =
+            FF.av_rescale_q(opt_.StartTime - input.TSOffset, AV_TIME_BASE_Q, chapter.time_base);
         const int64_t limit =
             end == kNoLimit ? kNoLimit : FF.av_rescale_q(end, AV_TIME_BASE_Q, chapter.time_base);
         // A chapter that ends at the start, or starts at the end, keeps nothing.

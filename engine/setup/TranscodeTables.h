@@ -11,8 +11,8 @@
 #include <mutex>
 #include <vector>
 
-#include "FFHandles.h"
 #include "AudioOutput.h"
+#include "FFHandles.h"
 #include "FFmpegState.h"
 #include "VideoFilterGraph.h"
 #include "VideoOutput.h"
@@ -105,8 +105,8 @@ struct TTranscodeTables {
     std::vector<TRunInputFile> Files;
     std::vector<TInputStream> InputStreams;
     std::vector<TOutputStream> OutputStreams;
-    int SegmentSize = 0;   // join: output streams per group
-    int CurrentInput = 0;  // join: the segment being written
+    int SegmentSize = 0;          // join: output streams per group
+    int CurrentInput = 0;         // join: the segment being written
     bool TimelineBroken = false;  // a stream's timestamps leapt: the run ends before the leap
 
     // For the progress report; the bytes written under WriteLock.

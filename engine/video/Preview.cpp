@@ -71,8 +71,8 @@ void TPreview::Release() {
 
 bool TPreview::Convert(const AVFrame* picture, TFrameBitmap& bitmap, bool holdsPicture) {
     if (holdsPicture && !changed_) return true;
-    if (bitmap.PictureToBitmap(picture->data, picture->linesize,
-                               AVPixelFormat(picture->format), picture->height, picture->width))
+    if (bitmap.PictureToBitmap(picture->data, picture->linesize, AVPixelFormat(picture->format),
+                               picture->height, picture->width))
         return true;
     GetLogger().Log(sender_, llError, "Cannot initialize the toRGB conversion context");
     return false;

@@ -16,7 +16,7 @@ inline constexpr int64_t kPreviewInterval = 100000;  // microseconds
 
 // The window of a previewer: made, used and destroyed on the main thread.
 class TPreviewWindow {
-public:
+  public:
     virtual ~TPreviewWindow() = default;
     // Shows the bitmap with the time as caption; false once the user has closed the window.
     virtual bool Paint(const TBitmap& bitmap, int64_t pts) = 0;
@@ -29,7 +29,7 @@ void SetPreviewWindowFactory(TPreviewWindowFactory factory);
 
 // Keeps the last picture and has it painted on the main thread while the worker waits.
 class TPreviewer {
-public:
+  public:
     TPreviewer() = default;
     TPreviewer(const TPreviewer&) = delete;
     TPreviewer& operator=(const TPreviewer&) = delete;
@@ -38,7 +38,7 @@ public:
     // False once the window is closed.
     bool ShowFrame(const TBitmap& bitmap, int frameNumber, int64_t pts);
 
-private:
+  private:
     TBitmap bitmap_;
     int frameNumber_ = 0;
     int64_t pts_ = 0;
@@ -51,7 +51,7 @@ using TPreviewBitmapHandler =
 
 // The preview of one job. Flags and previews of all jobs share one process-wide lock.
 class TPreview {
-public:
+  public:
     explicit TPreview(const void* sender) : sender_(sender) {}
 
     TPreviewBitmapHandler BitmapHandler;  // the encoder component's; empty: none
@@ -66,7 +66,7 @@ public:
     // Frees the previewer, closing its window.
     void Release();
 
-private:
+  private:
     bool Convert(const AVFrame* picture, TFrameBitmap& bitmap, bool holdsPicture);
 
     const void* sender_;

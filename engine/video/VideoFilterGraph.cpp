@@ -71,7 +71,8 @@ TVideoFilterGraph::TVideoFilterGraph(const TFilterInput& input, const TFilterCha
         Append(graph, end, "scale", "scale",
                FormatText("w=%d:h=%d:flags=0x%X", chain.Width, chain.Height,
                           unsigned(chain.ScalerFlags)));
-    graph->scale_sws_opts = FF.av_strdup(FormatText("flags=0x%X", unsigned(chain.ScalerFlags)).c_str());
+    graph->scale_sws_opts =
+        FF.av_strdup(FormatText("flags=0x%X", unsigned(chain.ScalerFlags)).c_str());
 
     if (chain.Description.empty()) {
         Check(FF.avfilter_link(end, 0, sink_, 0), "buffersink");
@@ -95,8 +96,12 @@ TVideoFilterGraph::TVideoFilterGraph(const TFilterInput& input, const TFilterCha
     Check(FF.avfilter_graph_config(graph, nullptr), "avfilter_graph_config");
 }
 
-int TVideoFilterGraph::Width() const { return FF.av_buffersink_get_w(sink_); }
-int TVideoFilterGraph::Height() const { return FF.av_buffersink_get_h(sink_); }
+int TVideoFilterGraph::Width() const {
+    return FF.av_buffersink_get_w(sink_);
+}
+int TVideoFilterGraph::Height() const {
+    return FF.av_buffersink_get_h(sink_);
+}
 
 void TVideoFilterGraph::Push(const AVFrame* picture, int64_t pts) {
     if (!picture) {
@@ -107,8 +112,7 @@ void TVideoFilterGraph::Push(const AVFrame* picture, int64_t pts) {
     Check(FF.av_frame_ref(pushed, picture), "buffer");
     pushed->pts = pts;
     // The source takes the reference over and leaves the frame empty.
-    Check(FF.av_buffersrc_add_frame_flags(source_, pushed, 0),
-          "buffer");
+    Check(FF.av_buffersrc_add_frame_flags(source_, pushed, 0), "buffer");
 }
 
 const AVFrame* TVideoFilterGraph::Pull(int64_t& pts) {
@@ -119,7 +123,6 @@ const AVFrame* TVideoFilterGraph::Pull(int64_t& pts) {
     Check(result, "buffersink");
     pts = pulled->pts == AV_NOPTS_VALUE
               ? AV_NOPTS_VALUE
-              : FF.av_rescale_q(pulled->pts, FF.av_buffersink_get_time_base(sink_),
-                                kMicroseconds);
+              : FF.av_rescale_q(pulled->pts, FF.av_buffersink_get_time_base(sink_), kMicroseconds);
     return pulled;
 }

@@ -20,12 +20,12 @@ struct TFilterChain {
     TCropBands Crop;
     int Width = 0, Height = 0;  // scaled to this size when the cropped size differs; 0: kept
     int ScalerFlags = SWS_BICUBIC;
-    std::string Description;    // between "in" and "out"; empty: none
+    std::string Description;                     // between "in" and "out"; empty: none
     AVPixelFormat SinkFormat = AV_PIX_FMT_NONE;  // none: any
 };
 
 class TVideoFilterGraph {
-public:
+  public:
     // Raises FFmpegException with the library's reason when the graph cannot be built.
     TVideoFilterGraph(const TFilterInput& input, const TFilterChain& chain);
 
@@ -39,7 +39,7 @@ public:
     // Valid until the next call.
     const AVFrame* Pull(int64_t& pts);
 
-private:
+  private:
     TFilterGraphPtr graph_;
     AVFilterContext* source_ = nullptr;
     AVFilterContext* sink_ = nullptr;

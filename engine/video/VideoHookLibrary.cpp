@@ -25,7 +25,9 @@ std::vector<std::string> SplitWords(const std::string& value) {
     return words;
 }
 
-void LogError(const std::string& text) { FF.av_log(nullptr, AV_LOG_ERROR, "%s", text.c_str()); }
+void LogError(const std::string& text) {
+    FF.av_log(nullptr, AV_LOG_ERROR, "%s", text.c_str());
+}
 
 // Libraries are loaded once per process and kept: running jobs may still use them.
 void* OpenLibrary(const std::string& fileName) {

@@ -14,7 +14,7 @@ struct TVHookPicture {
 };
 
 class TVideoHookLibrary {
-public:
+  public:
     using TConfigure = int (*)(void** context, int argc, char* argv[]);
     using TProcess = void (*)(void* context, TVHookPicture* picture, int pixelFormat, int width,
                               int height, int64_t pts);
@@ -36,7 +36,7 @@ public:
         process_(context_, &picture, pixelFormat, width, height, pts);
     }
 
-private:
+  private:
     TProcess process_;
     TRelease release_;
     void* context_;

@@ -22,8 +22,8 @@ AVFrame* TPictureBuffer::CopyOf(const AVFrame* picture) {
     return copy;
 }
 
-bool CallVideoHook(TVideoHookHandler& hook, AVFrame* picture, TFrameBitmap& converter,
-                   int64_t pts, int frameNumber, const void* sender) {
+bool CallVideoHook(TVideoHookHandler& hook, AVFrame* picture, TFrameBitmap& converter, int64_t pts,
+                   int frameNumber, const void* sender) {
     const AVPixelFormat format = AVPixelFormat(picture->format);
     const int width = picture->width, height = picture->height;
     if (!converter.PictureToBitmap(picture->data, picture->linesize, format, height, width)) {
@@ -38,8 +38,8 @@ bool CallVideoHook(TVideoHookHandler& hook, AVFrame* picture, TFrameBitmap& conv
     try {
         hook(converter.Bitmap(), detach, writeBack, pts, frameNumber);
     } catch (const std::exception& error) {
-        GetLogger().Log(sender, llError, std::string("Error occurs VideoHook event: ") +
-                                             error.what());
+        GetLogger().Log(sender, llError,
+                        std::string("Error occurs VideoHook event: ") + error.what());
         writeBack = false;
     }
     if (writeBack) {
@@ -88,8 +88,8 @@ const AVFrame* TVideoHooks::OutputPicture(const AVFrame* picture, int64_t pts, i
     bool holdsPicture = false;
     if (OutputHook) {
         if (AVFrame* copy = outputBuffer_.CopyOf(picture)) {
-            holdsPicture = CallVideoHook(OutputHook, copy, previewBitmap_, pts, frameNumber,
-                                         sender_);
+            holdsPicture =
+                CallVideoHook(OutputHook, copy, previewBitmap_, pts, frameNumber, sender_);
             out = copy;
         } else {
             GetLogger().Log(sender_, llError, "hook buf malloc error.");

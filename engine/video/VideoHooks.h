@@ -21,27 +21,27 @@ using TVideoHookLibraries = std::vector<std::unique_ptr<TVideoHookLibrary>>;
 
 // A copy of pictures that hooks may change, kept from picture to picture.
 class TPictureBuffer {
-public:
+  public:
     // Null when the memory cannot be had.
     AVFrame* CopyOf(const AVFrame* picture);
 
-private:
+  private:
     TFramePtr frame_;
 };
 
 // Calls `hook` on a picture of the job's own through `converter`. A hook that fails to
 // convert is detached; one that throws is logged and changes nothing. Returns whether the
 // converter's bitmap shows the picture that goes on.
-bool CallVideoHook(TVideoHookHandler& hook, AVFrame* picture, TFrameBitmap& converter,
-                   int64_t pts, int frameNumber, const void* sender);
+bool CallVideoHook(TVideoHookHandler& hook, AVFrame* picture, TFrameBitmap& converter, int64_t pts,
+                   int frameNumber, const void* sender);
 
 class TVideoHooks {
-public:
+  public:
     // The frame-processing libraries are the job's ("vhook"); `sender` is whom the log lines
     // name.
     TVideoHooks(const TVideoHookLibraries& libraries, const void* sender);
 
-    TVideoHookHandler InputHook;   // emptied when it detaches or fails
+    TVideoHookHandler InputHook;  // emptied when it detaches or fails
     TVideoHookHandler OutputHook;
     TPreview Preview;
 
@@ -57,7 +57,7 @@ public:
     bool InputActive() const { return InputHook || !libraries_.empty(); }
     bool OutputActive() const { return OutputHook || Preview.Flags() != 0; }
 
-private:
+  private:
     const TVideoHookLibraries& libraries_;
     const void* sender_;
     TFrameBitmap hookBitmap_, previewBitmap_;

@@ -78,7 +78,7 @@ class TVideoOutput {
     bool interlaced_;
     int64_t& syncPts_;
     int& frameNumber_;
-    TFramePtr frame_;   // the picture handed to the encoder, reused
+    TFramePtr frame_;  // the picture handed to the encoder, reused
     AVRational sampleAspect_;
     double endFrames_;  // the end time in frames
     // At a fixed rate: the picture on screen, as decoded and as it is encoded, its time and

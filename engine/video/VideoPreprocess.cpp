@@ -25,9 +25,9 @@ bool TVideoPreprocessor::Deinterlace(const AVFrame* decoded, int64_t pts) {
             // Asked only when a deinterlacer is to be made: the loader's lock is the process's.
             std::string missing;
             if (!FFLoader().RequireLibrary(liAVFilter, missing)) {
-                GetLogger().Log(sender_, llError,
-                                "Deinterlacing failed. The filter library could not be loaded: " +
-                                    missing);
+                GetLogger().Log(
+                    sender_, llError,
+                    "Deinterlacing failed. The filter library could not be loaded: " + missing);
                 return false;
             }
             deinterlaced_ = {decoded->width, decoded->height, AVPixelFormat(decoded->format),

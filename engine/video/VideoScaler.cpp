@@ -52,21 +52,22 @@ TVideoScaler::TVideoScaler(const TCropBands& bands, int inputWidth, int inputHei
 
 void TVideoScaler::BuildScaler() {
     scaler_.reset(FF.sws_getCachedContext(scaler_.release(), builtWidth_, builtHeight_,
-                                          builtFormat_, outputWidth_, outputHeight_,
-                                          outputFormat_, flags_, nullptr, nullptr, nullptr));
+                                          builtFormat_, outputWidth_, outputHeight_, outputFormat_,
+                                          flags_, nullptr, nullptr, nullptr));
     if (!scaler_) throw FFmpegException("Cannot get resampling context");
 }
 
 void TVideoScaler::FollowSizeChange(const AVFrame* decoded) {
     const AVPixelFormat format = AVPixelFormat(decoded->format);
     const char* name = FF.av_get_pix_fmt_name(format);
-    GetLogger().Log(context_.Sender, llQuiet,
-                    FormatText("Input Stream #%d.%d frame size changed to %dx%d, %s",
-                               context_.InputFile, context_.InputStream, decoded->width,
-                               decoded->height, name ? name : "none"));
+    GetLogger().Log(
+        context_.Sender, llQuiet,
+        FormatText("Input Stream #%d.%d frame size changed to %dx%d, %s", context_.InputFile,
+                   context_.InputStream, decoded->width, decoded->height, name ? name : "none"));
     if (!resampleNeeded_)
-        throw FFmpegException("Assertion failure: the picture size changed in a stream that is "
-                              "not scaled");
+        throw FFmpegException(
+            "Assertion failure: the picture size changed in a stream that is "
+            "not scaled");
     bands_.Top = FollowBand(requested_.Top, decoded->height, firstHeight_);
     bands_.Bottom = FollowBand(requested_.Bottom, decoded->height, firstHeight_);
     bands_.Left = FollowBand(requested_.Left, decoded->width, firstWidth_);
@@ -106,7 +107,7 @@ const AVFrame* TVideoScaler::Apply(const AVFrame* decoded) {
     // The encoder may still hold the last one.
     if (!MakeOwnPicture(scaled, outputWidth_, outputHeight_, outputFormat_))
         throw FFmpegException("Cannot allocate temp picture, check pix fmt");
-    FF.sws_scale(scaler_.get(), picture->data, picture->linesize, 0, picture->height,
-                 scaled->data, scaled->linesize);
+    FF.sws_scale(scaler_.get(), picture->data, picture->linesize, 0, picture->height, scaled->data,
+                 scaled->linesize);
     return scaled;
 }

@@ -20,7 +20,7 @@ struct TScalerContext {
 };
 
 class TVideoScaler {
-public:
+  public:
     // Pictures of input size and format, cropped by `bands`, go to the encoder's size and
     // format with the scaler's `flags` (SWS_*). Raises "Cannot allocate temp picture, check
     // pix fmt" and "Cannot get resampling context".
@@ -37,7 +37,7 @@ public:
     // picture is dropped).
     const AVFrame* Apply(const AVFrame* decoded);
 
-private:
+  private:
     void FollowSizeChange(const AVFrame* decoded);
     void BuildScaler();
 

@@ -176,7 +176,8 @@ TEST_F(CliTest, CommandLinesFollowTheUsualConventions) {
         {"convert -p mp4-h264 --size 641" + file, 2, "mkvconverter-cli convert: --size:"},
         {"convert -p mp4-h264 --vbitrate 800" + file, 2, "mkvconverter-cli convert: --vbitrate:"},
         // Numbers past what the records hold are refused rather than wrapped.
-        {"convert -p mp4-h264 --abitrate 2147484K" + file, 2, "mkvconverter-cli convert: --abitrate:"},
+        {"convert -p mp4-h264 --abitrate 2147484K" + file, 2,
+         "mkvconverter-cli convert: --abitrate:"},
         {"convert -p mp4-h264 --start 99999999999999999999:00:00" + file, 2,
          "mkvconverter-cli convert: --start:"},
         {"convert -p mp4-h264 --jobs 0" + file, 2, "mkvconverter-cli convert: --jobs:"},
@@ -286,9 +287,9 @@ TEST_F(CliTest, ABrokenCatalogOrLibraryIsToldBeforeAnythingIsConverted) {
         fs::copy_file(CLI_PATH, program / "mkvconverter-cli");
         if (c.BrokenCatalog) std::ofstream(program / "Profile" / "general.xml") << "<general";
         if (c.BrokenLibrary) std::ofstream(program / "LibAV" / "libavutil.so.57") << "no library";
-        const TCliRun run = RunProgram((program / "mkvconverter-cli").string(),
-                                       "convert -p remux-mp4 -o " + Quoted(program / "out") + " " +
-                                           Quoted(clip));
+        const TCliRun run =
+            RunProgram((program / "mkvconverter-cli").string(),
+                       "convert -p remux-mp4 -o " + Quoted(program / "out") + " " + Quoted(clip));
         EXPECT_EQ(run.Status, 1);
         EXPECT_NE(run.Errors.find(c.Told), std::string::npos) << run.Errors;
         EXPECT_EQ(run.Errors.find(c.NotTold), std::string::npos) << run.Errors;

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "CliRun.h"
-#include "FFDecode.h"
 #include "FFApi.h"
+#include "FFDecode.h"
 #include "PfDataService.h"
 #include "TestMediaFiles.h"
 
@@ -33,13 +33,12 @@ std::vector<const TProfile*> ShippedProfiles() {
 // The demuxer that must recognise a file of this extension.
 std::string DemuxerOf(const std::string& ext) {
     static const std::map<std::string, std::string> demuxers = {
-        {"mp4", "mp4"},  {"m4v", "mp4"},       {"mov", "mov"},  {"3gp", "3gp"},
-        {"m4a", "m4a"},  {"mkv", "matroska"},  {"webm", "webm"}, {"avi", "avi"},
-        {"wmv", "asf"},  {"wma", "asf"},       {"flv", "flv"},  {"swf", "swf"},
-        {"mpg", "mpeg"}, {"vob", "mpeg"},      {"vcd", "mpeg"}, {"svcd", "mpeg"},
-        {"dvd", "mpeg"}, {"rm", "rm"},         {"ts", "mpegts"}, {"mp3", "mp3"},
-        {"ac3", "ac3"},  {"ogg", "ogg"},       {"opus", "ogg"}, {"mp2", "mp3"},
-        {"wav", "wav"},  {"flac", "flac"},
+        {"mp4", "mp4"},      {"m4v", "mp4"},   {"mov", "mov"},  {"3gp", "3gp"},   {"m4a", "m4a"},
+        {"mkv", "matroska"}, {"webm", "webm"}, {"avi", "avi"},  {"wmv", "asf"},   {"wma", "asf"},
+        {"flv", "flv"},      {"swf", "swf"},   {"mpg", "mpeg"}, {"vob", "mpeg"},  {"vcd", "mpeg"},
+        {"svcd", "mpeg"},    {"dvd", "mpeg"},  {"rm", "rm"},    {"ts", "mpegts"}, {"mp3", "mp3"},
+        {"ac3", "ac3"},      {"ogg", "ogg"},   {"opus", "ogg"}, {"mp2", "mp3"},   {"wav", "wav"},
+        {"flac", "flac"},
     };
     auto found = demuxers.find(ext);
     return found == demuxers.end() ? "?" : found->second;
@@ -90,7 +89,7 @@ std::string PlayableFormat(const TSource& source, const AVCodecParameters* strea
 }
 
 class EveryProfile : public ::testing::TestWithParam<const TProfile*> {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
@@ -116,8 +115,8 @@ void EveryProfile::ConvertsAsPromised(const TSource& source) {
     const std::string input = GeneratedFile(source.Name, spec, error);
     ASSERT_EQ(error, "");
     const fs::path out = fs::path(TestFolder()) / profile.UniqueId;
-    const TCliRun run = RunCli("convert -p " + profile.UniqueId + " -o '" + out.string() + "' '" +
-                               input + "'");
+    const TCliRun run =
+        RunCli("convert -p " + profile.UniqueId + " -o '" + out.string() + "' '" + input + "'");
     ASSERT_EQ(run.Status, 0) << run.Output << run.Errors;
     const std::string path = run.Output.substr(0, run.Output.find('\n'));
     ASSERT_TRUE(fs::exists(path)) << run.Output;
@@ -143,10 +142,10 @@ void EveryProfile::ConvertsAsPromised(const TSource& source) {
     // .flv and .swf take the container's own video encoder.
     const bool containerCodec = profile.DefaultExt == "flv" || profile.DefaultExt == "swf";
     // A copy keeps the source's H.264.
-    const AVCodecID expected =
-        choice->Codec == "copy" ? AV_CODEC_ID_H264
-        : containerCodec        ? FF.av_guess_format(nullptr, path.c_str(), nullptr)->video_codec
-                                : FF.avcodec_find_encoder_by_name(choice->Codec.c_str())->id;
+    const AVCodecID expected = choice->Codec == "copy" ? AV_CODEC_ID_H264
+                               : containerCodec
+                                   ? FF.av_guess_format(nullptr, path.c_str(), nullptr)->video_codec
+                                   : FF.avcodec_find_encoder_by_name(choice->Codec.c_str())->id;
     EXPECT_EQ(stream->codec_id, expected) << FF.avcodec_get_name(stream->codec_id);
     const char* format = FF.av_get_pix_fmt_name(AVPixelFormat(stream->format));
     const std::string formatName = format ? format : "none";

@@ -43,7 +43,8 @@ class EnglishPanelsTest : public QObject {
         const QImage full = ProfileEntryImage(*fixture_->Profile("main", 0));
         QCOMPARE(full, ProfileEntryImage(Titled("All settings", "Two of each, in English")));
         QVERIFY(full != ProfileEntryImage(Titled("全部设置", "Two of each")));
-        QCOMPARE(ProfileEntryImage(*fixture_->Profile("main", 1)), ProfileEntryImage(Titled("只有声音", "Audio only")));
+        QCOMPARE(ProfileEntryImage(*fixture_->Profile("main", 1)),
+                 ProfileEntryImage(Titled("只有声音", "Audio only")));
     }
 
     void TheQuickPanelShowsEnglishAndWritesTheCatalogsValues() {

@@ -78,4 +78,6 @@ TBrokenFilterLibrary::TBrokenFilterLibrary() {
     FFLoader().SetLibraryPath(folder.string());
 }
 
-TBrokenFilterLibrary::~TBrokenFilterLibrary() { FFLoader().SetLibraryPath(""); }
+TBrokenFilterLibrary::~TBrokenFilterLibrary() {
+    FFLoader().SetLibraryPath("");
+}

@@ -27,14 +27,14 @@ std::string OptionValue(void* object, const char* name);
 
 // Collects the logger's messages while it exists.
 class TLogCapture {
-public:
+  public:
     TLogCapture();
     ~TLogCapture();
     // Whether a message of that level holds the text.
     bool Has(TLogLevel level, const std::string& text) const;
     std::vector<TLogInfo> Lines;
 
-private:
+  private:
     TLogLevel savedLevel_;
     bool savedTrigger_;
 };
@@ -42,14 +42,14 @@ private:
 // While it exists the filter library cannot be loaded: the loader is pointed at a folder
 // where a file of its name is no library.
 class TBrokenFilterLibrary {
-public:
+  public:
     TBrokenFilterLibrary();
     ~TBrokenFilterLibrary();
     std::string Path;  // that file
 };
 
 class TJobTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(LoadEncoderLibraries(error)) << error;

@@ -9,8 +9,7 @@
 
 namespace {
 
-TCodecContextPtr Open(AVCodecContext* context, const AVCodec* codec,
-                      const TCodecOptions& options) {
+TCodecContextPtr Open(AVCodecContext* context, const AVCodec* codec, const TCodecOptions& options) {
     TCodecContextPtr owned(context);
     TDictionary dictionary;
     for (const auto& [key, value] : options)
@@ -105,8 +104,7 @@ TTestOutput::TTestOutput(const std::string& path, const char* format) : writes_(
                                       writes_ ? path.c_str() : nullptr);
     EXPECT_NE(context_, nullptr) << path;
     if (writes_ && context_) {
-        EXPECT_GE(FF.avio_open2(&context_->pb, path.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr),
-                  0);
+        EXPECT_GE(FF.avio_open2(&context_->pb, path.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr), 0);
     }
 }
 

@@ -24,8 +24,8 @@ TCodecContextPtr OpenAudioEncoder(const char* name, int sampleRate, int channels
                                   AVSampleFormat format);
 
 // A picture filled with one colour (Y, U, V).
-TFramePtr MakePicture(int width, int height, AVPixelFormat format = AV_PIX_FMT_YUV420P,
-                      int y = 128, int u = 128, int v = 128);
+TFramePtr MakePicture(int width, int height, AVPixelFormat format = AV_PIX_FMT_YUV420P, int y = 128,
+                      int u = 128, int v = 128);
 // A block of a 440 Hz tone at about half scale, of interleaved or planar 16-bit or float
 // samples, starting at sample `first`.
 TFramePtr MakeToneBlock(int sampleRate, int channels, AVSampleFormat format, int samples,
@@ -41,7 +41,7 @@ struct TPacketRecord {
 };
 
 class TTestOutput {
-public:
+  public:
     // `path` empty: packets are only recorded, in a Matroska context that writes nowhere.
     explicit TTestOutput(const std::string& path = {}, const char* format = nullptr);
     ~TTestOutput();
@@ -52,7 +52,7 @@ public:
     void Finish();
     std::vector<TPacketRecord> Packets;
 
-private:
+  private:
     AVFormatContext* context_ = nullptr;
     bool writes_ = false, started_ = false, finished_ = false;
 };

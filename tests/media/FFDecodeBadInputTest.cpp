@@ -33,7 +33,7 @@ std::string Scrambled(std::string bytes, size_t from, size_t to, size_t step) {
 }
 
 class FFDecodeBadInputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_MEDIA_LIBRARIES();
         TTestMediaSpec spec;

@@ -11,13 +11,14 @@ namespace {
 
 // Sizes and bit rates follow the encoders' output bytes: they are checked for their form.
 std::string MaskSizes(const std::string& text) {
-    std::string masked = std::regex_replace(text, std::regex("File Size: [0-9.]+ KB\r\n"),
-                                            "File Size: * KB\r\n");
-    return std::regex_replace(masked, std::regex("Bit Rate: [0-9]+ kb/s\r\n"), "Bit Rate: * kb/s\r\n");
+    std::string masked =
+        std::regex_replace(text, std::regex("File Size: [0-9.]+ KB\r\n"), "File Size: * KB\r\n");
+    return std::regex_replace(masked, std::regex("Bit Rate: [0-9]+ kb/s\r\n"),
+                              "Bit Rate: * kb/s\r\n");
 }
 
 class FFDecodeInfoTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { REQUIRE_MEDIA_LIBRARIES(); }
     std::string Load(const std::string& name, const TTestMediaSpec& spec) {
         std::string error;
@@ -41,11 +42,14 @@ TEST_F(FFDecodeInfoTest, MatroskaFileWithMetadataAndNonSquarePixels) {
     spec.Subtitles = true;
     spec.Language = "eng";
     spec.SampleAspect = {4, 3};
-    spec.Metadata = {{"title", "Brevolt sample"}, {"TCOM", "Composer X"},
-                     {"comment", "Made for tests"}, {"creation_time", "2020-05-17T10:20:30Z"}};
+    spec.Metadata = {{"title", "Brevolt sample"},
+                     {"TCOM", "Composer X"},
+                     {"comment", "Made for tests"},
+                     {"creation_time", "2020-05-17T10:20:30Z"}};
     const std::string path = Load("known.mkv", spec);
     const std::string expected =
-        "File Name: " + path + "\r\n"
+        "File Name: " + path +
+        "\r\n"
         "Format Name: matroska,webm\r\n"
         "Format Long Name: Matroska / WebM\r\n"
         "File Size: * KB\r\n"
@@ -92,7 +96,8 @@ TEST_F(FFDecodeInfoTest, ProgramsListTheirStreamsOnce) {
     spec.Language = "eng";  // the only tag of the audio stream: no metadata block
     const std::string path = Load("program.ts", spec);
     const std::string expected =
-        "File Name: " + path + "\r\n"
+        "File Name: " + path +
+        "\r\n"
         "Format Name: mpegts\r\n"
         "Format Long Name: MPEG-TS (MPEG-2 Transport Stream)\r\n"
         "File Size: * KB\r\n"
@@ -121,7 +126,8 @@ TEST_F(FFDecodeInfoTest, UnknownTimesAndBitRateOfARawStream) {
     spec.Duration = 0.5;
     const std::string path = Load("raw.h264", spec);
     const std::string expected =
-        "File Name: " + path + "\r\n"
+        "File Name: " + path +
+        "\r\n"
         "Format Name: h264\r\n"
         "Format Long Name: raw H.264 video\r\n"
         "File Size: * KB\r\n"

@@ -1,10 +1,9 @@
-#include "FFDecode.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <stdexcept>
 
+#include "FFDecode.h"
 #include "FFLoad.h"
 #include "MediaFixtures.h"
 
@@ -19,7 +18,7 @@ TTestMediaSpec SmallSpec() {
 }
 
 class FFDecodeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { REQUIRE_MEDIA_LIBRARIES(); }
     std::string Path(const std::string& name, const TTestMediaSpec& spec) {
         std::string error;
@@ -134,7 +133,8 @@ TEST_F(FFDecodeTest, CopyToBitmapShowsTheTestPattern) {
         ASSERT_EQ(bitmap.Width, 320);
         ASSERT_EQ(bitmap.Height, 180);
         ASSERT_EQ(bitmap.PixelDepth, 24);
-        for (int bar = 0; bar < 4; ++bar) ExpectColour(bitmap, bar * 80 + 40, 60, kPatternBars[bar]);
+        for (int bar = 0; bar < 4; ++bar)
+            ExpectColour(bitmap, bar * 80 + 40, 60, kPatternBars[bar]);
         const int left = MarkerLeft(frame, 320);
         ExpectColour(bitmap, left + markerSize / 2, markerTop + markerSize / 2, {255, 255, 255});
         ExpectColour(bitmap, left + markerSize + 16, markerTop + markerSize / 2, {0, 0, 0});
@@ -150,7 +150,8 @@ TEST_F(FFDecodeTest, AudioOnlyFileIsDescribedButHasNoPicture) {
     EXPECT_EQ(decoder_.VideoStreamCount(), 0);
     EXPECT_EQ(decoder_.FirstAudioStream(), 0);
     EXPECT_EQ(decoder_.DefaultStream(), 0);
-    EXPECT_NE(decoder_.FileInfoText().find("\r\nStream #0, 1/1000: Audio: aac (LC), 44100 Hz, stereo, fltp, "),
+    EXPECT_NE(decoder_.FileInfoText().find(
+                  "\r\nStream #0, 1/1000: Audio: aac (LC), 44100 Hz, stereo, fltp, "),
               std::string::npos);
     EXPECT_FALSE(decoder_.Decode(-1));
     EXPECT_EQ(decoder_.LastErrMsg(), "no video stream.");

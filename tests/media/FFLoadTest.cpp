@@ -1,7 +1,5 @@
-#include "FFLoad.h"
-
-#include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "FFApi.h"
+#include "FFLoad.h"
 #include "SDLApi.h"
 
 namespace fs = std::filesystem;
@@ -17,7 +16,7 @@ namespace fs = std::filesystem;
 // Every test starts from a loader with nothing loaded and a folder of its own; later tests
 // of the process load what they need again.
 class FFLoadTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         FFLoader().UnloadLibraries(AllLibraries);
         folder_ = fs::temp_directory_path() / ("libav-" + std::to_string(getpid()));
@@ -111,7 +110,8 @@ TEST_F(FFLoadTest, TheFilterLibraryComesOnFirstNeedFromAnyThread) {
     std::vector<int> loaded(4, 0);
     std::vector<std::thread> threads;
     for (size_t i = 0; i < errors.size(); ++i)
-        threads.emplace_back([&, i] { loaded[i] = FFLoader().RequireLibrary(liAVFilter, errors[i]); });
+        threads.emplace_back(
+            [&, i] { loaded[i] = FFLoader().RequireLibrary(liAVFilter, errors[i]); });
     for (std::thread& thread : threads) thread.join();
     for (size_t i = 0; i < errors.size(); ++i) EXPECT_TRUE(loaded[i]) << errors[i];
     EXPECT_TRUE(FFLoader().IsLibraryLoaded(liAVFilter));

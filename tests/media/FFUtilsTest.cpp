@@ -1,10 +1,9 @@
-#include "FFUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 
+#include "FFUtils.h"
 #include "MediaFixtures.h"
 
 TEST(FFUtils, DurationToText) {
@@ -12,12 +11,9 @@ TEST(FFUtils, DurationToText) {
         int64_t Microseconds;
         const char* Text;
     } cases[] = {
-        {AV_NOPTS_VALUE, "N/A"},
-        {0, "00:00:00.000"},
-        {999999, "00:00:00.999"},
-        {3723004000, "01:02:03.004"},
-        {86399999999, "23:59:59.999"},
-        {360000000000, "100:00:00.000"},
+        {AV_NOPTS_VALUE, "N/A"},       {0, "00:00:00.000"},
+        {999999, "00:00:00.999"},      {3723004000, "01:02:03.004"},
+        {86399999999, "23:59:59.999"}, {360000000000, "100:00:00.000"},
     };
     for (const auto& c : cases) EXPECT_EQ(DurationToText(c.Microseconds), c.Text) << c.Microseconds;
 }
@@ -28,10 +24,17 @@ TEST(FFUtils, FileSizeTextUnitBoundaries) {
         int64_t Bytes;
         const char* Text;
     } cases[] = {
-        {-5, "-5 Byte"},       {0, "0 Byte"},           {k, "1024 Byte"},
-        {k + 1, "1.00 KB"},    {1536, "1.50 KB"},       {m, "1024.00 KB"},
-        {m + 1, "1.00 MB"},    {g, "1024.00 MB"},       {g + 1, "1.00 GB"},
-        {5 * g * k, "5120.00 GB"}, {k * 1023 + 1018, "1023.99 KB"},
+        {-5, "-5 Byte"},
+        {0, "0 Byte"},
+        {k, "1024 Byte"},
+        {k + 1, "1.00 KB"},
+        {1536, "1.50 KB"},
+        {m, "1024.00 KB"},
+        {m + 1, "1.00 MB"},
+        {g, "1024.00 MB"},
+        {g + 1, "1.00 GB"},
+        {5 * g * k, "5120.00 GB"},
+        {k * 1023 + 1018, "1023.99 KB"},
     };
     for (const auto& c : cases) EXPECT_EQ(FileSizeText(c.Bytes), c.Text) << c.Bytes;
 }
@@ -61,7 +64,8 @@ TEST(FFUtils, FormatAVErrorNamesTheLibraryCodes) {
 }
 
 TEST(FFUtils, MediaTypeName) {
-    const char* names[] = {"Unknown", "Video", "Audio", "Data", "Subtitle", "Attachment", "Unknown"};
+    const char* names[] = {"Unknown",  "Video",      "Audio",  "Data",
+                           "Subtitle", "Attachment", "Unknown"};
     for (int type = -1; type <= 5; ++type) EXPECT_EQ(MediaTypeName(type), names[type + 1]) << type;
 }
 
@@ -72,12 +76,17 @@ TEST(FFUtils, DoubleToRational) {
         int Limit;
         AVRational Expected;
     } cases[] = {
-        {25, 1000000, {25, 1}},          {29.97, 100000, {2997, 100}},
-        {23.976, 100000, {2997, 125}},   {0.5, 1000, {1, 2}},
-        {M_PI, 1000, {355, 113}},        {M_PI, 100, {22, 7}},
-        {-12.5, 1000, {-25, 2}},         {0, 1000, {0, 1}},
+        {25, 1000000, {25, 1}},
+        {29.97, 100000, {2997, 100}},
+        {23.976, 100000, {2997, 125}},
+        {0.5, 1000, {1, 2}},
+        {M_PI, 1000, {355, 113}},
+        {M_PI, 100, {22, 7}},
+        {-12.5, 1000, {-25, 2}},
+        {0, 1000, {0, 1}},
         {30000.0 / 1001, 1001000, {30000, 1001}},
-        {1e300, 1000, {1, 0}},           {NAN, 1000, {0, 0}},
+        {1e300, 1000, {1, 0}},
+        {NAN, 1000, {0, 0}},
     };
     for (const auto& c : cases) {
         const AVRational result = DoubleToRational(c.Value, c.Limit);

@@ -1,9 +1,8 @@
-#include "FrameBitmap.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "FrameBitmap.h"
 #include "MediaFixtures.h"
 
 namespace {
@@ -16,23 +15,23 @@ struct TRgb {
 TRgb PixelAt(const TBitmap& bitmap, int x, int y) {
     const uint8_t* p = bitmap.ScanLine(y);
     switch (bitmap.PixelDepth) {
-    case 8: {
-        const int v = p[x];
-        return {(v & 7) * 255 / 7, ((v >> 3) & 7) * 255 / 7, ((v >> 6) & 3) * 255 / 3};
-    }
-    case 15: {
-        const int w = p[2 * x] | p[2 * x + 1] << 8;
-        return {((w >> 10) & 31) * 255 / 31, ((w >> 5) & 31) * 255 / 31, (w & 31) * 255 / 31};
-    }
-    case 16: {
-        const int w = p[2 * x] | p[2 * x + 1] << 8;
-        return {((w >> 11) & 31) * 255 / 31, ((w >> 5) & 63) * 255 / 63, (w & 31) * 255 / 31};
-    }
-    case 32:
-        EXPECT_EQ(p[4 * x + 3], 255) << "alpha";
-        return {p[4 * x + 2], p[4 * x + 1], p[4 * x]};
-    default:
-        return {p[3 * x + 2], p[3 * x + 1], p[3 * x]};
+        case 8: {
+            const int v = p[x];
+            return {(v & 7) * 255 / 7, ((v >> 3) & 7) * 255 / 7, ((v >> 6) & 3) * 255 / 3};
+        }
+        case 15: {
+            const int w = p[2 * x] | p[2 * x + 1] << 8;
+            return {((w >> 10) & 31) * 255 / 31, ((w >> 5) & 31) * 255 / 31, (w & 31) * 255 / 31};
+        }
+        case 16: {
+            const int w = p[2 * x] | p[2 * x + 1] << 8;
+            return {((w >> 11) & 31) * 255 / 31, ((w >> 5) & 63) * 255 / 63, (w & 31) * 255 / 31};
+        }
+        case 32:
+            EXPECT_EQ(p[4 * x + 3], 255) << "alpha";
+            return {p[4 * x + 2], p[4 * x + 1], p[4 * x]};
+        default:
+            return {p[3 * x + 2], p[3 * x + 1], p[3 * x]};
     }
 }
 
@@ -62,7 +61,8 @@ TEST(FrameBitmap, ConvertsOddSizedPicturesAtEveryDepth) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Bits);
         TFrameBitmap converter(c.Bits);
-        ASSERT_TRUE(converter.PictureToBitmap(red.Data, red.Linesize, AV_PIX_FMT_YUV420P, height, width));
+        ASSERT_TRUE(
+            converter.PictureToBitmap(red.Data, red.Linesize, AV_PIX_FMT_YUV420P, height, width));
         const TBitmap& bitmap = converter.Bitmap();
         EXPECT_EQ(bitmap.Width, width);
         EXPECT_EQ(bitmap.Height, height);
@@ -99,8 +99,10 @@ TEST(FrameBitmap, RoundTripBackToTheSourceFormat) {
     TYuvPicture source(width, height, 145, 54, 34);  // green
     TYuvPicture back(width, height, 0, 0, 0);
     TFrameBitmap converter;
-    ASSERT_TRUE(converter.PictureToBitmap(source.Data, source.Linesize, AV_PIX_FMT_YUV420P, height, width));
-    ASSERT_TRUE(converter.BitmapToPicture(back.Data, back.Linesize, AV_PIX_FMT_YUV420P, height, width));
+    ASSERT_TRUE(
+        converter.PictureToBitmap(source.Data, source.Linesize, AV_PIX_FMT_YUV420P, height, width));
+    ASSERT_TRUE(
+        converter.BitmapToPicture(back.Data, back.Linesize, AV_PIX_FMT_YUV420P, height, width));
     EXPECT_NEAR(back.Data[0][0], 145, 3);
     EXPECT_NEAR(back.Data[0][back.Linesize[0] * (height - 1) + width - 1], 145, 3);
     EXPECT_NEAR(back.Data[1][0], 54, 3);
@@ -139,7 +141,9 @@ TEST(FrameBitmap, RefusesWhatCannotBeConverted) {
     REQUIRE_MEDIA_LIBRARIES();
     TYuvPicture picture(4, 4, 16, 128, 128);
     TFrameBitmap converter;
-    EXPECT_FALSE(converter.BitmapToPicture(picture.Data, picture.Linesize, AV_PIX_FMT_YUV420P, 4, 4));
-    EXPECT_FALSE(converter.PictureToBitmap(picture.Data, picture.Linesize, AV_PIX_FMT_YUV420P, 0, 4));
+    EXPECT_FALSE(
+        converter.BitmapToPicture(picture.Data, picture.Linesize, AV_PIX_FMT_YUV420P, 4, 4));
+    EXPECT_FALSE(
+        converter.PictureToBitmap(picture.Data, picture.Linesize, AV_PIX_FMT_YUV420P, 0, 4));
     EXPECT_FALSE(converter.PictureToBitmap(picture.Data, picture.Linesize, AV_PIX_FMT_NONE, 4, 4));
 }

@@ -1,11 +1,10 @@
-#include "TestMedia.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
 #include "MediaFixtures.h"
+#include "TestMedia.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "ConversionProgress.h"
-#include "ConversionSettings.h"
-#include "ValueText.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <limits>
 #include <regex>
 
+#include "ConversionProgress.h"
+#include "ConversionSettings.h"
+#include "ValueText.h"
+
 namespace {
 
 std::unique_ptr<TVideoCodec> Video(const std::string& name, const std::string& codec,
-                                  const std::string& size, const std::string& bitrate) {
+                                   const std::string& size, const std::string& bitrate) {
     auto video = std::make_unique<TVideoCodec>();
     video->Name = name;
     video->Codec = codec;
@@ -22,7 +22,7 @@ std::unique_ptr<TVideoCodec> Video(const std::string& name, const std::string& c
 }
 
 std::unique_ptr<TAudioCodec> Audio(const std::string& name, const std::string& codec,
-                                  const std::string& bitrate) {
+                                   const std::string& bitrate) {
     auto audio = std::make_unique<TAudioCodec>();
     audio->Name = name;
     audio->Codec = codec;
@@ -48,7 +48,8 @@ TProfile MakeProfile(const std::string& name, const std::string& ext,
 
 const char* const kInfo =
     "File Name: /v/a.mkv\r\nFile Size: 1.50 MB\r\nFormat Name: matroska,webm\r\n"
-    "  Stream #0.0: Video: h264 (High), yuv420p(progressive), 1280x720 [SAR 1:1 DAR 16:9], 25 fps\r\n";
+    "  Stream #0.0: Video: h264 (High), yuv420p(progressive), 1280x720 [SAR 1:1 DAR 16:9], 25 "
+    "fps\r\n";
 
 std::string Repeated(const std::string& text, int times) {
     std::string result;
@@ -151,7 +152,8 @@ TEST(BuildOutputOptions, FillsTheRecordFromTheItem) {
     EXPECT_EQ(out.AudioVolume, 256);
     EXPECT_EQ(out.VideoPreset, "libx264-default");
     EXPECT_FALSE(out.VideoOutputHook);
-    EXPECT_TRUE(std::regex_match(out.FileName, std::regex("/out/a\\.mkv_\\(new\\)_[A-Za-z]{4}\\.mp4")))
+    EXPECT_TRUE(
+        std::regex_match(out.FileName, std::regex("/out/a\\.mkv_\\(new\\)_[A-Za-z]{4}\\.mp4")))
         << out.FileName;
 
     item.OutVideoBitrate = "abc";
@@ -164,8 +166,13 @@ TEST(BuildOutputOptions, FillsTheRecordFromTheItem) {
 
 TEST(BuildOutputOptions, ProfileAndExtensionBranches) {
     struct Case {
-        const char* name; const char* ext; const char* codec; const char* choice;
-        int target, standard, fallback; const char* frameRate; const char* videoCodec;
+        const char* name;
+        const char* ext;
+        const char* codec;
+        const char* choice;
+        int target, standard, fallback;
+        const char* frameRate;
+        const char* videoCodec;
         const char* tag;
     };
     const Case cases[] = {
@@ -272,8 +279,8 @@ TEST(ConversionProgress, EndedEarly) {
     EXPECT_FALSE(EndedEarly(9'960'000, 10'000'000));     // 40 ms short
     EXPECT_FALSE(EndedEarly(118'000'000, 120'000'000));  // 2 s of 120 s: under 2 %
     EXPECT_TRUE(EndedEarly(117'000'000, 120'000'000));
-    EXPECT_FALSE(EndedEarly(1'000'000, 1'400'000));      // 0.4 s: under half a second
-    EXPECT_FALSE(EndedEarly(5'000'000, -1));             // length unknown
+    EXPECT_FALSE(EndedEarly(1'000'000, 1'400'000));  // 0.4 s: under half a second
+    EXPECT_FALSE(EndedEarly(5'000'000, -1));         // length unknown
 }
 
 // A source name near the file system's limit of 255 bytes is shortened, at a character

@@ -1,6 +1,6 @@
-#include "TaskSelection.h"
-
 #include <gtest/gtest.h>
+
+#include "TaskSelection.h"
 
 namespace {
 

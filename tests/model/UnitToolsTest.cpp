@@ -1,10 +1,10 @@
-#include "UnitTools.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <set>
+
+#include "UnitTools.h"
 
 namespace fs = std::filesystem;
 
@@ -79,7 +79,7 @@ TEST(ResetOptions, GivesTheDocumentedResetValues) {
 }
 
 class ScanFolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() / ("scan-" + TPFTools::RandomLetters16());
         fs::create_directories(root_ / "sub" / "deeper");

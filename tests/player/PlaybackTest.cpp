@@ -132,8 +132,8 @@ TEST_F(PlayerTest, ASeekWhilePausedShowsThePictureThereAndStaysPaused) {
         bool Pressed;
         int64_t Target;
         int Frame;
-    } seeks[] = {{false, 2000000, 50}, {false, 1600000, 40}, {true, 2200000, 55},
-                 {true, 1400000, 35}};
+    } seeks[] = {
+        {false, 2000000, 50}, {false, 1600000, 40}, {true, 2200000, 55}, {true, 1400000, 35}};
     for (const auto& seek : seeks) {
         ASSERT_TRUE(player.Open(file, &display));
         ASSERT_TRUE(WaitUntil([&] { return player.Position() > 200000; }));

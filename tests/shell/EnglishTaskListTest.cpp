@@ -3,9 +3,9 @@
 #include <QTest>
 #include <QTranslator>
 
-#include "ImageList.h"
 #include "AppFolders.h"
 #include "FRMVideoList.h"
+#include "ImageList.h"
 #include "TaskListSupport.h"
 
 class EnglishTaskListTest : public QObject {
@@ -25,8 +25,12 @@ class EnglishTaskListTest : public QObject {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("chinese");
         QTest::addColumn<QString>("english");
-        QTest::newRow("adding") << "imgGuideInfo" << "guide-info.png" << "guide-info-en.png";
-        QTest::newRow("choosing") << "imgIdxpic" << "guide-index.png" << "guide-index-en.png";
+        QTest::newRow("adding") << "imgGuideInfo"
+                                << "guide-info.png"
+                                << "guide-info-en.png";
+        QTest::newRow("choosing") << "imgIdxpic"
+                                  << "guide-index.png"
+                                  << "guide-index-en.png";
     }
     void theGuidesAreDrawnInEnglish() {
         QFETCH(QString, label);

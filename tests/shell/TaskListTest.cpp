@@ -419,8 +419,7 @@ class TaskListTest : public QObject {
     void aSourceEndingEarlyIsReportedAlongsideItsDone() {
         const std::string whole = MediaFile("whole.mkv", 10);
         const std::string cut = (std::filesystem::path(TestFolder()) / "cut.mkv").string();
-        std::filesystem::copy_file(whole, cut,
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(whole, cut, std::filesystem::copy_options::overwrite_existing);
         std::filesystem::resize_file(cut, std::filesystem::file_size(whole) / 10);
         list_->AddFiles({cut});
         QTRY_VERIFY(!list_->Adding());
@@ -430,7 +429,8 @@ class TaskListTest : public QObject {
         TMessageBoxAnswer message(QMessageBox::Ok);
         list_->StartConversion();
         QTRY_VERIFY_WITH_TIMEOUT(message.Seen(), 120000);
-        QVERIFY2(message.Text().startsWith("cut.mkv: 源文件在 00:00:0"), qPrintable(message.Text()));
+        QVERIFY2(message.Text().startsWith("cut.mkv: 源文件在 00:00:0"),
+                 qPrintable(message.Text()));
         QVERIFY(message.Text().contains("(标称 00:00:10)"));
         QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 120000);
         QCOMPARE(LabelText(Row(0), "lblStatu"), "转换完成");
@@ -483,9 +483,9 @@ class TaskListTest : public QObject {
         list_->SelectAll();
         shell_->Hub.SetCurrentProfile(Profile("mp4-h264"));
         list_->StartConversion();
-        QTRY_VERIFY_WITH_TIMEOUT(Gauge(Row(0))->value() > 0 || Gauge(Row(1))->value() > 0 ||
-                                     Gauge(Row(2))->value() > 0,
-                                 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Gauge(Row(0))->value() > 0 || Gauge(Row(1))->value() > 0 || Gauge(Row(2))->value() > 0,
+            60000);
         list_->StopConversion();
         for (const TVideoItemFrm* row : list_->Rows())
             QCOMPARE(LabelText(row, "lblStatu"), "已终止");

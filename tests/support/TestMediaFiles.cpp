@@ -13,8 +13,7 @@ namespace {
 
 struct TFolder {
     TFolder()
-        : Path((fs::temp_directory_path() / ("tests-" + std::to_string(getpid()))).string() +
-               "/") {
+        : Path((fs::temp_directory_path() / ("tests-" + std::to_string(getpid()))).string() + "/") {
         fs::create_directories(Path);
     }
     ~TFolder() {

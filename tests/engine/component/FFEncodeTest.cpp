@@ -1,5 +1,3 @@
-#include "FFEncode.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +8,7 @@
 
 #include "EngineFixtures.h"
 #include "FFDecode.h"
+#include "FFEncode.h"
 #include "MainThread.h"
 #include "TranscodeHelpers.h"
 
@@ -24,7 +23,7 @@ struct TEnded {
 
 // Drives an encoder from the test's thread, the main thread of the hand-offs.
 class FFEncodeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
@@ -174,8 +173,10 @@ TEST_F(FFEncodeTest, TheEndOfAStartFollowsTheDoneState) {
             dispatcher_.WaitAndProcess(std::chrono::milliseconds(5));
         ASSERT_TRUE(doneAtEnd);
         EXPECT_TRUE(*doneAtEnd);
-        if (threads == 0) encoder_.ClearTasks();
-        else EXPECT_EQ(cleared, true);
+        if (threads == 0)
+            encoder_.ClearTasks();
+        else
+            EXPECT_EQ(cleared, true);
     }
 }
 

@@ -84,15 +84,14 @@ TEST(DecoderThreads, GrowWithHowMuchSmallerTheOutputIsWithinTheShare) {
     };
     const int hd = 1280 * 720;
     const TCase cases[] = {
-        {hd, hd, 0, 15, 1},               // as large: one keeps up
-        {hd, 1920 * 1080, 0, 15, 1},      // larger
-        {hd, 720 * 576, 0, 15, 3},        // 2.2 times smaller
-        {hd, 352 * 288, 0, 15, 10},       // 9.1 times
-        {hd, 176 * 144, 0, 15, 15},       // the machine's cores at most
-        {hd, 176 * 144, 2, 15, 2},        // a share of them when several tasks run
-        {hd, 0, 0, 15, 15},               // nothing encoded from it
-        {hd, 0, 3, 15, 3},
-        {0, 352 * 288, 0, 15, 15},        // size unknown
+        {hd, hd, 0, 15, 1},           // as large: one keeps up
+        {hd, 1920 * 1080, 0, 15, 1},  // larger
+        {hd, 720 * 576, 0, 15, 3},    // 2.2 times smaller
+        {hd, 352 * 288, 0, 15, 10},   // 9.1 times
+        {hd, 176 * 144, 0, 15, 15},   // the machine's cores at most
+        {hd, 176 * 144, 2, 15, 2},    // a share of them when several tasks run
+        {hd, 0, 0, 15, 15},           // nothing encoded from it
+        {hd, 0, 3, 15, 3},           {0, 352 * 288, 0, 15, 15},  // size unknown
         {3840 * 2160, 1, 0, 4, 4},
     };
     for (const TCase& c : cases) {

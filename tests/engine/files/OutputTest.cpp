@@ -8,7 +8,7 @@
 namespace {
 
 class TOutputTest : public TJobTest {
-protected:
+  protected:
     std::string Out(const std::string& name) { return TestFolder() + name; }
     const TOutputFileStream& Stream(int index) const {
         return job.OutputFile(job.OutputCount() - 1).Streams.at(size_t(index));
@@ -54,8 +54,7 @@ TEST_F(TOutputTest, SubtitlesGetTheFormatsDefaultEncoder) {
     spec.Subtitles = true;
     ASSERT_TRUE(job.OpenInput(MediaFile("subtitled.mkv", spec)));
     ASSERT_EQ(job.AddOutput(Out("subtitled.mkv"), false), 1) << job.LastErrorText();
-    ASSERT_EQ(StreamTypes(),
-              (std::vector<AVMediaType>{AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_SUBTITLE}));
+    ASSERT_EQ(StreamTypes(), (std::vector<AVMediaType>{AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_SUBTITLE}));
     ASSERT_NE(Stream(1).Codec, nullptr);
     EXPECT_EQ(Stream(1).Codec->id, AV_CODEC_ID_ASS);
 }
@@ -107,8 +106,9 @@ TEST_F(TOutputTest, UnsupportedSampleRatesBecomeTheNearestOne) {
     ASSERT_EQ(job.AddOutput(Out("ac3.mkv"), false), 1) << job.LastErrorText();
     EXPECT_EQ(Stream(0).Encoder->sample_rate, 44100);
     EXPECT_EQ(Stream(0).Encoder->time_base.den, 44100);
-    EXPECT_TRUE(log.Has(llWarning, "Requested sampling rate unsupported using closest supported "
-                                   "(44100)"));
+    EXPECT_TRUE(log.Has(llWarning,
+                        "Requested sampling rate unsupported using closest supported "
+                        "(44100)"));
 }
 
 TEST_F(TOutputTest, TheFirstMetadataValueForAKeyStays) {
@@ -146,14 +146,15 @@ TEST_F(TOutputTest, FormatAndFileRefusals) {
 
 TEST_F(TOutputTest, StreamOptionsAreConsumedByTheirStream) {
     ASSERT_TRUE(job.OpenInput(AudioVideoFile()));
-    for (const auto& [name, value] :
-         {std::pair{"streamid", "0:33"}, {"vlang", "eng"}, {"vbsf", "null"}, {"atag", "mp4a"},
-          {"vcodec", "mpeg4"}})
+    for (const auto& [name, value] : {std::pair{"streamid", "0:33"},
+                                      {"vlang", "eng"},
+                                      {"vbsf", "null"},
+                                      {"atag", "mp4a"},
+                                      {"vcodec", "mpeg4"}})
         job.SetEngineOption(name, value);
     ASSERT_EQ(job.AddOutput(Out("ids.mkv"), false), 1) << job.LastErrorText();
     EXPECT_EQ(Stream(0).Stream->id, 33);
-    EXPECT_STREQ(FF.av_dict_get(Stream(0).Stream->metadata, "language", nullptr, 0)->value,
-                 "eng");
+    EXPECT_STREQ(FF.av_dict_get(Stream(0).Stream->metadata, "language", nullptr, 0)->value, "eng");
     EXPECT_EQ(Stream(0).Filters.size(), 1u);
     EXPECT_EQ(Stream(1).Encoder->codec_tag, MKTAG('m', 'p', '4', 'a'));
     const TJobOptions& o = job.Options();
@@ -164,19 +165,28 @@ TEST_F(TOutputTest, StreamOptionsAreConsumedByTheirStream) {
     EXPECT_EQ(o.FramePixFmt, AV_PIX_FMT_NONE);
 
     job.SetEngineOption("newvideo", "");  // another stream for the last file
-    EXPECT_EQ(StreamTypes(),
-              (std::vector<AVMediaType>{AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO, AVMEDIA_TYPE_VIDEO}));
+    EXPECT_EQ(StreamTypes(), (std::vector<AVMediaType>{AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO,
+                                                       AVMEDIA_TYPE_VIDEO}));
     EXPECT_EQ(Stream(2).Stream->id, 0);
 }
 
 TEST_F(TOutputTest, VideoEncoderTakesTheVideoOptions) {
     std::string matrix = "8";
     for (int i = 1; i < 64; ++i) matrix += ",16";
-    for (const auto& [name, value] :
-         {std::pair{"an", "1"}, {"sn", "1"}, {"vcodec", "mpeg2video"}, {"s", "64x48"},
-          {"r", "26"}, {"pix_fmt", "rgb24"}, {"aspect", "4:3"}, {"qscale", "4"}, {"intra", "1"},
-          {"rc_override", "0,100,2/101,200,-50"}, {"pass", "1"}, {"dc", "9"},
-          {"intra_matrix", matrix.c_str()}, {"bufsize", "400000"}})
+    for (const auto& [name, value] : {std::pair{"an", "1"},
+                                      {"sn", "1"},
+                                      {"vcodec", "mpeg2video"},
+                                      {"s", "64x48"},
+                                      {"r", "26"},
+                                      {"pix_fmt", "rgb24"},
+                                      {"aspect", "4:3"},
+                                      {"qscale", "4"},
+                                      {"intra", "1"},
+                                      {"rc_override", "0,100,2/101,200,-50"},
+                                      {"pass", "1"},
+                                      {"dc", "9"},
+                                      {"intra_matrix", matrix.c_str()},
+                                      {"bufsize", "400000"}})
         job.SetEngineOption(name, value);
     ASSERT_EQ(job.AddOutput(Out("mpeg2.mkv"), false), 1) << job.LastErrorText();
     const AVCodecContext& encoder = *Stream(0).Encoder;
@@ -250,7 +260,8 @@ TEST_F(TOutputTest, RecordStreamsTakeTheirPerStreamOptions) {
         ASSERT_TRUE(job.OpenInput(input));
         TOutputOptions record;
         record.AudioCodec = mainCodec;
-        record.ExtOptions = "acodec=mp2<CRLF>newaudio=<CRLF>vcodec=mpeg4\r\nnewvideo=\nvcodec=mjpeg\nnewvideo=";
+        record.ExtOptions =
+            "acodec=mp2<CRLF>newaudio=<CRLF>vcodec=mpeg4\r\nnewvideo=\nvcodec=mjpeg\nnewvideo=";
         job.ApplyOutputOptions(record, Out("record.mkv"));
         ASSERT_EQ(job.AddOutput(record.FileName, false), 1) << job.LastErrorText();
         job.AddRecordStreams(record);

@@ -91,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "Number of stream maps must match number of output streams", false},
         // Run to its end without a packet to write: a failure, and no file.
         TOutcomeCase{"NothingToConvert",
-                     [](TCustomFFmpeg& job) { return CopyJob(job, "nothing.mkv", {{"ss", "10"}}); },
+                     [](TCustomFFmpeg& job) {
+                         return CopyJob(job, "nothing.mkv", {{"ss", "10"}});
+                     },
                      rkWorker, false, true,
                      "Output file #0 received nothing: the source gave nothing to convert", false},
         TOutcomeCase{"NoInput",
@@ -244,7 +246,8 @@ TEST_F(TJobRunTest, ALeapInTheTimelineEndsTheConversionBeforeIt) {
     spec.JumpBy = 4294967.296;
     const std::string output = FreshOutput("leap.mp4");
     ASSERT_TRUE(Describe(job, {MediaFile("leap.mkv", spec)},
-                         {{"vcodec", "libx264"}, {"preset", "ultrafast"}, {"acodec", "aac"}}, output));
+                         {{"vcodec", "libx264"}, {"preset", "ultrafast"}, {"acodec", "aac"}},
+                         output));
     TRunRecord record;
     Record(job, record);
     TLogCapture log;

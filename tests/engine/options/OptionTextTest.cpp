@@ -24,8 +24,9 @@ TEST(OptionText, NamesAreLowerCasedAndNothingIsTrimmed) {
 TEST(PerStreamOptions, TheRecordGivesTheDefaultElseTheFirstLine) {
     TOutputOptions record;
     record.AudioCodec = "libmp3lame";
-    record.ExtOptions = "acodec=mp2\nvcodec=mpeg4\nvcodec=libx264\nvfilters=scale=32:32\n"
-                        "acodec=\nvf=hflip\nnewaudio=";
+    record.ExtOptions =
+        "acodec=mp2\nvcodec=mpeg4\nvcodec=libx264\nvfilters=scale=32:32\n"
+        "acodec=\nvf=hflip\nnewaudio=";
     TPerStreamOptions streams(record);
     EXPECT_EQ(streams.Default("acodec"), "libmp3lame");
     EXPECT_EQ(streams.Default("vcodec"), "mpeg4");
@@ -55,9 +56,10 @@ TEST_F(TOptionTextTest, CodecAndSizeLinesNeedTheFlag) {
 
 TEST_F(TOptionTextTest, RecordOnlyLinesAreSkipped) {
     // Applied here, each of these would act or fail at once.
-    job.ApplyOptionText("newvideo=\nnewaudio=\nnewsubtitle=\nvpre=none\napre=none\nspre=none\n"
-                        "vf=hflip\nvfilters=hflip",
-                        true);
+    job.ApplyOptionText(
+        "newvideo=\nnewaudio=\nnewsubtitle=\nvpre=none\napre=none\nspre=none\n"
+        "vf=hflip\nvfilters=hflip",
+        true);
     EXPECT_EQ(job.Options().VideoFilters, "");
 }
 

@@ -48,12 +48,15 @@ TSettings EncoderSettings(AVCodecContext* context, const AVCodec* codec) {
 }
 
 class TPresetsTest : public TJobTest {
-protected:
+  protected:
     // A 64x64 libx264 stream in a new output, after the preset.
     void AddVideoOutput(const std::string& preset) {
-        for (const auto& [name, value] :
-             {std::pair{"s", "64x64"}, {"pix_fmt", "yuv420p"}, {"r", "25"}, {"an", "1"}, {"sn", "1"},
-              {"vcodec", "libx264"}})
+        for (const auto& [name, value] : {std::pair{"s", "64x64"},
+                                          {"pix_fmt", "yuv420p"},
+                                          {"r", "25"},
+                                          {"an", "1"},
+                                          {"sn", "1"},
+                                          {"vcodec", "libx264"}})
             job.SetEngineOption(name, value);
         job.SetEngineOption("vpre", preset);
         ASSERT_EQ(job.AddOutput(TestFolder() + "preset-" + preset + ".mkv", false), 1)
@@ -92,24 +95,49 @@ class TPresetSettingsTest : public TPresetsTest,
 TEST_P(TPresetSettingsTest, TheOldLinesMeanTheSameToday) {
     AddVideoOutput(GetParam().Preset);
     const TSettings settings = Settings();
-    for (const auto& [name, value] : GetParam().Settings) EXPECT_EQ(settings.at(name), value) << name;
+    for (const auto& [name, value] : GetParam().Settings)
+        EXPECT_EQ(settings.at(name), value) << name;
 }
 
 // "analyse" is intra:inter; the partitions are the inter flags i4x4 0x1, i8x8 0x2, p8x8 0x10,
 // p4x4 0x20, b8x8 0x100 (the intra ones follow 8x8dct).
 const TReachedSetting kReached[] = {
     {"libx264-ultrafast",
-     {{"cabac", "0"}, {"deblock", "0:0:0"}, {"analyse", "0x1:0"}, {"me", "dia"}, {"subme", "0"},
-      {"mixed_ref", "0"}, {"8x8dct", "0"}, {"fast_pskip", "1"}, {"bframes", "0"},
-      {"weightp", "0"}, {"mbtree", "0"}, {"scenecut", "0"}, {"ref", "1"}}},
+     {{"cabac", "0"},
+      {"deblock", "0:0:0"},
+      {"analyse", "0x1:0"},
+      {"me", "dia"},
+      {"subme", "0"},
+      {"mixed_ref", "0"},
+      {"8x8dct", "0"},
+      {"fast_pskip", "1"},
+      {"bframes", "0"},
+      {"weightp", "0"},
+      {"mbtree", "0"},
+      {"scenecut", "0"},
+      {"ref", "1"}}},
     {"libx264-slow",
-     {{"deblock", "1:0:0"}, {"analyse", "0x3:0x113"}, {"me", "umh"}, {"subme", "8"},
-      {"ref", "5"}, {"direct", "3"}, {"b_pyramid", "2"}, {"b_adapt", "2"}, {"weightb", "1"},
-      {"mixed_ref", "1"}, {"trellis", "1"}, {"keyint", "250"}, {"qpmin", "10"},
+     {{"deblock", "1:0:0"},
+      {"analyse", "0x3:0x113"},
+      {"me", "umh"},
+      {"subme", "8"},
+      {"ref", "5"},
+      {"direct", "3"},
+      {"b_pyramid", "2"},
+      {"b_adapt", "2"},
+      {"weightb", "1"},
+      {"mixed_ref", "1"},
+      {"trellis", "1"},
+      {"keyint", "250"},
+      {"qpmin", "10"},
       {"qpmax", "51"}}},
     {"libx264-max",
-     {{"me", "tesa"}, {"me_range", "24"}, {"fast_pskip", "0"}, {"trellis", "2"},
-      {"ref", "16"}, {"direct", "3"}}},
+     {{"me", "tesa"},
+      {"me_range", "24"},
+      {"fast_pskip", "0"},
+      {"trellis", "2"},
+      {"ref", "16"},
+      {"direct", "3"}}},
     {"libx264-lossless_medium", {{"rc", "cqp"}, {"qp", "0"}, {"analyse", "0x3:0x31"}}},
     {"libx264-baseline", {{"cabac", "0"}, {"bframes", "0"}, {"8x8dct", "0"}, {"weightp", "0"}}},
     {"libx264-ipod320", {{"vbv_maxrate", "768"}, {"vbv_bufsize", "3000"}}},

@@ -31,7 +31,9 @@ struct TTargetCase {
     AVPixelFormat PixelFormat;
 };
 
-void PrintTo(const TTargetCase& target, std::ostream* out) { *out << target.Target; }
+void PrintTo(const TTargetCase& target, std::ostream* out) {
+    *out << target.Target;
+}
 
 class TTargetTableTest : public TJobTest, public ::testing::WithParamInterface<TTargetCase> {};
 
@@ -63,10 +65,10 @@ TEST_P(TTargetTableTest, SetsTheTableOfItsKindAndNorm) {
 }
 
 const TTargetCase kTargets[] = {
-    {"pal-vcd", "mpeg1video", "mp2", "vcd", 352, 288, 25, 1, 15, 1150000, 1150000, 1150000,
+    {"pal-vcd", "mpeg1video", "mp2", "vcd", 352, 288, 25, 1, 15, 1150000, 1150000, 1150000, 327680,
+     224000, 44100, 2324, 4.0f / 3, AV_PIX_FMT_NONE},
+    {"ntsc-vcd", "mpeg1video", "mp2", "vcd", 352, 240, 30000, 1001, 18, 1150000, 1150000, 1150000,
      327680, 224000, 44100, 2324, 4.0f / 3, AV_PIX_FMT_NONE},
-    {"ntsc-vcd", "mpeg1video", "mp2", "vcd", 352, 240, 30000, 1001, 18, 1150000, 1150000,
-     1150000, 327680, 224000, 44100, 2324, 4.0f / 3, AV_PIX_FMT_NONE},
     {"film-svcd", "mpeg2video", "mp2", "svcd", 480, 480, 24000, 1001, 18, 2040000, 2516000, 0,
      1835008, 224000, 44100, 2324, 4.0f / 3, AV_PIX_FMT_NONE},
     {"pal-dvd", "mpeg2video", "ac3", "dvd", 720, 576, 25, 1, 15, 6000000, 9000000, 0, 1835008,

@@ -8,7 +8,7 @@
 namespace {
 
 class TVideoFilterGraphTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
@@ -51,7 +51,9 @@ TEST_F(TVideoFilterGraphTest, CropScaleAndTheUsersFiltersGiveTheEncodersPictures
 TEST_F(TVideoFilterGraphTest, ADescriptionTheLibraryRefusesIsReported) {
     TFilterChain chain;
     chain.Description = "nosuchfilter=1";
-    EXPECT_THAT(ErrorOf([&] { TVideoFilterGraph({64, 64, AV_PIX_FMT_YUV420P}, chain); }),
+    EXPECT_THAT(ErrorOf([&] {
+                    TVideoFilterGraph({64, 64, AV_PIX_FMT_YUV420P}, chain);
+                }),
                 testing::HasSubstr("nosuchfilter=1"));
 }
 

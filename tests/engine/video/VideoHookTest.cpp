@@ -6,7 +6,7 @@
 namespace {
 
 class TVideoHookTest : public TJobTest {
-protected:
+  protected:
     void SetUp() override {
         TJobTest::SetUp();
         library_ = dlopen(VHOOK_FIXTURE, RTLD_NOW);
@@ -15,7 +15,9 @@ protected:
     std::string Configured() const {
         return reinterpret_cast<const char* (*)()>(dlsym(library_, "FixtureConfigured"))();
     }
-    int Released() const { return reinterpret_cast<int (*)()>(dlsym(library_, "FixtureReleased"))(); }
+    int Released() const {
+        return reinterpret_cast<int (*)()>(dlsym(library_, "FixtureReleased"))();
+    }
     void* library_ = nullptr;
 };
 

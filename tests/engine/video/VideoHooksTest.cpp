@@ -162,7 +162,8 @@ TEST_F(TVideoHooksTest, DeinterlacingWithoutTheFilterLibraryPassesThePicturesAnd
         preprocessor.Process(picture.get(), 40000, 1, keep);
         EXPECT_TRUE(log.Has(llError,
                             "Deinterlacing failed. The filter library could not be loaded: "
-                            "Load library " + broken.Path + " error: "));
+                            "Load library " +
+                                broken.Path + " error: "));
     }
     preprocessor.Process(picture.get(), 80000, 2, keep);
     preprocessor.Flush(2, keep);
