@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "TextFormat.h"
+#include "UnicodeProtocol.h"
 #include "UnitTools.h"
 
 std::string DurationToText(int64_t t) {
@@ -48,6 +49,8 @@ const char* ErrorText(int code) {
             return "I/O error";
         case AVERROR(ENOENT):
             return "No such file or directory";
+        case kNotAFileError:
+            return "Not a regular file";
         default:
             return nullptr;
     }

@@ -1,5 +1,5 @@
-// The program's own I/O context for "unicode:utf8:" URLs: a file descriptor behind the
-// library's read, write, seek and size calls.
+// The program's own I/O context for every file the program opens: a file descriptor behind
+// the library's read, write, seek and size calls.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -68,9 +68,17 @@ struct TFileHandle {
 };
 
 int OpenFileContext(AVIOContext** pb, const char* url, int ioFlags) {
-    const std::string path = URLToFileName(url);
-    TFileHandle file(open(path.c_str(), OpenFlags(ioFlags) | O_CLOEXEC, 0666));
+    const std::string path = URLToPath(url);
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
+    TFileHandle file(open(path.c_str(), OpenFlags(ioFlags) | O_CLOEXEC | O_NONBLOCK, 0666));
     if (file.Handle < 0) return AVERROR(errno);
+    struct stat info {};
+    if (fstat(file.Handle, &info) != 0) return AVERROR(errno);
+    // Sources are regular files; an output may be a device (a full disk's stand-in among them).
+    if (S_ISDIR(info.st_mode)) return AVERROR(EISDIR);
+    if (!(ioFlags & AVIO_FLAG_WRITE) && !S_ISREG(info.st_mode)) return kNotAFileError;
+    if (fcntl(file.Handle, F_SETFL, fcntl(file.Handle, F_GETFL) & ~O_NONBLOCK) != 0)
+        return AVERROR(errno);
     TLibraryBuffer<unsigned char> buffer(static_cast<unsigned char*>(FF.av_malloc(kBufferSize)));
     if (!buffer) return AVERROR(ENOMEM);
     const bool writing = ioFlags & AVIO_FLAG_WRITE;
@@ -100,11 +108,14 @@ int CloseFileContext(AVIOContext** pb) {
 int OpenInputURL(AVFormatContext** context, const char* url, const AVInputFormat* format,
                  AVDictionary** options) {
     if (!context || !url) return AVERROR(EINVAL);
-    if (!IsUnicodeURL(url) || (*context && (*context)->pb))
-        return FF.avformat_open_input(context, url, format, options);
+    if (*context && (*context)->pb) return FF.avformat_open_input(context, url, format, options);
     AVIOContext* pb = nullptr;
     int result = OpenFileContext(&pb, url, AVIO_FLAG_READ);
     if (result == 0 && !*context && !(*context = FF.avformat_alloc_context()))
+        result = AVERROR(ENOMEM);
+    // A playlist or concatenation demuxer opens further names by itself: local files only.
+    if (result == 0 && !(*context)->protocol_whitelist &&
+        !((*context)->protocol_whitelist = FF.av_strdup("file")))
         result = AVERROR(ENOMEM);
     if (result < 0) {
         // Like the library, a failed open frees the caller's context.
@@ -131,7 +142,7 @@ void CloseInputURL(AVFormatContext** context) {
 
 int OpenOutputURL(AVIOContext** pb, const char* url, int flags, AVDictionary** options) {
     if (!pb || !url) return AVERROR(EINVAL);
-    if (!IsUnicodeURL(url)) return FF.avio_open2(pb, url, flags, nullptr, options);
+    (void)options;  // the program's own I/O has no options
     return OpenFileContext(pb, url, flags);
 }
 

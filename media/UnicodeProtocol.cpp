@@ -3,7 +3,6 @@
 #include <iconv.h>
 #include <langinfo.h>
 
-#include <array>
 #include <cerrno>
 #include <memory>
 #include <optional>
@@ -12,10 +11,6 @@
 namespace {
 
 constexpr std::string_view kUnicodePrefix = "unicode:utf8:";
-
-// Names before a first ":" that are URLs of their own.
-constexpr std::array<std::string_view, 8> kSchemes = {"unicode", "stream", "gopher", "http",
-                                                      "pipe",    "rtp",    "tcp",    "udp"};
 
 struct TIconvClose {
     void operator()(void* converter) const { iconv_close(iconv_t(converter)); }
@@ -50,18 +45,11 @@ const char* LocaleCharset() {
     return nl_langinfo(CODESET);
 }
 
-bool IsScheme(std::string_view text) {
-    for (std::string_view scheme : kSchemes)
-        if (text == scheme) return true;
-    return false;
-}
-
 }  // namespace
 
 bool NeedsUnicodeURL(const std::string& name) {
-    const size_t colon = name.find(':');
-    if (colon != std::string::npos && IsScheme(std::string_view(name).substr(0, colon)))
-        return false;
+    // A file whose name looks like a unicode URL keeps its whole name behind the prefix.
+    if (name.starts_with(kUnicodePrefix)) return true;
     // The file system takes the name's own bytes, so the charset's form must be those bytes.
     const auto local = Convert(LocaleCharset(), "UTF-8", name);
     return !local || *local != name || Convert("UTF-8", LocaleCharset(), *local) != name;
@@ -74,6 +62,10 @@ std::string FileNameToURL(const std::string& name) {
 
 bool IsUnicodeURL(const std::string& text) {
     return text.size() > kUnicodePrefix.size() && text.starts_with(kUnicodePrefix);
+}
+
+std::string URLToPath(const std::string& url) {
+    return IsUnicodeURL(url) ? url.substr(kUnicodePrefix.size()) : url;
 }
 
 std::string URLToFileName(const std::string& text) {

@@ -1,8 +1,10 @@
 #pragma once
-// File names on their way to the format library. Names are UTF-8; a name that the C
-// library's locale charset cannot carry unchanged travels as "unicode:utf8:" + name, and the
-// Open functions below open such URLs with the program's own file I/O. Every component
-// opens media through them.
+// File names on their way to the format library. Every name is a local file: the Open
+// functions below read and write it with the program's own file I/O, so no protocol of the
+// library (network, pipes, devices) is ever reached from a name, and what a demuxer opens by
+// itself is held to local files. Names are UTF-8; a name that the C library's locale charset
+// cannot carry unchanged travels as "unicode:utf8:" + name. Every component opens media
+// through them.
 
 #include <string>
 
@@ -20,15 +22,21 @@ std::string FileNameToURL(const std::string& name);
 bool IsUnicodeURL(const std::string& text);
 // The file name of a URL, for display.
 std::string URLToFileName(const std::string& text);
+// The bytes the file system knows the URL's file by.
+std::string URLToPath(const std::string& url);
 
-// As avformat_open_input; a unicode URL is read through the program's own I/O context.
+// The open for reading of something that is not a regular file or folder (a FIFO, a device).
+inline constexpr int kNotAFileError = -int('N' | ('F' << 8) | ('I' << 16) | (unsigned('L') << 24));
+
+// As avformat_open_input, reading through the program's own I/O context unless the caller's
+// context brings one; only regular files (or symlinks to them) open.
 int OpenInputURL(AVFormatContext** context, const char* url, const AVInputFormat* format,
                  AVDictionary** options);
 // As avformat_close_input, freeing the program's own I/O context too.
 void CloseInputURL(AVFormatContext** context);
 
-// As avio_open2 (AVIO_FLAG_READ, _WRITE, _READ_WRITE); for a unicode URL the file is the
-// program's own, created or truncated when written.
+// As avio_open2 (AVIO_FLAG_READ, _WRITE, _READ_WRITE) with the program's own I/O; a file
+// opened for writing is created or truncated.
 int OpenOutputURL(AVIOContext** pb, const char* url, int flags, AVDictionary** options);
 // As avio_closep: flushes, closes and reports a failed write or close.
 int CloseOutputURL(AVIOContext** pb);

@@ -1,5 +1,6 @@
 // The headless converter as a script sees it: commands, exit statuses and messages.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -216,6 +217,34 @@ TEST_F(CliTest, NamesThatBeginWithADashFollowTwoDashes) {
     ASSERT_EQ(run.Status, 0) << run.Errors;
     EXPECT_EQ(fs::path(FirstLine(run.Output)).filename().string().rfind("-clip.mkv_(new)_", 0), 0u)
         << run.Output;
+}
+
+// Every name is a local file: names that begin like network addresses, as sources and as the
+// output folder, are read and written here; a FIFO is refused instead of waited on.
+TEST_F(CliTest, NamesWithColonsAreLocalFilesAndOnlyFilesAreRead) {
+    const fs::path folder = folder_ / "colons";
+    fs::create_directories(folder / "tcp:127.0.0.1:9");
+    for (const char* name : {"http:127.0.0.1:9.mkv", "12:30 news.mkv"})
+        fs::copy_file(Media("clip.mkv", TTestMediaSpec{}), folder / name,
+                      fs::copy_options::overwrite_existing);
+    const std::string here = "cd " + Quoted(folder) + " && ";
+    TCliRun run = RunCli(
+        "convert -p mkv-h264 -o tcp:127.0.0.1:9 'http:127.0.0.1:9.mkv' "
+        "'12:30 news.mkv'",
+        here);
+    ASSERT_EQ(run.Status, 0) << run.Errors;
+    int outputs = 0;
+    for (const auto& entry : fs::directory_iterator(folder / "tcp:127.0.0.1:9"))
+        outputs += Duration(entry.path().string()) > 0;
+    EXPECT_EQ(outputs, 2) << run.Output;
+
+    ASSERT_EQ(mkfifo((folder / "fifo.mkv").c_str(), 0600), 0);
+    run = RunCli("probe fifo.mkv", here);
+    EXPECT_NE(run.Status, 0);
+    EXPECT_NE(run.Errors.find("fifo.mkv"), std::string::npos) << run.Errors;
+    run = RunCli("convert -p mkv-h264 -o out fifo.mkv", here);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Errors.find("fifo.mkv"), std::string::npos) << run.Errors;
 }
 
 TEST_F(CliTest, WithoutAHomeFolderItAsksForAnOutputFolder) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <langinfo.h>
+#include <sys/stat.h>
 
 #include <clocale>
 #include <filesystem>
@@ -42,18 +43,13 @@ TEST_F(LocaleTest, NamesOutsideTheCharsetBecomeUnicodeURLs) {
         {"/media/视频.mkv", true},
         {"C:/media/视频.mkv", true},
         {"file:视频.mkv", true},
-        {"http://例子/视频.mkv", false},
-        {"unicode:视频", false},
-        {"stream:视频", false},
-        {"gopher:视频", false},
-        {"pipe:视频", false},
-        {"rtp:视频", false},
-        {"tcp:视频", false},
-        {"udp:视频", false},
-        {"HTTP:视频", true},
-        {"ttp:视频", true},
-        {":视频", true},
-        {"/media/a:http:视频", true},
+        {"http://例子/视频.mkv", true},
+        {"unicode:视频", true},
+        // Names that look like URLs are files like any other.
+        {"http:127.0.0.1:45678.mkv", false},
+        {"tcp:127.0.0.1:45678", false},
+        {"S01E01:Pilot.mkv", false},
+        {"unicode:utf8:a.mkv", true},
         {"/media/bad-\xff.mkv", true},
     };
     for (const auto& c : cases) {
@@ -77,9 +73,9 @@ TEST(UnicodeURL, RecognisesOnlyTheFullPrefixWithAName) {
     EXPECT_FALSE(IsUnicodeURL("unicode:utf8:"));
     EXPECT_FALSE(IsUnicodeURL("unicode:utf16:a"));
     EXPECT_FALSE(IsUnicodeURL("Unicode:utf8:a"));
-    // A name that is a unicode URL already passes unchanged.
-    EXPECT_EQ(FileNameToURL("unicode:utf8:视频"), "unicode:utf8:视频");
     EXPECT_EQ(URLToFileName("unicode:utf8:视频"), "视频");
+    // A file whose name looks like a unicode URL keeps its whole name.
+    EXPECT_EQ(FileNameToURL("unicode:utf8:视频"), "unicode:utf8:unicode:utf8:视频");
 }
 
 TEST_F(LocaleTest, AURLLongerThanTheLimitIsRefusedRatherThanCut) {
@@ -185,6 +181,43 @@ TEST_F(UnicodeFileTest, OpenFailuresCarryTheSystemError) {
     context = FF.avformat_alloc_context();
     EXPECT_LT(OpenInputURL(&context, URL("不是媒体.wav").c_str(), nullptr, nullptr), 0);
     EXPECT_EQ(context, nullptr);
+}
+
+// Relative names with colons are local files, never a protocol: a name that begins like a
+// network address opens the file of that name, and writing one creates it.
+TEST_F(UnicodeFileTest, NamesThatLookLikeAddressesAreLocalFiles) {
+    const fs::path before = fs::current_path();
+    fs::current_path(folder_);
+    for (const char* name : {"http:127.0.0.1:9.wav", "S01E01:Pilot.wav", "12:30 news.wav",
+                             "unicode:utf8:x.wav", "pipe:0.wav"}) {
+        Write(name, WaveFile(800));
+        AVFormatContext* context = nullptr;
+        EXPECT_EQ(OpenInputURL(&context, FileNameToURL(name).c_str(), nullptr, nullptr), 0) << name;
+        if (context) {
+            EXPECT_STREQ(context->iformat->name, "wav");
+        }
+        CloseInputURL(&context);
+    }
+    AVIOContext* out = nullptr;
+    const std::string target = "tcp:127.0.0.1:9";
+    ASSERT_EQ(OpenOutputURL(&out, FileNameToURL(target).c_str(), AVIO_FLAG_WRITE, nullptr), 0);
+    FF.avio_write(out, reinterpret_cast<const unsigned char*>("abc"), 3);
+    EXPECT_EQ(CloseOutputURL(&out), 0);
+    fs::current_path(before);
+    EXPECT_EQ(Contents(target), "abc");
+}
+
+// A FIFO would block the open until a writer came; a folder is no file to read.
+TEST_F(UnicodeFileTest, OnlyRegularFilesOpen) {
+    ASSERT_EQ(mkfifo((folder_ + "管道.mkv").c_str(), 0600), 0);
+    fs::create_directories(folder_ + "目录.mkv");
+    for (const auto& [name, error] :
+         {std::pair{"管道.mkv", kNotAFileError}, std::pair{"目录.mkv", AVERROR(EISDIR)}}) {
+        AVFormatContext* context = nullptr;
+        EXPECT_EQ(OpenInputURL(&context, URL(name).c_str(), nullptr, nullptr), error) << name;
+        EXPECT_EQ(context, nullptr);
+    }
+    fs::remove(folder_ + "管道.mkv");
 }
 
 TEST_F(UnicodeFileTest, TheFormatLibraryOpensPlainAndChineseNamesAlike) {
