@@ -1,6 +1,7 @@
 #include "PfDataService.h"
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <pugixml.hpp>
@@ -69,6 +70,17 @@ class TCatalogFile {
     std::string ChildText(pugi::xml_node parent, const char* name) const {
         return Text(Child(parent, name));
     }
+    // A setting that reaches the engine as one option value: a line break in it would start an
+    // option of its own.
+    std::string Value(pugi::xml_node node, std::string text,
+                      const char* attribute = nullptr) const {
+        if (text.find_first_of("\r\n") == std::string::npos &&
+            text.find("<CRLF>") == std::string::npos)
+            return text;
+        const std::string where = NodePath(node) + (attribute ? std::string("/@") + attribute : "");
+        throw TCatalogError(FormatText("%s:%d: %s holds a line break; a setting is one value",
+                                       path_.c_str(), LineOf(node), where.c_str()));
+    }
     // A required attribute: present and non-empty.
     std::string Attribute(pugi::xml_node node, const char* name) const {
         const pugi::xml_attribute attribute = node.attribute(name);
@@ -79,6 +91,14 @@ class TCatalogFile {
     }
 
   private:
+    // The node's line in the file, for messages.
+    int LineOf(pugi::xml_node node) const {
+        std::ifstream in(path_, std::ios::binary);
+        int line = 1;
+        char c;
+        for (ptrdiff_t at = 0; at < node.offset_debug() && in.get(c); ++at) line += c == '\n';
+        return line;
+    }
     [[noreturn]] void Missing(const std::string& node) const {
         throw TCatalogError(
             FormatText("%s: required node %s is missing", path_.c_str(), node.c_str()));
@@ -108,6 +128,7 @@ enum class TListAttributes { Required, MayBeEmpty };
 struct TChoiceSource {
     const TCatalogFile& CodecFile;
     pugi::xml_node Codec;
+    const TCatalogFile& ProfileFile;
     pugi::xml_node Choice;
 
     // A setting from the codec file only.
@@ -120,6 +141,14 @@ struct TChoiceSource {
                          TSettingFields fields) const {
         Apply(name, attributes, fields, Choice.child(name));
     }
+    // The engine's codec: the codec file's, or the choice's own.
+    std::string CodecName() const {
+        std::string codec =
+            CodecFile.Value(Codec.child("codec"), CodecFile.ChildText(Codec, "codec"));
+        if (const auto own = Choice.child("codec"))
+            codec = ProfileFile.Value(own, own.text().get());
+        return codec;
+    }
 
   private:
     void Apply(const char* name, TListAttributes attributes, TSettingFields fields,
@@ -128,21 +157,25 @@ struct TChoiceSource {
         const bool overrideLists = override && override.attribute("items") &&
                                    (!fields.Values || override.attribute("item_data"));
         if (overrideLists)
-            ReadLists(override, TListAttributes::MayBeEmpty, fields);
+            ReadLists(ProfileFile, override, TListAttributes::MayBeEmpty, fields);
         else if (own)
-            ReadLists(own, attributes, fields);
-        if (own && fields.Default) *fields.Default = own.text().get();
+            ReadLists(CodecFile, own, attributes, fields);
+        if (own && fields.Default) *fields.Default = CodecFile.Value(own, own.text().get());
         if (override)
-            *fields.Current = override.text().get();
+            *fields.Current = ProfileFile.Value(override, override.text().get());
         else if (own)
-            *fields.Current = own.text().get();
+            *fields.Current = CodecFile.Value(own, own.text().get());
     }
 
     // Both lists of a pair are created together.
-    void ReadLists(pugi::xml_node node, TListAttributes attributes, TSettingFields fields) const {
+    static void ReadLists(const TCatalogFile& file, pugi::xml_node node, TListAttributes attributes,
+                          TSettingFields fields) {
         const auto text = [&](const char* attribute) {
-            return attributes == TListAttributes::Required ? CodecFile.Attribute(node, attribute)
-                                                           : node.attribute(attribute).value();
+            return file.Value(node,
+                              attributes == TListAttributes::Required
+                                  ? file.Attribute(node, attribute)
+                                  : std::string(node.attribute(attribute).value()),
+                              attribute);
         };
         *fields.Items = SplitItemList(text("items"));
         if (fields.Values) *fields.Values = SplitItemList(text("item_data"));
@@ -171,11 +204,11 @@ std::unique_ptr<TVideoCodec> LoadVideoChoice(TCodecFiles& codecFiles,
                                              const TCatalogFile& profileFile,
                                              pugi::xml_node choice) {
     const TCatalogFile& codecFile = codecFiles.Of(profileFile.Attribute(choice, "href"));
-    const TChoiceSource source{codecFile, codecFile.Child(codecFile.Root(), "vcodec"), choice};
+    const TChoiceSource source{codecFile, codecFile.Child(codecFile.Root(), "vcodec"), profileFile,
+                               choice};
     auto v = std::make_unique<TVideoCodec>();
     v->Name = profileFile.Attribute(choice, "name");
-    v->Codec = codecFile.ChildText(source.Codec, "codec");
-    if (const auto codec = choice.child("codec")) v->Codec = codec.text().get();
+    v->Codec = source.CodecName();
     source.ReadOverridable("size", TListAttributes::MayBeEmpty,
                            {&v->SizeItems, &v->SizeValues, &v->Size, &v->DefaultSize});
     source.ReadOverridable("bitrate", kRequired,
@@ -195,10 +228,11 @@ std::unique_ptr<TAudioCodec> LoadAudioChoice(TCodecFiles& codecFiles,
                                              const TCatalogFile& profileFile,
                                              pugi::xml_node choice) {
     const TCatalogFile& codecFile = codecFiles.Of(profileFile.Attribute(choice, "href"));
-    const TChoiceSource source{codecFile, codecFile.Child(codecFile.Root(), "acodec"), choice};
+    const TChoiceSource source{codecFile, codecFile.Child(codecFile.Root(), "acodec"), profileFile,
+                               choice};
     auto a = std::make_unique<TAudioCodec>();
     a->Name = profileFile.Attribute(choice, "name");
-    a->Codec = codecFile.ChildText(source.Codec, "codec");
+    a->Codec = source.CodecName();
     source.ReadOverridable("bitrate", kRequired,
                            {&a->BitrateItems, nullptr, &a->Bitrate, &a->DefaultBitrate});
     source.ReadOverridable("sample_rate", kRequired,
@@ -223,8 +257,8 @@ std::unique_ptr<TProfile> LoadProfile(TCodecFiles& codecFiles, const std::string
     p->Icon = file.ChildText(root, "icon");
     p->Catalog = file.ChildText(root, "catalog");
     const pugi::xml_node ext = file.Child(root, "ext_name");
-    p->ExtNames = SplitItemList(file.Attribute(ext, "items"));
-    p->DefaultExt = file.Text(ext);
+    p->ExtNames = SplitItemList(file.Value(ext, file.Attribute(ext, "items"), "items"));
+    p->DefaultExt = file.Value(ext, file.Text(ext));
     if (const auto vcodec = root.child("vcodec")) {
         p->DefaultVideoCodec = file.Attribute(vcodec, "default");
         ForEachElement(vcodec, [&](pugi::xml_node choice) {

@@ -347,6 +347,17 @@ TEST(Catalog, FailureNamesFileAndNodeAndKeepsCompletedCategories) {
          {"required node /audio/acodec/channels/@item_data is missing"},
          {"ok"},
          "Failing"},
+        // A value holding a line break would become a second engine option.
+        {"fail_codec_line_break.xml",
+         "codecs/codec_line_break.xml",
+         {":3: /audio/acodec/codec holds a line break"},
+         {"ok"},
+         "Failing"},
+        {"fail_override_line_break.xml",
+         "profiles/override_line_break.xml",
+         {":10: /profile/acodec/item/bitrate holds a line break"},
+         {"ok"},
+         "Failing"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.catalogFile);
@@ -358,7 +369,7 @@ TEST(Catalog, FailureNamesFileAndNodeAndKeepsCompletedCategories) {
         } catch (const TCatalogError& error) {
             message = error.what();
         }
-        EXPECT_THAT(message, HasSubstr(kCatalogFolder + c.failingFile + ": "));
+        EXPECT_THAT(message, HasSubstr(kCatalogFolder + c.failingFile + ":"));
         for (auto& part : c.inMessage) EXPECT_THAT(message, HasSubstr(part));
         EXPECT_EQ(CategoryNames(service.General()), c.categoriesLeft);
         EXPECT_EQ(service.General().Name(), c.name);
