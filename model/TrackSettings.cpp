@@ -104,7 +104,8 @@ void ApplyTrackPlan(const TMediaInfo& item, TOutputOptions& out) {
                 added += Line("scodec", stream.SubtitleEncoder) + Line("newsubtitle", "");
         }
     }
-    out.DisableSubtitle = true;  // every subtitle stream is an added one
+    out.DisableSubtitle = true;               // every subtitle stream is an added one
+    if (firstAudio) out.DisableAudio = true;  // no track kept, so no stream of the profile's
     maps += Line("map_meta_data", "0:0");
     if (plan.Attachments) maps += Line("copy_attachments", "1");
     out.ExtOptions += maps + added;

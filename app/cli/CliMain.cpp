@@ -25,7 +25,7 @@ std::string ProgramHelp(const std::vector<TOption>& options) {
                "  probe FILE...         describe media files\n"
                "  convert -p PROFILE [OPTIONS] FILE...\n"
                "                        convert Matroska files\n\n"
-               "Options:\n",
+               "Options (--loglevel may also follow the command):\n",
                "用法: mkvconverter-cli [选项] 命令 [参数]\n"
                "不开窗口转换 Matroska (MKV) 文件.\n\n"
                "命令 (命令 --help 可查看详情):\n"
@@ -34,7 +34,7 @@ std::string ProgramHelp(const std::vector<TOption>& options) {
                "  probe 文件...         显示媒体文件的信息\n"
                "  convert -p PROFILE [选项] 文件...\n"
                "                        转换 Matroska 文件\n\n"
-               "选项:\n")) +
+               "选项 (--loglevel 也可放在命令之后):\n")) +
            OptionHelp(options) +
            Say("\nExit status: 0 all done, 1 a file failed or was refused, 2 a wrong command "
                "line,\n3 a source ended before its stated duration (its output holds what it "
@@ -76,10 +76,6 @@ int main(int argc, char** argv) {
         std::printf("%s %s\n", kProgram, PROGRAM_VERSION);
         return 0;
     }
-    if (!RouteLogToStandardError(level))
-        return UsageError(
-            "", FormatText(Say("unknown log level %s", "未知的日志级别 %s"), level.c_str()));
-
     static const std::map<std::string, int (*)(const TArguments&)> commands = {
         {"profiles", ListProfiles},
         {"profile", ShowProfiles},
@@ -90,10 +86,16 @@ int main(int argc, char** argv) {
     const auto command = commands.find(name);
     if (command == commands.end())
         return UsageError("", FormatText(Say("unknown command %s", "未知命令 %s"), name.c_str()));
+    TArguments arguments(line->Operands.begin() + 1, line->Operands.end());
+    if (!TakeOption(arguments, "--loglevel", level))
+        return UsageError(name, MissingValueText("--loglevel", "LEVEL"));
+    if (!RouteLogToStandardError(level))
+        return UsageError(
+            "", FormatText(Say("unknown log level %s", "未知的日志级别 %s"), level.c_str()));
     // The last word on a fault no command handled: leaving the command has stopped its
     // conversions, and the reason is told rather than aborting.
     try {
-        return command->second(TArguments(line->Operands.begin() + 1, line->Operands.end()));
+        return command->second(arguments);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "mkvconverter-cli: %s\n", error.what());
     } catch (...) {

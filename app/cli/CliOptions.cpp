@@ -69,8 +69,7 @@ std::optional<TCommandLine> ParseCommandLine(const std::vector<TOption>& options
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            error = FormatText(Say("option %s needs a value (%s)", "选项 %s 需要一个值 (%s)"),
-                               name.c_str(), option->ValueName.c_str());
+            error = MissingValueText(name, option->ValueName);
             return std::nullopt;
         }
         std::string expected;
@@ -81,6 +80,28 @@ std::optional<TCommandLine> ParseCommandLine(const std::vector<TOption>& options
         }
     }
     return line;
+}
+
+std::string MissingValueText(const std::string& name, const std::string& valueName) {
+    return FormatText(Say("option %s needs a value (%s)", "选项 %s 需要一个值 (%s)"), name.c_str(),
+                      valueName.c_str());
+}
+
+bool TakeOption(TArguments& arguments, const std::string& name, std::string& value) {
+    for (size_t i = 0; i < arguments.size() && arguments[i] != "--";) {
+        const std::string& argument = arguments[i];
+        if (argument == name) {
+            if (i + 1 == arguments.size()) return false;
+            value = arguments[i + 1];
+            arguments.erase(arguments.begin() + long(i), arguments.begin() + long(i) + 2);
+        } else if (argument.rfind(name + "=", 0) == 0) {
+            value = argument.substr(name.size() + 1);
+            arguments.erase(arguments.begin() + long(i));
+        } else {
+            ++i;
+        }
+    }
+    return true;
 }
 
 std::string OptionHelp(const std::vector<TOption>& options) {

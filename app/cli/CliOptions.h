@@ -33,6 +33,14 @@ std::optional<TCommandLine> ParseCommandLine(const std::vector<TOption>& options
                                              const TArguments& arguments, std::string& error,
                                              bool stopAtOperand = false);
 
+// Takes every "NAME VALUE" and "NAME=VALUE" before a "--" out of `arguments`, the last value
+// winning: for an option of the program that may also follow the command. False when the
+// name ends the arguments without a value.
+bool TakeOption(TArguments& arguments, const std::string& name, std::string& value);
+
+// "option NAME needs a value (VALUE-NAME)".
+std::string MissingValueText(const std::string& name, const std::string& valueName);
+
 // One aligned line per option, "-h, --help" last.
 std::string OptionHelp(const std::vector<TOption>& options);
 

@@ -3,6 +3,7 @@
 #include "CliCommands.h"
 #include "CliContext.h"
 #include "CliText.h"
+#include "ConversionSettings.h"
 #include "FFDecode.h"
 
 int ProbeFiles(const TArguments& arguments) {
@@ -30,6 +31,9 @@ int ProbeFiles(const TArguments& arguments) {
             continue;
         }
         std::string text = probe.FileInfoText();
+        // Said first, so that a script reading one line learns it; what the libraries see
+        // follows all the same.
+        if (!IsMatroskaSource(text)) std::printf("%s\n", NotMatroskaText(file).c_str());
         for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
             text.erase(at, 1);
         std::fputs(text.c_str(), stdout);

@@ -67,6 +67,8 @@ TOptionAction Text(std::string& target) {
 
 std::vector<TOption> ConvertOptions(TConvertRequest& r) {
     const auto time = [](const std::string& v) { return ParseClockTime(v); };
+    const char* timeForm = "SECONDS, M:SS or HH:MM:SS, each with an optional .fraction";
+    const char* timeFormZh = "秒数, M:SS 或 HH:MM:SS, 均可带小数部分";
     const auto bitrate = [](const std::string& v) {
         return IsBitrate(v) ? std::optional(v) : std::nullopt;
     };
@@ -80,12 +82,12 @@ std::vector<TOption> ConvertOptions(TConvertRequest& r) {
          Say("the output folder (default: ~/Documents/Video Converter)",
              "输出文件夹 (默认: ~/Documents/Video Converter)"),
          Text(r.OutputFolder)},
-        {"--start", "", "HH:MM:SS[.mmm]",
-         Say("begin at this time of the source", "从源文件的这一时间开始"),
-         Into(r.Start, time, "HH:MM:SS[.mmm]", "HH:MM:SS[.mmm]")},
-        {"--end", "", "HH:MM:SS[.mmm]",
-         Say("end at this time of the source", "在源文件的这一时间结束"),
-         Into(r.End, time, "HH:MM:SS[.mmm]", "HH:MM:SS[.mmm]")},
+        {"--start", "", "TIME",
+         Say("begin at this time of the source (90, 1:30, 00:01:30.500)",
+             "从源文件的这一时间开始 (90, 1:30, 00:01:30.500)"),
+         Into(r.Start, time, timeForm, timeFormZh)},
+        {"--end", "", "TIME", Say("end at this time of the source", "在源文件的这一时间结束"),
+         Into(r.End, time, timeForm, timeFormZh)},
         {"--crop", "", "L,T,R,B",
          Say("cut these percentages off the picture's edges", "从画面四边裁去的百分比"),
          Into(r.Crop, ParseCrop, "LEFT,TOP,RIGHT,BOTTOM percentages below 100",
@@ -111,13 +113,12 @@ std::vector<TOption> ConvertOptions(TConvertRequest& r) {
         {"--abitrate", "", "NK",
          Say("the audio bitrate in kilobits per second", "音频码率 (千比特/秒)"),
          Into(r.AudioBitrate, bitrate, bitrateForm, bitrateFormZh)},
-        {"--audio", "", "all|first|N[,N...]",
+        {"--audio", "", "all|first|none|N[,N...]",
          Say("the audio tracks to keep, by the numbers probe shows (default: all)",
              "要保留的音轨, 用 probe 显示的编号 (默认: all)"),
          Into(
-             r.AudioTracks,
-             [](const std::string& v) { return ParseTrackSelection(v, true, false); },
-             "all, first or N[,N...]", "all, first 或 N[,N...]")},
+             r.AudioTracks, [](const std::string& v) { return ParseTrackSelection(v, true, true); },
+             "all, first, none or N[,N...]", "all, first, none 或 N[,N...]")},
         {"--subtitles", "", "all|none|N[,N...]",
          Say("the subtitle tracks to keep, by the numbers probe shows (default: all)",
              "要保留的字幕轨, 用 probe 显示的编号 (默认: all)"),
@@ -146,19 +147,27 @@ std::vector<TOption> ConvertOptions(TConvertRequest& r) {
 }  // namespace
 
 std::optional<int64_t> ParseClockTime(const std::string& text) {
-    // Up to a million hours: far beyond any source, far within a microsecond count.
-    static const std::regex form(R"(([0-9]{1,6}):([0-5][0-9]):([0-5][0-9])(\.[0-9]{1,6})?)");
+    // Seconds, M:SS or H:MM:SS, each with an optional fraction; up to a million hours: far
+    // beyond any source, far within a microsecond count.
+    static const std::regex form(
+        R"((?:(?:([0-9]{1,6}):([0-5][0-9]))|([0-9]{1,8})):([0-5][0-9])(\.[0-9]{1,6})?)"
+        R"(|([0-9]{1,10})(\.[0-9]{1,6})?)");
     std::smatch parts;
     if (!std::regex_match(text, parts, form)) return std::nullopt;
-    int64_t micro = 0;
-    if (parts[4].matched) {
-        std::string fraction = parts[4].str().substr(1);
+    const auto number = [&](int part) { return parts[part].matched ? std::stoll(parts[part]) : 0; };
+    const auto micro = [&](int part) -> int64_t {
+        if (!parts[part].matched) return 0;
+        std::string fraction = parts[part].str().substr(1);
         fraction.resize(6, '0');
-        micro = std::stoll(fraction);
+        return std::stoll(fraction);
+    };
+    if (parts[6].matched) {
+        const int64_t seconds = number(6);
+        if (seconds > int64_t(1000000) * 3600) return std::nullopt;
+        return seconds * 1000000 + micro(7);
     }
-    return ((std::stoll(parts[1]) * 60 + std::stoll(parts[2])) * 60 + std::stoll(parts[3])) *
-               1000000 +
-           micro;
+    const int64_t minutes = number(1) * 60 + number(2) + number(3);
+    return (minutes * 60 + number(4)) * 1000000 + micro(5);
 }
 
 std::optional<TConvertRequest> ParseConvertRequest(const std::vector<std::string>& arguments,
@@ -175,6 +184,9 @@ std::optional<TConvertRequest> ParseConvertRequest(const std::vector<std::string
                     "需要 -p PROFILE (见 profiles 命令)");
     else if (request.Files.empty())
         error = Say("no input files", "没有输入文件");
+    else if (request.Crf && !request.VideoBitrate.empty())
+        error = Say("--crf and --vbitrate exclude each other: constant quality has no bitrate",
+                    "--crf 与 --vbitrate 不能同时使用: 恒定质量没有码率");
     else if (request.Start && request.End && *request.End <= *request.Start)
         error = Say("--end must lie after --start", "--end 必须在 --start 之后");
     else if (request.OutputFolder.empty())
@@ -194,11 +206,12 @@ std::string ConvertHelp() {
                            "用一个输出配置转换 Matroska 文件.\n\n")) +
            OptionHelp(ConvertOptions(unused)) +
            Say("\nEach output is named after its source in the output folder, as\n"
-               "SOURCE_(new)_ABCD.EXT with four random letters (never an existing file's name).\n"
+               "SOURCE.mkv_(new)_ABCD.EXT (the source's whole name) with four random letters\n"
+               "(never an existing file's name).\n"
                "Standard output lists each output that is kept, one path a line; an output\n"
                "stopped by a signal is followed by a tab and \"stopped\". See mkvconverter-cli\n"
                "--help for the exit statuses.\n",
-               "\n每个输出文件以其源文件命名, 放在输出文件夹中: 源文件名_(new)_ABCD.扩展名\n"
+               "\n每个输出文件以其源文件命名, 放在输出文件夹中: 源文件名.mkv_(new)_ABCD.扩展名\n"
                "(四个随机字母, 不会与已有文件重名). 标准输出每行列出一个保留下来的输出文件;\n"
                "被信号终止的输出文件后跟一个制表符和 \"stopped\". 退出码见 mkvconverter-cli "
                "--help.\n");

@@ -35,5 +35,5 @@ std::optional<TConvertRequest> ParseConvertRequest(const std::vector<std::string
 // The convert command's help: its usage line and every option.
 std::string ConvertHelp();
 
-// "HH:MM:SS" with an optional fraction of a second, in microseconds.
+// Seconds, "M:SS" or "HH:MM:SS", each with an optional fraction of a second, in microseconds.
 std::optional<int64_t> ParseClockTime(const std::string& text);

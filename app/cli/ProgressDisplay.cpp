@@ -15,7 +15,8 @@ namespace {
 constexpr double kSecondsBeforeEstimate = 1.5;
 // Weight of the newest speed in the smoothed one.
 constexpr double kNewRateWeight = 0.3;
-constexpr int kPlainColumns = 100;
+// Lines that are not redrawn need not fit a width: a file's whole name stays in them.
+constexpr int kPlainColumns = 1 << 20;
 
 double Seconds(std::chrono::steady_clock::duration span) {
     return std::chrono::duration<double>(span).count();

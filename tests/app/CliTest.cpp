@@ -120,6 +120,20 @@ TEST_F(CliTest, ProfileDetailsTellWhatAProfileMakes) {
     }
 }
 
+// A script reading the first line learns that the file is no Matroska source; what the
+// libraries see follows.
+TEST_F(CliTest, ProbeOfAnotherFormatSaysSoFirst) {
+    TTestMediaSpec spec;
+    spec.Format = "mp4";
+    const fs::path mp4 = Media("probe-other.mp4", spec);
+    const TCliRun run = RunCli("probe " + Quoted(mp4));
+    EXPECT_EQ(run.Status, 0) << run.Errors;
+    EXPECT_EQ(FirstLine(run.Output), mp4.string() +
+                                         ": not a Matroska file; only Matroska (MKV) "
+                                         "sources are converted");
+    EXPECT_NE(run.Output.find("Format Name: mov,mp4"), std::string::npos) << run.Output;
+}
+
 TEST_F(CliTest, ProbeDescribesFilesAndFailsOnMissingOnes) {
     const fs::path clip = Media("clip.mkv", TTestMediaSpec{});
     TCliRun run = RunCli("probe " + Quoted(clip));
@@ -172,6 +186,15 @@ TEST_F(CliTest, CommandLinesFollowTheUsualConventions) {
          "mkvconverter-cli convert: unknown profile no-such-profile"},
         {"convert -p mp4-h264 --crop 10,10,10" + file, 2, "mkvconverter-cli convert: --crop:"},
         {"convert -p mp4-h264 --start 1:2" + file, 2, "mkvconverter-cli convert: --start:"},
+        {"convert -p mp4-h264 --start 1:60" + file, 2, "mkvconverter-cli convert: --start:"},
+        {"convert -p mp4-h264 --start 1.5x" + file, 2, "mkvconverter-cli convert: --start:"},
+        {"convert -p mp4-h264 --start 1:03 --end 62.5" + file, 2,
+         "mkvconverter-cli convert: --end must lie after"},
+        {"convert -p mp4-h264 --crf 20 --vbitrate 800K" + file, 2,
+         "mkvconverter-cli convert: --crf and --vbitrate exclude each other"},
+        {"probe --loglevel chatty" + file, 2, "mkvconverter-cli: unknown log level chatty"},
+        {"probe" + file + " --loglevel", 2,
+         "mkvconverter-cli probe: option --loglevel needs a value (LEVEL)"},
         {"convert -p mp4-h264 --start 00:00:05 --end 00:00:01" + file, 2,
          "mkvconverter-cli convert: --end must lie after"},
         {"convert -p mp4-h264 --size 641" + file, 2, "mkvconverter-cli convert: --size:"},
@@ -192,6 +215,8 @@ TEST_F(CliTest, CommandLinesFollowTheUsualConventions) {
         // A failed file says why even when the libraries are silenced.
         {"--loglevel quiet probe " + missing, 1, (folder_ / "missing.mkv: No such file").string()},
         {"--loglevel quiet convert -p mp4-h264" + out + " " + missing, 1,
+         (folder_ / "missing.mkv: No such file").string()},
+        {"convert --loglevel=quiet -p mp4-h264" + out + " " + missing, 1,
          (folder_ / "missing.mkv: No such file").string()},
     };
     for (const auto& c : cases) {

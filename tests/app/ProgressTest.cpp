@@ -99,6 +99,24 @@ TEST(ProgressDisplayTest, PercentagesNeverGoBackAndUnknownSpeedsAreNotShown) {
     EXPECT_NE(text.find("clip.mkv: done\n"), std::string::npos) << text;
 }
 
+// Piped lines are read by scripts: two long names that differ only in the middle stay apart.
+TEST(ProgressDisplayTest, PipedLinesKeepEachFilesWholeName) {
+    const std::string stem(120, 'x');
+    const std::string first = stem + "-part1-" + stem + ".mkv",
+                      second = stem + "-part2-" + stem + ".mkv";
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    {
+        TProgressDisplay display({first, second}, file);
+        display.Update(0, 5000000, 10000000, 30);
+        display.Update(1, 5000000, 10000000, 30);
+    }
+    const std::string text = Written(file);
+    std::fclose(file);
+    EXPECT_NE(text.find(first + " ["), std::string::npos) << text;
+    EXPECT_NE(text.find(second + " ["), std::string::npos) << text;
+}
+
 // On a terminal the bars are redrawn in place, and after a resize they fit the new width;
 // the rows they took are counted as the terminal rewraps them.
 TEST(ProgressDisplayTest, OnATerminalBarsAreRedrawnToFitAfterAResize) {

@@ -223,6 +223,10 @@ TEST_F(Tracks, TheChosenTracksAreTheOnesWritten) {
     const TFacts facts = FactsOf(path);
     EXPECT_EQ(facts.Audio, (std::vector<std::string>{"aac:ger"}));
     EXPECT_TRUE(facts.Subtitles.empty());
+    const std::string silent = Convert("-p mkv-h264 --audio none", run);
+    ASSERT_FALSE(silent.empty()) << run.Output << run.Errors;
+    EXPECT_TRUE(FactsOf(silent).Audio.empty());
+    EXPECT_EQ(FactsOf(silent).Subtitles.size(), 2u);
 
     const TCliRun wrong = RunCli("convert -p mkv-h264 --audio 3 '" + source_ + "'");
     EXPECT_EQ(wrong.Status, 1);
