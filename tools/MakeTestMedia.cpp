@@ -14,6 +14,7 @@ namespace {
 const char kUsage[] =
     "usage: make-test-media [options] OUTPUT\n"
     "  --video CODEC|none   video encoder (libx264)\n"
+    "  --video-option K=V   an option of the video encoder, repeatable (bf=2 ...)\n"
     "  --size WxH           frame size (640x360)\n"
     "  --fps N[/D]          frame rate (25)\n"
     "  --sar N:D            container sample aspect (unset)\n"
@@ -82,6 +83,10 @@ bool ParseArguments(int argc, char** argv, TTestMediaSpec& spec, std::string& ou
         if (option == "--video") {
             spec.VideoCodec = std::strcmp(value, "none") == 0 ? "" : value;
             if (spec.VideoCodec != "libx264") spec.VideoOptions.clear();
+        } else if (option == "--video-option") {
+            const char* equals = std::strchr(value, '=');
+            if (!equals) return false;
+            spec.VideoOptions.emplace_back(std::string(value, equals), equals + 1);
         } else if (option == "--size") {
             if (std::sscanf(value, "%dx%d", &spec.Width, &spec.Height) != 2) return false;
         } else if (option == "--fps") {
