@@ -17,6 +17,10 @@ inline constexpr int kMaxBitrateKilobits = 2'147'483;
 // larger numbers are taken as kMaxBitrateKilobits.
 int BitrateNumber(const std::string& value, int fallback);
 
+// The widest and tallest picture a conversion makes: beyond it encoders refuse or memory runs
+// out.
+inline constexpr int kMaxFrameSide = 8192;
+
 struct TFrameSize {
     int Width = 0, Height = 0;
 };

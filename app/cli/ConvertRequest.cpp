@@ -104,9 +104,12 @@ std::vector<TOption> ConvertOptions(TConvertRequest& r) {
          Into(
              r.FrameSize,
              [](const std::string& v) {
-                 return ParseFrameSize(v) ? std::optional(v) : std::nullopt;
+                 const auto size = ParseFrameSize(v);
+                 return size && size->Width <= kMaxFrameSide && size->Height <= kMaxFrameSide
+                            ? std::optional(v)
+                            : std::nullopt;
              },
-             "WIDTHxHEIGHT", "宽x高")},
+             "WIDTHxHEIGHT, each at most 8192", "宽x高, 均不超过 8192")},
         {"--vbitrate", "", "NK",
          Say("the video bitrate in kilobits per second", "视频码率 (千比特/秒)"),
          Into(r.VideoBitrate, bitrate, bitrateForm, bitrateFormZh)},

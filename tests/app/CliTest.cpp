@@ -198,6 +198,8 @@ TEST_F(CliTest, CommandLinesFollowTheUsualConventions) {
         {"convert -p mp4-h264 --start 00:00:05 --end 00:00:01" + file, 2,
          "mkvconverter-cli convert: --end must lie after"},
         {"convert -p mp4-h264 --size 641" + file, 2, "mkvconverter-cli convert: --size:"},
+        {"convert -p mp4-h264 --size 46341x46341" + file, 2, "mkvconverter-cli convert: --size:"},
+        {"convert -p mp4-h264 --size 8193x64" + file, 2, "mkvconverter-cli convert: --size:"},
         {"convert -p mp4-h264 --vbitrate 800" + file, 2, "mkvconverter-cli convert: --vbitrate:"},
         // Numbers past what the records hold are refused rather than wrapped.
         {"convert -p mp4-h264 --abitrate 2147484K" + file, 2,
