@@ -16,5 +16,5 @@ int64_t RemainingTime(int64_t elapsed, int64_t outputTime, int64_t totalTime) {
 
 bool EndedEarly(int64_t outputTime, int64_t totalTime) {
     const int64_t gap = totalTime - outputTime;
-    return totalTime > 0 && gap > 500000 && gap * 50 > totalTime;
+    return outputTime >= 0 && totalTime > 0 && gap > 500000 && gap * 50 > totalTime;
 }

@@ -13,5 +13,6 @@ int64_t RemainingTime(int64_t elapsed, int64_t outputTime, int64_t totalTime);
 
 // True when a conversion that completed stopped well short of the source's stated length
 // (more than half a second and 2 % of it): the source ended early, its output holds what it
-// had. outputTime and totalTime are the last progress report's, in microseconds.
+// had. outputTime is where the output ends, totalTime the stated length, in microseconds;
+// either is -1 when unknown.
 bool EndedEarly(int64_t outputTime, int64_t totalTime);

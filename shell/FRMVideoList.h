@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ConversionBatch.h"
 #include "FFEncode.h"
 #include "FRMVideoItem.h"
 #include "FileProber.h"
@@ -131,12 +132,7 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     bool converting_ = false;
     bool stopping_ = false;
     bool allEndedWhileStopping_ = false;
-    int completedCount_ = 0, failedCount_ = 0, stoppedCount_ = 0;
-    // Each task's last progress report, microseconds: how far it got of how much.
-    struct TReach {
-        int64_t Output = 0, Total = -1;
-    };
-    std::map<int, TReach> lastReports_;
+    TConversionBatch batch_{encoder_};
     QElapsedTimer runClock_;
     int64_t pausedTime_ = 0;
     QElapsedTimer pauseClock_;

@@ -45,6 +45,7 @@ std::string TVideoListFrm::QueueTask(TVideoItemFrm* row) {
     std::string error;
     const TTrackPlan plan = PlanItemTracks(info, error);
     if (!error.empty()) {
+        batch_.Refuse();
         LogFailure(context_.Hub,
                    WindowText(QT_TRANSLATE_NOOP("Window", "***不能进行转换, 错误: ")) +
                        info.SourceName + ": " + error);
@@ -52,19 +53,16 @@ std::string TVideoListFrm::QueueTask(TVideoItemFrm* row) {
     }
     TInputOptions input = row->BuildInputOptions();
     TOutputOptions output = row->BuildOutputOptions(context_.Hub.OutputFolder());
-    const int task = encoder_.AddTask(input.FileName, &input);
-    if (task < 0) {
-        LogFailure(context_.Hub, WindowText(QT_TRANSLATE_NOOP("Window", "***文件打开失败: ")) +
-                                     encoder_.LastErrMsg());
-        return encoder_.LastErrMsg();
-    }
-    if (!encoder_.SetOutputFile(task, output.FileName, &output)) {
-        error = encoder_.LastErrMsg();
-        encoder_.RemoveTask(task);
+    const TQueueResult queued = batch_.Queue(input, output);
+    if (queued.Task < 0) {
         LogFailure(context_.Hub,
-                   WindowText(QT_TRANSLATE_NOOP("Window", "***不能进行转换, 错误: ")) + error);
-        return error;
+                   (queued.InputRefused
+                        ? WindowText(QT_TRANSLATE_NOOP("Window", "***文件打开失败: "))
+                        : WindowText(QT_TRANSLATE_NOOP("Window", "***不能进行转换, 错误: "))) +
+                       queued.Error);
+        return queued.Error;
     }
+    const int task = queued.Task;
     for (const std::string& notice : plan.Notices)
         context_.Hub.LogLine(info.SourceName + ": " + notice);
     if (const std::string conflict = CopyConflictText(info); !conflict.empty())
@@ -85,16 +83,13 @@ void TVideoListFrm::StartConversion() {
         ShowWarning(this, QCoreApplication::translate("Window", "转换中的任务尚未结束,请稍后再试"));
         return;
     }
-    completedCount_ = failedCount_ = stoppedCount_ = 0;
-    lastReports_.clear();
+    batch_.Clear();
     QStringList refused;
     for (const std::string& key : selection_.Keys()) {
         TVideoItemFrm* row = RowOf(key);
         if (!row || !row->MediaInfo().Profile) continue;
-        if (const std::string error = QueueTask(row); !error.empty()) {
-            ++failedCount_;
+        if (const std::string error = QueueTask(row); !error.empty())
             refused << QString::fromStdString(row->MediaInfo().SourceName + ": " + error);
-        }
     }
     pausedTime_ = 0;
     runClock_.start();
@@ -131,7 +126,6 @@ void TVideoListFrm::OnProgress(const TProgressInfo& info) {
     const auto entry = taskMap_.find(info.TaskIndex);
     if (entry == taskMap_.end() || !entry->second || info.TotalTime <= 0) return;
     TVideoItemFrm* row = entry->second;
-    lastReports_[info.TaskIndex] = {info.OutputTime, info.TotalTime};
     if (row->MediaInfo().StopRequested) {
         row->ShowStatus(kStopping);
         return;
@@ -145,12 +139,14 @@ void TVideoListFrm::OnTerminate(const TTerminateInfo& info) {
         OnAllTasksEnded();
         return;
     }
+    const TTaskRecord* task = batch_.End(info);
+    if (!task) return;
     std::string source;
     const auto entry = taskMap_.find(info.TaskIndex);
     if (entry != taskMap_.end() && entry->second) {
         TVideoItemFrm* row = entry->second;
         source = row->MediaInfo().SourceName;
-        if (info.Completed) {
+        if (task->Completed()) {
             row->ShowStatus(kDone, 100);
             taskMap_.erase(entry);
             if (selection_.Remove(row->ItemKey())) {
@@ -161,19 +157,16 @@ void TVideoListFrm::OnTerminate(const TTerminateInfo& info) {
             row->ShowStatus(kStopped);
         }
     }
-    (info.Completed ? completedCount_ : info.Failed ? failedCount_ : stoppedCount_)++;
     const QString prefix = source.empty() ? QString() : QString::fromStdString(source) + ": ";
-    if (!info.Completed && info.Failed)
-        ShowWarning(this, prefix + QString::fromStdString(info.FailureText));
-    const auto report = lastReports_.find(info.TaskIndex);
-    if (info.Completed && report != lastReports_.end() &&
-        EndedEarly(report->second.Output, report->second.Total)) {
+    if (task->Outcome == TTaskOutcome::Failed)
+        ShowWarning(this, prefix + QString::fromStdString(task->FailureText));
+    if (task->Outcome == TTaskOutcome::CompletedShort) {
         const QString text =
             prefix +
             QCoreApplication::translate(
                 "Window", "源文件在 %1 处就结束了 (标称 %2); 输出文件只包含已有的部分")
-                .arg(QString::fromStdString(TPFTools::TimeText(report->second.Output).substr(0, 8)),
-                     QString::fromStdString(TPFTools::TimeText(report->second.Total).substr(0, 8)));
+                .arg(QString::fromStdString(TPFTools::TimeText(task->OutputTime).substr(0, 8)),
+                     QString::fromStdString(TPFTools::TimeText(task->TotalTime).substr(0, 8)));
         context_.Hub.LogLine(text.toStdString());
         ShowWarning(this, text);
     }
@@ -196,12 +189,13 @@ void TVideoListFrm::OnAllTasksEnded() {
     encoder_.ClearTasks();
     watermarks_.clear();
     pauseClock_.invalidate();
+    const TBatchCounts counts = batch_.Counts();
     context_.Hub.LogLine(
         QString(QCoreApplication::translate(
                     "Window", "全部任务已结束: %1 个文件转换完成, %2 个失败, %3 个已终止"))
-            .arg(completedCount_)
-            .arg(failedCount_)
-            .arg(stoppedCount_)
+            .arg(counts.Completed)
+            .arg(counts.Failed)
+            .arg(counts.Stopped)
             .toStdString());
 }
 

@@ -230,7 +230,7 @@ void TWriter::AddSubtitles(const TTestSubtitleTrack& track) {
     TTestTrackTags tags = track.Tags;
     if (tags.Language.empty()) tags.Language = spec_.Language;
     SetTags(out.Stream, tags);
-    out.Total = std::llround(spec_.Duration * 1000);
+    out.Total = std::llround((track.End > 0 ? track.End : spec_.Duration) * 1000);
 }
 
 void TWriter::AddAttachment(const TTestAttachment& attachment) {

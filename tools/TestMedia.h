@@ -30,6 +30,7 @@ struct TTestTrackTags {
 struct TTestSubtitleTrack {
     std::string Codec = "subrip";
     TTestTrackTags Tags;
+    double End = 0;  // seconds: no cue lasts past it, the last one is cut short; 0: the end
     bool operator==(const TTestSubtitleTrack&) const = default;
 };
 

@@ -4,12 +4,12 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
+#include <vector>
 
 #include "CliCommands.h"
 #include "CliContext.h"
 #include "CliText.h"
-#include "ConversionProgress.h"
+#include "ConversionBatch.h"
 #include "ConvertItem.h"
 #include "FFEncode.h"
 #include "MainThread.h"
@@ -56,37 +56,34 @@ class TConversionRun {
   public:
     explicit TConversionRun(const TConvertRequest& request) : request_(request) {}
 
-    // False when the file was refused; the reason is on standard error.
-    bool Queue(const std::string& file, const TProfile& profile) {
+    // A refused file counts as failed; the reason is on standard error.
+    void Queue(const std::string& file, const TProfile& profile) {
         TConvertItem item;
         std::string error;
         if (!PrepareItem(file, profile, request_, item, error)) {
+            batch_.Refuse();
             std::fprintf(stderr, "%s\n", error.c_str());
-            return false;
+            return;
         }
-        const int index = encoder_.AddTask(item.Input.FileName, &item.Input, item.Probe.get());
-        if (index < 0 || !encoder_.SetOutputFile(index, item.Output.FileName, &item.Output)) {
-            std::fprintf(stderr, "%s: %s\n", file.c_str(), encoder_.LastErrMsg().c_str());
-            if (index >= 0) encoder_.RemoveTask(index);
-            return false;
+        const TQueueResult queued = batch_.Queue(item.Input, item.Output, item.Probe.get());
+        if (queued.Task < 0) {
+            std::fprintf(stderr, "%s: %s\n", file.c_str(), queued.Error.c_str());
+            return;
         }
         for (const std::string& notice : item.Notices)
             std::fprintf(stderr, "%s: %s\n", file.c_str(), notice.c_str());
         names_.push_back(file);
         outputs_.push_back(item.Output.FileName);
         hints_.push_back(item.CopyConflict);
-        return true;
     }
 
-    // Runs every queued conversion: 0 when all of them completed, kExitTruncated when all
+    // Runs every queued conversion: 0 when every file completed, kExitTruncated when all
     // did but a source ended early, else kExitFailed.
     int Run() {
-        if (names_.empty()) return 0;
+        if (names_.empty()) return ExitStatus(batch_.Counts());
         SetMainThreadDispatcher(&dispatcher_);
         TProgressDisplay display(names_, stderr);
-        std::vector<std::optional<TTerminateInfo>> ends(names_.size());
-        std::vector<TReach> reached(names_.size());
-        bool allEnded = false, truncated = false;
+        bool allEnded = false;
         const bool pathsAtOnce = !isatty(STDOUT_FILENO);
         bool stopping = false;
         const auto serveSignals = [&] {
@@ -98,8 +95,7 @@ class TConversionRun {
         };
         encoder_.OnProgress = [&](TCustomEncoder&, PProgressInfo info) {
             serveSignals();
-            if (info->TaskIndex < 0 || size_t(info->TaskIndex) >= reached.size()) return;
-            reached[size_t(info->TaskIndex)] = {true, info->OutputTime, info->TotalTime};
+            if (!batch_.Progress(*info)) return;
             display.Update(info->TaskIndex, info->OutputTime, info->TotalTime,
                            info->FramesPerSecond);
         };
@@ -109,20 +105,18 @@ class TConversionRun {
                     allEnded = true;
                     return;
                 }
+                const TTaskRecord* record = batch_.End(info);
+                if (!record) return;
                 const size_t task = size_t(info.TaskIndex);
-                ends[task] = info;
-                display.Finish(info.TaskIndex,
-                               Outcome(info, outputs_[task], hints_[task], reached[task].Reported));
-                if (info.Completed && reached[task].EndedEarly()) {
-                    truncated = true;
+                display.Finish(info.TaskIndex, OutcomeText(*record, task));
+                if (record->Outcome == TTaskOutcome::CompletedShort)
                     display.Print(FormatText(
                         Say("%s: warning: the source ended at %s of %s; the output holds what it "
                             "had",
                             "%s: 警告: 源文件在 %s 处就结束了 (标称 %s); 输出文件只包含已有的部分"),
-                        names_[task].c_str(), ClockText(reached[task].Output / 1e6).c_str(),
-                        ClockText(reached[task].Total / 1e6).c_str()));
-                }
-                if (pathsAtOnce && info.Completed) ListOutput(info, task);
+                        names_[task].c_str(), ClockText(record->OutputTime / 1e6).c_str(),
+                        ClockText(record->TotalTime / 1e6).c_str()));
+                if (pathsAtOnce && record->Completed()) ListOutput(*record, task);
             });
         };
         const int count = int(names_.size());
@@ -134,28 +128,30 @@ class TConversionRun {
             dispatcher_.WaitAndProcess(std::chrono::milliseconds(50));
             serveSignals();
         }
-        bool allCompleted = true;
-        for (size_t task = 0; task < ends.size(); ++task) {
-            if (!ends[task]) display.Finish(int(task), Say("not started", "未开始"));
-            allCompleted = allCompleted && ends[task] && ends[task]->Completed;
-        }
+        for (const auto& [task, record] : batch_.Tasks())
+            if (record.Outcome == TTaskOutcome::NotStarted)
+                display.Finish(task, Say("not started", "未开始"));
         // Releasing the jobs removes the outputs that received nothing; the rest are listed.
         encoder_.ClearTasks();
-        for (size_t task = 0; task < ends.size(); ++task)
-            if (ends[task] && !(pathsAtOnce && ends[task]->Completed))
-                ListOutput(*ends[task], task);
+        for (const auto& [task, record] : batch_.Tasks())
+            if (!(pathsAtOnce && record.Completed())) ListOutput(record, size_t(task));
         SetMainThreadDispatcher(nullptr);
-        return !allCompleted ? kExitFailed : truncated ? kExitTruncated : 0;
+        return ExitStatus(batch_.Counts());
     }
 
   private:
-    static std::string Outcome(const TTerminateInfo& info, const std::string& output,
-                               const std::string& hint, bool begun) {
-        if (info.Completed) return FormatText(Say("done: %s", "转换完成: %s"), output.c_str());
-        if (info.Failed)
-            return FormatText(Say("failed: %s", "转换失败: %s"), info.FailureText.c_str()) +
-                   (hint.empty() ? "" : " " + hint);
-        if (!begun) return Say("stopped before it began", "未开始即已终止");
+    static int ExitStatus(const TBatchCounts& counts) {
+        if (counts.Failed || counts.Stopped || counts.NotStarted) return kExitFailed;
+        return counts.Short ? kExitTruncated : 0;
+    }
+
+    std::string OutcomeText(const TTaskRecord& record, size_t task) const {
+        const std::string& output = outputs_[task];
+        if (record.Completed()) return FormatText(Say("done: %s", "转换完成: %s"), output.c_str());
+        if (record.Outcome == TTaskOutcome::Failed)
+            return FormatText(Say("failed: %s", "转换失败: %s"), record.FailureText.c_str()) +
+                   (hints_[task].empty() ? "" : " " + hints_[task]);
+        if (!record.Begun) return Say("stopped before it began", "未开始即已终止");
         return FormatText(
             Say("stopped, the output is valid up to there: %s", "已终止, 输出文件到此为止有效: %s"),
             output.c_str());
@@ -163,26 +159,21 @@ class TConversionRun {
 
     // Standard output lists every output that was kept: completed ones as their path,
     // stopped ones marked so.
-    void ListOutput(const TTerminateInfo& info, size_t task) const {
+    void ListOutput(const TTaskRecord& record, size_t task) const {
         const std::string& output = outputs_[task];
         std::error_code error;
-        if (info.Completed)
+        if (record.Completed())
             std::printf("%s\n", output.c_str());
-        else if (!info.Failed && std::filesystem::exists(output, error) &&
+        else if (record.Outcome == TTaskOutcome::Stopped &&
+                 std::filesystem::exists(output, error) &&
                  std::filesystem::file_size(output, error) > 0 && !error)
             std::printf("%s\tstopped\n", output.c_str());
         std::fflush(stdout);
     }
 
-    // How far a task got of how much (microseconds), by its last progress report.
-    struct TReach {
-        bool Reported = false;
-        int64_t Output = 0, Total = -1;
-        bool EndedEarly() const { return ::EndedEarly(Output, Total); }
-    };
-
     const TConvertRequest& request_;
     THeadlessDispatcher dispatcher_;
+    TConversionBatch batch_{encoder_};
     TFFEncoder encoder_;
     std::vector<std::string> names_;
     std::vector<std::string> outputs_;
@@ -213,10 +204,9 @@ int ConvertFiles(const TArguments& arguments) {
     if (!MakeFolder(request->OutputFolder)) return kExitFailed;
 
     TConversionRun run(*request);
-    bool allQueued = true;
     for (const std::string& file : request->Files)
-        if (!gStopSignal) allQueued = run.Queue(file, *profile) && allQueued;
+        if (!gStopSignal) run.Queue(file, *profile);
     const int status = gStopSignal ? 0 : run.Run();
     if (gStopSignal) return kExitSignalBase + gStopSignal;
-    return allQueued ? status : kExitFailed;
+    return status;
 }

@@ -240,6 +240,8 @@ void TCustomEncoder::TaskEnded(TCustomFFmpeg& job) {
         const TJobControl& control = job.Control();
         terminateInfo_ = {tasks_.IndexOf(&job), control.Finished, control.Failed,
                           control.ErrorMessage};
+        terminateInfo_.OutputTime = control.OutputTime;
+        terminateInfo_.TotalTime = control.TotalTime;
         DeliverTerminate(terminateInfo_, !threaded_ && working_, false);
     }
     ++finishedCount_;

@@ -28,6 +28,10 @@ struct TTerminateInfo {
     bool Completed = false;
     bool Failed = false;
     std::string FailureText;
+    // Microseconds, -1 when unknown: where the output's longest video or audio stream ends
+    // once its trailer is written, and the length the source stated.
+    int64_t OutputTime = -1;
+    int64_t TotalTime = -1;
 };
 
 struct TPreviewInfo {

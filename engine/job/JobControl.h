@@ -20,6 +20,9 @@ struct TJobControl {
     std::atomic<bool> Terminated{false};     // NotifyTerminate ran; never started again
     bool Failed = false;
     std::string ErrorMessage;  // the last failure's text
+    // Microseconds, -1 until the trailers are written: where the longest video or audio
+    // stream of the outputs ends, and the length the source stated.
+    int64_t OutputTime = -1, TotalTime = -1;
 
     std::unique_ptr<TConvertThread> Worker;  // while the job runs threaded
     std::thread Notifier;                    // delivers the end of a job that never ran

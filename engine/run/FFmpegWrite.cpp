@@ -3,6 +3,7 @@
 // WriteLock, from the loop or an encoder's thread.
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 #include "FFUtils.h"
 #include "FFmpeg.h"
@@ -95,6 +96,15 @@ void TCustomFFmpeg::WriteFiltered(TOutputStream& output, AVPacket* packet) {
 }
 
 void TCustomFFmpeg::WriteTrailers() {
+    // Subtitles may end well before the pictures and the sound: they do not tell where the
+    // output ends.
+    {
+        std::lock_guard written(run_->WriteLock);
+        for (const TOutputStream& output : run_->OutputStreams)
+            if (output.Type == AVMEDIA_TYPE_VIDEO || output.Type == AVMEDIA_TYPE_AUDIO)
+                control_.OutputTime = std::max(control_.OutputTime, output.Time);
+        control_.TotalTime = progressTotal_;
+    }
     CopyChapters(true);
     const int files = WrittenFileCount();
     for (int k = 0; k < files; ++k) {

@@ -420,6 +420,41 @@ TEST_F(CliTest, ATruncatedSourceConvertsWhatItHoldsWithAWarning) {
     EXPECT_EQ(run.Errors.find("warning"), std::string::npos) << run.Errors;
 }
 
+// Where the output ends is told by its pictures and sound: text tracks whose last cue ends
+// before them are no sign of a short source, converted one at a time or together, while the
+// same file cut at half its bytes still is.
+TEST_F(CliTest, OnlyPicturesAndSoundTellASourceThatEndedEarly) {
+    TTestMediaSpec spec;
+    spec.Duration = 10;
+    spec.AudioStreams = 2;
+    spec.SubtitleTracks = {{"subrip", {}, 9.2}, {"ass", {}, 9.2}};
+    const fs::path whole = Media("subtitled.mkv", spec);
+    const fs::path copy = folder_ / "subtitled-copy.mkv";
+    const fs::path cut = folder_ / "subtitled-cut.mkv";
+    fs::copy_file(whole, copy, fs::copy_options::overwrite_existing);
+    fs::copy_file(whole, cut, fs::copy_options::overwrite_existing);
+    fs::resize_file(cut, fs::file_size(whole) / 2);
+    const struct {
+        const char* Name;
+        std::string Files;
+        int Status;
+    } cases[] = {
+        {"one whole", Quoted(whole), 0},
+        {"two whole at once", Quoted(whole) + " " + Quoted(copy), 0},
+        {"cut", Quoted(cut), 3},
+    };
+    for (const char* profile : {"mp4-h264", "mkv-h264"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(profile) + ", " + c.Name);
+            const TCliRun run = RunCli(std::string("convert -p ") + profile + " -o " +
+                                       Quoted(folder_ / "subtitled") + " " + c.Files);
+            EXPECT_EQ(run.Status, c.Status) << run.Errors;
+            EXPECT_EQ(run.Errors.find("warning: the source ended at") != std::string::npos,
+                      c.Status == 3)
+                << run.Errors;
+        }
+}
+
 // A lower constant-quality number spends more bits on the same pictures.
 TEST_F(CliTest, ConstantQualityReplacesTheBitrate) {
     TTestMediaSpec spec;

@@ -271,8 +271,8 @@ TEST(ConversionProgress, PercentAndRemainingTime) {
     EXPECT_EQ(RemainingTime(10'000'000, 30'000'000, -1), -1);
 }
 
-// The last report of a completed conversion tells whether the source ended before its
-// stated length: a short gap (the last frames, rounding) does not count.
+// Where a completed output ends tells whether the source ended before its stated length: a
+// short gap (the last frames, rounding) does not count.
 TEST(ConversionProgress, EndedEarly) {
     EXPECT_TRUE(EndedEarly(520'000, 10'000'000));
     EXPECT_TRUE(EndedEarly(0, 10'000'000));
@@ -281,6 +281,7 @@ TEST(ConversionProgress, EndedEarly) {
     EXPECT_TRUE(EndedEarly(117'000'000, 120'000'000));
     EXPECT_FALSE(EndedEarly(1'000'000, 1'400'000));  // 0.4 s: under half a second
     EXPECT_FALSE(EndedEarly(5'000'000, -1));         // length unknown
+    EXPECT_FALSE(EndedEarly(-1, 10'000'000));        // end unknown
 }
 
 // A source name near the file system's limit of 255 bytes is shortened, at a character

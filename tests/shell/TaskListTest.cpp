@@ -437,6 +437,48 @@ class TaskListTest : public QObject {
         QVERIFY(shell_->Logged("cut.mkv: 源文件在 "));
     }
 
+    // Several files at once: text tracks that end before the pictures and the sound are no
+    // sign of a short source; the same file cut at half its bytes is, and it alone is told.
+    void onlyPicturesAndSoundTellASourceThatEndedEarly() {
+        TTestMediaSpec spec;
+        spec.Duration = 10;
+        spec.AudioStreams = 2;
+        spec.SubtitleTracks = {{"subrip", {}, 9.2}, {"ass", {}, 9.2}};
+        std::string error;
+        const std::filesystem::path whole = GeneratedFile("subtitled.mkv", spec, error);
+        QVERIFY2(error.empty(), error.c_str());
+        const std::filesystem::path copy = whole.parent_path() / "subtitled-copy.mkv";
+        const std::filesystem::path cut = whole.parent_path() / "subtitled-cut.mkv";
+        for (const auto& path : {copy, cut})
+            std::filesystem::copy_file(whole, path,
+                                       std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::resize_file(cut, std::filesystem::file_size(whole) / 2);
+        list_->AddFiles({whole.string(), copy.string(), cut.string()});
+        QTRY_VERIFY(!list_->Adding());
+        QCOMPARE(list_->Rows().size(), 3u);
+        list_->SelectAll();
+        shell_->Hub.SetCurrentProfile(Profile("mp4-h264"));
+        // Every warning is answered and kept.
+        QStringList warnings;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                warnings << box->text();
+                box->accept();
+            }
+        });
+        answer.start(5);
+        list_->StartConversion();
+        QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 120000);
+        QTRY_COMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].startsWith("subtitled-cut.mkv: 源文件在 00:00:0"),
+                 qPrintable(warnings[0]));
+        QVERIFY(shell_->Logged("subtitled-cut.mkv: 源文件在 "));
+        QVERIFY(!shell_->Logged("subtitled.mkv: 源文件在 "));
+        QVERIFY(!shell_->Logged("subtitled-copy.mkv: 源文件在 "));
+        QVERIFY(shell_->Logged("3 个文件转换完成, 0 个失败, 0 个已终止"));
+    }
+
     void aStartWithNothingToQueueReturnsToIdle() {
         Fill({"n1.mkv"});
         list_->SelectAll();  // no profile

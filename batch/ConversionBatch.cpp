@@ -1,0 +1,71 @@
+#include "ConversionBatch.h"
+
+#include "ConversionProgress.h"
+
+TQueueResult TConversionBatch::Queue(TInputOptions& input, TOutputOptions& output,
+                                     TCustomDecoder* probe) {
+    TQueueResult result;
+    const int task = encoder_.AddTask(input.FileName, &input, probe);
+    if (task < 0) {
+        result.InputRefused = true;
+    } else if (!encoder_.SetOutputFile(task, output.FileName, &output)) {
+        encoder_.RemoveTask(task);
+    } else {
+        tasks_[task] = {};
+        result.Task = task;
+        return result;
+    }
+    result.Error = encoder_.LastErrMsg();
+    ++refused_;
+    return result;
+}
+
+bool TConversionBatch::Progress(const TProgressInfo& info) {
+    const auto task = tasks_.find(info.TaskIndex);
+    if (task == tasks_.end()) return false;
+    task->second.Begun = true;
+    return true;
+}
+
+const TTaskRecord* TConversionBatch::End(const TTerminateInfo& info) {
+    const auto found = tasks_.find(info.TaskIndex);
+    if (found == tasks_.end()) return nullptr;
+    TTaskRecord& task = found->second;
+    task.OutputTime = info.OutputTime;
+    task.TotalTime = info.TotalTime;
+    task.FailureText = info.FailureText;
+    if (info.Completed)
+        task.Outcome = EndedEarly(info.OutputTime, info.TotalTime) ? TTaskOutcome::CompletedShort
+                                                                   : TTaskOutcome::Completed;
+    else
+        task.Outcome = info.Failed ? TTaskOutcome::Failed : TTaskOutcome::Stopped;
+    return &task;
+}
+
+TBatchCounts TConversionBatch::Counts() const {
+    TBatchCounts counts;
+    counts.Failed = refused_;
+    for (const auto& [index, task] : tasks_) switch (task.Outcome) {
+            case TTaskOutcome::NotStarted:
+                ++counts.NotStarted;
+                break;
+            case TTaskOutcome::CompletedShort:
+                ++counts.Short;
+                [[fallthrough]];
+            case TTaskOutcome::Completed:
+                ++counts.Completed;
+                break;
+            case TTaskOutcome::Failed:
+                ++counts.Failed;
+                break;
+            case TTaskOutcome::Stopped:
+                ++counts.Stopped;
+                break;
+        }
+    return counts;
+}
+
+void TConversionBatch::Clear() {
+    tasks_.clear();
+    refused_ = 0;
+}

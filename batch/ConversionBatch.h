@@ -1,0 +1,67 @@
+#pragma once
+// One start of conversions on the encoder: the tasks queued from their option records, whether
+// each began, how each ended and what the start came to. Fed with the encoder's events on the
+// main thread; it shows nothing itself, the task list and the command line present it.
+
+#include <map>
+#include <string>
+
+#include "FFEncode.h"
+
+// How a task ended: NotStarted while no termination record came for it; CompletedShort when
+// it completed but the source ended before its stated length.
+enum class TTaskOutcome { NotStarted, Completed, CompletedShort, Failed, Stopped };
+
+struct TTaskRecord {
+    TTaskOutcome Outcome = TTaskOutcome::NotStarted;
+    bool Begun = false;       // a progress report came
+    std::string FailureText;  // why it failed
+    // Microseconds, -1 when unknown: where the output ends, and the length the source stated.
+    int64_t OutputTime = -1, TotalTime = -1;
+
+    bool Completed() const {
+        return Outcome == TTaskOutcome::Completed || Outcome == TTaskOutcome::CompletedShort;
+    }
+};
+
+struct TQueueResult {
+    int Task = -1;              // on the encoder; -1 when refused
+    bool InputRefused = false;  // the input could not be opened, else the output was refused
+    std::string Error;          // the encoder's reason for a refusal
+};
+
+struct TBatchCounts {
+    int Completed = 0;  // the short ones among them
+    int Short = 0;
+    int Failed = 0;  // the refused ones among them
+    int Stopped = 0;
+    int NotStarted = 0;
+};
+
+class TConversionBatch {
+  public:
+    // Only the reference is kept: the encoder may be constructed after the batch.
+    explicit TConversionBatch(TFFEncoder& encoder) : encoder_(encoder) {}
+
+    // Queues one conversion. A refused one counts as failed and leaves nothing queued: a task
+    // whose output was refused is removed again.
+    TQueueResult Queue(TInputOptions& input, TOutputOptions& output,
+                       TCustomDecoder* probe = nullptr);
+    // A conversion refused before it reached the encoder: it counts as failed.
+    void Refuse() { ++refused_; }
+    // False for a report of a task the batch did not queue.
+    bool Progress(const TProgressInfo& info);
+    // A task's termination record, judged; null for a task the batch did not queue and for
+    // the record of the whole start's end.
+    const TTaskRecord* End(const TTerminateInfo& info);
+    // The queued tasks by their index on the encoder.
+    const std::map<int, TTaskRecord>& Tasks() const { return tasks_; }
+    TBatchCounts Counts() const;
+    // Forgets every task and refusal, for the next start.
+    void Clear();
+
+  private:
+    TFFEncoder& encoder_;
+    std::map<int, TTaskRecord> tasks_;
+    int refused_ = 0;
+};
