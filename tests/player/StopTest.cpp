@@ -14,6 +14,7 @@
 #include <optional>
 #include <thread>
 
+#include "PlayLoopEvents.h"
 #include "PlayerFixtures.h"
 #include "SDLApi.h"
 

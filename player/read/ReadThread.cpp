@@ -6,9 +6,9 @@
 
 #include "FFLoad.h"
 #include "FFLog.h"
-#include "FFPlay.h"
 #include "FFUtils.h"
 #include "Playback.h"
+#include "PreviewPlayer.h"
 #include "SDLApi.h"
 #include "TextFormat.h"
 #include "UnicodeProtocol.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "FFPlay.h"
 #include "Playback.h"
+#include "PreviewPlayer.h"
 
 namespace {
 // The part of an offset below one frame that the next picture's delay takes back.

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "FFLog.h"
-#include "FFPlay.h"
 #include "Playback.h"
+#include "PreviewPlayer.h"
 #include "SDLApi.h"
 #include "TextFormat.h"
 

@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "FFLog.h"
-#include "FFPlay.h"
 #include "Playback.h"
+#include "PreviewPlayer.h"
 
 void TPlayback::RunVideoHook(TOverlay& overlay, AVFrame* picture, double pts) {
     if (!player_.videoHook_ || !player_.onVideoHook_) return;

@@ -6,8 +6,9 @@
 #include <cstring>
 
 #include "DisplayLayout.h"
-#include "FFPlay.h"
+#include "PlayLoopEvents.h"
 #include "Playback.h"
+#include "PreviewPlayer.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ bool TPlayback::QueuePicture(AVFrame* picture, double pts, int64_t position) {
         wantedWidth_ = width;
         wantedHeight_ = height;
         lock.unlock();
-        player_.loopEvents_.Push(lcAllocate);
+        player_.loopEvents_->Push(lcAllocate);
         lock.lock();
         pictureChanged_.wait(lock, [&] { return slot.Allocated || videoQueue_.Aborted(); });
         if (videoQueue_.Aborted()) return false;

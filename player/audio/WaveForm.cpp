@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "FFPlay.h"
 #include "Playback.h"
+#include "PreviewPlayer.h"
 
 namespace {
 constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;

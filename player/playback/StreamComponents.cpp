@@ -1,8 +1,8 @@
 // Opening and closing the decoder of one stream, with what belongs to its media type.
 
 #include "FFLoad.h"
-#include "FFPlay.h"
 #include "Playback.h"
+#include "PreviewPlayer.h"
 #include "SDLApi.h"
 
 bool TPlayback::OpenStream(int index) {

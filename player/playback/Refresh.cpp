@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "FFPlay.h"
 #include "Playback.h"
+#include "PreviewPlayer.h"
 
 void TPlayback::WaitForRefresh() {
     const double period = HasAudio() && visualisation_ != 0 ? 0.02 : 0.005;
