@@ -113,7 +113,7 @@ void TPlayback::SetDisplaySize(int width, int height) {
 void TPlayback::Display() {
     if (!player_.display_ || (!surfaceOpen_ && !OpenDisplaySurface(false))) return;
     if (HasAudio() && visualisation_ != 0)
-        DrawWaveForm();
+        audio_.DrawWaveForm(*player_.display_, displayWidth_, displayHeight_);
     else if (HasVideo())
         ShowPicture();
 }
@@ -137,7 +137,7 @@ void TPlayback::ShowPicture() {
     BlendDueSubtitle(*picture.Overlay, picture.PTS);
     player_.display_->ShowPicture(picture.Overlay->Picture(), rect);
     player_.display_->Update(rect);
-    if (HasAudio()) shownDrift_ = AudioClock() - picture.PTS;
+    if (HasAudio()) shownDrift_ = audio_.Clock() - picture.PTS;
     lastShown_ = slot;
 }
 

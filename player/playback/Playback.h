@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AudioOutput.h"
 #include "FFHandles.h"
 #include "PacketQueue.h"
 #include "SDLThread.h"
@@ -63,6 +64,7 @@ class TPlayback {
     int VideoWidth() const;
     int VideoHeight() const;
     int VisualisationMode() const { return visualisation_; }
+    bool FrameWhilePaused() const { return frameWhilePaused_; }
     TPlaybackFigures Figures() const;
 
   private:
@@ -81,7 +83,6 @@ class TPlayback {
 
     // Clocks (PlaybackClocks.cpp), in seconds.
     static double Now();
-    double AudioClock() const;
     double VideoClock() const;
     double MasterClock() const;
     double ComputeTargetTime(double pts);
@@ -106,29 +107,17 @@ class TPlayback {
     void BlendDueSubtitle(TOverlay& overlay, double pts);
     void ExpireSubtitles();
 
-    // Audio (AudioOutput.cpp).
-    bool OpenAudioDevice();
-    void CloseAudioDevice();
-    static void AudioCallback(void* playback, uint8_t* stream, int length);
-    void FillAudio(uint8_t* stream, int length);
-    int DecodeAudioChunk();  // bytes in audioBuffer_, -1 for none
-    bool ConvertAudioFrame(AVFrame* frame);
-
-    // Wave form (WaveForm.cpp).
-    void DrawWaveForm();
-
-    // Hooks of the host (PlayerHooks.cpp), on the worker threads.
+    // The host's hook on pictures (PlayerHooks.cpp), on the video thread.
     void RunVideoHook(TOverlay& overlay, AVFrame* picture, double pts);
-    void RunAudioHook(double pts, uint8_t* samples, int size);
 
     TPreviewPlayer& player_;
     const std::string fileName_;
     AVFormatContext* format_ = nullptr;
 
     int audioIndex_ = -1, videoIndex_ = -1, subtitleIndex_ = -1;
-    AVStream *audioStream_ = nullptr, *videoStream_ = nullptr, *subtitleStream_ = nullptr;
-    TCodecContextPtr audioCodec_, videoCodec_, subtitleCodec_;
-    TPacketQueue audioQueue_, videoQueue_, subtitleQueue_;
+    AVStream *videoStream_ = nullptr, *subtitleStream_ = nullptr;
+    TCodecContextPtr videoCodec_, subtitleCodec_;
+    TPacketQueue videoQueue_, subtitleQueue_;
     TSDLThread readThread_, refreshThread_, videoThread_, subtitleThread_;
 
     std::atomic<bool> abortRequest_{false};
@@ -153,10 +142,8 @@ class TPlayback {
 
     int64_t startTime_ = 0;
     int64_t duration_ = -1;
-    int64_t audioDuration_ = -1;
 
-    // Clocks in seconds.
-    std::atomic<double> audioClock_{0};
+    // Clocks in seconds; the audio clock is the audio output's.
     std::atomic<double> videoClock_{0};
     std::atomic<double> videoCurrentPTS_{0};
     std::atomic<double> videoDrift_{0};
@@ -190,35 +177,12 @@ class TPlayback {
     std::mutex subtitleLock_;
     std::condition_variable subtitleChanged_;
 
-    // Audio.
-    uint32_t audioDevice_ = 0;
-    bool audioStarted_ = false;  // SDL's audio subsystem started for this playback
-    int deviceChannels_ = 2;
-    int sampleRate_ = 0;
-    int bytesPerSecond_ = 0;
-    int deviceBufferBytes_ = 0;
-    TResamplerPtr resampler_;
-    AVSampleFormat resamplerFormat_ = AV_SAMPLE_FMT_NONE;
-    int resamplerRate_ = 0;
-    AVChannelLayout resamplerLayout_{};
-    std::vector<uint8_t> audioBuffer_;
-    std::atomic<int> audioBufferSize_{0};
-    std::atomic<int> audioBufferIndex_{0};
-    int convertedBytes_ = 0;
-    TFramePtr audioFrame_;
-    TPacketPtr audioPacket_;
-    std::atomic<int64_t> audioCallbackTime_{0};  // microseconds, 0 before the first callback
-    std::atomic<double> audioHeardClock_{0};     // the audio clock when that callback began
-    double deviceBufferSeconds_ = 0;
+    TAudioOutput audio_{player_, *this};
 
-    // Display, play thread (the sample ring is written by the audio thread).
+    // Display, play thread.
     int visualisation_ = 0;  // 0 none, 1 wave form
     int displayWidth_ = 0, displayHeight_ = 0;
     bool surfaceOpen_ = false;
-    static constexpr int kSampleRingSize = 131072;
-    std::vector<int16_t> sampleRing_ = std::vector<int16_t>(kSampleRingSize);
-    std::atomic<int> sampleRingIndex_{0};
-    int lastWaveStart_ = 0;
 
     std::mutex positionLock_;  // UpdatePosition runs on the play and the video thread
     bool positionReported_ = false;

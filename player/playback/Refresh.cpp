@@ -84,8 +84,8 @@ void TPlayback::UpdatePosition() {
     if (HasVideo()) {
         position = std::llround(VideoClock() * 1e6) - startTime_;
     } else if (HasAudio()) {
-        position = std::llround(AudioClock() * 1e6) - startTime_;
-        if (audioDuration_ > 0 && position >= audioDuration_ && position < duration_)
+        position = std::llround(audio_.Clock() * 1e6) - startTime_;
+        if (audio_.Duration() > 0 && position >= audio_.Duration() && position < duration_)
             position = duration_;
     } else {
         return;
@@ -111,5 +111,5 @@ void TPlayback::UpdatePosition() {
 }
 
 TPlaybackFigures TPlayback::Figures() const {
-    return {droppedPictures_, skippedPictures_, shownDrift_, HasAudio() ? AudioClock() : 0};
+    return {droppedPictures_, skippedPictures_, shownDrift_, HasAudio() ? audio_.Clock() : 0};
 }

@@ -3,7 +3,6 @@
 #include "FFLoad.h"
 #include "Playback.h"
 #include "PreviewPlayer.h"
-#include "SDLApi.h"
 
 bool TPlayback::OpenStream(int index) {
     if (index < 0 || unsigned(index) >= format_->nb_streams) return false;
@@ -29,14 +28,7 @@ bool TPlayback::OpenStream(int index) {
         return false;
     }
     const AVMediaType type = codec->codec_type;
-    if (type == AVMEDIA_TYPE_AUDIO) {
-        audioCodec_ = std::move(codec);
-        if (!OpenAudioDevice()) {
-            std::lock_guard lock(CodecLock());
-            audioCodec_.reset();
-            return false;
-        }
-    }
+    if (type == AVMEDIA_TYPE_AUDIO && !audio_.Open(std::move(codec), stream)) return false;
     stream->discard = AVDISCARD_DEFAULT;
     switch (type) {
         case AVMEDIA_TYPE_VIDEO: {
@@ -53,15 +45,6 @@ bool TPlayback::OpenStream(int index) {
         }
         case AVMEDIA_TYPE_AUDIO:
             audioIndex_ = index;
-            audioStream_ = stream;
-            audioDuration_ =
-                stream->duration != AV_NOPTS_VALUE
-                    ? FF.av_rescale_q(stream->duration, stream->time_base, AV_TIME_BASE_Q)
-                    : -1;
-            audioBufferSize_ = audioBufferIndex_ = 0;
-            audioQueue_.Start();
-            audioQueue_.PutFlushMarker();
-            SDLApi.SDL_PauseAudioDevice(audioDevice_, 0);
             break;
         case AVMEDIA_TYPE_SUBTITLE:
             subtitleCodec_ = std::move(codec);
@@ -90,14 +73,8 @@ void TPlayback::CloseStream(int index) {
         videoIndex_ = -1;
         videoStream_ = nullptr;
     } else if (index == audioIndex_) {
-        audioQueue_.Abort();
-        CloseAudioDevice();
-        audioQueue_.Flush();
-        resampler_.reset();
-        codec = std::move(audioCodec_);
+        audio_.Close();
         audioIndex_ = -1;
-        audioStream_ = nullptr;
-        audioDuration_ = -1;
     } else if (index == subtitleIndex_) {
         subtitleQueue_.Abort();
         { std::lock_guard lock(subtitleLock_); }

@@ -84,7 +84,7 @@ void TPlayback::HandleSeek() {
         player_.ReportError(FormatText("%s: error while seeking", fileName_.c_str()), false);
         if (HasVideo()) player_.frameShown_.Set();
     } else {
-        for (TPacketQueue* queue : {&audioQueue_, &subtitleQueue_}) {
+        for (TPacketQueue* queue : {&audio_.Queue(), &subtitleQueue_}) {
             queue->Flush();
             queue->PutFlushMarker();
         }
@@ -104,9 +104,9 @@ void TPlayback::HandleSeek() {
 }
 
 bool TPlayback::QueuesFull() const {
-    if (audioQueue_.Size() + videoQueue_.Size() + subtitleQueue_.Size() > kMaxQueuedBytes)
+    if (audio_.Queue().Size() + videoQueue_.Size() + subtitleQueue_.Size() > kMaxQueuedBytes)
         return true;
-    const bool audioWants = HasAudio() && audioQueue_.Size() <= kMinAudioQueueBytes;
+    const bool audioWants = HasAudio() && audio_.Queue().Size() <= kMinAudioQueueBytes;
     const bool videoWants = HasVideo() && videoQueue_.Count() <= kMinPackets;
     const bool subtitleWants = HasSubtitles() && subtitleQueue_.Count() <= kMinPackets;
     return !audioWants && !videoWants && !subtitleWants;
@@ -162,7 +162,7 @@ void TPlayback::ReadThread() {
                 player_.frameShown_.Set();
             }
             SDLApi.SDL_Delay(10);
-            if (audioQueue_.Size() + videoQueue_.Size() + subtitleQueue_.Size() == 0)
+            if (audio_.Queue().Size() + videoQueue_.Size() + subtitleQueue_.Size() == 0)
                 drained_ = true;
             continue;
         }
@@ -192,7 +192,7 @@ void TPlayback::ReadThread() {
             continue;
         }
         if (packet->stream_index == audioIndex_)
-            audioQueue_.Put(packet.get());
+            audio_.Queue().Put(packet.get());
         else if (packet->stream_index == videoIndex_)
             videoQueue_.Put(packet.get());
         else if (packet->stream_index == subtitleIndex_)
