@@ -134,7 +134,7 @@ void TPlayback::ShowPicture() {
                       sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 0, picture.Width, picture.Height);
     const TDisplayRect rect = PictureLayout(aspect, displayWidth_, displayHeight_);
     std::lock_guard overlayLock(picture.Overlay->Lock());
-    BlendDueSubtitle(*picture.Overlay, picture.PTS);
+    if (HasSubtitles()) subtitles_.BlendDue(*picture.Overlay, picture.PTS);
     player_.display_->ShowPicture(picture.Overlay->Picture(), rect);
     player_.display_->Update(rect);
     if (HasAudio()) shownDrift_ = audio_.Clock() - picture.PTS;

@@ -16,6 +16,7 @@
 #include "FFHandles.h"
 #include "PacketQueue.h"
 #include "SDLThread.h"
+#include "SubtitleDecoder.h"
 #include "VideoPicture.h"
 
 struct TPlaybackFigures;
@@ -102,11 +103,6 @@ class TPlayback {
     void ShowPicture();
     void DropFrontPicture();
 
-    // Subtitles (SubtitleDecoder.cpp).
-    void SubtitleThread();
-    void BlendDueSubtitle(TOverlay& overlay, double pts);
-    void ExpireSubtitles();
-
     // The host's hook on pictures (PlayerHooks.cpp), on the video thread.
     void RunVideoHook(TOverlay& overlay, AVFrame* picture, double pts);
 
@@ -115,10 +111,10 @@ class TPlayback {
     AVFormatContext* format_ = nullptr;
 
     int audioIndex_ = -1, videoIndex_ = -1, subtitleIndex_ = -1;
-    AVStream *videoStream_ = nullptr, *subtitleStream_ = nullptr;
-    TCodecContextPtr videoCodec_, subtitleCodec_;
-    TPacketQueue videoQueue_, subtitleQueue_;
-    TSDLThread readThread_, refreshThread_, videoThread_, subtitleThread_;
+    AVStream* videoStream_ = nullptr;
+    TCodecContextPtr videoCodec_;
+    TPacketQueue videoQueue_;
+    TSDLThread readThread_, refreshThread_, videoThread_;
 
     std::atomic<bool> abortRequest_{false};
     std::atomic<bool> paused_{false};
@@ -171,11 +167,7 @@ class TPlayback {
     std::mutex pictureLock_;
     std::condition_variable pictureChanged_;
 
-    // Subtitle queue.
-    TSubPicture subtitles_[4];
-    int subtitleRead_ = 0, subtitleWrite_ = 0, subtitleCount_ = 0;
-    std::mutex subtitleLock_;
-    std::condition_variable subtitleChanged_;
+    TSubtitleDecoder subtitles_{*this};
 
     TAudioOutput audio_{player_, *this};
 

@@ -66,7 +66,7 @@ void TPlayback::RefreshVideo(bool dequeue) {
                     continue;
                 }
             }
-            ExpireSubtitles();
+            if (HasSubtitles()) subtitles_.Expire(videoCurrentPTS_);
             ShowPicture();
             if (dequeue) DropFrontPicture();
             break;

@@ -47,12 +47,8 @@ bool TPlayback::OpenStream(int index) {
             audioIndex_ = index;
             break;
         case AVMEDIA_TYPE_SUBTITLE:
-            subtitleCodec_ = std::move(codec);
             subtitleIndex_ = index;
-            subtitleStream_ = stream;
-            subtitleQueue_.Start();
-            subtitleQueue_.PutFlushMarker();
-            subtitleThread_.Start("subtitle", [this] { SubtitleThread(); });
+            subtitles_.Open(std::move(codec), stream);
             break;
         default:
             break;
@@ -76,16 +72,8 @@ void TPlayback::CloseStream(int index) {
         audio_.Close();
         audioIndex_ = -1;
     } else if (index == subtitleIndex_) {
-        subtitleQueue_.Abort();
-        { std::lock_guard lock(subtitleLock_); }
-        subtitleChanged_.notify_all();
-        subtitleThread_.Join();
-        subtitleQueue_.Flush();
-        for (TSubPicture& subtitle : subtitles_) FF.avsubtitle_free(&subtitle.Subtitle);
-        subtitleCount_ = 0;
-        codec = std::move(subtitleCodec_);
+        subtitles_.Close();
         subtitleIndex_ = -1;
-        subtitleStream_ = nullptr;
     }
     stream->discard = AVDISCARD_ALL;
     std::lock_guard lock(CodecLock());

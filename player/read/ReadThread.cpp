@@ -84,7 +84,7 @@ void TPlayback::HandleSeek() {
         player_.ReportError(FormatText("%s: error while seeking", fileName_.c_str()), false);
         if (HasVideo()) player_.frameShown_.Set();
     } else {
-        for (TPacketQueue* queue : {&audio_.Queue(), &subtitleQueue_}) {
+        for (TPacketQueue* queue : {&audio_.Queue(), &subtitles_.Queue()}) {
             queue->Flush();
             queue->PutFlushMarker();
         }
@@ -104,11 +104,11 @@ void TPlayback::HandleSeek() {
 }
 
 bool TPlayback::QueuesFull() const {
-    if (audio_.Queue().Size() + videoQueue_.Size() + subtitleQueue_.Size() > kMaxQueuedBytes)
+    if (audio_.Queue().Size() + videoQueue_.Size() + subtitles_.Queue().Size() > kMaxQueuedBytes)
         return true;
     const bool audioWants = HasAudio() && audio_.Queue().Size() <= kMinAudioQueueBytes;
     const bool videoWants = HasVideo() && videoQueue_.Count() <= kMinPackets;
-    const bool subtitleWants = HasSubtitles() && subtitleQueue_.Count() <= kMinPackets;
+    const bool subtitleWants = HasSubtitles() && subtitles_.Queue().Count() <= kMinPackets;
     return !audioWants && !videoWants && !subtitleWants;
 }
 
@@ -162,7 +162,7 @@ void TPlayback::ReadThread() {
                 player_.frameShown_.Set();
             }
             SDLApi.SDL_Delay(10);
-            if (audio_.Queue().Size() + videoQueue_.Size() + subtitleQueue_.Size() == 0)
+            if (audio_.Queue().Size() + videoQueue_.Size() + subtitles_.Queue().Size() == 0)
                 drained_ = true;
             continue;
         }
@@ -196,7 +196,7 @@ void TPlayback::ReadThread() {
         else if (packet->stream_index == videoIndex_)
             videoQueue_.Put(packet.get());
         else if (packet->stream_index == subtitleIndex_)
-            subtitleQueue_.Put(packet.get());
+            subtitles_.Queue().Put(packet.get());
         else
             FF.av_packet_unref(packet.get());
     }
