@@ -136,7 +136,7 @@ bool TPreviewPlayer::Open(const std::string& fileName, TPlayerDisplay* display, 
         playback_ = std::move(playback);
         current_ = playback_.get();
     }
-    decoder_->AttachFormatContext(playback_->FormatContext());
+    decoder_->AttachFormatContext(playback_->Input().Format());
     if (display_) display_->SetListener(this);
     if (triggerEventInMainThread_)
         RunInMainThread([this] { DoFileOpen(); });
@@ -161,7 +161,7 @@ void TPreviewPlayer::DoFileOpen() {
     if (playback && onFileOpen_) {
         int width = screenWidth_, height = screenHeight_;
         const bool video = playback->HasVideo() && playback->VideoWidth() > 0;
-        onFileOpen_(this, playback->IsImage2() ? 0 : playback->Duration(),
+        onFileOpen_(this, playback->Input().IsImage2() ? 0 : playback->Input().Duration(),
                     video ? playback->VideoWidth() : -1, video ? playback->VideoHeight() : -1,
                     width, height);
         screenWidth_ = width;
@@ -189,9 +189,10 @@ void TPreviewPlayer::Seek(int flags, bool wait, int64_t position) {
         playback->RequestSeek(position, 0, flags);
     } else {
         // A file without a duration cannot be limited.
-        if (playback->Duration() >= 0) position = std::min(position, playback->Duration());
+        if (playback->Input().Duration() >= 0)
+            position = std::min(position, playback->Input().Duration());
         const int64_t relative = position <= 0 ? 1 : 0;
-        playback->RequestSeek(position + playback->StartTime(), relative, flags);
+        playback->RequestSeek(position + playback->Input().StartTime(), relative, flags);
     }
     if (!wait) return;
     WaitServingMainThread(seekDone_);

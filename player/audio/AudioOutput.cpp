@@ -212,6 +212,6 @@ int TAudioOutput::DecodeChunk() {
 
 void TAudioOutput::RunHook(double pts, uint8_t* samples, int size) {
     if (!player_.audioHook_ || !player_.onAudioHook_) return;
-    player_.onAudioHook_(&player_, std::llround(pts * 1e6) - playback_.StartTime(), samples, size,
-                         sampleRate_, deviceChannels_);
+    player_.onAudioHook_(&player_, std::llround(pts * 1e6) - playback_.Input().StartTime(), samples,
+                         size, sampleRate_, deviceChannels_);
 }

@@ -145,7 +145,7 @@ int64_t TPlayback::Snapshot(TFrameBitmap& converter) {
     const int slot = CurrentSlot();
     std::lock_guard lock(pictureLock_);
     TVideoPicture& picture = pictures_[slot];
-    const int64_t pts = std::llround(picture.PTS * 1e6) - startTime_;
+    const int64_t pts = std::llround(picture.PTS * 1e6) - input_.StartTime();
     if (!picture.Overlay) return pts;
     std::lock_guard overlayLock(picture.Overlay->Lock());
     uint8_t* const planes[4] = {picture.Overlay->Plane(0), picture.Overlay->Plane(1),

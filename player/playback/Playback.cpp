@@ -46,10 +46,6 @@ void TPlayback::Close() {
     for (TVideoPicture& picture : pictures_) picture.Overlay.reset();
 }
 
-int TPlayback::InterruptCallback(void* playback) {
-    return static_cast<TPlayback*>(playback)->abortRequest_ ? 1 : 0;
-}
-
 int TPlayback::VideoWidth() const {
     return videoCodec_ ? videoCodec_->width : -1;
 }

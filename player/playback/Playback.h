@@ -14,6 +14,7 @@
 
 #include "AudioOutput.h"
 #include "FFHandles.h"
+#include "InputFile.h"
 #include "PacketQueue.h"
 #include "SDLThread.h"
 #include "SubtitleDecoder.h"
@@ -58,10 +59,7 @@ class TPlayback {
     bool HasAudio() const { return audioIndex_ >= 0; }
     bool HasSubtitles() const { return subtitleIndex_ >= 0; }
     bool ReadingPacket() const { return reading_; }
-    AVFormatContext* FormatContext() const { return format_; }
-    int64_t Duration() const { return duration_; }
-    int64_t StartTime() const { return startTime_; }
-    bool IsImage2() const { return isImage2_; }
+    const TInputFile& Input() const { return input_; }
     int VideoWidth() const;
     int VideoHeight() const;
     int VisualisationMode() const { return visualisation_; }
@@ -71,12 +69,9 @@ class TPlayback {
   private:
     // Read thread (ReadThread.cpp).
     void ReadThread();
-    bool OpenInput();
-    void ChooseStreams(int chosen[AVMEDIA_TYPE_NB]);
     void HandleSeek();
     bool QueuesFull() const;
     void ReadCleanup();
-    static int InterruptCallback(void* playback);
 
     // Stream components (StreamComponents.cpp).
     bool OpenStream(int index);
@@ -108,7 +103,7 @@ class TPlayback {
 
     TPreviewPlayer& player_;
     const std::string fileName_;
-    AVFormatContext* format_ = nullptr;
+    TInputFile input_;
 
     int audioIndex_ = -1, videoIndex_ = -1, subtitleIndex_ = -1;
     AVStream* videoStream_ = nullptr;
@@ -126,7 +121,6 @@ class TPlayback {
     std::atomic<int> readPauseResult_{0};
     std::atomic<int> openStatus_{0};  // 0 pending, 1 open, -1 failed and cleaning up, -2 clean
     std::atomic<bool> refreshPending_{false};
-    bool isImage2_ = false;
     std::atomic<bool> endReported_{false};
     std::atomic<bool> drained_{false};
     std::atomic<bool> endSignalled_{false};
@@ -135,9 +129,6 @@ class TPlayback {
     std::atomic<bool> seekDone_{false};
     std::atomic<bool> flushed_{false};
     std::atomic<int> openingPictures_{0};
-
-    int64_t startTime_ = 0;
-    int64_t duration_ = -1;
 
     // Clocks in seconds; the audio clock is the audio output's.
     std::atomic<double> videoClock_{0};

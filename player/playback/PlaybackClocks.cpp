@@ -18,7 +18,7 @@ double TPlayback::Now() {
 double TPlayback::VideoClock() const {
     if (paused_) return videoCurrentPTS_;
     if (videoDrift_ != 0) return Now() + videoDrift_;
-    return startTime_ / 1e6;
+    return input_.StartTime() / 1e6;
 }
 
 double TPlayback::MasterClock() const {

@@ -17,8 +17,8 @@ void TPlayback::RunVideoHook(TOverlay& overlay, AVFrame* picture, double pts) {
     }
     bool update = true;
     try {
-        player_.onVideoHook_(&player_, converter.Bitmap(), std::llround(pts * 1e6) - startTime_,
-                             update);
+        player_.onVideoHook_(&player_, converter.Bitmap(),
+                             std::llround(pts * 1e6) - input_.StartTime(), update);
     } catch (const std::exception& error) {
         GetLogger().Log(&player_, llError,
                         std::string("Error occurs OnVideoHook: ") + error.what());

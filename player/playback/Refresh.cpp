@@ -79,14 +79,14 @@ void TPlayback::RefreshVideo(bool dequeue) {
 }
 
 void TPlayback::UpdatePosition() {
-    if (isImage2_) return;
+    if (input_.IsImage2()) return;
     int64_t position;
     if (HasVideo()) {
-        position = std::llround(VideoClock() * 1e6) - startTime_;
+        position = std::llround(VideoClock() * 1e6) - input_.StartTime();
     } else if (HasAudio()) {
-        position = std::llround(audio_.Clock() * 1e6) - startTime_;
-        if (audio_.Duration() > 0 && position >= audio_.Duration() && position < duration_)
-            position = duration_;
+        position = std::llround(audio_.Clock() * 1e6) - input_.StartTime();
+        if (audio_.Duration() > 0 && position >= audio_.Duration() && position < input_.Duration())
+            position = input_.Duration();
     } else {
         return;
     }
@@ -94,9 +94,9 @@ void TPlayback::UpdatePosition() {
     {
         std::lock_guard lock(positionLock_);
         int64_t report = position;
-        if (duration_ > 0 && position >= duration_) {
-            report = duration_;
-            if (lastReported_ != duration_) lastReported_ = 0;
+        if (input_.Duration() > 0 && position >= input_.Duration()) {
+            report = input_.Duration();
+            if (lastReported_ != input_.Duration()) lastReported_ = 0;
         }
         if (!positionReported_ || std::llabs(report - lastReported_) > 10000) {
             positionReported_ = true;

@@ -5,8 +5,8 @@
 #include "PreviewPlayer.h"
 
 bool TPlayback::OpenStream(int index) {
-    if (index < 0 || unsigned(index) >= format_->nb_streams) return false;
-    AVStream* stream = format_->streams[index];
+    if (index < 0 || unsigned(index) >= input_.Format()->nb_streams) return false;
+    AVStream* stream = input_.Format()->streams[index];
     const AVCodec* decoder = FF.avcodec_find_decoder(stream->codecpar->codec_id);
     TCodecContextPtr codec(decoder ? FF.avcodec_alloc_context3(decoder) : nullptr);
     bool opened = false;
@@ -57,7 +57,7 @@ bool TPlayback::OpenStream(int index) {
 }
 
 void TPlayback::CloseStream(int index) {
-    AVStream* stream = format_->streams[index];
+    AVStream* stream = input_.Format()->streams[index];
     TCodecContextPtr codec;
     if (index == videoIndex_) {
         videoQueue_.Abort();
