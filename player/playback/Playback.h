@@ -1,8 +1,9 @@
 #pragma once
-// One open file being played: the read thread that fills the packet queues, the decode
-// threads, the clocks, the picture and subtitle queues, the audio device and the refresh
-// that shows the picture that is due. Owned by the player from a successful open to the
-// tear-down; its member functions are spread over files by concern.
+// One open file being played: the read thread that fills the packet queues, the video decode
+// thread, the clocks, the picture queue and the refresh that shows the picture that is due.
+// The input file, the audio output and the subtitles are stages of their own. Owned by the
+// player from a successful open to the tear-down; its member functions are spread over
+// files by concern.
 
 #include <atomic>
 #include <condition_variable>
