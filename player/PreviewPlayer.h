@@ -21,9 +21,7 @@ class TAudioOutput;
 class TPlayback;
 class TPlayerEventRing;
 class TPlayLoopEvents;
-class TReadThread;
 class TSDLThread;
-class TSubtitleDecoder;
 struct TPlayLoopEvent;
 
 // How playback went so far, for measuring it.
@@ -121,8 +119,6 @@ class TPreviewPlayer : public TFFBaseComponent, private TDisplayListener {
   private:
     friend class TAudioOutput;
     friend class TPlayback;
-    friend class TReadThread;
-    friend class TSubtitleDecoder;
 
     // TDisplayListener, from the host's thread.
     void DisplayResized(int width, int height) override;
