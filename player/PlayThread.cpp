@@ -6,16 +6,18 @@
 
 #include "FFDecode.h"
 #include "FFLog.h"
-#include "FFPlay.h"
 #include "MainThread.h"
+#include "PlayLoopEvents.h"
 #include "Playback.h"
+#include "PreviewPlayer.h"
+#include "SDLThread.h"
 
 void TPreviewPlayer::PlayThread() {
     SetState(psPlay);
     try {
         for (;;) {
             TPlayLoopEvent event;
-            const bool got = loopEvents_.Wait(event, 100);
+            const bool got = loopEvents_->Wait(event, 100);
             std::lock_guard lock(playerLock_);
             if (!playback_) break;
             if (!got) continue;
@@ -78,19 +80,19 @@ void TPreviewPlayer::ResetFileState() {
 }
 
 void TPreviewPlayer::DisplayResized(int width, int height) {
-    if (current_) loopEvents_.Push(lcResize, width, height);
+    if (current_) loopEvents_->Push(lcResize, width, height);
 }
 
 void TPreviewPlayer::Stop(bool wait) {
     if (TPlayback* playback = current_) {
         if (playback->Paused()) playback->PauseToggle();
-        loopEvents_.Push(lcQuit);
+        loopEvents_->Push(lcQuit);
         if (wait) WaitForPlayThread();
     }
     if (!wait) return;
     // The play thread ends soon after its playback is gone; it never waits for this thread.
     WaitServingMainThread(playThreadDone_);
-    playThread_.Join();
+    playThread_->Join();
     StopSDL();
     display_ = nullptr;
 }
@@ -107,7 +109,7 @@ void TPreviewPlayer::WaitForPlayThread() {
         ++retries;
         // A read that does not return is abandoned sooner: the interrupt callback ends it.
         if (retries <= 10 || (retries <= 20 && !playback_->ReadingPacket())) {
-            loopEvents_.Push(lcQuit);
+            loopEvents_->Push(lcQuit);
             continue;
         }
         TearDown();

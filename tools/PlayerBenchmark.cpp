@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "BenchmarkSetup.h"
-#include "FFPlay.h"
 #include "PlayerDisplayWidget.h"
+#include "PreviewPlayer.h"
 #include "QtDispatcher.h"
 
 namespace {

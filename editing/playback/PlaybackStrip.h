@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "FFPlay.h"
 #include "ImageList.h"
+#include "PreviewPlayer.h"
 #include "StripControls.h"
 
 class TPfDataAdapter;

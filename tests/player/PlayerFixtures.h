@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "FFPlay.h"
+#include "PreviewPlayer.h"
 #include "RecordingDisplay.h"
 #include "TestMediaFiles.h"
 

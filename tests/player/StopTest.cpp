@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "PlayLoopEvents.h"
 #include "PlayerFixtures.h"
 #include "SDLApi.h"
 

@@ -9,8 +9,8 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "FFPlay.h"
 #include "PlayerDisplayWidget.h"
+#include "PreviewPlayer.h"
 #include "QtDispatcher.h"
 #include "TestMediaFiles.h"
 

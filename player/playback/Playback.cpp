@@ -1,8 +1,9 @@
 #include "Playback.h"
 
 #include "FFLog.h"
-#include "FFPlay.h"
 #include "ManualResetEvent.h"
+#include "PlayLoopEvents.h"
+#include "PreviewPlayer.h"
 
 TPlayback::TPlayback(TPreviewPlayer& player, std::string fileName, bool openPaused)
     : player_(player), fileName_(std::move(fileName)) {
@@ -30,7 +31,7 @@ bool TPlayback::Start() {
     if (!HasVideo() && player_.display_) visualisation_ = 1;
     refreshThread_.Start("refresh", [this] {
         while (!abortRequest_) {
-            if (!refreshPending_.exchange(true)) player_.loopEvents_.Push(lcRefresh);
+            if (!refreshPending_.exchange(true)) player_.loopEvents_->Push(lcRefresh);
             WaitForRefresh();
         }
     });
@@ -43,10 +44,6 @@ void TPlayback::Close() {
     refreshThread_.Join();
     std::lock_guard lock(pictureLock_);
     for (TVideoPicture& picture : pictures_) picture.Overlay.reset();
-}
-
-int TPlayback::InterruptCallback(void* playback) {
-    return static_cast<TPlayback*>(playback)->abortRequest_ ? 1 : 0;
 }
 
 int TPlayback::VideoWidth() const {

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "FFPlay.h"
 #include "Playback.h"
+#include "PreviewPlayer.h"
 
 void TPlayback::WaitForRefresh() {
     const double period = HasAudio() && visualisation_ != 0 ? 0.02 : 0.005;
@@ -66,7 +66,7 @@ void TPlayback::RefreshVideo(bool dequeue) {
                     continue;
                 }
             }
-            ExpireSubtitles();
+            if (HasSubtitles()) subtitles_.Expire(videoCurrentPTS_);
             ShowPicture();
             if (dequeue) DropFrontPicture();
             break;
@@ -79,14 +79,14 @@ void TPlayback::RefreshVideo(bool dequeue) {
 }
 
 void TPlayback::UpdatePosition() {
-    if (isImage2_) return;
+    if (input_.IsImage2()) return;
     int64_t position;
     if (HasVideo()) {
-        position = std::llround(VideoClock() * 1e6) - startTime_;
+        position = std::llround(VideoClock() * 1e6) - input_.StartTime();
     } else if (HasAudio()) {
-        position = std::llround(AudioClock() * 1e6) - startTime_;
-        if (audioDuration_ > 0 && position >= audioDuration_ && position < duration_)
-            position = duration_;
+        position = std::llround(audio_.Clock() * 1e6) - input_.StartTime();
+        if (audio_.Duration() > 0 && position >= audio_.Duration() && position < input_.Duration())
+            position = input_.Duration();
     } else {
         return;
     }
@@ -94,9 +94,9 @@ void TPlayback::UpdatePosition() {
     {
         std::lock_guard lock(positionLock_);
         int64_t report = position;
-        if (duration_ > 0 && position >= duration_) {
-            report = duration_;
-            if (lastReported_ != duration_) lastReported_ = 0;
+        if (input_.Duration() > 0 && position >= input_.Duration()) {
+            report = input_.Duration();
+            if (lastReported_ != input_.Duration()) lastReported_ = 0;
         }
         if (!positionReported_ || std::llabs(report - lastReported_) > 10000) {
             positionReported_ = true;
@@ -111,5 +111,5 @@ void TPlayback::UpdatePosition() {
 }
 
 TPlaybackFigures TPlayback::Figures() const {
-    return {droppedPictures_, skippedPictures_, shownDrift_, HasAudio() ? AudioClock() : 0};
+    return {droppedPictures_, skippedPictures_, shownDrift_, HasAudio() ? audio_.Clock() : 0};
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "FFPlay.h"
 #include "Playback.h"
+#include "PreviewPlayer.h"
 
 namespace {
 // The part of an offset below one frame that the next picture's delay takes back.
@@ -15,23 +15,14 @@ double TPlayback::Now() {
     return FF.av_gettime_relative() / 1e6;
 }
 
-double TPlayback::AudioClock() const {
-    // The time of the sound being heard: what the last callback handed over started playing
-    // then, and plays for one device buffer.
-    const int64_t callbackTime = audioCallbackTime_;
-    if (callbackTime == 0 || bytesPerSecond_ == 0) return audioClock_;
-    const double sinceCallback = (FF.av_gettime_relative() - callbackTime) / 1e6;
-    return audioHeardClock_ + std::clamp(sinceCallback, 0.0, deviceBufferSeconds_);
-}
-
 double TPlayback::VideoClock() const {
     if (paused_) return videoCurrentPTS_;
     if (videoDrift_ != 0) return Now() + videoDrift_;
-    return startTime_ / 1e6;
+    return input_.StartTime() / 1e6;
 }
 
 double TPlayback::MasterClock() const {
-    return HasAudio() ? AudioClock() : VideoClock();
+    return HasAudio() ? audio_.Clock() : VideoClock();
 }
 
 double TPlayback::ComputeTargetTime(double pts) {

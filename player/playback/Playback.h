@@ -1,8 +1,9 @@
 #pragma once
-// One open file being played: the read thread that fills the packet queues, the decode
-// threads, the clocks, the picture and subtitle queues, the audio device and the refresh
-// that shows the picture that is due. Owned by the player from a successful open to the
-// tear-down; its member functions are spread over files by concern.
+// One open file being played: the read thread that fills the packet queues, the video decode
+// thread, the clocks, the picture queue and the refresh that shows the picture that is due.
+// The input file, the audio output and the subtitles are stages of their own. Owned by the
+// player from a successful open to the tear-down; its member functions are spread over
+// files by concern.
 
 #include <atomic>
 #include <condition_variable>
@@ -12,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "AudioOutput.h"
 #include "FFHandles.h"
+#include "InputFile.h"
 #include "PacketQueue.h"
 #include "SDLThread.h"
+#include "SubtitleDecoder.h"
 #include "VideoPicture.h"
 
 struct TPlaybackFigures;
@@ -56,24 +60,19 @@ class TPlayback {
     bool HasAudio() const { return audioIndex_ >= 0; }
     bool HasSubtitles() const { return subtitleIndex_ >= 0; }
     bool ReadingPacket() const { return reading_; }
-    AVFormatContext* FormatContext() const { return format_; }
-    int64_t Duration() const { return duration_; }
-    int64_t StartTime() const { return startTime_; }
-    bool IsImage2() const { return isImage2_; }
+    const TInputFile& Input() const { return input_; }
     int VideoWidth() const;
     int VideoHeight() const;
     int VisualisationMode() const { return visualisation_; }
+    bool FrameWhilePaused() const { return frameWhilePaused_; }
     TPlaybackFigures Figures() const;
 
   private:
     // Read thread (ReadThread.cpp).
     void ReadThread();
-    bool OpenInput();
-    void ChooseStreams(int chosen[AVMEDIA_TYPE_NB]);
     void HandleSeek();
     bool QueuesFull() const;
     void ReadCleanup();
-    static int InterruptCallback(void* playback);
 
     // Stream components (StreamComponents.cpp).
     bool OpenStream(int index);
@@ -81,7 +80,6 @@ class TPlayback {
 
     // Clocks (PlaybackClocks.cpp), in seconds.
     static double Now();
-    double AudioClock() const;
     double VideoClock() const;
     double MasterClock() const;
     double ComputeTargetTime(double pts);
@@ -101,35 +99,18 @@ class TPlayback {
     void ShowPicture();
     void DropFrontPicture();
 
-    // Subtitles (SubtitleDecoder.cpp).
-    void SubtitleThread();
-    void BlendDueSubtitle(TOverlay& overlay, double pts);
-    void ExpireSubtitles();
-
-    // Audio (AudioOutput.cpp).
-    bool OpenAudioDevice();
-    void CloseAudioDevice();
-    static void AudioCallback(void* playback, uint8_t* stream, int length);
-    void FillAudio(uint8_t* stream, int length);
-    int DecodeAudioChunk();  // bytes in audioBuffer_, -1 for none
-    bool ConvertAudioFrame(AVFrame* frame);
-
-    // Wave form (WaveForm.cpp).
-    void DrawWaveForm();
-
-    // Hooks of the host (PlayerHooks.cpp), on the worker threads.
+    // The host's hook on pictures (PlayerHooks.cpp), on the video thread.
     void RunVideoHook(TOverlay& overlay, AVFrame* picture, double pts);
-    void RunAudioHook(double pts, uint8_t* samples, int size);
 
     TPreviewPlayer& player_;
     const std::string fileName_;
-    AVFormatContext* format_ = nullptr;
+    TInputFile input_;
 
     int audioIndex_ = -1, videoIndex_ = -1, subtitleIndex_ = -1;
-    AVStream *audioStream_ = nullptr, *videoStream_ = nullptr, *subtitleStream_ = nullptr;
-    TCodecContextPtr audioCodec_, videoCodec_, subtitleCodec_;
-    TPacketQueue audioQueue_, videoQueue_, subtitleQueue_;
-    TSDLThread readThread_, refreshThread_, videoThread_, subtitleThread_;
+    AVStream* videoStream_ = nullptr;
+    TCodecContextPtr videoCodec_;
+    TPacketQueue videoQueue_;
+    TSDLThread readThread_, refreshThread_, videoThread_;
 
     std::atomic<bool> abortRequest_{false};
     std::atomic<bool> paused_{false};
@@ -141,7 +122,6 @@ class TPlayback {
     std::atomic<int> readPauseResult_{0};
     std::atomic<int> openStatus_{0};  // 0 pending, 1 open, -1 failed and cleaning up, -2 clean
     std::atomic<bool> refreshPending_{false};
-    bool isImage2_ = false;
     std::atomic<bool> endReported_{false};
     std::atomic<bool> drained_{false};
     std::atomic<bool> endSignalled_{false};
@@ -151,12 +131,7 @@ class TPlayback {
     std::atomic<bool> flushed_{false};
     std::atomic<int> openingPictures_{0};
 
-    int64_t startTime_ = 0;
-    int64_t duration_ = -1;
-    int64_t audioDuration_ = -1;
-
-    // Clocks in seconds.
-    std::atomic<double> audioClock_{0};
+    // Clocks in seconds; the audio clock is the audio output's.
     std::atomic<double> videoClock_{0};
     std::atomic<double> videoCurrentPTS_{0};
     std::atomic<double> videoDrift_{0};
@@ -184,41 +159,14 @@ class TPlayback {
     std::mutex pictureLock_;
     std::condition_variable pictureChanged_;
 
-    // Subtitle queue.
-    TSubPicture subtitles_[4];
-    int subtitleRead_ = 0, subtitleWrite_ = 0, subtitleCount_ = 0;
-    std::mutex subtitleLock_;
-    std::condition_variable subtitleChanged_;
+    TSubtitleDecoder subtitles_{*this};
 
-    // Audio.
-    uint32_t audioDevice_ = 0;
-    bool audioStarted_ = false;  // SDL's audio subsystem started for this playback
-    int deviceChannels_ = 2;
-    int sampleRate_ = 0;
-    int bytesPerSecond_ = 0;
-    int deviceBufferBytes_ = 0;
-    TResamplerPtr resampler_;
-    AVSampleFormat resamplerFormat_ = AV_SAMPLE_FMT_NONE;
-    int resamplerRate_ = 0;
-    AVChannelLayout resamplerLayout_{};
-    std::vector<uint8_t> audioBuffer_;
-    std::atomic<int> audioBufferSize_{0};
-    std::atomic<int> audioBufferIndex_{0};
-    int convertedBytes_ = 0;
-    TFramePtr audioFrame_;
-    TPacketPtr audioPacket_;
-    std::atomic<int64_t> audioCallbackTime_{0};  // microseconds, 0 before the first callback
-    std::atomic<double> audioHeardClock_{0};     // the audio clock when that callback began
-    double deviceBufferSeconds_ = 0;
+    TAudioOutput audio_{player_, *this};
 
-    // Display, play thread (the sample ring is written by the audio thread).
+    // Display, play thread.
     int visualisation_ = 0;  // 0 none, 1 wave form
     int displayWidth_ = 0, displayHeight_ = 0;
     bool surfaceOpen_ = false;
-    static constexpr int kSampleRingSize = 131072;
-    std::vector<int16_t> sampleRing_ = std::vector<int16_t>(kSampleRingSize);
-    std::atomic<int> sampleRingIndex_{0};
-    int lastWaveStart_ = 0;
 
     std::mutex positionLock_;  // UpdatePosition runs on the play and the video thread
     bool positionReported_ = false;

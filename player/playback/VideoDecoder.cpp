@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "FFPlay.h"
 #include "Playback.h"
+#include "PreviewPlayer.h"
 #include "SDLApi.h"
 #include "TextFormat.h"
 

@@ -4,14 +4,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "FFLoad.h"
 #include "FFLog.h"
-#include "FFPlay.h"
-#include "FFUtils.h"
 #include "Playback.h"
+#include "PreviewPlayer.h"
 #include "SDLApi.h"
 #include "TextFormat.h"
-#include "UnicodeProtocol.h"
 
 namespace {
 
@@ -21,55 +18,6 @@ constexpr int kMinPackets = 5;
 
 }  // namespace
 
-bool TPlayback::OpenInput() {
-    format_ = FF.avformat_alloc_context();
-    if (!format_) {
-        player_.lastErrMsg_ = FormatAVError(fileName_, AVERROR(ENOMEM));
-        return false;
-    }
-    format_->interrupt_callback = {InterruptCallback, this};
-    TDictionary options;
-    if (player_.frameWidth_ > 0 && player_.frameHeight_ > 0)
-        FF.av_dict_set(&options.Items, "video_size",
-                       FormatText("%dx%d", player_.frameWidth_, player_.frameHeight_).c_str(), 0);
-    const std::string url = FileNameToURL(fileName_);
-    if (const int code = OpenInputURL(&format_, url.c_str(), nullptr, &options.Items); code < 0) {
-        format_ = nullptr;  // freed by the failed open
-        player_.lastErrMsg_ = FormatAVError(fileName_, code);
-        return false;
-    }
-    bool found;
-    {
-        std::lock_guard lock(CodecLock());
-        found = FF.avformat_find_stream_info(format_, nullptr) >= 0;
-    }
-    if (!found) {
-        player_.lastErrMsg_ = FormatText("%s: could not find codec parameters", fileName_.c_str());
-        return false;
-    }
-    if (format_->pb) format_->pb->eof_reached = 0;
-    isImage2_ = std::string(format_->iformat->name) == "image2";
-    startTime_ = format_->start_time != AV_NOPTS_VALUE ? format_->start_time : 0;
-    duration_ = format_->duration != AV_NOPTS_VALUE ? format_->duration : -1;
-    return true;
-}
-
-void TPlayback::ChooseStreams(int chosen[AVMEDIA_TYPE_NB]) {
-    for (int type = 0; type < AVMEDIA_TYPE_NB; ++type) chosen[type] = -1;
-    for (unsigned i = 0; i < format_->nb_streams; ++i) format_->streams[i]->discard = AVDISCARD_ALL;
-    // The library's choice: the stream that probing saw most of, related streams preferred.
-    auto best = [this](AVMediaType type, int related) {
-        return std::max(FF.av_find_best_stream(format_, type, -1, related, nullptr, 0), -1);
-    };
-    if (!player_.openDisableVideo_) chosen[AVMEDIA_TYPE_VIDEO] = best(AVMEDIA_TYPE_VIDEO, -1);
-    if (!player_.disableAudio_)
-        chosen[AVMEDIA_TYPE_AUDIO] = best(AVMEDIA_TYPE_AUDIO, chosen[AVMEDIA_TYPE_VIDEO]);
-    if (!player_.openDisableVideo_)
-        chosen[AVMEDIA_TYPE_SUBTITLE] = best(
-            AVMEDIA_TYPE_SUBTITLE, chosen[AVMEDIA_TYPE_AUDIO] >= 0 ? chosen[AVMEDIA_TYPE_AUDIO]
-                                                                   : chosen[AVMEDIA_TYPE_VIDEO]);
-}
-
 void TPlayback::HandleSeek() {
     const int64_t target = seekPosition_, relative = seekRelative_;
     const int flags = seekFlags_;
@@ -77,14 +25,15 @@ void TPlayback::HandleSeek() {
         relative > 0 ? target - relative + 2 : std::numeric_limits<int64_t>::min();
     const int64_t upper =
         relative < 0 ? target - relative - 2 : std::numeric_limits<int64_t>::max();
-    int result = FF.avformat_seek_file(format_, -1, lower, target, upper, flags);
-    if (result < 0) result = FF.av_seek_frame(format_, -1, target, flags);
-    if (result < 0) result = FF.av_seek_frame(format_, -1, target, flags ^ AVSEEK_FLAG_BACKWARD);
+    int result = FF.avformat_seek_file(input_.Format(), -1, lower, target, upper, flags);
+    if (result < 0) result = FF.av_seek_frame(input_.Format(), -1, target, flags);
+    if (result < 0)
+        result = FF.av_seek_frame(input_.Format(), -1, target, flags ^ AVSEEK_FLAG_BACKWARD);
     if (result < 0) {
         player_.ReportError(FormatText("%s: error while seeking", fileName_.c_str()), false);
         if (HasVideo()) player_.frameShown_.Set();
     } else {
-        for (TPacketQueue* queue : {&audioQueue_, &subtitleQueue_}) {
+        for (TPacketQueue* queue : {&audio_.Queue(), &subtitles_.Queue()}) {
             queue->Flush();
             queue->PutFlushMarker();
         }
@@ -104,19 +53,21 @@ void TPlayback::HandleSeek() {
 }
 
 bool TPlayback::QueuesFull() const {
-    if (audioQueue_.Size() + videoQueue_.Size() + subtitleQueue_.Size() > kMaxQueuedBytes)
+    if (audio_.Queue().Size() + videoQueue_.Size() + subtitles_.Queue().Size() > kMaxQueuedBytes)
         return true;
-    const bool audioWants = HasAudio() && audioQueue_.Size() <= kMinAudioQueueBytes;
+    const bool audioWants = HasAudio() && audio_.Queue().Size() <= kMinAudioQueueBytes;
     const bool videoWants = HasVideo() && videoQueue_.Count() <= kMinPackets;
-    const bool subtitleWants = HasSubtitles() && subtitleQueue_.Count() <= kMinPackets;
+    const bool subtitleWants = HasSubtitles() && subtitles_.Queue().Count() <= kMinPackets;
     return !audioWants && !videoWants && !subtitleWants;
 }
 
 void TPlayback::ReadThread() {
     const bool opened = [this] {
-        if (!OpenInput()) return false;
+        if (!input_.Open(fileName_, player_.frameWidth_, player_.frameHeight_, abortRequest_,
+                         player_.lastErrMsg_))
+            return false;
         int chosen[AVMEDIA_TYPE_NB];
-        ChooseStreams(chosen);
+        input_.ChooseStreams(!player_.openDisableVideo_, !player_.disableAudio_, chosen);
         if (chosen[AVMEDIA_TYPE_AUDIO] >= 0) OpenStream(chosen[AVMEDIA_TYPE_AUDIO]);
         if (chosen[AVMEDIA_TYPE_VIDEO] >= 0) OpenStream(chosen[AVMEDIA_TYPE_VIDEO]);
         if (chosen[AVMEDIA_TYPE_SUBTITLE] >= 0) OpenStream(chosen[AVMEDIA_TYPE_SUBTITLE]);
@@ -141,9 +92,9 @@ void TPlayback::ReadThread() {
         if (paused_ != lastPaused_) {
             lastPaused_ = paused_;
             if (lastPaused_)
-                readPauseResult_ = FF.av_read_pause(format_);
+                readPauseResult_ = FF.av_read_pause(input_.Format());
             else
-                FF.av_read_play(format_);
+                FF.av_read_play(input_.Format());
         }
         if (seekRequest_) {
             HandleSeek();
@@ -153,7 +104,7 @@ void TPlayback::ReadThread() {
             SDLApi.SDL_Delay(10);
             continue;
         }
-        if (endOfFile || (format_->pb && format_->pb->eof_reached)) {
+        if (endOfFile || (input_.Format()->pb && input_.Format()->pb->eof_reached)) {
             if (HasVideo()) {
                 packet->data = nullptr;
                 packet->size = 0;
@@ -162,12 +113,12 @@ void TPlayback::ReadThread() {
                 player_.frameShown_.Set();
             }
             SDLApi.SDL_Delay(10);
-            if (audioQueue_.Size() + videoQueue_.Size() + subtitleQueue_.Size() == 0)
+            if (audio_.Queue().Size() + videoQueue_.Size() + subtitles_.Queue().Size() == 0)
                 drained_ = true;
             continue;
         }
         reading_ = true;
-        const int result = FF.av_read_frame(format_, packet.get());
+        const int result = FF.av_read_frame(input_.Format(), packet.get());
         reading_ = false;
         if (abortRequest_) break;
         if (result == AVERROR(EAGAIN)) {
@@ -176,7 +127,7 @@ void TPlayback::ReadThread() {
         }
         if (result < 0) {
             if (HasVideo()) player_.frameShown_.Set();
-            if (!isImage2_ && !endReported_) {
+            if (!input_.IsImage2() && !endReported_) {
                 endReported_ = true;
                 if (result == AVERROR_EOF)
                     GetLogger().LogFmt(&player_, llInfo, "reach end of file: %s",
@@ -187,16 +138,16 @@ void TPlayback::ReadThread() {
                         false);
             }
             if (result == AVERROR_EOF) endOfFile = true;
-            if (format_->pb && format_->pb->error) break;
+            if (input_.Format()->pb && input_.Format()->pb->error) break;
             if (!endOfFile) SDLApi.SDL_Delay(100);
             continue;
         }
         if (packet->stream_index == audioIndex_)
-            audioQueue_.Put(packet.get());
+            audio_.Queue().Put(packet.get());
         else if (packet->stream_index == videoIndex_)
             videoQueue_.Put(packet.get());
         else if (packet->stream_index == subtitleIndex_)
-            subtitleQueue_.Put(packet.get());
+            subtitles_.Queue().Put(packet.get());
         else
             FF.av_packet_unref(packet.get());
     }
@@ -208,5 +159,5 @@ void TPlayback::ReadCleanup() {
     if (audioIndex_ >= 0) CloseStream(audioIndex_);
     if (videoIndex_ >= 0) CloseStream(videoIndex_);
     if (subtitleIndex_ >= 0) CloseStream(subtitleIndex_);
-    if (format_) CloseInputURL(&format_);
+    input_.Close();
 }

@@ -1,4 +1,4 @@
-#include "FFPlay.h"
+#include "PreviewPlayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,11 @@
 #include "FFLoad.h"
 #include "FFLog.h"
 #include "MainThread.h"
+#include "PlayLoopEvents.h"
 #include "Playback.h"
+#include "PlayerEvents.h"
 #include "SDLApi.h"
+#include "SDLThread.h"
 #include "TextFormat.h"
 
 namespace {
@@ -31,7 +34,12 @@ const char* AudioDriverName(TAudioDriver driver) {
 }  // namespace
 
 TPreviewPlayer::TPreviewPlayer()
-    : TFFBaseComponent("2.5"), decoder_(std::make_unique<TFFDecoder>()) {}
+    : TFFBaseComponent("2.5"),
+      decoder_(std::make_unique<TFFDecoder>()),
+      events_(std::make_unique<TPlayerEventRing>()),
+      loopEvents_(std::make_unique<TPlayLoopEvents>()),
+      playThread_(std::make_unique<TSDLThread>()),
+      eventThread_(std::make_unique<TSDLThread>()) {}
 
 TPreviewPlayer::~TPreviewPlayer() {
     onPosition_ = nullptr;
@@ -41,7 +49,7 @@ TPreviewPlayer::~TPreviewPlayer() {
     Stop(true);
     eventThreadTerminated_ = true;
     WaitServingMainThread(eventThreadDone_);
-    eventThread_.Join();
+    eventThread_->Join();
 }
 
 bool TPreviewPlayer::LoadAVLib(const std::string& libraryFolder, std::string& error) {
@@ -69,7 +77,7 @@ void TPreviewPlayer::ReportError(const std::string& text, bool keep) {
 void TPreviewPlayer::SetAspectRatio(float value) {
     if (value == aspectRatio_) return;
     aspectRatio_ = value;
-    if (current_) loopEvents_.Push(lcRelayout);
+    if (current_) loopEvents_->Push(lcRelayout);
 }
 
 void TPreviewPlayer::SetAudioVolume(int value) {
@@ -81,7 +89,7 @@ bool TPreviewPlayer::StartSDL() {
     // The host owns the process's signals.
     SDLApi.SDL_setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
     if (SDLApi.SDL_InitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0 ||
-        !loopEvents_.Register()) {
+        !loopEvents_->Register()) {
         ReportError(
             FormatText("Could not initialize SDL with ScreenHandle(%u): %s",
                        unsigned(reinterpret_cast<uintptr_t>(display_)), SDLApi.SDL_GetError()),
@@ -98,7 +106,7 @@ bool TPreviewPlayer::StartSDL() {
 
 void TPreviewPlayer::StopSDL() {
     if (!sdlStarted_) return;
-    loopEvents_.Discard();
+    loopEvents_->Discard();
     SDLApi.SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS);
     sdlStarted_ = false;
 }
@@ -128,7 +136,7 @@ bool TPreviewPlayer::Open(const std::string& fileName, TPlayerDisplay* display, 
         playback_ = std::move(playback);
         current_ = playback_.get();
     }
-    decoder_->AttachFormatContext(playback_->FormatContext());
+    decoder_->AttachFormatContext(playback_->Input().Format());
     if (display_) display_->SetListener(this);
     if (triggerEventInMainThread_)
         RunInMainThread([this] { DoFileOpen(); });
@@ -137,12 +145,12 @@ bool TPreviewPlayer::Open(const std::string& fileName, TPlayerDisplay* display, 
 
     eventThreadTerminated_ = true;
     WaitServingMainThread(eventThreadDone_);
-    eventThread_.Join();
+    eventThread_->Join();
     eventThreadTerminated_ = false;
     eventThreadDone_.Reset();
-    eventThread_.Start("player events", [this] { EventThread(); });
+    eventThread_->Start("player events", [this] { EventThread(); });
     playThreadDone_.Reset();
-    playThread_.Start("play", [this] { PlayThread(); });
+    playThread_->Start("play", [this] { PlayThread(); });
     return true;
 }
 
@@ -153,7 +161,7 @@ void TPreviewPlayer::DoFileOpen() {
     if (playback && onFileOpen_) {
         int width = screenWidth_, height = screenHeight_;
         const bool video = playback->HasVideo() && playback->VideoWidth() > 0;
-        onFileOpen_(this, playback->IsImage2() ? 0 : playback->Duration(),
+        onFileOpen_(this, playback->Input().IsImage2() ? 0 : playback->Input().Duration(),
                     video ? playback->VideoWidth() : -1, video ? playback->VideoHeight() : -1,
                     width, height);
         screenWidth_ = width;
@@ -181,9 +189,10 @@ void TPreviewPlayer::Seek(int flags, bool wait, int64_t position) {
         playback->RequestSeek(position, 0, flags);
     } else {
         // A file without a duration cannot be limited.
-        if (playback->Duration() >= 0) position = std::min(position, playback->Duration());
+        if (playback->Input().Duration() >= 0)
+            position = std::min(position, playback->Input().Duration());
         const int64_t relative = position <= 0 ? 1 : 0;
-        playback->RequestSeek(position + playback->StartTime(), relative, flags);
+        playback->RequestSeek(position + playback->Input().StartTime(), relative, flags);
     }
     if (!wait) return;
     WaitServingMainThread(seekDone_);
@@ -216,13 +225,13 @@ TPlaybackFigures TPreviewPlayer::PlaybackFigures() const {
 void TPreviewPlayer::SetState(TPlayState state) {
     playState_ = state;
     if (onState_)
-        events_.Push({ekState, state, 0});
+        events_->Push({ekState, state, 0});
     else if (state == psStop)
-        events_.Push({ekQuit, state, 0});
+        events_->Push({ekQuit, state, 0});
 }
 
 void TPreviewPlayer::PushPosition(int64_t pts) {
-    if (onPosition_) events_.Push({ekPosition, psPlay, pts});
+    if (onPosition_) events_->Push({ekPosition, psPlay, pts});
 }
 
 void TPreviewPlayer::EventThread() {
@@ -233,7 +242,7 @@ void TPreviewPlayer::EventThread() {
             call();
     };
     while (!eventThreadTerminated_) {
-        const TPlayerEvent event = events_.Pop();
+        const TPlayerEvent event = events_->Pop();
         if (event.Kind == ekPosition) {
             deliver([&] {
                 if (onPosition_) onPosition_(this, event.PTS);
@@ -246,7 +255,7 @@ void TPreviewPlayer::EventThread() {
         } else if (event.Kind == ekQuit) {
             break;
         } else {
-            events_.WaitForEvents(100);
+            events_->WaitForEvents(100);
         }
     }
     eventThreadDone_.Set();

@@ -1,13 +1,12 @@
 // Opening and closing the decoder of one stream, with what belongs to its media type.
 
 #include "FFLoad.h"
-#include "FFPlay.h"
 #include "Playback.h"
-#include "SDLApi.h"
+#include "PreviewPlayer.h"
 
 bool TPlayback::OpenStream(int index) {
-    if (index < 0 || unsigned(index) >= format_->nb_streams) return false;
-    AVStream* stream = format_->streams[index];
+    if (index < 0 || unsigned(index) >= input_.Format()->nb_streams) return false;
+    AVStream* stream = input_.Format()->streams[index];
     const AVCodec* decoder = FF.avcodec_find_decoder(stream->codecpar->codec_id);
     TCodecContextPtr codec(decoder ? FF.avcodec_alloc_context3(decoder) : nullptr);
     bool opened = false;
@@ -29,14 +28,7 @@ bool TPlayback::OpenStream(int index) {
         return false;
     }
     const AVMediaType type = codec->codec_type;
-    if (type == AVMEDIA_TYPE_AUDIO) {
-        audioCodec_ = std::move(codec);
-        if (!OpenAudioDevice()) {
-            std::lock_guard lock(CodecLock());
-            audioCodec_.reset();
-            return false;
-        }
-    }
+    if (type == AVMEDIA_TYPE_AUDIO && !audio_.Open(std::move(codec), stream)) return false;
     stream->discard = AVDISCARD_DEFAULT;
     switch (type) {
         case AVMEDIA_TYPE_VIDEO: {
@@ -53,23 +45,10 @@ bool TPlayback::OpenStream(int index) {
         }
         case AVMEDIA_TYPE_AUDIO:
             audioIndex_ = index;
-            audioStream_ = stream;
-            audioDuration_ =
-                stream->duration != AV_NOPTS_VALUE
-                    ? FF.av_rescale_q(stream->duration, stream->time_base, AV_TIME_BASE_Q)
-                    : -1;
-            audioBufferSize_ = audioBufferIndex_ = 0;
-            audioQueue_.Start();
-            audioQueue_.PutFlushMarker();
-            SDLApi.SDL_PauseAudioDevice(audioDevice_, 0);
             break;
         case AVMEDIA_TYPE_SUBTITLE:
-            subtitleCodec_ = std::move(codec);
             subtitleIndex_ = index;
-            subtitleStream_ = stream;
-            subtitleQueue_.Start();
-            subtitleQueue_.PutFlushMarker();
-            subtitleThread_.Start("subtitle", [this] { SubtitleThread(); });
+            subtitles_.Open(std::move(codec), stream);
             break;
         default:
             break;
@@ -78,7 +57,7 @@ bool TPlayback::OpenStream(int index) {
 }
 
 void TPlayback::CloseStream(int index) {
-    AVStream* stream = format_->streams[index];
+    AVStream* stream = input_.Format()->streams[index];
     TCodecContextPtr codec;
     if (index == videoIndex_) {
         videoQueue_.Abort();
@@ -90,25 +69,11 @@ void TPlayback::CloseStream(int index) {
         videoIndex_ = -1;
         videoStream_ = nullptr;
     } else if (index == audioIndex_) {
-        audioQueue_.Abort();
-        CloseAudioDevice();
-        audioQueue_.Flush();
-        resampler_.reset();
-        codec = std::move(audioCodec_);
+        audio_.Close();
         audioIndex_ = -1;
-        audioStream_ = nullptr;
-        audioDuration_ = -1;
     } else if (index == subtitleIndex_) {
-        subtitleQueue_.Abort();
-        { std::lock_guard lock(subtitleLock_); }
-        subtitleChanged_.notify_all();
-        subtitleThread_.Join();
-        subtitleQueue_.Flush();
-        for (TSubPicture& subtitle : subtitles_) FF.avsubtitle_free(&subtitle.Subtitle);
-        subtitleCount_ = 0;
-        codec = std::move(subtitleCodec_);
+        subtitles_.Close();
         subtitleIndex_ = -1;
-        subtitleStream_ = nullptr;
     }
     stream->discard = AVDISCARD_ALL;
     std::lock_guard lock(CodecLock());

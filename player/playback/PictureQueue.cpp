@@ -6,8 +6,9 @@
 #include <cstring>
 
 #include "DisplayLayout.h"
-#include "FFPlay.h"
+#include "PlayLoopEvents.h"
 #include "Playback.h"
+#include "PreviewPlayer.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ bool TPlayback::QueuePicture(AVFrame* picture, double pts, int64_t position) {
         wantedWidth_ = width;
         wantedHeight_ = height;
         lock.unlock();
-        player_.loopEvents_.Push(lcAllocate);
+        player_.loopEvents_->Push(lcAllocate);
         lock.lock();
         pictureChanged_.wait(lock, [&] { return slot.Allocated || videoQueue_.Aborted(); });
         if (videoQueue_.Aborted()) return false;
@@ -112,7 +113,7 @@ void TPlayback::SetDisplaySize(int width, int height) {
 void TPlayback::Display() {
     if (!player_.display_ || (!surfaceOpen_ && !OpenDisplaySurface(false))) return;
     if (HasAudio() && visualisation_ != 0)
-        DrawWaveForm();
+        audio_.DrawWaveForm(*player_.display_, displayWidth_, displayHeight_);
     else if (HasVideo())
         ShowPicture();
 }
@@ -133,10 +134,10 @@ void TPlayback::ShowPicture() {
                       sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 0, picture.Width, picture.Height);
     const TDisplayRect rect = PictureLayout(aspect, displayWidth_, displayHeight_);
     std::lock_guard overlayLock(picture.Overlay->Lock());
-    BlendDueSubtitle(*picture.Overlay, picture.PTS);
+    if (HasSubtitles()) subtitles_.BlendDue(*picture.Overlay, picture.PTS);
     player_.display_->ShowPicture(picture.Overlay->Picture(), rect);
     player_.display_->Update(rect);
-    if (HasAudio()) shownDrift_ = AudioClock() - picture.PTS;
+    if (HasAudio()) shownDrift_ = audio_.Clock() - picture.PTS;
     lastShown_ = slot;
 }
 
@@ -144,7 +145,7 @@ int64_t TPlayback::Snapshot(TFrameBitmap& converter) {
     const int slot = CurrentSlot();
     std::lock_guard lock(pictureLock_);
     TVideoPicture& picture = pictures_[slot];
-    const int64_t pts = std::llround(picture.PTS * 1e6) - startTime_;
+    const int64_t pts = std::llround(picture.PTS * 1e6) - input_.StartTime();
     if (!picture.Overlay) return pts;
     std::lock_guard overlayLock(picture.Overlay->Lock());
     uint8_t* const planes[4] = {picture.Overlay->Plane(0), picture.Overlay->Plane(1),

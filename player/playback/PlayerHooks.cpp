@@ -1,11 +1,11 @@
-// The host's hooks on pictures and sound, run on the decode and audio threads.
+// The host's hook on pictures, run on the video decode thread.
 
 #include <cmath>
 #include <exception>
 
 #include "FFLog.h"
-#include "FFPlay.h"
 #include "Playback.h"
+#include "PreviewPlayer.h"
 
 void TPlayback::RunVideoHook(TOverlay& overlay, AVFrame* picture, double pts) {
     if (!player_.videoHook_ || !player_.onVideoHook_) return;
@@ -17,8 +17,8 @@ void TPlayback::RunVideoHook(TOverlay& overlay, AVFrame* picture, double pts) {
     }
     bool update = true;
     try {
-        player_.onVideoHook_(&player_, converter.Bitmap(), std::llround(pts * 1e6) - startTime_,
-                             update);
+        player_.onVideoHook_(&player_, converter.Bitmap(),
+                             std::llround(pts * 1e6) - input_.StartTime(), update);
     } catch (const std::exception& error) {
         GetLogger().Log(&player_, llError,
                         std::string("Error occurs OnVideoHook: ") + error.what());
@@ -31,10 +31,4 @@ void TPlayback::RunVideoHook(TOverlay& overlay, AVFrame* picture, double pts) {
     if (!converter.BitmapToPicture(planes, linesizes, AV_PIX_FMT_YUV420P, overlay.Height(),
                                    overlay.Width()))
         GetLogger().Log(&player_, llError, "Cannot initialize the fromRGB conversion context");
-}
-
-void TPlayback::RunAudioHook(double pts, uint8_t* samples, int size) {
-    if (!player_.audioHook_ || !player_.onAudioHook_) return;
-    player_.onAudioHook_(&player_, std::llround(pts * 1e6) - startTime_, samples, size, sampleRate_,
-                         deviceChannels_);
 }

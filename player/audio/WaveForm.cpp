@@ -2,24 +2,24 @@
 
 #include <cstdlib>
 
-#include "FFPlay.h"
+#include "AudioOutput.h"
+#include "FFApi.h"
 #include "Playback.h"
+#include "PlayerDisplay.h"
 
 namespace {
 constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
 }
 
-void TPlayback::DrawWaveForm() {
-    TPlayerDisplay& display = *player_.display_;
+void TAudioOutput::DrawWaveForm(TPlayerDisplay& display, int width, int height) {
     const int channels = deviceChannels_;
-    const int width = displayWidth_, height = displayHeight_;
     auto ring = [&](int index) {
         return int(sampleRing_[((index % kSampleRingSize) + kSampleRingSize) % kSampleRingSize]);
     };
     int start = lastWaveStart_;
-    if (!paused_) {
-        int64_t delay = (audioBufferSize_ - audioBufferIndex_) / (2 * channels);
-        if (const int64_t callbackTime = audioCallbackTime_; callbackTime != 0)
+    if (!playback_.Paused()) {
+        int64_t delay = (bufferSize_ - bufferIndex_) / (2 * channels);
+        if (const int64_t callbackTime = callbackTime_; callbackTime != 0)
             delay -= (FF.av_gettime_relative() - callbackTime) * sampleRate_ / 1000000;
         delay += 2 * width;
         if (delay < width) delay = width;

@@ -14,12 +14,15 @@
 #include "FFBaseComponent.h"
 #include "FrameBitmap.h"
 #include "ManualResetEvent.h"
-#include "PlayLoopEvents.h"
+#include "PlayState.h"
 #include "PlayerDisplay.h"
-#include "PlayerEvents.h"
-#include "SDLThread.h"
 
+class TAudioOutput;
 class TPlayback;
+class TPlayerEventRing;
+class TPlayLoopEvents;
+class TSDLThread;
+struct TPlayLoopEvent;
 
 // How playback went so far, for measuring it.
 struct TPlaybackFigures {
@@ -114,6 +117,7 @@ class TPreviewPlayer : public TFFBaseComponent, private TDisplayListener {
     }
 
   private:
+    friend class TAudioOutput;
     friend class TPlayback;
 
     // TDisplayListener, from the host's thread.
@@ -172,10 +176,12 @@ class TPreviewPlayer : public TFFBaseComponent, private TDisplayListener {
     TManualResetEvent seekDone_{true};
     TManualResetEvent frameShown_{true};
     TManualResetEvent playThreadDone_{true};
-    TPlayerEventRing events_;
-    TPlayLoopEvents loopEvents_;
-    TSDLThread playThread_;
-    TSDLThread eventThread_;
+    // The threads and their event queues, behind pointers so that this header stays free of
+    // the player's private headers.
+    std::unique_ptr<TPlayerEventRing> events_;
+    std::unique_ptr<TPlayLoopEvents> loopEvents_;
+    std::unique_ptr<TSDLThread> playThread_;
+    std::unique_ptr<TSDLThread> eventThread_;
     std::atomic<bool> eventThreadTerminated_{false};
     TManualResetEvent eventThreadDone_{true};
     bool sdlStarted_ = false;

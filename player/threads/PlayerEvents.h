@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <mutex>
 
-enum TPlayState { psPlay, psPause, psResume, psStep, psStop, psEnd };
+#include "PlayState.h"
 
 enum TPlayerEventKind { ekNone = 0, ekPosition = 1, ekState = 2, ekQuit = 3 };
 
