@@ -20,8 +20,8 @@
 
 #include "BenchmarkSetup.h"
 #include "FFPlay.h"
-#include "PlayerDisplayWidget.h"
-#include "QtDispatcher.h"
+#include "shell/bridges/PlayerDisplayWidget.h"
+#include "shell/bridges/QtDispatcher.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FRMAllParams.h"
+#include "editing/params/FRMAllParams.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -7,13 +7,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "FRMParamAudio.h"
-#include "FRMParamCommen.h"
-#include "FRMParamMetadata.h"
-#include "FRMParamVideo.h"
 #include "PfDataAdapter.h"
-#include "SectionBar.h"
-#include "ShellContext.h"
+#include "editing/params/FRMParamAudio.h"
+#include "editing/params/FRMParamCommon.h"
+#include "editing/params/FRMParamMetadata.h"
+#include "editing/params/FRMParamVideo.h"
+#include "editing/params/SectionBar.h"
+#include "shell/kit/ShellContext.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FRMQuickParams.h"
+#include "editing/params/FRMQuickParams.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -6,11 +6,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "PanelRefresh.h"
 #include "ParamChoices.h"
-#include "ParamControls.h"
 #include "PfDataAdapter.h"
-#include "ShellContext.h"
+#include "editing/params/PanelRefresh.h"
+#include "editing/params/ParamControls.h"
+#include "shell/kit/ShellContext.h"
 
 namespace {
 

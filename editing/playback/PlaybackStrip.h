@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "FFPlay.h"
-#include "ImageList.h"
-#include "StripControls.h"
+#include "editing/playback/StripControls.h"
+#include "shell/kit/ImageList.h"
 
 class TPfDataAdapter;
 

@@ -7,10 +7,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ChooserDrawing.h"
-#include "FMFloatConvert.h"
 #include "PanelFixture.h"
 #include "ProfileEntryImage.h"
+#include "editing/chooser/ChooserDrawing.h"
+#include "editing/chooser/FMFloatConvert.h"
 
 class ChooserTest : public QObject {
     Q_OBJECT

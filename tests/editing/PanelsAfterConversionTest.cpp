@@ -8,11 +8,11 @@
 #include <QTest>
 #include <thread>
 
-#include "FRMAllParams.h"
-#include "FRMCtrlPanel.h"
-#include "FRMQuickParams.h"
-#include "FRMVideoList.h"
 #include "TaskListSupport.h"
+#include "editing/params/FRMAllParams.h"
+#include "editing/params/FRMQuickParams.h"
+#include "shell/panel/FRMCtrlPanel.h"
+#include "shell/tasks/FRMVideoList.h"
 
 class PanelsAfterConversionTest : public QObject {
     Q_OBJECT

@@ -10,12 +10,12 @@
 #include <QToolButton>
 
 #include "AppFolders.h"
-#include "FMMain.h"
-#include "MainActions.h"
-#include "MainCommands.h"
 #include "PfDataAdapter.h"
 #include "ShellFakes.h"
 #include "UrlRecorder.h"
+#include "shell/actions/MainActions.h"
+#include "shell/window/MainApp.h"
+#include "shell/window/MainCommands.h"
 
 namespace {
 

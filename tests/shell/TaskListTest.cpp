@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "FRMVideoList.h"
 #include "TaskListSupport.h"
 #include "UnitTools.h"
 #include "ValueText.h"
+#include "shell/tasks/FRMVideoList.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <QWidget>
 #include <memory>
 
-#include "MainActions.h"
 #include "PfDataAdapter.h"
-#include "ShellContext.h"
-#include "ShellDialogs.h"
 #include "TaskOptions.h"
-#include "ViewPorts.h"
+#include "shell/actions/MainActions.h"
+#include "shell/kit/ShellContext.h"
+#include "shell/kit/ShellDialogs.h"
+#include "shell/kit/ViewPorts.h"
 
 class TCountingTaskList : public TTaskListPort {
   public:

@@ -14,14 +14,14 @@
 #include <filesystem>
 
 #include "FFDecode.h"
-#include "FMEffects.h"
-#include "FMMain.h"
-#include "FRMVideoList.h"
 #include "MouseDrag.h"
-#include "PlayerDisplayWidget.h"
-#include "SelectionSlider.h"
 #include "TaskListSupport.h"
 #include "WindowViews.h"
+#include "editing/effects/FMEffects.h"
+#include "editing/playback/SelectionSlider.h"
+#include "shell/bridges/PlayerDisplayWidget.h"
+#include "shell/tasks/FRMVideoList.h"
+#include "shell/window/MainApp.h"
 
 namespace {
 

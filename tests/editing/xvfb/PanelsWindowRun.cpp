@@ -13,20 +13,20 @@
 #include <QToolButton>
 #include <filesystem>
 
-#include "ChooserDrawing.h"
 #include "FFDecode.h"
-#include "FMFloatConvert.h"
-#include "FMItmDetail.h"
-#include "FMMain.h"
-#include "FRMAllParams.h"
-#include "FRMQuickParams.h"
-#include "FRMVideoList.h"
-#include "MainActions.h"
 #include "PanelFixture.h"
-#include "QtDispatcher.h"
-#include "Skin.h"
 #include "TaskListSupport.h"
-#include "UiFonts.h"
+#include "editing/chooser/ChooserDrawing.h"
+#include "editing/chooser/FMFloatConvert.h"
+#include "editing/info/FMItemDetail.h"
+#include "editing/params/FRMAllParams.h"
+#include "editing/params/FRMQuickParams.h"
+#include "shell/actions/MainActions.h"
+#include "shell/bridges/QtDispatcher.h"
+#include "shell/kit/Skin.h"
+#include "shell/kit/UiFonts.h"
+#include "shell/tasks/FRMVideoList.h"
+#include "shell/window/MainApp.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "MainViewFactory.h"
-#include "ShellDialogs.h"
-#include "ViewPorts.h"
+#include "shell/kit/ShellDialogs.h"
+#include "shell/kit/ViewPorts.h"
+#include "shell/window/MainViewFactory.h"
 
 class TFakeTaskList : public QWidget, public TTaskListPort {
   public:

@@ -5,8 +5,8 @@
 #include <QtGlobal>
 #include <filesystem>
 
-#include "FMMain.h"
-#include "FRMVideoList.h"
+#include "shell/tasks/FRMVideoList.h"
+#include "shell/window/MainApp.h"
 
 TTestShell::TTestShell(const std::string& startFolder)
     : Hub(startFolder, [](const std::string& error) { qFatal("%s", error.c_str()); }) {

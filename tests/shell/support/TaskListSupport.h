@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "FrameBitmap.h"
-#include "MainActions.h"
 #include "PfDataAdapter.h"
-#include "QtDispatcher.h"
-#include "ShellContext.h"
 #include "ShellFakes.h"
 #include "TestMediaFiles.h"
+#include "shell/actions/MainActions.h"
+#include "shell/bridges/QtDispatcher.h"
+#include "shell/kit/ShellContext.h"
 
 // The hub, actions and dialogs of a main window, without the window; converted files go to a
 // folder of the test.

@@ -10,9 +10,9 @@
 #include <cstdlib>
 
 #include "FFPlay.h"
-#include "PlayerDisplayWidget.h"
-#include "QtDispatcher.h"
 #include "TestMediaFiles.h"
+#include "shell/bridges/PlayerDisplayWidget.h"
+#include "shell/bridges/QtDispatcher.h"
 
 namespace {
 

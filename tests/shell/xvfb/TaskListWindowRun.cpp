@@ -7,11 +7,11 @@
 #include <filesystem>
 
 #include "FFDecode.h"
-#include "FMMain.h"
-#include "FRMVideoList.h"
-#include "Skin.h"
 #include "TaskListSupport.h"
-#include "UiFonts.h"
+#include "shell/kit/Skin.h"
+#include "shell/kit/UiFonts.h"
+#include "shell/tasks/FRMVideoList.h"
+#include "shell/window/MainApp.h"
 
 namespace {
 
