@@ -1,0 +1,26 @@
+// Built with the editing views' include path: they reach the shell's kit and bridges, never
+// the views that host them.
+#if !__has_include("editing/params/FRMAllParams.h")
+#error "editing/params/FRMAllParams.h is out of reach"
+#endif
+#if !__has_include("shell/kit/ShellContext.h")
+#error "shell/kit/ShellContext.h is out of reach"
+#endif
+#if !__has_include("shell/kit/ViewPorts.h")
+#error "shell/kit/ViewPorts.h is out of reach"
+#endif
+#if !__has_include("shell/bridges/PlayerDisplayWidget.h")
+#error "shell/bridges/PlayerDisplayWidget.h is out of reach"
+#endif
+#if __has_include("shell/actions/MainActions.h")
+#error "shell/actions/MainActions.h is in reach"
+#endif
+#if __has_include("shell/tasks/FRMVideoList.h")
+#error "shell/tasks/FRMVideoList.h is in reach"
+#endif
+#if __has_include("shell/panel/FRMCtrlPanel.h")
+#error "shell/panel/FRMCtrlPanel.h is in reach"
+#endif
+#if __has_include("shell/window/MainApp.h")
+#error "shell/window/MainApp.h is in reach"
+#endif
