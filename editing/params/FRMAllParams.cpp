@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kSlot = 5, kHeaderHeight = 33, kFooterHeight = 24, kSplitterWidth = 3;
+constexpr int kHeaderHeight = 33, kFooterHeight = 24, kSplitterWidth = 3;
 constexpr int kMetadataSection = 3;
 
 }  // namespace
@@ -49,13 +49,15 @@ TAllParamsFrm::TAllParamsFrm(QWidget* parent, TShellContext& context)
     BuildSections();
 
     context_.Ports.AllParams = this;
-    context_.Hub.RegisterItemSlot(kSlot, [this](TMediaInfo* item) { OnItemChanged(item); });
-    context_.Hub.RegisterProfileSlot(kSlot, [this](const TProfile* p) { OnProfileChanged(p); });
+    context_.Hub.RegisterItemSlot(TItemSlot::AllParams,
+                                  [this](TMediaInfo* item) { OnItemChanged(item); });
+    context_.Hub.RegisterProfileSlot(TProfileSlot::AllParams,
+                                     [this](const TProfile* p) { OnProfileChanged(p); });
 }
 
 TAllParamsFrm::~TAllParamsFrm() {
-    context_.Hub.RegisterItemSlot(kSlot, {});
-    context_.Hub.RegisterProfileSlot(kSlot, {});
+    context_.Hub.RegisterItemSlot(TItemSlot::AllParams, {});
+    context_.Hub.RegisterProfileSlot(TProfileSlot::AllParams, {});
     if (context_.Ports.AllParams == this) context_.Ports.AllParams = nullptr;
 }
 

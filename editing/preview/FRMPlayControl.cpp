@@ -34,12 +34,13 @@ TPlayControlFrm::TPlayControlFrm(QWidget* parent, TShellContext& context)
     setFixedSize(236, 270);
     CreateControls();
     playback_->CreatePlayer();
-    context_.Hub.RegisterItemSlot(1, [this](TMediaInfo* item) { OnItemChanged(item); });
+    context_.Hub.RegisterItemSlot(TItemSlot::Preview,
+                                  [this](TMediaInfo* item) { OnItemChanged(item); });
     context_.Ports.Preview = this;
 }
 
 TPlayControlFrm::~TPlayControlFrm() {
-    context_.Hub.RegisterItemSlot(1, {});
+    context_.Hub.RegisterItemSlot(TItemSlot::Preview, {});
     if (context_.Ports.Preview == this) context_.Ports.Preview = nullptr;
     playback_->ReleasePlayer();
 }

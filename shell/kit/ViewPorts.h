@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+enum class TPauseResume { Pause, Resume };
+
 // The task list (TVideoListFrm).
 class TTaskListPort {
   public:
@@ -14,8 +16,7 @@ class TTaskListPort {
     virtual void SelectAll() = 0;
     virtual void UnselectAll() = 0;
     virtual void StartConversion() = 0;
-    // 2 pauses, 3 resumes.
-    virtual void PauseResume(int code) = 0;
+    virtual void PauseResume(TPauseResume what) = 0;
     virtual void StopConversion() = 0;
     virtual void UpdateEffectButton(bool hasEffects) = 0;
     // After a change of bitrate or size in a parameter panel.

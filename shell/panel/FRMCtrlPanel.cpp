@@ -105,8 +105,10 @@ TCtrlPanelFrm::TCtrlPanelFrm(QWidget* parent, TShellContext& context)
     connect(btnOutputOpen, &QPushButton::clicked, this, &TCtrlPanelFrm::OpenOutputFolder);
 
     TPfDataAdapter& hub = context_.Hub;
-    hub.RegisterProfileSlot(0, [this](const TProfile* profile) { ShowProfileName(profile); });
-    hub.RegisterItemSlot(2, [this](TMediaInfo* item) { ShowItemProfile(item); });
+    hub.RegisterProfileSlot(TProfileSlot::ControlPanel,
+                            [this](const TProfile* profile) { ShowProfileName(profile); });
+    hub.RegisterItemSlot(TItemSlot::ControlPanel,
+                         [this](TMediaInfo* item) { ShowItemProfile(item); });
     hub.SetLogSink(
         {[this](const std::string& line) { AppendLogLine(line); },
          [this](const std::string& text) { mmoLog->setPlainText(QString::fromStdString(text)); }});
@@ -123,8 +125,8 @@ void TCtrlPanelFrm::AppendLogLine(const std::string& line) {
 
 TCtrlPanelFrm::~TCtrlPanelFrm() {
     TPfDataAdapter& hub = context_.Hub;
-    hub.RegisterProfileSlot(0, {});
-    hub.RegisterItemSlot(2, {});
+    hub.RegisterProfileSlot(TProfileSlot::ControlPanel, {});
+    hub.RegisterItemSlot(TItemSlot::ControlPanel, {});
     hub.SetLogSink({});
 }
 

@@ -177,28 +177,28 @@ void TVideoItemFrm::UpdateSizeEstimate() {
     lblSize_C_->setText(Text(::UpdateSizeEstimate(info_, choices_, sourceDuration_)));
 }
 
-void TVideoItemFrm::ShowStatus(int code, int percent) {
-    switch (code) {
-        case 0:
+void TVideoItemFrm::ShowStatus(TTaskStatus status, int percent) {
+    switch (status) {
+        case TTaskStatus::Done:
             lblStatu_->setText(QCoreApplication::translate("Window", "转换完成"));
             sprgrsbrCvt_->hide();
             imgProfile_->setEnabled(true);
             info_.Converting = false;
             break;
-        case 1:
+        case TTaskStatus::Converting:
             lblStatu_->setText(QCoreApplication::translate("Window", "转换中..."));
             sprgrsbrCvt_->setValue(percent);
             sprgrsbrCvt_->show();
             imgProfile_->setEnabled(false);
             info_.Converting = true;
             break;
-        case 2:
+        case TTaskStatus::Paused:
             lblStatu_->setText(QCoreApplication::translate("Window", "暂停中"));
             break;
-        case 3:
+        case TTaskStatus::Resumed:
             lblStatu_->setText(QCoreApplication::translate("Window", "转换中..."));
             break;
-        case 4:
+        case TTaskStatus::Stopped:
             lblStatu_->setText(QCoreApplication::translate("Window", "已终止"));
             sprgrsbrCvt_->setValue(0);
             sprgrsbrCvt_->hide();
@@ -206,7 +206,7 @@ void TVideoItemFrm::ShowStatus(int code, int percent) {
             info_.Converting = false;
             info_.StopRequested = false;
             break;
-        case 5:
+        case TTaskStatus::Stopping:
             lblStatu_->setText(QCoreApplication::translate("Window", "正在终止..."));
             sprgrsbrCvt_->setValue(0);
             sprgrsbrCvt_->hide();
@@ -215,8 +215,8 @@ void TVideoItemFrm::ShowStatus(int code, int percent) {
             ShowInformation(this, QCoreApplication::translate("Window", "发生错误!"));
             return;
     }
-    if (code != 1) ShowRemainingTime(-1);
-    if (sprgrsbrCvt_->isVisible() || code == 1) btnDel_->hide();
+    if (status != TTaskStatus::Converting) ShowRemainingTime(-1);
+    if (sprgrsbrCvt_->isVisible() || status == TTaskStatus::Converting) btnDel_->hide();
 }
 
 void TVideoItemFrm::ShowRemainingTime(int64_t microseconds) {

@@ -18,6 +18,9 @@ class QToolButton;
 struct TProbedFile;
 
 // The pictures every row shows; loaded once by the list.
+// What a row's status column shows of its task.
+enum class TTaskStatus { Done, Converting, Paused, Resumed, Stopped, Stopping };
+
 struct TRowArtwork {
     QPixmap Profile;               // "Resource/mp4.png"
     QIcon EffectView, EffectEdit;  // the effect button's images 6 and 7
@@ -47,8 +50,8 @@ class TVideoItemFrm : public QFrame {
     // Copies the profile's default choices and shows the new size estimate.
     void ApplyProfile(const TProfile& profile);
     void UpdateSizeEstimate();
-    // 0 done, 1 converting at `percent`, 2 paused, 3 resumed, 4 stopped, 5 stopping.
-    void ShowStatus(int code, int percent = 0);
+    // `percent` counts while converting.
+    void ShowStatus(TTaskStatus status, int percent = 0);
     // The time still to go next to the percentage; negative hides it.
     void ShowRemainingTime(int64_t microseconds);
     void SetHighlight(bool selected);

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kProfileSlot = 1;
 constexpr int kWideBox = 1000, kNarrowName = 150, kWideName = 450;
 
 TClickKind ClickKind(Qt::KeyboardModifiers modifiers) {
@@ -40,7 +39,7 @@ TVideoListFrm::TVideoListFrm(QWidget* parent, TShellContext& context)
         TVideoItemFrm::kThumbnailSize, [this](TProbedFile& file) { AddProbed(file); }, nullptr);
     ConnectEncoder();
     context_.Ports.TaskList = this;
-    context_.Hub.RegisterProfileSlot(kProfileSlot,
+    context_.Hub.RegisterProfileSlot(TProfileSlot::TaskList,
                                      [this](const TProfile* p) { ApplyProfileToSelection(p); });
     if (!encoder_.AVLibLoaded() &&
         !encoder_.LoadAVLib(context_.Hub.StartFolder() + context_.Hub.LibraryFolderName()))
@@ -48,7 +47,7 @@ TVideoListFrm::TVideoListFrm(QWidget* parent, TShellContext& context)
 }
 
 TVideoListFrm::~TVideoListFrm() {
-    context_.Hub.RegisterProfileSlot(kProfileSlot, {});
+    context_.Hub.RegisterProfileSlot(TProfileSlot::TaskList, {});
     if (context_.Ports.TaskList == this) context_.Ports.TaskList = nullptr;
     if (RowOf(context_.Hub.CurrentItem())) context_.Hub.SetCurrentItem(nullptr);
 }

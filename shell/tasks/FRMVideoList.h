@@ -41,7 +41,7 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     void SelectAll() override;
     void UnselectAll() override;
     void StartConversion() override;
-    void PauseResume(int code) override;
+    void PauseResume(TPauseResume what) override;
     void StopConversion() override;
     void UpdateEffectButton(bool hasEffects) override;
     void RefreshSizes() override;

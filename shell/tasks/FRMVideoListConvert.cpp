@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kDone = 0, kConverting = 1, kPaused = 2, kStopped = 4, kStopping = 5;
-
 void LogFailure(TPfDataAdapter& hub, const std::string& text) {
     hub.LogLine("");
     hub.LogLine(text);
@@ -133,10 +131,10 @@ void TVideoListFrm::OnProgress(const TProgressInfo& info) {
     TVideoItemFrm* row = entry->second;
     lastReports_[info.TaskIndex] = {info.OutputTime, info.TotalTime};
     if (row->MediaInfo().StopRequested) {
-        row->ShowStatus(kStopping);
+        row->ShowStatus(TTaskStatus::Stopping);
         return;
     }
-    row->ShowStatus(kConverting, ProgressPercent(info.OutputTime, info.TotalTime));
+    row->ShowStatus(TTaskStatus::Converting, ProgressPercent(info.OutputTime, info.TotalTime));
     row->ShowRemainingTime(RemainingTime(ConvertingTime(), info.OutputTime, info.TotalTime));
 }
 
@@ -151,14 +149,14 @@ void TVideoListFrm::OnTerminate(const TTerminateInfo& info) {
         TVideoItemFrm* row = entry->second;
         source = row->MediaInfo().SourceName;
         if (info.Completed) {
-            row->ShowStatus(kDone, 100);
+            row->ShowStatus(TTaskStatus::Done, 100);
             taskMap_.erase(entry);
             if (selection_.Remove(row->ItemKey())) {
                 row->SetHighlight(false);
                 FollowSelection();
             }
         } else {
-            row->ShowStatus(kStopped);
+            row->ShowStatus(TTaskStatus::Stopped);
         }
     }
     (info.Completed ? completedCount_ : info.Failed ? failedCount_ : stoppedCount_)++;
@@ -205,8 +203,9 @@ void TVideoListFrm::OnAllTasksEnded() {
             .toStdString());
 }
 
-void TVideoListFrm::PauseResume(int code) {
-    if (code == kPaused) {
+void TVideoListFrm::PauseResume(TPauseResume what) {
+    const bool pause = what == TPauseResume::Pause;
+    if (pause) {
         encoder_.PauseAll();
         if (!pauseClock_.isValid()) pauseClock_.start();
     } else {
@@ -215,7 +214,7 @@ void TVideoListFrm::PauseResume(int code) {
         pauseClock_.invalidate();
     }
     for (const auto& [task, row] : taskMap_)
-        if (row) row->ShowStatus(code);
+        if (row) row->ShowStatus(pause ? TTaskStatus::Paused : TTaskStatus::Resumed);
 }
 
 void TVideoListFrm::StopConversion() {
@@ -228,7 +227,7 @@ void TVideoListFrm::StopConversion() {
     // own thread; the encoder is done a moment later.
     while (encoder_.Working() && !encoder_.AllDone()) std::this_thread::yield();
     for (const auto& [task, row] : taskMap_)
-        if (row) row->ShowStatus(kStopped);
+        if (row) row->ShowStatus(TTaskStatus::Stopped);
     encoder_.ClearTasks();
     watermarks_.clear();
     context_.Hub.SetCurrentItem(nullptr);

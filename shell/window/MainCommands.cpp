@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kPauseImage = 6, kResumeImage = 10;
-constexpr int kPauseCode = 2, kResumeCode = 3;
 
 std::vector<std::string> ToStrings(const QStringList& names) {
     std::vector<std::string> list;
@@ -28,15 +27,17 @@ std::vector<std::string> ToStrings(const QStringList& names) {
 TMainCommands::TMainCommands(QWidget* window, TShellContext& context, TMainViewFactory& factory)
     : QObject(window), window_(window), context_(context), factory_(factory) {
     Connect();
-    context_.Hub.RegisterProfileSlot(3, [this](const TProfile* p) { OnProfileChanged(p); });
-    context_.Hub.RegisterItemSlot(0, [this](TMediaInfo* item) { OnItemChanged(item); });
+    context_.Hub.RegisterProfileSlot(TProfileSlot::MainCommands,
+                                     [this](const TProfile* p) { OnProfileChanged(p); });
+    context_.Hub.RegisterItemSlot(TItemSlot::MainCommands,
+                                  [this](TMediaInfo* item) { OnItemChanged(item); });
 }
 
 TMainCommands::~TMainCommands() {
     delete chooser_;
     delete mediaInfo_;
-    context_.Hub.RegisterProfileSlot(3, {});
-    context_.Hub.RegisterItemSlot(0, {});
+    context_.Hub.RegisterProfileSlot(TProfileSlot::MainCommands, {});
+    context_.Hub.RegisterItemSlot(TItemSlot::MainCommands, {});
 }
 
 void TMainCommands::Connect() {
@@ -121,7 +122,7 @@ void TMainCommands::PauseOrResume() {
     const bool pause = a.ImageIndex(a.actCvtPause) == kPauseImage;
     a.SetImage(a.actCvtPause, pause ? kResumeImage : kPauseImage);
     if (context_.Ports.TaskList)
-        context_.Ports.TaskList->PauseResume(pause ? kPauseCode : kResumeCode);
+        context_.Ports.TaskList->PauseResume(pause ? TPauseResume::Pause : TPauseResume::Resume);
 }
 
 void TMainCommands::Stop() {

@@ -287,8 +287,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(Actions().ImageIndex(pause), 10);
         pause->trigger();
         QCOMPARE(Actions().ImageIndex(pause), 6);
-        QCOMPARE(views_->TaskList->Calls,
-                 (std::vector<std::string>{"PauseResume 2", "PauseResume 3"}));
+        QCOMPARE(views_->TaskList->Calls, (std::vector<std::string>{"Pause", "Resume"}));
         // A new start does not begin with the resume picture.
         pause->trigger();
         Actions().actConvert->setEnabled(true);

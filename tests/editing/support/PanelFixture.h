@@ -21,7 +21,7 @@ class TCountingTaskList : public TTaskListPort {
     void SelectAll() override {}
     void UnselectAll() override {}
     void StartConversion() override {}
-    void PauseResume(int) override {}
+    void PauseResume(TPauseResume) override {}
     void StopConversion() override {}
     void UpdateEffectButton(bool) override {}
     void RefreshSizes() override { ++Refreshes; }

@@ -23,7 +23,7 @@ class TFakeTaskList : public QWidget, public TTaskListPort {
     void SelectAll() override { Calls.push_back("SelectAll"); }
     void UnselectAll() override { Calls.push_back("UnselectAll"); }
     void StartConversion() override;
-    void PauseResume(int code) override;
+    void PauseResume(TPauseResume what) override;
     void StopConversion() override { Calls.push_back("StopConversion"); }
     void UpdateEffectButton(bool hasEffects) override;
     void RefreshSizes() override { Calls.push_back("RefreshSizes"); }
