@@ -49,10 +49,7 @@ const TProfile* FindProfile(const TPfDataAdapter& hub, const std::string& unique
 }
 
 std::string MediaFile(const std::string& name, double seconds, int width, int height) {
-    TTestMediaSpec spec;
-    spec.Duration = seconds;
-    spec.Width = width;
-    spec.Height = height;
+    TTestMediaSpec spec = ClipSpec(width, height, seconds);
     std::string error;
     const std::string path = GeneratedFile(name, spec, error);
     if (path.empty()) qFatal("cannot make %s: %s", name.c_str(), error.c_str());

@@ -51,10 +51,7 @@ class PlayerDisplayWidgetTest : public QObject {
     }
 
     void playsIntoTheWidgetAndFollowsItsSize() {
-        TTestMediaSpec spec;
-        spec.Width = 640;
-        spec.Height = 360;
-        spec.Duration = 3;
+        TTestMediaSpec spec = ClipSpec(640, 360, 3);
         std::string error;
         const std::string file = GeneratedFile("widget.mkv", spec, error);
         QVERIFY2(!file.empty(), error.c_str());
