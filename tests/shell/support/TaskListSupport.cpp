@@ -32,6 +32,12 @@ TVideoListFrm* ShowMainWindow(TMainApp& window, const std::string& outputFolder)
     return window.findChild<TVideoListFrm*>();
 }
 
+TWindowOnScreen::TWindowOnScreen(const std::string& startFolder, TMainViewFactory& views,
+                                 const std::string& outputName)
+    : Window(startFolder, views, Dialogs),
+      Outputs(TestFolder() + outputName),
+      List(ShowMainWindow(Window, Outputs)) {}
+
 bool FillTaskList(TVideoListFrm& list, const std::vector<std::string>& names, double seconds) {
     std::vector<std::string> paths;
     for (auto it = names.rbegin(); it != names.rend(); ++it)
