@@ -8,8 +8,9 @@
 
 namespace {
 
-template <typename Slots>
-auto& Slot(Slots& slots, int index) {
+template <typename Slots, typename Index>
+auto& Slot(Slots& slots, Index slot) {
+    const int index = int(slot);
     if (index < 0 || index >= TPfDataAdapter::kSlotCount)
         throw std::out_of_range("The data hub has slots 0 to 5.");
     return slots[size_t(index)];
@@ -28,12 +29,12 @@ TPfDataAdapter::TPfDataAdapter(std::string startFolder,
     }
 }
 
-void TPfDataAdapter::RegisterProfileSlot(int index, TProfileHandler handler) {
-    Slot(profileSlots_, index) = std::move(handler);
+void TPfDataAdapter::RegisterProfileSlot(TProfileSlot slot, TProfileHandler handler) {
+    Slot(profileSlots_, slot) = std::move(handler);
 }
 
-void TPfDataAdapter::RegisterItemSlot(int index, TItemHandler handler) {
-    Slot(itemSlots_, index) = std::move(handler);
+void TPfDataAdapter::RegisterItemSlot(TItemSlot slot, TItemHandler handler) {
+    Slot(itemSlots_, slot) = std::move(handler);
 }
 
 void TPfDataAdapter::SetCurrentProfile(const TProfile* profile) {

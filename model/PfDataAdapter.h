@@ -12,6 +12,23 @@
 #include "MediaInfo.h"
 #include "PfDataService.h"
 
+// The hub's slots, named after the view that sits in each. A change calls the filled slots in
+// this order.
+enum class TItemSlot {
+    MainCommands = 0,
+    Preview = 1,
+    ControlPanel = 2,
+    QuickParams = 3,
+    AllParams = 5
+};
+enum class TProfileSlot {
+    ControlPanel = 0,
+    TaskList = 1,
+    QuickParams = 2,
+    MainCommands = 3,
+    AllParams = 5
+};
+
 class TPfDataAdapter {
   public:
     using TProfileHandler = std::function<void(const TProfile* profile)>;
@@ -37,9 +54,9 @@ class TPfDataAdapter {
     void SetOutputFolder(const std::string& folder) { outputFolder_ = folder; }
     const TGeneral& Catalog() const { return service_.General(); }
 
-    // An empty handler empties the slot. Index 0 to 5.
-    void RegisterProfileSlot(int index, TProfileHandler handler);
-    void RegisterItemSlot(int index, TItemHandler handler);
+    // An empty handler empties the slot.
+    void RegisterProfileSlot(TProfileSlot slot, TProfileHandler handler);
+    void RegisterItemSlot(TItemSlot slot, TItemHandler handler);
 
     const TProfile* CurrentProfile() const { return currentProfile_; }
     TMediaInfo* CurrentItem() const { return currentItem_; }

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "BenchmarkSetup.h"
-#include "PlayerDisplayWidget.h"
 #include "PreviewPlayer.h"
-#include "QtDispatcher.h"
+#include "shell/bridges/PlayerDisplayWidget.h"
+#include "shell/bridges/QtDispatcher.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "BenchmarkSetup.h"
-#include "FMMain.h"
-#include "FRMVideoList.h"
-#include "QtDispatcher.h"
-#include "ShellContext.h"
-#include "ShellDialogs.h"
+#include "shell/bridges/QtDispatcher.h"
+#include "shell/kit/ShellContext.h"
+#include "shell/kit/ShellDialogs.h"
+#include "shell/tasks/FRMVideoList.h"
+#include "shell/window/MainApp.h"
 
 namespace fs = std::filesystem;
 

@@ -6,14 +6,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds="${1:-7}"
+source tools/setup.sh
 if [ -z "${INSIDE_XVFB:-}" ]; then
-    source tools/setup.sh
     ensure_packages
     configure_and_build --target mkvconverter
-    export INSIDE_XVFB=1
-    exec tools/with-xvfb.sh -screen 1280x1024x24 "$0" "$@"
 fi
-source tools/setup.sh
+source tools/on-own-x-server.sh "$@"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 program="$PWD/$BUILD_DIR/bin/mkvconverter"

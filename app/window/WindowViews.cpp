@@ -1,13 +1,13 @@
 #include "WindowViews.h"
 
-#include "FMEffects.h"
-#include "FMFloatConvert.h"
-#include "FMItmDetail.h"
-#include "FRMAllParams.h"
-#include "FRMPlayControl.h"
-#include "FRMQuickParams.h"
-#include "FRMVideoList.h"
-#include "ShellContext.h"
+#include "editing/chooser/FMFloatConvert.h"
+#include "editing/effects/FMEffects.h"
+#include "editing/info/FMItemDetail.h"
+#include "editing/params/FRMAllParams.h"
+#include "editing/params/FRMQuickParams.h"
+#include "editing/preview/FRMPlayControl.h"
+#include "shell/kit/ShellContext.h"
+#include "shell/tasks/FRMVideoList.h"
 
 QWidget* TWindowViews::CreateTaskList(QWidget* panelLeft, TShellContext& context) {
     return new TVideoListFrm(panelLeft, context);

@@ -1,7 +1,7 @@
 #pragma once
 // The views and editing windows of this program's main window.
 
-#include "MainViewFactory.h"
+#include "shell/window/MainViewFactory.h"
 
 class TWindowViews : public TMainViewFactory {
   public:

@@ -1,4 +1,4 @@
-#include "ChooserDrawing.h"
+#include "editing/chooser/ChooserDrawing.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
-#include "ImageList.h"
+#include "shell/kit/ImageList.h"
 
 class QFontMetrics;
 

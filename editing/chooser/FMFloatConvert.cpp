@@ -1,4 +1,4 @@
-#include "FMFloatConvert.h"
+#include "editing/chooser/FMFloatConvert.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -10,9 +10,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "ChooserDrawing.h"
 #include "ItemList.h"
 #include "PfDataAdapter.h"
+#include "editing/chooser/ChooserDrawing.h"
 
 namespace {
 

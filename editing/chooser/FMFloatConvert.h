@@ -5,8 +5,8 @@
 
 #include <QWidget>
 
-#include "ImageList.h"
 #include "ProfileMemory.h"
+#include "shell/kit/ImageList.h"
 
 class QLabel;
 class QListWidget;

@@ -1,4 +1,4 @@
-#include "CropFrame.h"
+#include "editing/effects/CropFrame.h"
 
 #include <algorithm>
 #include <cmath>

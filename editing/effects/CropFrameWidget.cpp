@@ -1,4 +1,4 @@
-#include "CropFrameWidget.h"
+#include "editing/effects/CropFrameWidget.h"
 
 #include <QMouseEvent>
 #include <QPainter>

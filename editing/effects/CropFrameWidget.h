@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "CropFrame.h"
+#include "editing/effects/CropFrame.h"
 
 // The dotted red outline shown while a drag is in progress.
 class TRubberBand : public QWidget {

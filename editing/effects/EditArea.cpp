@@ -1,4 +1,4 @@
-#include "EditArea.h"
+#include "editing/effects/EditArea.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -1,13 +1,13 @@
-#include "FMEffects.h"
+#include "editing/effects/FMEffects.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "CropFrameWidget.h"
 #include "PfDataAdapter.h"
-#include "PlaybackStrip.h"
+#include "editing/effects/CropFrameWidget.h"
+#include "editing/playback/PlaybackStrip.h"
 
 TEffectForm::TEffectForm(QWidget* owner, TPfDataAdapter& hub) : QDialog(owner), hub_(hub) {
     setObjectName("EffectForm");

@@ -7,9 +7,9 @@
 #include <QFont>
 #include <optional>
 
-#include "CropFrame.h"
 #include "EffectEdits.h"
-#include "StripControls.h"
+#include "editing/effects/CropFrame.h"
+#include "editing/playback/StripControls.h"
 
 class QCheckBox;
 class QFontDialog;

@@ -10,12 +10,12 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "CropFrameWidget.h"
-#include "EditArea.h"
-#include "FMEffects.h"
-#include "PlaybackStrip.h"
-#include "PlayerDisplayWidget.h"
-#include "SelectionSlider.h"
+#include "editing/effects/CropFrameWidget.h"
+#include "editing/effects/EditArea.h"
+#include "editing/effects/FMEffects.h"
+#include "editing/playback/PlaybackStrip.h"
+#include "editing/playback/SelectionSlider.h"
+#include "shell/bridges/PlayerDisplayWidget.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "CropFrameWidget.h"
-#include "FMEffects.h"
-#include "PlaybackStrip.h"
-#include "SelectionSlider.h"
+#include "editing/effects/CropFrameWidget.h"
+#include "editing/effects/FMEffects.h"
+#include "editing/playback/PlaybackStrip.h"
+#include "editing/playback/SelectionSlider.h"
 
 namespace {
 

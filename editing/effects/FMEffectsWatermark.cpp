@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "FMEffects.h"
+#include "editing/effects/FMEffects.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FRMAllParams.h"
+#include "editing/params/FRMAllParams.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -7,17 +7,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "FRMParamAudio.h"
-#include "FRMParamCommen.h"
-#include "FRMParamMetadata.h"
-#include "FRMParamVideo.h"
 #include "PfDataAdapter.h"
-#include "SectionBar.h"
-#include "ShellContext.h"
+#include "editing/params/FRMParamAudio.h"
+#include "editing/params/FRMParamCommon.h"
+#include "editing/params/FRMParamMetadata.h"
+#include "editing/params/FRMParamVideo.h"
+#include "editing/params/SectionBar.h"
+#include "shell/kit/ShellContext.h"
 
 namespace {
 
-constexpr int kSlot = 5, kHeaderHeight = 33, kFooterHeight = 24, kSplitterWidth = 3;
+constexpr int kHeaderHeight = 33, kFooterHeight = 24, kSplitterWidth = 3;
 constexpr int kMetadataSection = 3;
 
 }  // namespace
@@ -49,13 +49,15 @@ TAllParamsFrm::TAllParamsFrm(QWidget* parent, TShellContext& context)
     BuildSections();
 
     context_.Ports.AllParams = this;
-    context_.Hub.RegisterItemSlot(kSlot, [this](TMediaInfo* item) { OnItemChanged(item); });
-    context_.Hub.RegisterProfileSlot(kSlot, [this](const TProfile* p) { OnProfileChanged(p); });
+    context_.Hub.RegisterItemSlot(TItemSlot::AllParams,
+                                  [this](TMediaInfo* item) { OnItemChanged(item); });
+    context_.Hub.RegisterProfileSlot(TProfileSlot::AllParams,
+                                     [this](const TProfile* p) { OnProfileChanged(p); });
 }
 
 TAllParamsFrm::~TAllParamsFrm() {
-    context_.Hub.RegisterItemSlot(kSlot, {});
-    context_.Hub.RegisterProfileSlot(kSlot, {});
+    context_.Hub.RegisterItemSlot(TItemSlot::AllParams, {});
+    context_.Hub.RegisterProfileSlot(TProfileSlot::AllParams, {});
     if (context_.Ports.AllParams == this) context_.Ports.AllParams = nullptr;
 }
 

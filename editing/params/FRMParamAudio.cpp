@@ -1,12 +1,12 @@
-#include "FRMParamAudio.h"
+#include "editing/params/FRMParamAudio.h"
 
 #include <QCoreApplication>
 
-#include "PanelRefresh.h"
 #include "ParamChoices.h"
-#include "ParamControls.h"
 #include "PfDataAdapter.h"
-#include "ShellContext.h"
+#include "editing/params/PanelRefresh.h"
+#include "editing/params/ParamControls.h"
+#include "shell/kit/ShellContext.h"
 
 namespace {
 

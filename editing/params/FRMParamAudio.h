@@ -2,7 +2,7 @@
 // The audio section of the detailed panel: codec choice, sample rate, bitrate, channels and
 // volume of the current item.
 
-#include "StripedFrame.h"
+#include "editing/params/StripedFrame.h"
 
 struct TShellContext;
 

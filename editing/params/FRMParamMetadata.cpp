@@ -1,4 +1,4 @@
-#include "FRMParamMetadata.h"
+#include "editing/params/FRMParamMetadata.h"
 
 TParamMetadataFrm::TParamMetadataFrm(QWidget* parent) : QFrame(parent) {
     setObjectName("ParamMetadataFrm");

@@ -1,12 +1,12 @@
-#include "FRMParamVideo.h"
+#include "editing/params/FRMParamVideo.h"
 
 #include <QCoreApplication>
 
-#include "PanelRefresh.h"
 #include "ParamChoices.h"
-#include "ParamControls.h"
 #include "PfDataAdapter.h"
-#include "ShellContext.h"
+#include "editing/params/PanelRefresh.h"
+#include "editing/params/ParamControls.h"
+#include "shell/kit/ShellContext.h"
 
 TParamVideoFrm::TParamVideoFrm(QWidget* parent, TShellContext& context)
     : TStripedFrame(parent, "ParamVideoFrm", QSize(216, 170)), context_(context) {

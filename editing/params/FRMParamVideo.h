@@ -2,7 +2,7 @@
 // The video section of the detailed panel: codec choice, frame size, bitrate, frame rate,
 // zoom mode and aspect of the current item.
 
-#include "StripedFrame.h"
+#include "editing/params/StripedFrame.h"
 
 struct TShellContext;
 

@@ -1,4 +1,4 @@
-#include "FRMQuickParams.h"
+#include "editing/params/FRMQuickParams.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -6,15 +6,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "PanelRefresh.h"
 #include "ParamChoices.h"
-#include "ParamControls.h"
 #include "PfDataAdapter.h"
-#include "ShellContext.h"
+#include "editing/params/PanelRefresh.h"
+#include "editing/params/ParamControls.h"
+#include "shell/kit/ShellContext.h"
 
 namespace {
 
-constexpr int kWidth = 236, kHeight = 350, kItemSlot = 3, kProfileSlot = 2;
+constexpr int kWidth = 236, kHeight = 350;
 constexpr char kNoProfile[] = QT_TRANSLATE_NOOP("Window", "未选择方案");
 const char* const kQualities[] = {
     QT_TRANSLATE_NOOP("Window", "高(输出文件大)"), QT_TRANSLATE_NOOP("Window", "普通"),
@@ -36,14 +36,15 @@ TQuickParamsFrm::TQuickParamsFrm(QWidget* parent, TShellContext& context)
     BuildControls();
     ResetControlsState(false, false);
     context_.Ports.QuickParams = this;
-    context_.Hub.RegisterItemSlot(kItemSlot, [this](TMediaInfo* item) { OnItemChanged(item); });
-    context_.Hub.RegisterProfileSlot(kProfileSlot,
+    context_.Hub.RegisterItemSlot(TItemSlot::QuickParams,
+                                  [this](TMediaInfo* item) { OnItemChanged(item); });
+    context_.Hub.RegisterProfileSlot(TProfileSlot::QuickParams,
                                      [this](const TProfile* p) { OnProfileChanged(p); });
 }
 
 TQuickParamsFrm::~TQuickParamsFrm() {
-    context_.Hub.RegisterItemSlot(kItemSlot, {});
-    context_.Hub.RegisterProfileSlot(kProfileSlot, {});
+    context_.Hub.RegisterItemSlot(TItemSlot::QuickParams, {});
+    context_.Hub.RegisterProfileSlot(TProfileSlot::QuickParams, {});
     if (context_.Ports.QuickParams == this) context_.Ports.QuickParams = nullptr;
 }
 

@@ -4,7 +4,7 @@
 
 #include <QFrame>
 
-#include "ViewPorts.h"
+#include "shell/kit/ViewPorts.h"
 
 class QComboBox;
 class QPlainTextEdit;

@@ -1,7 +1,7 @@
-#include "PanelRefresh.h"
+#include "editing/params/PanelRefresh.h"
 
-#include "ShellContext.h"
-#include "ViewPorts.h"
+#include "shell/kit/ShellContext.h"
+#include "shell/kit/ViewPorts.h"
 
 void RefreshTaskSizes(TShellContext& context) {
     if (context.Ports.TaskList) context.Ports.TaskList->RefreshSizes();

@@ -1,4 +1,4 @@
-#include "ParamControls.h"
+#include "editing/params/ParamControls.h"
 
 #include "CatalogText.h"
 

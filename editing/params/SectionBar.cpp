@@ -1,4 +1,4 @@
-#include "SectionBar.h"
+#include "editing/params/SectionBar.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

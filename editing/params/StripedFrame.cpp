@@ -1,8 +1,8 @@
-#include "StripedFrame.h"
+#include "editing/params/StripedFrame.h"
 
 #include <QPainter>
 
-#include "ParamControls.h"
+#include "editing/params/ParamControls.h"
 
 namespace {
 

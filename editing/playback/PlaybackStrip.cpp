@@ -1,4 +1,4 @@
-#include "PlaybackStrip.h"
+#include "editing/playback/PlaybackStrip.h"
 
 #include <QLabel>
 #include <QSlider>
@@ -8,10 +8,10 @@
 
 #include "FFDecode.h"
 #include "PfDataAdapter.h"
-#include "PlayerDisplayWidget.h"
-#include "SelectionSlider.h"
 #include "TextFormat.h"
 #include "UnitTools.h"
+#include "editing/playback/SelectionSlider.h"
+#include "shell/bridges/PlayerDisplayWidget.h"
 
 std::string StripTimeText(int64_t microseconds) {
     return TPFTools::TimeText(microseconds).substr(0, 8);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "ImageList.h"
 #include "PreviewPlayer.h"
-#include "StripControls.h"
+#include "editing/playback/StripControls.h"
+#include "shell/kit/ImageList.h"
 
 class TPfDataAdapter;
 

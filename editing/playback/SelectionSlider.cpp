@@ -1,4 +1,4 @@
-#include "SelectionSlider.h"
+#include "editing/playback/SelectionSlider.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,12 +1,12 @@
-#include "StripControls.h"
+#include "editing/playback/StripControls.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QSlider>
 #include <QToolButton>
 
-#include "PlayerDisplayWidget.h"
-#include "SelectionSlider.h"
+#include "editing/playback/SelectionSlider.h"
+#include "shell/bridges/PlayerDisplayWidget.h"
 
 namespace {
 

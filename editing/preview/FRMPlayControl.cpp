@@ -1,4 +1,4 @@
-#include "FRMPlayControl.h"
+#include "editing/preview/FRMPlayControl.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -6,14 +6,14 @@
 #include <QSlider>
 #include <QToolButton>
 
-#include "ImageList.h"
-#include "Messages.h"
 #include "PfDataAdapter.h"
-#include "PlaybackStrip.h"
-#include "PlayerDisplayWidget.h"
-#include "SelectionSlider.h"
-#include "ShellContext.h"
-#include "Snapshot.h"
+#include "editing/playback/PlaybackStrip.h"
+#include "editing/playback/SelectionSlider.h"
+#include "editing/preview/Snapshot.h"
+#include "shell/bridges/PlayerDisplayWidget.h"
+#include "shell/kit/ImageList.h"
+#include "shell/kit/Messages.h"
+#include "shell/kit/ShellContext.h"
 
 namespace {
 
@@ -34,12 +34,13 @@ TPlayControlFrm::TPlayControlFrm(QWidget* parent, TShellContext& context)
     setFixedSize(236, 270);
     CreateControls();
     playback_->CreatePlayer();
-    context_.Hub.RegisterItemSlot(1, [this](TMediaInfo* item) { OnItemChanged(item); });
+    context_.Hub.RegisterItemSlot(TItemSlot::Preview,
+                                  [this](TMediaInfo* item) { OnItemChanged(item); });
     context_.Ports.Preview = this;
 }
 
 TPlayControlFrm::~TPlayControlFrm() {
-    context_.Hub.RegisterItemSlot(1, {});
+    context_.Hub.RegisterItemSlot(TItemSlot::Preview, {});
     if (context_.Ports.Preview == this) context_.Ports.Preview = nullptr;
     playback_->ReleasePlayer();
 }

@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <string>
 
-#include "StripControls.h"
-#include "ViewPorts.h"
+#include "editing/playback/StripControls.h"
+#include "shell/kit/ViewPorts.h"
 
 class QComboBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "Snapshot.h"
+#include "editing/preview/Snapshot.h"
 
 #include <QImage>
 #include <filesystem>

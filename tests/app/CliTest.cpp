@@ -457,10 +457,8 @@ TEST_F(CliTest, OnlyPicturesAndSoundTellASourceThatEndedEarly) {
 
 // A lower constant-quality number spends more bits on the same pictures.
 TEST_F(CliTest, ConstantQualityReplacesTheBitrate) {
-    TTestMediaSpec spec;
+    TTestMediaSpec spec = ClipSpec(1280, 720, 2);
     spec.AudioCodec.clear();
-    spec.Width = 1280;
-    spec.Height = 720;
     const std::string clip = Quoted(Media("silent720.mkv", spec));
     for (const char* profile : {"mp4-h264", "webm-vp9"}) {
         int64_t sizes[2] = {};
@@ -499,10 +497,7 @@ TEST_F(CliTest, JobsLimitsTheFilesConvertedAtOnce) {
 // listed as stopped; the exit status is 128 + the signal's number. A file still waiting for
 // its turn leaves nothing behind.
 TEST_F(CliTest, StopSignalsKeepValidShorterOutputs) {
-    TTestMediaSpec spec;
-    spec.Width = 1280;
-    spec.Height = 720;
-    spec.Duration = 30;
+    TTestMediaSpec spec = ClipSpec(1280, 720, 30);
     spec.Chapters = 3;
     const fs::path clip = Media("long.mkv", spec);
     // One conversion at a time runs on the converter's main thread, several at once on

@@ -106,11 +106,8 @@ TEST_P(EveryProfile, ConvertsTheSourceAsPromised) {
 
 void EveryProfile::ConvertsAsPromised(const TSource& source) {
     const TProfile& profile = *GetParam();
-    TTestMediaSpec spec;  // H.264 + AAC
-    spec.Width = source.Width;
-    spec.Height = source.Height;
+    TTestMediaSpec spec = ClipSpec(source.Width, source.Height, source.Seconds);  // H.264 + AAC
     spec.PixelFormat = source.PixelFormat;
-    spec.Duration = source.Seconds;
     std::string error;
     const std::string input = GeneratedFile(source.Name, spec, error);
     ASSERT_EQ(error, "");

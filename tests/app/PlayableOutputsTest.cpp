@@ -16,11 +16,8 @@ class PlayableOutputs : public ::testing::Test {
 };
 
 TTestMediaSpec Source(int width, int height, const std::string& pixelFormat = "") {
-    TTestMediaSpec spec;
-    spec.Width = width;
-    spec.Height = height;
+    TTestMediaSpec spec = ClipSpec(width, height, 1);
     spec.PixelFormat = pixelFormat;
-    spec.Duration = 1;
     return spec;
 }
 

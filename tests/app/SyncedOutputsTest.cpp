@@ -26,10 +26,7 @@ std::vector<std::pair<int64_t, int64_t>> Heard(const TFileFacts& facts) {
 }
 
 TEST_F(SyncedOutputs, SoundAfterAHoleInTheAudioStaysInItsPlace) {
-    TTestMediaSpec spec;
-    spec.Width = 320;
-    spec.Height = 180;
-    spec.Duration = 4;
+    TTestMediaSpec spec = ClipSpec(320, 180, 4);
     spec.AudioCodec = "pcm_s16le";
     spec.AudioHoles = {{1, 2}};
     for (const char* profile : {"mkv-h264", "avi-xvid"}) {
@@ -45,9 +42,7 @@ TEST_F(SyncedOutputs, SoundAfterAHoleInTheAudioStaysInItsPlace) {
 }
 
 TEST_F(SyncedOutputs, SoundThatStartsLateStartsLateInEveryContainer) {
-    TTestMediaSpec spec;
-    spec.Width = 320;
-    spec.Height = 180;
+    TTestMediaSpec spec = ClipSpec(320, 180, 2);
     spec.AudioStart = 0.5;
     for (const char* profile : {"mkv-h264", "mp4-h264", "avi-xvid", "audio-mp3", "audio-wav"}) {
         SCOPED_TRACE(profile);
@@ -61,10 +56,7 @@ TEST_F(SyncedOutputs, SoundThatStartsLateStartsLateInEveryContainer) {
 
 // With B-frames, as real files have them: packets read before the end hold pictures after it.
 TTestMediaSpec Reordered(double seconds) {
-    TTestMediaSpec spec;
-    spec.Width = 320;
-    spec.Height = 180;
-    spec.Duration = seconds;
+    TTestMediaSpec spec = ClipSpec(320, 180, seconds);
     spec.VideoOptions = {{"preset", "medium"}};
     spec.Subtitles = true;  // a cue every second, 800 ms long
     return spec;

@@ -18,10 +18,7 @@ namespace {
 // Two languages of sound, an SRT and a styled ASS track with its font, three chapters of a
 // second each named in two languages, and a title.
 TTestMediaSpec TracksSpec() {
-    TTestMediaSpec spec;
-    spec.Width = 320;
-    spec.Height = 180;
-    spec.Duration = 3;
+    TTestMediaSpec spec = ClipSpec(320, 180, 3);
     spec.AudioStreams = 2;
     spec.AudioTags = {{"eng", "English", true, false}, {"ger", "Deutsch", false, false}};
     spec.SubtitleTracks = {{"subrip", {"eng", "English", true, false}},

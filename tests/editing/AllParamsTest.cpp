@@ -4,10 +4,10 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "FRMAllParams.h"
-#include "FRMQuickParams.h"
 #include "PanelFixture.h"
-#include "SectionBar.h"
+#include "editing/params/FRMAllParams.h"
+#include "editing/params/FRMQuickParams.h"
+#include "editing/params/SectionBar.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ChooserDrawing.h"
-#include "FMFloatConvert.h"
 #include "PanelFixture.h"
 #include "ProfileEntryImage.h"
+#include "editing/chooser/ChooserDrawing.h"
+#include "editing/chooser/FMFloatConvert.h"
 
 class ChooserTest : public QObject {
     Q_OBJECT
@@ -127,7 +127,8 @@ class ChooserTest : public QObject {
 
     void AClickChoosesTheSelectedProfileAndHides() {
         std::vector<const TProfile*> told;
-        fixture_->Hub->RegisterProfileSlot(1, [&](const TProfile* p) { told.push_back(p); });
+        fixture_->Hub->RegisterProfileSlot(TProfileSlot::TaskList,
+                                           [&](const TProfile* p) { told.push_back(p); });
         PointAt("lstCatelog", 0);
         QListWidget* profiles = List("lstProfiles");
         PointAt("lstProfiles", 1);

@@ -2,7 +2,7 @@
 // the panel's border, the masks and the margin texts.
 #include <QTest>
 
-#include "CropFrame.h"
+#include "editing/effects/CropFrame.h"
 
 Q_DECLARE_METATYPE(TCropRect)
 Q_DECLARE_METATYPE(TCropMasks)

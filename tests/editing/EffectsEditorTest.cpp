@@ -14,11 +14,11 @@
 #include <QToolButton>
 
 #include "ConversionSettings.h"
-#include "FMEffects.h"
 #include "MouseDrag.h"
-#include "PlaybackStrip.h"
-#include "SelectionSlider.h"
 #include "TaskListSupport.h"
+#include "editing/effects/FMEffects.h"
+#include "editing/playback/PlaybackStrip.h"
+#include "editing/playback/SelectionSlider.h"
 
 namespace {}  // namespace
 

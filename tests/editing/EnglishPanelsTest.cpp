@@ -6,10 +6,10 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "FMFloatConvert.h"
-#include "FRMQuickParams.h"
 #include "PanelFixture.h"
 #include "ProfileEntryImage.h"
+#include "editing/chooser/FMFloatConvert.h"
+#include "editing/params/FRMQuickParams.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include "FMItmDetail.h"
+#include "editing/info/FMItemDetail.h"
 
 class InfoWindowTest : public QObject {
     Q_OBJECT

@@ -8,11 +8,11 @@
 #include <QTest>
 #include <thread>
 
-#include "FRMAllParams.h"
-#include "FRMCtrlPanel.h"
-#include "FRMQuickParams.h"
-#include "FRMVideoList.h"
 #include "TaskListSupport.h"
+#include "editing/params/FRMAllParams.h"
+#include "editing/params/FRMQuickParams.h"
+#include "shell/panel/FRMCtrlPanel.h"
+#include "shell/tasks/FRMVideoList.h"
 
 class PanelsAfterConversionTest : public QObject {
     Q_OBJECT
@@ -105,7 +105,7 @@ class PanelsAfterConversionTest : public QObject {
         list_->SelectAll();  // bottom up: the lowest row is task 0, the topmost one current
         shell_->Hub.SetCurrentProfile(FindProfile(shell_->Hub, "mp4-h264"));
         list_->StartConversion();
-        list_->PauseResume(2);
+        list_->PauseResume(TPauseResume::Pause);
         ExpectShown(Row(0), false);
         TFFEncoder& encoder = list_->Encoder();
         const auto completed = [&](int task) {

@@ -7,11 +7,11 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "FRMPlayControl.h"
-#include "PlaybackStrip.h"
-#include "PlayerDisplayWidget.h"
-#include "SelectionSlider.h"
 #include "TaskListSupport.h"
+#include "editing/playback/PlaybackStrip.h"
+#include "editing/playback/SelectionSlider.h"
+#include "editing/preview/FRMPlayControl.h"
+#include "shell/bridges/PlayerDisplayWidget.h"
 
 class PlayControlTest : public QObject {
     Q_OBJECT

@@ -4,9 +4,9 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "FRMQuickParams.h"
 #include "PanelFixture.h"
 #include "ParamChoices.h"
+#include "editing/params/FRMQuickParams.h"
 
 class QuickParamsTest : public QObject {
     Q_OBJECT

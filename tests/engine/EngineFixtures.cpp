@@ -19,11 +19,8 @@ std::string MediaFile(const std::string& name, const TTestMediaSpec& spec) {
 }
 
 TTestMediaSpec SmallVideo(double seconds) {
-    TTestMediaSpec spec;
-    spec.Width = 64;
-    spec.Height = 64;
+    TTestMediaSpec spec = ClipSpec(64, 64, seconds);
     spec.AudioCodec.clear();
-    spec.Duration = seconds;
     return spec;
 }
 

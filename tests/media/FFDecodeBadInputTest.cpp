@@ -36,10 +36,7 @@ class FFDecodeBadInputTest : public ::testing::Test {
   protected:
     void SetUp() override {
         REQUIRE_MEDIA_LIBRARIES();
-        TTestMediaSpec spec;
-        spec.Width = 320;
-        spec.Height = 180;
-        spec.Duration = 1;
+        TTestMediaSpec spec = ClipSpec(320, 180, 1);
         std::string error;
         good_ = ReadAll(GeneratedFile("good.mkv", spec, error));
         ASSERT_EQ(error, "");

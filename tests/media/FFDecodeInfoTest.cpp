@@ -35,10 +35,7 @@ class FFDecodeInfoTest : public ::testing::Test {
 TEST_F(FFDecodeInfoTest, MatroskaFileWithMetadataAndNonSquarePixels) {
     setenv("TZ", "CST-8", 1);  // the time stamp is shown in local time
     tzset();
-    TTestMediaSpec spec;
-    spec.Width = 320;
-    spec.Height = 180;
-    spec.Duration = 1;
+    TTestMediaSpec spec = ClipSpec(320, 180, 1);
     spec.Subtitles = true;
     spec.Language = "eng";
     spec.SampleAspect = {4, 3};
@@ -87,12 +84,9 @@ TEST_F(FFDecodeInfoTest, MatroskaFileWithMetadataAndNonSquarePixels) {
 }
 
 TEST_F(FFDecodeInfoTest, ProgramsListTheirStreamsOnce) {
-    TTestMediaSpec spec;
+    TTestMediaSpec spec = ClipSpec(320, 180, 0.5);
     spec.Format = "mpegts";
     spec.FrameRate = {24000, 1001};
-    spec.Width = 320;
-    spec.Height = 180;
-    spec.Duration = 0.5;
     spec.Language = "eng";  // the only tag of the audio stream: no metadata block
     const std::string path = Load("program.ts", spec);
     const std::string expected =
@@ -118,12 +112,9 @@ TEST_F(FFDecodeInfoTest, ProgramsListTheirStreamsOnce) {
 }
 
 TEST_F(FFDecodeInfoTest, UnknownTimesAndBitRateOfARawStream) {
-    TTestMediaSpec spec;
+    TTestMediaSpec spec = ClipSpec(320, 180, 0.5);
     spec.Format = "h264";
     spec.AudioCodec.clear();
-    spec.Width = 320;
-    spec.Height = 180;
-    spec.Duration = 0.5;
     const std::string path = Load("raw.h264", spec);
     const std::string expected =
         "File Name: " + path +
@@ -143,10 +134,7 @@ TEST_F(FFDecodeInfoTest, UnknownTimesAndBitRateOfARawStream) {
 // A file that claims to start some 300,000 years in: the library's microsecond counts overflow
 // and give its no-time value, which is no start time at all.
 TEST_F(FFDecodeInfoTest, AStartBeyondEveryMicrosecondCountIsLeftOut) {
-    TTestMediaSpec spec;
-    spec.Width = 160;
-    spec.Height = 90;
-    spec.Duration = 0.5;
+    TTestMediaSpec spec = ClipSpec(160, 90, 0.5);
     spec.JumpBy = 9.3e12;
     Load("far-start.mkv", spec);
     const std::string text = decoder_.FileInfoText();

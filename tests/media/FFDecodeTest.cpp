@@ -10,10 +10,7 @@
 namespace {
 
 TTestMediaSpec SmallSpec() {
-    TTestMediaSpec spec;
-    spec.Width = 320;
-    spec.Height = 180;
-    spec.Duration = 1;
+    TTestMediaSpec spec = ClipSpec(320, 180, 1);
     return spec;
 }
 

@@ -10,10 +10,7 @@
 namespace {
 
 TTestMediaSpec NamedChapters() {
-    TTestMediaSpec spec;
-    spec.Width = 160;
-    spec.Height = 90;
-    spec.Duration = 1.5;
+    TTestMediaSpec spec = ClipSpec(160, 90, 1.5);
     spec.Chapters = 3;
     spec.ChapterNames = {{"eng", "Chapter"}, {"ger", "Kapitel"}};
     return spec;

@@ -46,12 +46,9 @@ class TWatchdog {
 };
 
 std::string DamagedMpeg2File() {
-    TTestMediaSpec spec;
+    TTestMediaSpec spec = ClipSpec(720, 576, 2);
     spec.VideoCodec = "mpeg2video";
     spec.VideoOptions = {};
-    spec.Width = 720;
-    spec.Height = 576;
-    spec.Duration = 2;
     spec.AudioCodec = "";
     std::string error;
     const std::string good = GeneratedFile("mpeg2.mkv", spec, error);

@@ -14,10 +14,7 @@ std::string ReadAll(const std::string& path) {
 }
 
 TTestMediaSpec TinySpec() {
-    TTestMediaSpec spec;
-    spec.Width = 160;
-    spec.Height = 90;
-    spec.Duration = 0.5;
+    TTestMediaSpec spec = ClipSpec(160, 90, 0.5);
     spec.Subtitles = true;
     spec.Chapters = 2;
     spec.Metadata = {{"title", "Same"}};

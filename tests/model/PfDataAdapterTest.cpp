@@ -80,14 +80,14 @@ TEST_F(PfDataAdapterTest, SlotsAreCalledInSlotOrderOnEveryChange) {
     TPfDataAdapter hub(StartFolderWith("general.xml"), {});
     std::vector<std::string> calls;
     for (int slot : {5, 0, 3}) {
-        hub.RegisterItemSlot(slot, [&calls, slot](TMediaInfo* item) {
+        hub.RegisterItemSlot(TItemSlot(slot), [&calls, slot](TMediaInfo* item) {
             calls.push_back("item" + std::to_string(slot) + (item ? "+" : "-"));
         });
-        hub.RegisterProfileSlot(slot, [&calls, slot](const TProfile* profile) {
+        hub.RegisterProfileSlot(TProfileSlot(slot), [&calls, slot](const TProfile* profile) {
             calls.push_back("profile" + std::to_string(slot) + (profile ? "+" : "-"));
         });
     }
-    hub.RegisterItemSlot(3, {});  // emptied again
+    hub.RegisterItemSlot(TItemSlot::QuickParams, {});  // emptied again
 
     TMediaInfo item;
     const TProfile* profile = hub.ProfilesOfCategory("video")->front().get();
@@ -99,8 +99,8 @@ TEST_F(PfDataAdapterTest, SlotsAreCalledInSlotOrderOnEveryChange) {
                                    "profile0+", "profile3+", "profile5+"));
     EXPECT_EQ(hub.CurrentItem(), nullptr);
     EXPECT_EQ(hub.CurrentProfile(), profile);
-    EXPECT_THROW(hub.RegisterItemSlot(6, {}), std::out_of_range);
-    EXPECT_THROW(hub.RegisterProfileSlot(-1, {}), std::out_of_range);
+    EXPECT_THROW(hub.RegisterItemSlot(TItemSlot(6), {}), std::out_of_range);
+    EXPECT_THROW(hub.RegisterProfileSlot(TProfileSlot(-1), {}), std::out_of_range);
 }
 
 TEST_F(PfDataAdapterTest, LogLinesReachTheLogBoxAlsoWhenLoggedBeforeItExists) {

@@ -8,10 +8,7 @@
 #include "ManualResetEvent.h"
 
 TTestMediaSpec PatternVideoSpec(double seconds) {
-    TTestMediaSpec spec;
-    spec.Width = 1920;
-    spec.Height = 128;
-    spec.Duration = seconds;
+    TTestMediaSpec spec = ClipSpec(1920, 128, seconds);
     spec.VideoOptions = {{"preset", "ultrafast"}, {"g", "10"}};
     return spec;
 }

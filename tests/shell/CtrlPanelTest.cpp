@@ -12,11 +12,11 @@
 #include <QToolButton>
 
 #include "AppFolders.h"
-#include "FRMCtrlPanel.h"
-#include "MainActions.h"
 #include "PfDataAdapter.h"
 #include "ShellFakes.h"
 #include "UrlRecorder.h"
+#include "shell/actions/MainActions.h"
+#include "shell/panel/FRMCtrlPanel.h"
 
 class CtrlPanelTest : public QObject {
     Q_OBJECT

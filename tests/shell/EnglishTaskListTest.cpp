@@ -4,9 +4,9 @@
 #include <QTranslator>
 
 #include "AppFolders.h"
-#include "FRMVideoList.h"
-#include "ImageList.h"
 #include "TaskListSupport.h"
+#include "shell/kit/ImageList.h"
+#include "shell/tasks/FRMVideoList.h"
 
 class EnglishTaskListTest : public QObject {
     Q_OBJECT

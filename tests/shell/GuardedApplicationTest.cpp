@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <stdexcept>
 
-#include "GuardedApplication.h"
+#include "shell/bridges/GuardedApplication.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "AppFolders.h"
 #include "FFApi.h"
 #include "FFLog.h"
-#include "LogBridge.h"
 #include "PfDataAdapter.h"
-#include "QtDispatcher.h"
 #include "TestMediaFiles.h"
 #include "TextFormat.h"
+#include "shell/bridges/LogBridge.h"
+#include "shell/bridges/QtDispatcher.h"
 
 namespace {
 

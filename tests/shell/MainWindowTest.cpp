@@ -10,12 +10,12 @@
 #include <QToolButton>
 
 #include "AppFolders.h"
-#include "FMMain.h"
-#include "MainActions.h"
-#include "MainCommands.h"
 #include "PfDataAdapter.h"
 #include "ShellFakes.h"
 #include "UrlRecorder.h"
+#include "shell/actions/MainActions.h"
+#include "shell/window/MainApp.h"
+#include "shell/window/MainCommands.h"
 
 namespace {
 
@@ -287,8 +287,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(Actions().ImageIndex(pause), 10);
         pause->trigger();
         QCOMPARE(Actions().ImageIndex(pause), 6);
-        QCOMPARE(views_->TaskList->Calls,
-                 (std::vector<std::string>{"PauseResume 2", "PauseResume 3"}));
+        QCOMPARE(views_->TaskList->Calls, (std::vector<std::string>{"Pause", "Resume"}));
         // A new start does not begin with the resume picture.
         pause->trigger();
         Actions().actConvert->setEnabled(true);

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <csignal>
 
-#include "StopSignals.h"
+#include "shell/bridges/StopSignals.h"
 
 class StopSignalsTest : public QObject {
     Q_OBJECT

@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "FRMVideoList.h"
 #include "TaskListSupport.h"
 #include "UnitTools.h"
 #include "ValueText.h"
+#include "shell/tasks/FRMVideoList.h"
 
 namespace {
 
@@ -320,32 +320,32 @@ class TaskListTest : public QObject {
     void statusesShowTheirTexts() {
         Fill({"st.mkv"});
         TVideoItemFrm* row = Row(0);
-        row->ShowStatus(1, 40);
+        row->ShowStatus(TTaskStatus::Converting, 40);
         QCOMPARE(LabelText(row, "lblStatu"), "转换中...");
         QVERIFY(Gauge(row)->isVisible());
         QCOMPARE(Gauge(row)->value(), 40);
         QVERIFY(row->MediaInfo().Converting);
         QVERIFY(!row->findChild<QLabel*>("imgProfile")->isEnabled());
-        row->ShowStatus(2);
+        row->ShowStatus(TTaskStatus::Paused);
         QCOMPARE(LabelText(row, "lblStatu"), "暂停中");
         QVERIFY(Gauge(row)->isVisible());
-        row->ShowStatus(3);
+        row->ShowStatus(TTaskStatus::Resumed);
         QCOMPARE(LabelText(row, "lblStatu"), "转换中...");
-        row->ShowStatus(5);
+        row->ShowStatus(TTaskStatus::Stopping);
         QCOMPARE(LabelText(row, "lblStatu"), "正在终止...");
         QVERIFY(!Gauge(row)->isVisible());
         QVERIFY(row->MediaInfo().Converting);
         row->MediaInfo().StopRequested = true;
-        row->ShowStatus(4);
+        row->ShowStatus(TTaskStatus::Stopped);
         QCOMPARE(LabelText(row, "lblStatu"), "已终止");
         QVERIFY(!row->MediaInfo().Converting);
         QVERIFY(!row->MediaInfo().StopRequested);
-        row->ShowStatus(0, 100);
+        row->ShowStatus(TTaskStatus::Done, 100);
         QCOMPARE(LabelText(row, "lblStatu"), "转换完成");
         QVERIFY(row->findChild<QLabel*>("imgProfile")->isEnabled());
 
         TMessageBoxAnswer message(QMessageBox::Ok);
-        row->ShowStatus(7);
+        row->ShowStatus(TTaskStatus(7));  // a status no task has
         QCOMPARE(message.Text(), "发生错误!");
         QCOMPARE(LabelText(row, "lblStatu"), "转换完成");
     }
@@ -402,7 +402,7 @@ class TaskListTest : public QObject {
         list_->SelectAll();
         shell_->Hub.SetCurrentProfile(Profile("mp4-h264"));
         list_->StartConversion();
-        list_->PauseResume(2);
+        list_->PauseResume(TPauseResume::Pause);
         // The record of a task that failed, on a delivery thread as the encoder sends it.
         TFFEncoder& encoder = list_->Encoder();
         TMessageBoxAnswer message(QMessageBox::Ok);
@@ -493,7 +493,7 @@ class TaskListTest : public QObject {
         list_->SelectAll();
         shell_->Hub.SetCurrentProfile(Profile("mp4-h264"));
         list_->StartConversion();
-        list_->PauseResume(2);
+        list_->PauseResume(TPauseResume::Pause);
         QCOMPARE(LabelText(Row(0), "lblStatu"), "暂停中");
         QCOMPARE(LabelText(Row(1), "lblStatu"), "暂停中");
 
@@ -510,9 +510,9 @@ class TaskListTest : public QObject {
         encoder.OnProgress(encoder, &report);
         QCOMPARE(Gauge(Row(1))->value(), 25);
 
-        list_->PauseResume(3);
+        list_->PauseResume(TPauseResume::Resume);
         QCOMPARE(LabelText(Row(0), "lblStatu"), "转换中...");
-        list_->PauseResume(2);
+        list_->PauseResume(TPauseResume::Pause);
         list_->StopConversion();  // also ends paused tasks
         QCOMPARE(LabelText(Row(0), "lblStatu"), "已终止");
         QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 120000);

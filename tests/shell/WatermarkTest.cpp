@@ -1,7 +1,7 @@
 // The text watermark on the pictures a conversion is about to encode.
 #include <QTest>
 
-#include "Watermark.h"
+#include "shell/tasks/WatermarkPainter.h"
 
 namespace {
 

@@ -38,6 +38,14 @@ const std::string& TestFolder() {
     return folder.Path;
 }
 
+TTestMediaSpec ClipSpec(int width, int height, double seconds) {
+    TTestMediaSpec spec;
+    spec.Width = width;
+    spec.Height = height;
+    spec.Duration = seconds;
+    return spec;
+}
+
 std::string GeneratedFile(const std::string& name, const TTestMediaSpec& spec, std::string& error) {
     // A name stands for one spec in the whole process: handing back a file made from
     // another spec would make a test's outcome depend on which test ran first.

@@ -12,6 +12,10 @@ bool LoadEncoderLibraries(std::string& error);
 // A temporary folder of this test process, with a trailing "/", removed when it ends.
 const std::string& TestFolder();
 
+// The generator's pattern at width x height for `seconds`, with its default H.264 picture and
+// AAC sound; a test sets what else it needs on the copy.
+TTestMediaSpec ClipSpec(int width, int height, double seconds);
+
 // The file `name` in the test folder, generated from `spec` the first time it is asked for;
 // empty with `error` set when generation fails or when `name` was made from another spec.
 std::string GeneratedFile(const std::string& name, const TTestMediaSpec& spec, std::string& error);

@@ -4,17 +4,9 @@
 # row, whose thumbnail opens the media information window.
 # Usage: command-line-files-test.sh MKVCONVERTER MAKE-TEST-MEDIA WINDOW-SCREENSHOT ARTIFACT-FOLDER
 set -euo pipefail
-if [ -z "${INSIDE_XVFB:-}" ]; then
-    export INSIDE_XVFB=1
-    exec "$(dirname "$0")/../../tools/with-xvfb.sh" -screen 1280x1024x24 "$0" "$@"
-fi
-source "$(dirname "$0")/find-window.sh"
+source "$(dirname "$0")/window-test.sh" "$@"
 program=$1 makeMedia=$2 screenshot=$3 artifacts=$4
 mkdir -p "$artifacts"
-home=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 "$makeMedia" --duration 1 "$home/片段.mkv" >/dev/null
 "$makeMedia" --duration 1 "$home/clip.mp4" >/dev/null

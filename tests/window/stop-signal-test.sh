@@ -4,24 +4,15 @@
 # kept as a valid, shorter file rather than one without its index.
 # Usage: stop-signal-test.sh MKVCONVERTER MKVCONVERTER-CLI MAKE-TEST-MEDIA [term|display]
 set -euo pipefail
-if [ -z "${INSIDE_XVFB:-}" ]; then
-    export INSIDE_XVFB=1
-    exec "$(dirname "$0")/../../tools/with-xvfb.sh" -screen 1280x1024x24 "$0" "$@"
-fi
+source "$(dirname "$0")/window-test.sh" "$@"
 program=$1 cli=$2 makeMedia=$3 how=${4:-term}
-home=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$home"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 "$makeMedia" --duration 60 --size 1280x720 "$home/long.mkv" >/dev/null
 unset XDG_CONFIG_HOME
 MKVCONVERTER_LANG=zh HOME="$home" "$program" "$home/long.mkv" &
 pid=$!
-main=$(timeout 60 xdotool search --sync --onlyvisible --name "^BrevoltMKV视频转换器1\.2\.1$" |
-    head -1) || fail "no main window within 60 s"
-IFS='x+' read -r _ _ left top <<<"$(xwininfo -id "$main" | awk '/Absolute upper-left X/{x=$NF}
-    /Absolute upper-left Y/{y=$NF} END{print "0x0+" x "+" y}')"
+main=$(find_window 60 --name "^BrevoltMKV视频转换器1\.2\.1$") || fail "no main window within 60 s"
+IFS='x+' read -r _ _ left top <<<"$(window_geometry "$main")"
 at() { xdotool mousemove $((left + $1)) $((top + $2)) "${@:3}"; }
 
 # The row, once it is listed: its name selects it and makes it the current item.
@@ -36,8 +27,7 @@ for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
     [ "$window" != "$main" ] && chooser=$window
 done
 [ -n "$chooser" ] || fail "the profile chooser did not open"
-IFS='x+' read -r _ _ cx cy <<<"$(xwininfo -id "$chooser" | awk '/Absolute upper-left X/{x=$NF}
-    /Absolute upper-left Y/{y=$NF} END{print "0x0+" x "+" y}')"
+IFS='x+' read -r _ _ cx cy <<<"$(window_geometry "$chooser")"
 # Pointing at the first category lists its profiles; the first one is taken.
 xdotool mousemove $((cx + 60)) $((cy + 41))
 sleep 1

@@ -4,23 +4,9 @@
 # profile chooser.
 # Usage: window-xvfb-test.sh MKVCONVERTER WINDOW-SCREENSHOT ARTIFACT-FOLDER
 set -euo pipefail
-if [ -z "${INSIDE_XVFB:-}" ]; then
-    export INSIDE_XVFB=1
-    exec "$(dirname "$0")/../../tools/with-xvfb.sh" -screen 1280x1024x24 "$0" "$@"
-fi
-source "$(dirname "$0")/find-window.sh"
+source "$(dirname "$0")/window-test.sh" "$@"
 program=$1 screenshot=$2 artifacts=$3
 mkdir -p "$artifacts"
-home=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-# Geometry of a window as "WIDTHxHEIGHT+X+Y".
-geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-        /Width:/{w=$NF} /Height:/{h=$NF} END{print w "x" h "+" x "+" y}'
-}
 
 # Runs the window in one language (zh or en) with the title it must show.
 check_window() {
@@ -31,7 +17,7 @@ check_window() {
     # The splash is the program's first visible window.
     splash=$(find_window 60 --pid "$pid") || fail "no splash window within 60 s"
     if [ "$language" = zh ]; then "$screenshot" "$artifacts/splash.png" "$splash"; fi
-    splashGeometry=$(geometry "$splash")
+    splashGeometry=$(window_geometry "$splash")
     [ "${splashGeometry%%+*}" = 400x260 ] || fail "splash is $splashGeometry, not 400x260"
     [ "$splashGeometry" = "400x260+440+382" ] || fail "splash not centred: $splashGeometry"
 
@@ -39,7 +25,7 @@ check_window() {
         fail "no main window titled '$title' within 60 s"
     shown=$(xprop -id "$main" _NET_WM_NAME | sed 's/^[^"]*"\(.*\)"$/\1/')
     [ "$shown" = "$title" ] || fail "title is '$shown'"
-    mainGeometry=$(geometry "$main")
+    mainGeometry=$(window_geometry "$main")
     [ "${mainGeometry%%+*}" = 980x690 ] || fail "main window is $mainGeometry, not 980x690"
     [ "$mainGeometry" = "980x690+150+167" ] || fail "main window not centred: $mainGeometry"
     # Fixed: the window manager is told it cannot be resized.
@@ -59,14 +45,14 @@ check_window() {
     chooser=""
     for _ in $(seq 100); do
         for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-            [ "$window" != "$main" ] && [ "$(geometry "$window" | cut -d+ -f1)" != 400x260 ] &&
+            [ "$window" != "$main" ] && [ "$(window_geometry "$window" | cut -d+ -f1)" != 400x260 ] &&
                 chooser=$window
         done
         [ -n "$chooser" ] && break
         sleep 0.1
     done
     [ -n "$chooser" ] || fail "the chooser did not open"
-    chooserGeometry=$(geometry "$chooser")
+    chooserGeometry=$(window_geometry "$chooser")
     IFS='x+' read -r width height left top <<<"$chooserGeometry"
     xdotool mousemove $((left + 60)) $((top + 60))
     sleep 1

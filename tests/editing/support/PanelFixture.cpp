@@ -5,7 +5,7 @@
 #include <QFile>
 
 #include "ConversionSettings.h"
-#include "FRMQuickParams.h"
+#include "editing/params/FRMQuickParams.h"
 
 namespace {
 

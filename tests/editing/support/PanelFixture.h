@@ -6,12 +6,12 @@
 #include <QWidget>
 #include <memory>
 
-#include "MainActions.h"
 #include "PfDataAdapter.h"
-#include "ShellContext.h"
-#include "ShellDialogs.h"
 #include "TaskOptions.h"
-#include "ViewPorts.h"
+#include "shell/actions/MainActions.h"
+#include "shell/kit/ShellContext.h"
+#include "shell/kit/ShellDialogs.h"
+#include "shell/kit/ViewPorts.h"
 
 class TCountingTaskList : public TTaskListPort {
   public:
@@ -21,7 +21,7 @@ class TCountingTaskList : public TTaskListPort {
     void SelectAll() override {}
     void UnselectAll() override {}
     void StartConversion() override {}
-    void PauseResume(int) override {}
+    void PauseResume(TPauseResume) override {}
     void StopConversion() override {}
     void UpdateEffectButton(bool) override {}
     void RefreshSizes() override { ++Refreshes; }

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QStyleOptionViewItem>
 
-#include "ChooserDrawing.h"
+#include "editing/chooser/ChooserDrawing.h"
 
 QImage ProfileEntryImage(const TProfile& profile, const QPixmap& picture) {
     QListWidget list;

@@ -14,14 +14,14 @@
 #include <filesystem>
 
 #include "FFDecode.h"
-#include "FMEffects.h"
-#include "FMMain.h"
-#include "FRMVideoList.h"
 #include "MouseDrag.h"
-#include "PlayerDisplayWidget.h"
-#include "SelectionSlider.h"
 #include "TaskListSupport.h"
 #include "WindowViews.h"
+#include "editing/effects/FMEffects.h"
+#include "editing/playback/SelectionSlider.h"
+#include "shell/bridges/PlayerDisplayWidget.h"
+#include "shell/tasks/FRMVideoList.h"
+#include "shell/window/MainApp.h"
 
 namespace {
 
@@ -98,13 +98,10 @@ class EffectsWindowRun : public QObject {
 
   private slots:
     void theEffectsSetInTheEditorAreWhatTheOutputShows() {
-        UseTestHome();
-        TQtDispatcher dispatcher;
         TWindowViews views;
-        TFakeDialogs dialogs;
-        TMainApp window(SHIPPED_DATA_DIR, views, dialogs);
-        const std::string outputs = TestFolder() + "effects-out";
-        auto* list = ShowMainWindow(window, outputs);
+        TWindowOnScreen screen(SHIPPED_DATA_DIR, views, "effects-out");
+        TMainApp& window = screen.Window;
+        TVideoListFrm* list = screen.List;
         QVERIFY(list);
         list->AddFiles({MediaFile("effects.mkv", 5, 640, 360)});
         QTRY_VERIFY(!list->Adding());
@@ -154,7 +151,7 @@ class EffectsWindowRun : public QObject {
         QCOMPARE(row->findChild<QLabel*>("lblStatu")->text(), "转换完成");
 
         std::vector<std::string> made;
-        for (const auto& entry : std::filesystem::directory_iterator(outputs))
+        for (const auto& entry : std::filesystem::directory_iterator(screen.Outputs))
             if (entry.path().extension() == ".mp4") made.push_back(entry.path().string());
         QCOMPARE(made.size(), 1u);
         TFFDecoder probe;

@@ -13,20 +13,20 @@
 #include <QToolButton>
 #include <filesystem>
 
-#include "ChooserDrawing.h"
 #include "FFDecode.h"
-#include "FMFloatConvert.h"
-#include "FMItmDetail.h"
-#include "FMMain.h"
-#include "FRMAllParams.h"
-#include "FRMQuickParams.h"
-#include "FRMVideoList.h"
-#include "MainActions.h"
 #include "PanelFixture.h"
-#include "QtDispatcher.h"
-#include "Skin.h"
 #include "TaskListSupport.h"
-#include "UiFonts.h"
+#include "editing/chooser/ChooserDrawing.h"
+#include "editing/chooser/FMFloatConvert.h"
+#include "editing/info/FMItemDetail.h"
+#include "editing/params/FRMAllParams.h"
+#include "editing/params/FRMQuickParams.h"
+#include "shell/actions/MainActions.h"
+#include "shell/bridges/QtDispatcher.h"
+#include "shell/kit/Skin.h"
+#include "shell/kit/UiFonts.h"
+#include "shell/tasks/FRMVideoList.h"
+#include "shell/window/MainApp.h"
 
 namespace {
 
@@ -162,13 +162,10 @@ class PanelsWindowRun : public QObject {
     // the chooser, size and bitrates tuned in the two panels, the conversion run; the output
     // has exactly the chosen size and sound, and a bitrate near the chosen ones.
     void ConvertsWithTheValuesTunedInThePanels() {
-        UseTestHome();
-        TQtDispatcher dispatcher;
         TPanelViews views;
-        TFakeDialogs dialogs;
-        TMainApp window(SHIPPED_DATA_DIR, views, dialogs);
-        const std::string outputs = TestFolder() + "panels-out";
-        auto* list = ShowMainWindow(window, outputs);
+        TWindowOnScreen screen(SHIPPED_DATA_DIR, views, "panels-out");
+        TMainApp& window = screen.Window;
+        TVideoListFrm* list = screen.List;
         QVERIFY(list);
         list->AddFiles({MediaFile("tuned.mkv", 3, 640, 360)});
         QTRY_VERIFY(!list->Adding());
@@ -230,7 +227,7 @@ class PanelsWindowRun : public QObject {
         QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
             Artifact("panels-after-conversion.png")));
         std::vector<std::string> made;
-        for (const auto& entry : std::filesystem::directory_iterator(outputs))
+        for (const auto& entry : std::filesystem::directory_iterator(screen.Outputs))
             made.push_back(entry.path().string());
         QCOMPARE(made.size(), 1u);
         TFFDecoder probe;

@@ -17,10 +17,7 @@ using namespace std::chrono_literals;
 namespace {
 
 std::string Clip() {
-    TTestMediaSpec spec;
-    spec.Width = 64;
-    spec.Height = 64;
-    spec.Duration = 3;
+    TTestMediaSpec spec = ClipSpec(64, 64, 3);
     spec.VideoOptions = {{"preset", "ultrafast"}, {"g", "5"}};
     return MediaFile("run-clip.mkv", spec);
 }

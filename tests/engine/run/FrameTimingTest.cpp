@@ -12,11 +12,8 @@ namespace {
 constexpr int kWidth = 640, kHeight = 360;
 
 TTestMediaSpec Pattern(double seconds) {
-    TTestMediaSpec spec;
-    spec.Width = kWidth;
-    spec.Height = kHeight;
+    TTestMediaSpec spec = ClipSpec(kWidth, kHeight, seconds);
     spec.AudioCodec.clear();
-    spec.Duration = seconds;
     return spec;
 }
 

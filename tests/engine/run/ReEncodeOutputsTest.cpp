@@ -12,10 +12,7 @@ namespace {
 
 // 2 s of 160x120 pictures at 25 per second with 44.1 kHz stereo AAC.
 TTestMediaSpec Source() {
-    TTestMediaSpec spec;
-    spec.Width = 160;
-    spec.Height = 120;
-    spec.Duration = 2;
+    TTestMediaSpec spec = ClipSpec(160, 120, 2);
     return spec;
 }
 

@@ -10,10 +10,7 @@ namespace {
 constexpr int64_t kFrame = 40000;  // one picture at 25 frames per second
 
 TTestMediaSpec SmallClip(double seconds) {
-    TTestMediaSpec spec;
-    spec.Width = 64;
-    spec.Height = 64;
-    spec.Duration = seconds;
+    TTestMediaSpec spec = ClipSpec(64, 64, seconds);
     spec.VideoOptions = {{"preset", "ultrafast"}, {"g", "5"}};  // a key frame every 0.2 s
     return spec;
 }

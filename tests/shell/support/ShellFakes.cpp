@@ -17,8 +17,8 @@ void TFakeTaskList::StartConversion() {
     if (OnStart) OnStart();
 }
 
-void TFakeTaskList::PauseResume(int code) {
-    Calls.push_back("PauseResume " + std::to_string(code));
+void TFakeTaskList::PauseResume(TPauseResume what) {
+    Calls.push_back(what == TPauseResume::Pause ? "Pause" : "Resume");
 }
 
 void TFakeTaskList::UpdateEffectButton(bool hasEffects) {

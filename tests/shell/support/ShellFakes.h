@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "MainViewFactory.h"
-#include "ShellDialogs.h"
-#include "ViewPorts.h"
+#include "shell/kit/ShellDialogs.h"
+#include "shell/kit/ViewPorts.h"
+#include "shell/window/MainViewFactory.h"
 
 class TFakeTaskList : public QWidget, public TTaskListPort {
   public:
@@ -23,7 +23,7 @@ class TFakeTaskList : public QWidget, public TTaskListPort {
     void SelectAll() override { Calls.push_back("SelectAll"); }
     void UnselectAll() override { Calls.push_back("UnselectAll"); }
     void StartConversion() override;
-    void PauseResume(int code) override;
+    void PauseResume(TPauseResume what) override;
     void StopConversion() override { Calls.push_back("StopConversion"); }
     void UpdateEffectButton(bool hasEffects) override;
     void RefreshSizes() override { Calls.push_back("RefreshSizes"); }

@@ -5,8 +5,8 @@
 #include <QtGlobal>
 #include <filesystem>
 
-#include "FMMain.h"
-#include "FRMVideoList.h"
+#include "shell/tasks/FRMVideoList.h"
+#include "shell/window/MainApp.h"
 
 TTestShell::TTestShell(const std::string& startFolder)
     : Hub(startFolder, [](const std::string& error) { qFatal("%s", error.c_str()); }) {
@@ -32,6 +32,12 @@ TVideoListFrm* ShowMainWindow(TMainApp& window, const std::string& outputFolder)
     return window.findChild<TVideoListFrm*>();
 }
 
+TWindowOnScreen::TWindowOnScreen(const std::string& startFolder, TMainViewFactory& views,
+                                 const std::string& outputName)
+    : Window(startFolder, views, Dialogs),
+      Outputs(TestFolder() + outputName),
+      List(ShowMainWindow(Window, Outputs)) {}
+
 bool FillTaskList(TVideoListFrm& list, const std::vector<std::string>& names, double seconds) {
     std::vector<std::string> paths;
     for (auto it = names.rbegin(); it != names.rend(); ++it)
@@ -49,10 +55,7 @@ const TProfile* FindProfile(const TPfDataAdapter& hub, const std::string& unique
 }
 
 std::string MediaFile(const std::string& name, double seconds, int width, int height) {
-    TTestMediaSpec spec;
-    spec.Duration = seconds;
-    spec.Width = width;
-    spec.Height = height;
+    TTestMediaSpec spec = ClipSpec(width, height, seconds);
     std::string error;
     const std::string path = GeneratedFile(name, spec, error);
     if (path.empty()) qFatal("cannot make %s: %s", name.c_str(), error.c_str());

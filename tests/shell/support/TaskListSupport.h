@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "FrameBitmap.h"
-#include "MainActions.h"
 #include "PfDataAdapter.h"
-#include "QtDispatcher.h"
-#include "ShellContext.h"
 #include "ShellFakes.h"
 #include "TestMediaFiles.h"
+#include "shell/actions/MainActions.h"
+#include "shell/bridges/QtDispatcher.h"
+#include "shell/kit/ShellContext.h"
+#include "shell/window/MainApp.h"
 
 // The hub, actions and dialogs of a main window, without the window; converted files go to a
 // folder of the test.
@@ -30,12 +31,24 @@ struct TTestShell {
     bool Logged(const std::string& part) const;
 };
 
-class TMainApp;
 class TVideoListFrm;
 
 // The main window shown on the screen, its converted files going to `outputFolder` (made
 // afresh); its task list, or nullptr when the window did not come up.
 TVideoListFrm* ShowMainWindow(TMainApp& window, const std::string& outputFolder);
+
+// The real main window with `views` on the screen, in the test's home folder, on the catalog
+// below startFolder, its converted files going to `outputName` below the test folder.
+struct TWindowOnScreen {
+    TWindowOnScreen(const std::string& startFolder, TMainViewFactory& views,
+                    const std::string& outputName);
+    QString Home = UseTestHome();
+    TQtDispatcher Dispatcher;
+    TFakeDialogs Dialogs;
+    TMainApp Window;
+    std::string Outputs;
+    TVideoListFrm* List;  // nullptr when the window did not come up
+};
 
 // Adds generated files of `seconds` each to the list so that they stand in the given order
 // from the top, and waits until they are listed; false when they were not.

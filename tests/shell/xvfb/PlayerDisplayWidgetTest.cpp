@@ -9,10 +9,10 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "PlayerDisplayWidget.h"
 #include "PreviewPlayer.h"
-#include "QtDispatcher.h"
 #include "TestMediaFiles.h"
+#include "shell/bridges/PlayerDisplayWidget.h"
+#include "shell/bridges/QtDispatcher.h"
 
 namespace {
 
@@ -51,10 +51,7 @@ class PlayerDisplayWidgetTest : public QObject {
     }
 
     void playsIntoTheWidgetAndFollowsItsSize() {
-        TTestMediaSpec spec;
-        spec.Width = 640;
-        spec.Height = 360;
-        spec.Duration = 3;
+        TTestMediaSpec spec = ClipSpec(640, 360, 3);
         std::string error;
         const std::string file = GeneratedFile("widget.mkv", spec, error);
         QVERIFY2(!file.empty(), error.c_str());

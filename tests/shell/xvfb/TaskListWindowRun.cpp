@@ -7,11 +7,11 @@
 #include <filesystem>
 
 #include "FFDecode.h"
-#include "FMMain.h"
-#include "FRMVideoList.h"
-#include "Skin.h"
 #include "TaskListSupport.h"
-#include "UiFonts.h"
+#include "shell/kit/Skin.h"
+#include "shell/kit/UiFonts.h"
+#include "shell/tasks/FRMVideoList.h"
+#include "shell/window/MainApp.h"
 
 namespace {
 
@@ -56,16 +56,13 @@ class TaskListWindowRun : public QObject {
     Q_OBJECT
   private slots:
     void convertsTwoFilesOneWithAWatermark() {
-        UseTestHome();
         // Dressed as the program dresses it, so that the screenshots show what users see.
         InstallUiFonts(*qApp);
         QVERIFY(ActivateSkin(*qApp, QString(SHIPPED_DATA_DIR) + "/Skin/", kSkinName));
-        TQtDispatcher dispatcher;
         TListOnlyViews views;
-        TFakeDialogs dialogs;
-        TMainApp window(SHIPPED_DATA_DIR, views, dialogs);
-        const std::string outputs = TestFolder() + "window-out";
-        auto* list = ShowMainWindow(window, outputs);
+        TWindowOnScreen screen(SHIPPED_DATA_DIR, views, "window-out");
+        TMainApp& window = screen.Window;
+        TVideoListFrm* list = screen.List;
         QVERIFY(list);
 
         list->AddFiles({MediaFile("plain.mkv", 3, 640, 360), MediaFile("marked.mkv", 3, 640, 360)});
@@ -104,7 +101,7 @@ class TaskListWindowRun : public QObject {
         QCOMPARE(plain->findChild<QLabel*>("lblStatu")->text(), "转换完成");
 
         std::map<std::string, std::string> made;
-        for (const auto& entry : std::filesystem::directory_iterator(outputs)) {
+        for (const auto& entry : std::filesystem::directory_iterator(screen.Outputs)) {
             const std::string name = entry.path().filename().string();
             made[name.substr(0, name.find(".mkv"))] = entry.path().string();
         }

@@ -1,0 +1,45 @@
+#pragma once
+// The execute rules of the main window's actions and the action states that follow the
+// current item and the conversion (item slot 0 and profile slot 3 of the data hub).
+
+#include <QObject>
+#include <QPointer>
+
+#include "shell/kit/WebPages.h"
+#include "shell/window/MainViewFactory.h"
+
+struct TMediaInfo;
+struct TProfile;
+
+class TMainCommands : public QObject {
+    Q_OBJECT
+  public:
+    TMainCommands(QWidget* window, TShellContext& context, TMainViewFactory& factory);
+    ~TMainCommands() override;
+
+    // The editing windows, made on first use or ahead of it at start-up.
+    QWidget* MediaInfoWindow();
+    QWidget* ProfileChooser();
+
+    void OnItemChanged(TMediaInfo* item);
+    void OnProfileChanged(const TProfile* profile);
+
+  private:
+    void Connect();
+    void AddFiles();
+    void AddFolder();
+    void ShowItemProperty();
+    void Convert();
+    void PauseOrResume();
+    void Stop();
+    void EditEffects(int firstPage, bool releasePlayer);
+    void PopupChooser();
+    // The page in the web browser; told with its address when nothing opens it.
+    void OpenPage(TWebPage page);
+
+    QWidget* window_;
+    TShellContext& context_;
+    TMainViewFactory& factory_;
+    QPointer<QWidget> mediaInfo_;
+    QPointer<QWidget> chooser_;
+};
