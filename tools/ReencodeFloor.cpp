@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "EncoderSpeed.h"
-#include "FFmpeg.h"
+#include "files/EncoderSpeed.h"
+#include "job/FFmpeg.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FFEncode.h"
+#include "component/FFEncode.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,9 +9,21 @@
 #include "FFLoad.h"
 #include "MainThread.h"
 #include "TextFormat.h"
+#include "job/FFmpeg.h"
 
 int TaskThreadShare(int running, int cores) {
     return running <= 1 ? 0 : std::max(2, cores / running);
+}
+
+TFFmpegList::TFFmpegList() = default;
+TFFmpegList::~TFFmpegList() = default;
+
+void TFFmpegList::Clear() {
+    tasks_.clear();
+}
+
+void TFFmpegList::Delete(int index) {
+    tasks_.erase(tasks_.begin() + CheckedIndex(index));
 }
 
 int TFFmpegList::Add(std::unique_ptr<TFFmpeg> task) {

@@ -1,7 +1,7 @@
 // Codecs by name, and the encoder an output stream gets.
-#include "FFmpeg.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
+#include "job/FFmpeg.h"
+#include "job/FFmpegException.h"
 
 namespace {
 

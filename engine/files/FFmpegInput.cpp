@@ -3,10 +3,10 @@
 
 #include "FFLoad.h"
 #include "FFUtils.h"
-#include "FFmpeg.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
 #include "UnicodeProtocol.h"
+#include "job/FFmpeg.h"
+#include "job/FFmpegException.h"
 
 void TInputFormatClose::operator()(AVFormatContext* context) const {
     CloseInputURL(&context);

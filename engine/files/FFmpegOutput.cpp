@@ -1,9 +1,9 @@
 // Creating an output file and its default streams.
 #include "FFUtils.h"
-#include "FFmpeg.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
 #include "UnicodeProtocol.h"
+#include "job/FFmpeg.h"
+#include "job/FFmpegException.h"
 
 TOutputFile::~TOutputFile() {
     if (Context && !(Context->oformat->flags & AVFMT_NOFILE)) CloseOutputURL(&Context->pb);

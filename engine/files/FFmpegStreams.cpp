@@ -3,12 +3,12 @@
 #include <bit>
 #include <cstdlib>
 
-#include "EncoderSettings.h"
-#include "EncoderSpeed.h"
-#include "FFmpeg.h"
-#include "FFmpegException.h"
-#include "OptionValues.h"
 #include "TextFormat.h"
+#include "files/EncoderSettings.h"
+#include "files/EncoderSpeed.h"
+#include "job/FFmpeg.h"
+#include "job/FFmpegException.h"
+#include "options/OptionValues.h"
 
 namespace {
 

@@ -20,15 +20,15 @@
 #include <span>
 #include <string>
 
-#include "AudioBlock.h"
 #include "FFLog.h"
-#include "FFmpegState.h"
-#include "JobControl.h"
 #include "OptionContext.h"
-#include "OptionText.h"
 #include "TaskOptions.h"
-#include "TranscodeTables.h"
-#include "VideoHooks.h"
+#include "audio/AudioBlock.h"
+#include "job/FFmpegState.h"
+#include "job/JobControl.h"
+#include "options/OptionText.h"
+#include "setup/TranscodeTables.h"
+#include "video/VideoHooks.h"
 
 class TCustomFFmpeg {
   public:
@@ -269,3 +269,6 @@ class TCustomFFmpeg {
     std::unique_ptr<TTranscodeTables> run_;  // while a run lasts
     std::vector<TOpenCodec> openEncoders_, openDecoders_;
 };
+
+// One task: a job that belongs to an encoder.
+class TFFmpeg : public TCustomFFmpeg {};

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "FFLoad.h"
-#include "FFmpeg.h"
+#include "job/FFmpeg.h"
 
 TCustomFFmpeg::~TCustomFFmpeg() {
     StopJob(false);

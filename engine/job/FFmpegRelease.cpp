@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "FFLoad.h"
-#include "FFmpeg.h"
+#include "job/FFmpeg.h"
 
 void TCustomFFmpeg::ReleaseAll() {
     if (!FFLoader().AreLibrariesLoaded(EncoderLibraries)) return;

@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "BitstreamFilters.h"
 #include "FFHandles.h"
 #include "MatroskaChapters.h"
-#include "StreamKinds.h"
 #include "TaskOptions.h"
-#include "VideoHookLibrary.h"
+#include "job/StreamKinds.h"
+#include "run/BitstreamFilters.h"
+#include "video/VideoHookLibrary.h"
 
 inline constexpr int kMaxFiles = 20;    // inputs, and outputs, per job
 inline constexpr int kMaxStreams = 20;  // per file ("MAX_STREAMS")

@@ -1,10 +1,10 @@
 // Options without effect, file and timing options, synchronisation options.
 #include <cmath>
 
-#include "FFmpeg.h"
-#include "FFmpegException.h"
-#include "OptionValues.h"
 #include "TextFormat.h"
+#include "job/FFmpeg.h"
+#include "job/FFmpegException.h"
+#include "options/OptionValues.h"
 
 namespace {
 

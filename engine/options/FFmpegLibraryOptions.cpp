@@ -1,9 +1,9 @@
 // The library's named options. The generic contexts know the options every codec, format
 // and scaler shares; options of one encoder or muxer (libx264's "partitions", the MPEG
 // muxers' "muxrate") are kept and set on each such encoder or muxer when it is created.
-#include "FFmpeg.h"
-#include "OptionValues.h"
 #include "TextFormat.h"
+#include "job/FFmpeg.h"
+#include "options/OptionValues.h"
 
 bool TCustomFFmpeg::SetLibraryOption(const std::string& name, const std::string& value) {
     if (!optionContext_) return false;

@@ -1,7 +1,7 @@
 #include <initializer_list>
 
 #include "FFLoad.h"
-#include "FFmpeg.h"
+#include "job/FFmpeg.h"
 
 void TCustomFFmpeg::ResetJob() {
     if (!FFLoader().AreLibrariesLoaded(EncoderLibraries)) return;

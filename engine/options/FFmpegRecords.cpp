@@ -3,9 +3,9 @@
 #include <ctime>
 #include <set>
 
-#include "FFmpeg.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
+#include "job/FFmpeg.h"
+#include "job/FFmpegException.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The options that exist once per stream kind, the audio options and "fpre".
-#include "FFmpeg.h"
-#include "FFmpegException.h"
-#include "OptionValues.h"
 #include "TextFormat.h"
+#include "job/FFmpeg.h"
+#include "job/FFmpegException.h"
+#include "options/OptionValues.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "FFmpeg.h"
-#include "FFmpegException.h"
-#include "OptionValues.h"
-#include "PresetTable.h"
-#include "PresetTranslation.h"
 #include "TextFormat.h"
+#include "job/FFmpeg.h"
+#include "job/FFmpegException.h"
+#include "options/OptionValues.h"
+#include "presets/PresetTable.h"
+#include "presets/PresetTranslation.h"
 
 namespace {
 

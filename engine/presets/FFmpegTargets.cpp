@@ -3,10 +3,10 @@
 #include <cstring>
 #include <optional>
 
-#include "FFmpeg.h"
-#include "FFmpegException.h"
-#include "OptionValues.h"
 #include "TextFormat.h"
+#include "job/FFmpeg.h"
+#include "job/FFmpegException.h"
+#include "options/OptionValues.h"
 
 namespace {
 

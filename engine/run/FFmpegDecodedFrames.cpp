@@ -1,7 +1,7 @@
 // Decoded audio and pictures on their way to the output paths that encode them: through the
 // deinterlacer and the filter graphs, and what they hold back at the end of a stream.
-#include "FFmpeg.h"
-#include "FFmpegException.h"
+#include "job/FFmpeg.h"
+#include "job/FFmpegException.h"
 
 void TCustomFFmpeg::OutputFrame(TInputStream& input, AVFrame* frame) {
     if (input.Type() == AVMEDIA_TYPE_VIDEO) {

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "FFUtils.h"
-#include "FFmpeg.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
+#include "job/FFmpeg.h"
+#include "job/FFmpegException.h"
 
 void TCustomFFmpeg::Transcode() {
     struct TRelease {

@@ -2,7 +2,7 @@
 // drained of the encoders' last packets at the end.
 #include <mutex>
 
-#include "FFmpeg.h"
+#include "job/FFmpeg.h"
 
 void TCustomFFmpeg::CreateOutputPaths() {
     TTranscodeTables& run = *run_;

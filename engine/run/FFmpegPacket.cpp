@@ -4,8 +4,8 @@
 #include <mutex>
 #include <thread>
 
-#include "FFmpeg.h"
-#include "FFmpegException.h"
+#include "job/FFmpeg.h"
+#include "job/FFmpegException.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "FFmpeg.h"
-#include "FFmpegException.h"
+#include "job/FFmpeg.h"
+#include "job/FFmpegException.h"
 
 void TCustomFFmpeg::SubtitleOut(TOutputStream& output, AVSubtitle& subtitle, int64_t pts) {
     if (pts == AV_NOPTS_VALUE) {

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "FFUtils.h"
-#include "FFmpeg.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
+#include "job/FFmpeg.h"
+#include "job/FFmpegException.h"
 
 // Each filter takes what the one before it gives; the stream then carries what the last one
 // gives, so the header describes the filtered packets.

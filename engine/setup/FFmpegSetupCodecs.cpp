@@ -5,12 +5,12 @@
 #include <mutex>
 #include <thread>
 
-#include "EncoderSpeed.h"
 #include "FFLoad.h"
 #include "FFUtils.h"
-#include "FFmpeg.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
+#include "files/EncoderSpeed.h"
+#include "job/FFmpeg.h"
+#include "job/FFmpegException.h"
 
 void TCustomFFmpeg::PrepareEncoder(TOutputStream& output, int index, bool withLog) {
     switch (output.Type) {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "FFmpeg.h"
-#include "FFmpegException.h"
+#include "job/FFmpeg.h"
+#include "job/FFmpegException.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // two, the input's start moves back to the key frame before it, so that sound, subtitles and
 // chapters stay with the pictures and the end stays where it was asked for.
 
-#include "FFmpeg.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
+#include "job/FFmpeg.h"
+#include "job/FFmpegException.h"
 
 namespace {
 

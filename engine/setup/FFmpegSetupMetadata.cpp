@@ -3,10 +3,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "FFmpeg.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
 #include "UnicodeProtocol.h"
+#include "job/FFmpeg.h"
+#include "job/FFmpegException.h"
 
 void TCustomFFmpeg::CopyMetadataMaps() {
     for (const TMetaDataMap& map : opt_.MetaDataMaps) {

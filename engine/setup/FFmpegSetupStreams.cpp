@@ -1,8 +1,8 @@
 // The stream tables of a run, and the input stream that feeds each output stream.
 #include "FFUtils.h"
-#include "FFmpeg.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
+#include "job/FFmpeg.h"
+#include "job/FFmpegException.h"
 
 namespace {
 

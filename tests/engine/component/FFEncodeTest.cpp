@@ -8,9 +8,9 @@
 
 #include "EngineFixtures.h"
 #include "FFDecode.h"
-#include "FFEncode.h"
 #include "MainThread.h"
 #include "TranscodeHelpers.h"
+#include "component/FFEncode.h"
 
 namespace {
 

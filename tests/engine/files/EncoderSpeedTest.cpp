@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "EncoderSpeed.h"
 #include "EngineFixtures.h"
+#include "files/EncoderSpeed.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Option text and the per-stream options of an output record.
 #include "EngineFixtures.h"
-#include "OptionText.h"
+#include "options/OptionText.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "EngineFixtures.h"
 #include "FFLoad.h"
-#include "FFmpegException.h"
-#include "PresetTable.h"
-#include "PresetTranslation.h"
+#include "job/FFmpegException.h"
+#include "presets/PresetTable.h"
+#include "presets/PresetTranslation.h"
 
 namespace {
 
