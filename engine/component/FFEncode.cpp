@@ -129,7 +129,7 @@ int TCustomEncoder::AddTask(const TPathFileName& inputName, TInputOptions* optio
             [this, job = task.get()](const TBitmap& bitmap, int64_t pts, int frameNumber) {
                 RelayPreviewBitmap(*job, bitmap, pts, frameNumber);
             };
-        if (options) task->ApplyInputOptions(*options, inputName);
+        if (options) task->OptionStage().ApplyInputOptions(*options, inputName);
         const bool opened =
             probe ? task->OpenProbedInput(TInputFormatPtr(probe->ReleaseFormatContext()))
                   : task->OpenInput(inputName);
@@ -159,7 +159,7 @@ bool TCustomEncoder::SetOutputFile(int taskIndex, const TPathFileName& outputNam
     try {
         bool join = false;
         if (options) {
-            task.ApplyOutputOptions(*options, outputName);
+            task.OptionStage().ApplyOutputOptions(*options, outputName);
             InstallHooks(task, *options);
             join = options->Join;
         }
@@ -167,7 +167,7 @@ bool TCustomEncoder::SetOutputFile(int taskIndex, const TPathFileName& outputNam
             lastErrMsg_ = task.LastErrorText();
             return false;
         }
-        if (options) task.AddRecordStreams(*options);
+        if (options) task.OptionStage().AddRecordStreams(*options);
         return true;
     } catch (const std::exception& error) {
         lastErrMsg_ = error.what();

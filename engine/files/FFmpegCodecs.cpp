@@ -43,7 +43,7 @@ bool TCustomFFmpeg::FindCodec(const std::string& name, AVMediaType type, bool en
 }
 
 int TCustomFFmpeg::Strictness(TStreamKind kind) const {
-    return optionContext_->CodecContext(MediaTypeOf(kind))->strict_std_compliance;
+    return options_.Context()->CodecContext(MediaTypeOf(kind))->strict_std_compliance;
 }
 
 TCustomFFmpeg::TEncoderChoice TCustomFFmpeg::ChooseEncoder(const TOutputFile& file,

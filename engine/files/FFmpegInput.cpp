@@ -85,8 +85,8 @@ bool TCustomFFmpeg::OpenInput(const TPathFileName& fileName) {
     if (!building) throw FFmpegException("avformat_alloc_context failed");
     TDictionary parameters;
     AddFormatParameters(opt_, &parameters.Items);
-    optionContext_->ApplyOptions(building.get(), optionContext_->FormatContext(),
-                                 AV_OPT_FLAG_DECODING_PARAM);
+    options_.Context()->ApplyOptions(building.get(), options_.Context()->FormatContext(),
+                                     AV_OPT_FLAG_DECODING_PARAM);
 
     const AVCodec* decoders[kStreamKinds] = {};
     for (int kind = 0; kind < kStreamKinds; ++kind)
@@ -136,6 +136,17 @@ bool TCustomFFmpeg::OpenInput(const TPathFileName& fileName) {
     return AcceptInput(std::move(input), fileName, url, decoders);
 }
 
+std::vector<AVRational> TCustomFFmpeg::InputVideoRates() const {
+    std::vector<AVRational> rates;
+    for (const auto& input : inputs_)
+        for (unsigned i = 0; i < input->Context->nb_streams; ++i) {
+            const AVStream* stream = input->Context->streams[i];
+            if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+                rates.push_back(stream->avg_frame_rate);
+        }
+    return rates;
+}
+
 bool TCustomFFmpeg::OpeningOptionsSet(const AVFormatContext& opened) const {
     bool set = !opt_.ForceFormat.empty() || opt_.ProgramID != 0 || opt_.PgmyuvCompat;
     for (const TKindOptions& kind : opt_.Kinds) set = set || !kind.CodecName.empty();
@@ -146,8 +157,8 @@ bool TCustomFFmpeg::OpeningOptionsSet(const AVFormatContext& opened) const {
     while (opened.priv_data &&
            (entry = FF.av_dict_get(parameters.Items, "", entry, AV_DICT_IGNORE_SUFFIX)))
         set = set || FF.av_opt_find(opened.priv_data, entry->key, nullptr, 0, 0);
-    return set ||
-           optionContext_->AppliesAny(optionContext_->FormatContext(), AV_OPT_FLAG_DECODING_PARAM);
+    return set || options_.Context()->AppliesAny(options_.Context()->FormatContext(),
+                                                 AV_OPT_FLAG_DECODING_PARAM);
 }
 
 bool TCustomFFmpeg::OpenProbedInput(TInputFormatPtr probed) {
@@ -206,8 +217,9 @@ void TCustomFFmpeg::ReadStreamProperties(TInputFile& input, int index,
 
     switch (parameters->codec_type) {
         case AVMEDIA_TYPE_VIDEO: {
-            optionContext_->ApplyOptions(decoder, optionContext_->CodecContext(AVMEDIA_TYPE_VIDEO),
-                                         AV_OPT_FLAG_VIDEO_PARAM | AV_OPT_FLAG_DECODING_PARAM);
+            options_.Context()->ApplyOptions(decoder,
+                                             options_.Context()->CodecContext(AVMEDIA_TYPE_VIDEO),
+                                             AV_OPT_FLAG_VIDEO_PARAM | AV_OPT_FLAG_DECODING_PARAM);
             opt_.FrameWidth = decoder->width;
             opt_.FrameHeight = decoder->height;
             opt_.FrameAspectRatio = DisplayAspect(stream, decoder->width, decoder->height);
@@ -235,8 +247,9 @@ void TCustomFFmpeg::ReadStreamProperties(TInputFile& input, int index,
             break;
         }
         case AVMEDIA_TYPE_AUDIO:
-            optionContext_->ApplyOptions(decoder, optionContext_->CodecContext(AVMEDIA_TYPE_AUDIO),
-                                         AV_OPT_FLAG_AUDIO_PARAM | AV_OPT_FLAG_DECODING_PARAM);
+            options_.Context()->ApplyOptions(decoder,
+                                             options_.Context()->CodecContext(AVMEDIA_TYPE_AUDIO),
+                                             AV_OPT_FLAG_AUDIO_PARAM | AV_OPT_FLAG_DECODING_PARAM);
             opt_.AudioChannelMask = parameters->ch_layout.order == AV_CHANNEL_ORDER_NATIVE
                                         ? parameters->ch_layout.u.mask
                                         : 0;

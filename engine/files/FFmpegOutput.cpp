@@ -85,9 +85,9 @@ int TCustomFFmpeg::AddOutput(const TPathFileName& fileName, bool join) {
             FF.av_opt_set_int(muxer, "loop", opt_.LoopOutput, 0);
     }
     context->flags |= AVFMT_FLAG_NONBLOCK;
-    optionContext_->ApplyOptions(context, optionContext_->FormatContext(),
-                                 AV_OPT_FLAG_ENCODING_PARAM);
-    ApplyPrivateOptions(context->priv_data, kMuxerTarget);
+    options_.Context()->ApplyOptions(context, options_.Context()->FormatContext(),
+                                     AV_OPT_FLAG_ENCODING_PARAM);
+    options_.ApplyPrivateOptions(context->priv_data, kMuxerTarget);
     opt_.StreamIds = {};
     outputs_.push_back(std::move(file));
 

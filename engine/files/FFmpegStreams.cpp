@@ -58,6 +58,11 @@ void TCustomFFmpeg::NewSubtitleStream(int output) {
     NewStream(*outputs_.at(size_t(output)), skSubtitle);
 }
 
+void TCustomFFmpeg::AddStream(TStreamKind kind) {
+    if (outputs_.empty()) throw FFmpegException("At least one output file must be specified");
+    NewStream(*outputs_.at(size_t(OutputCount() - 1)), kind);
+}
+
 void TCustomFFmpeg::NewStream(TOutputFile& file, TStreamKind kind) {
     TKindOptions& options = opt_.Kinds[kind];
     const bool copy = options.StreamCopy;
@@ -88,11 +93,11 @@ void TCustomFFmpeg::NewStream(TOutputFile& file, TStreamKind kind) {
         const int flags = type == AVMEDIA_TYPE_VIDEO   ? AV_OPT_FLAG_VIDEO_PARAM
                           : type == AVMEDIA_TYPE_AUDIO ? AV_OPT_FLAG_AUDIO_PARAM
                                                        : AV_OPT_FLAG_SUBTITLE_PARAM;
-        optionContext_->ApplyOptions(context, optionContext_->CodecContext(type),
-                                     flags | AV_OPT_FLAG_ENCODING_PARAM);
+        options_.Context()->ApplyOptions(context, options_.Context()->CodecContext(type),
+                                         flags | AV_OPT_FLAG_ENCODING_PARAM);
         QuietEncoderConsole(context->priv_data);
         SetEncoderSpeed(context, choice.Encoder, opt_.FrameWidth * opt_.FrameHeight);
-        ApplyPrivateOptions(context->priv_data, PrivateTarget(type));
+        options_.ApplyPrivateOptions(context->priv_data, PrivateTarget(type));
     }
     if (kind == skVideo) SetUpVideoStream(file, entry);
     if (kind == skAudio) SetUpAudioStream(file, entry);

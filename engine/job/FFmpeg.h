@@ -4,11 +4,12 @@
 // input file, an output file or a stream consumes the options set so far. The job owns
 // everything it creates in the media libraries.
 //
-// The concerns live in folders of their own: the option vocabulary, option text and records
-// (options/), presets and targets (presets/), files, streams and codecs (files/), running
-// and releasing the job (job/), the setup of a run (setup/), its loop, writing and progress
-// reports (run/). The audio and video output paths with their hooks are units of their own
-// (audio/, video/). The job's state is FFmpegState.h, a run's TranscodeTables.h.
+// The concerns live in folders of their own. The options are a stage with state of its own
+// (options/OptionStage.h; its presets and targets in presets/). The files, streams and codecs
+// (files/), running and releasing the job (job/), the setup of a run (setup/), its loop,
+// writing and progress reports (run/) are parts of this class. The audio and video output paths
+// with their hooks are units of their own (audio/, video/). The job's state is FFmpegState.h, a
+// run's TranscodeTables.h.
 //
 // Described on the thread that builds the job, before it starts; then run on its worker or
 // on the caller's thread, which reads, decodes and filters, while each encoded stream's
@@ -17,20 +18,18 @@
 
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 
 #include "FFLog.h"
-#include "OptionContext.h"
 #include "TaskOptions.h"
 #include "audio/AudioBlock.h"
 #include "job/FFmpegState.h"
 #include "job/JobControl.h"
-#include "options/OptionText.h"
+#include "options/OptionStage.h"
 #include "setup/TranscodeTables.h"
 #include "video/VideoHooks.h"
 
-class TCustomFFmpeg {
+class TCustomFFmpeg : private TOptionHost {
   public:
     TCustomFFmpeg() = default;
     TCustomFFmpeg(const TCustomFFmpeg&) = delete;
@@ -43,27 +42,12 @@ class TCustomFFmpeg {
     // are not loaded.
     void ResetJob();
 
-    // One option by its exact name; names the engine does not know go to the library's
-    // named options, whose refusal is ignored here. Refusals raise FFmpegException and
-    // leave the option's field unchanged.
-    void SetEngineOption(const std::string& name, const std::string& value);
-    // Option text: one "name=value" per line (CR LF, CR, LF or "<CRLF>"). The codec and
-    // size lines apply only when `admitCodecAndSize` is true.
-    void ApplyOptionText(const std::string& text, bool admitCodecAndSize);
-
-    // The records of the encoder component, applied around adding the file. An empty
-    // FileName of the record is filled with `fileName`.
-    void ApplyInputOptions(TInputOptions& options, const TPathFileName& fileName);
-    void ApplyOutputOptions(TOutputOptions& options, const TPathFileName& fileName);
-    // After the output was added: the streams of the "newaudio", "newvideo" and
-    // "newsubtitle" lines of the record's option text, each with its per-stream options.
-    void AddRecordStreams(const TOutputOptions& options);
-
-    // "apre", "vpre", "spre" and "fpre".
-    void ApplyPreset(const std::string& kind, const std::string& value);
-    // `standard` is "pal", "ntsc", "film" or anything else for detection.
-    void SetTarget(const std::string& kind, const std::string& standard,
-                   const std::string& fallback);
+    // One option by its exact name (TOptionStage::Set).
+    void SetEngineOption(const std::string& name, const std::string& value) {
+        options_.Set(name, value);
+    }
+    // Option text, the component's records, presets and targets.
+    TOptionStage& OptionStage() { return options_; }
 
     // Looks a codec up by name; an empty name succeeds with none. False with
     // LastErrorText for an unknown, mistyped or experimental codec.
@@ -116,7 +100,7 @@ class TCustomFFmpeg {
     TVideoHooks& VideoHooks() { return videoHooks_; }
 
     const TJobOptions& Options() const { return opt_; }
-    const TOptionContext* OptionContext() const { return optionContext_.get(); }
+    const TOptionContext* OptionContext() const { return options_.Context(); }
     const std::string& LastErrorText() const { return lastErrorText_; }
     int InputCount() const { return int(inputs_.size()); }
     const TInputFile& InputFile(int index) const { return *inputs_[size_t(index)]; }
@@ -130,38 +114,13 @@ class TCustomFFmpeg {
     int64_t ProgressTotal() const { return progressTotal_; }
 
   private:
-    struct TOptionCall {
-        const std::string& Name;
-        const std::string& Value;
-        TStreamKind Kind;
-    };
-    struct TOptionRow {
-        const char* Name;
-        void (*Apply)(TCustomFFmpeg& job, const TOptionCall& call);
-        TStreamKind Kind = skVideo;  // for the options that exist once per stream kind
-    };
-    // The option vocabulary, one table per group of options.
-    static std::span<const TOptionRow> FileOptionRows();
-    static std::span<const TOptionRow> VideoOptionRows();
-    static std::span<const TOptionRow> StreamOptionRows();
-
     void Log(TLogLevel level, const std::string& text) { GetLogger().Log(this, level, text); }
 
-    // The library's named options (FFmpegLibraryOptions.cpp). What no generic context
-    // takes is kept for the encoders and muxers that know it.
-    bool SetLibraryOption(const std::string& name, const std::string& value);
-    // Sets the kept options for `target` (PrivateTarget or kMuxerTarget) that the object's
-    // own class knows: an encoder's or muxer's private data.
-    void ApplyPrivateOptions(void* object, unsigned target) const;
-    void SetBitrateOption(const std::string& name, const std::string& value);
-    // Cuts a band off the picture ('t', 'b', 'l' or 'r'); false when the value is ignored.
-    bool SetCropBand(char side, const std::string& value);
-    void SetCodecName(TStreamKind kind, const std::string& value);
-    void SetRecordingTime(int64_t time);
-    void SetTargetOption(const std::string& value);
-    // `letter` is the preset option's first letter: 'v', 'a', 's' or 'f'.
-    void ApplyPresetLine(const std::string& key, const std::string& line, const TOptionPair& pair,
-                         char letter, bool builtIn);
+    // What the options ask of the job.
+    void AddStream(TStreamKind kind) override;
+    int OutputFileCount() const override { return OutputCount(); }
+    std::vector<AVRational> InputVideoRates() const override;
+    void SetProgressTotal(int64_t total) override { progressTotal_ = total; }
 
     // Files and streams.
     struct TEncoderChoice {
@@ -253,8 +212,8 @@ class TCustomFFmpeg {
     // The output files a run writes: joined inputs all go into the first.
     int WrittenFileCount() const { return joining_ ? 1 : OutputCount(); }
 
-    TJobOptions opt_;
-    std::unique_ptr<TOptionContext> optionContext_;
+    TOptionStage options_{*this, this};
+    TJobOptions& opt_ = options_.Values();  // the option state, which every later stage reads
     std::vector<std::unique_ptr<TInputFile>> inputs_;
     std::vector<std::unique_ptr<TOutputFile>> outputs_;
     bool joining_ = false;

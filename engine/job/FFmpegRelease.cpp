@@ -1,12 +1,21 @@
-// Releasing everything a job holds.
+// Releasing everything a job holds, and starting afresh.
 #include <filesystem>
 
 #include "FFLoad.h"
 #include "job/FFmpeg.h"
 
+void TCustomFFmpeg::ResetJob() {
+    if (!FFLoader().AreLibrariesLoaded(EncoderLibraries)) return;
+    ReleaseAll();
+    options_.Reset();
+    useFilters_ = false;
+    progressTotal_ = -1;
+    lastErrorText_.clear();
+}
+
 void TCustomFFmpeg::ReleaseAll() {
     if (!FFLoader().AreLibrariesLoaded(EncoderLibraries)) return;
-    optionContext_.reset();
+    options_.ReleaseContext();
     for (std::unique_ptr<TOutputFile>& file : outputs_) {
         const TPathFileName name = file->FileName;
         const bool writesFile = !(file->Context->oformat->flags & AVFMT_NOFILE);

@@ -96,7 +96,7 @@ void TCustomFFmpeg::PrepareVideoEncoder(TOutputStream& output) {
     const TCropBands bands{opt_.FrameTopBand, opt_.FrameBottomBand, opt_.FrameLeftBand,
                            opt_.FrameRightBand};
     int64_t flags = SWS_BICUBIC;
-    FF.av_opt_get_int(optionContext_->ScalerContext(), "sws_flags", 0, &flags);
+    FF.av_opt_get_int(options_.Context()->ScalerContext(), "sws_flags", 0, &flags);
     if (UseFilters()) {
         OpenFilters(output, {bands, encoder->width, encoder->height, int(flags), opt_.VideoFilters,
                              encoder->pix_fmt});

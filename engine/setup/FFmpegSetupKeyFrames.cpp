@@ -48,7 +48,7 @@ void TCustomFFmpeg::StartCopiesAtKeyFrames() {
         if (key == AV_NOPTS_VALUE || key >= start) continue;
         const int64_t lead = start - key;
         file.TSOffset += lead;
-        if (opt_.RecordingTime != kNoLimit) SetRecordingTime(opt_.RecordingTime + lead);
+        if (opt_.RecordingTime != kNoLimit) options_.SetRecordingTime(opt_.RecordingTime + lead);
         Log(llWarning,
             FormatText("Stream #%d.%d is copied from the key frame at %.3f s, %.3f s "
                        "before the start time",

@@ -262,9 +262,9 @@ TEST_F(TOutputTest, RecordStreamsTakeTheirPerStreamOptions) {
         record.AudioCodec = mainCodec;
         record.ExtOptions =
             "acodec=mp2<CRLF>newaudio=<CRLF>vcodec=mpeg4\r\nnewvideo=\nvcodec=mjpeg\nnewvideo=";
-        job.ApplyOutputOptions(record, Out("record.mkv"));
+        job.OptionStage().ApplyOutputOptions(record, Out("record.mkv"));
         ASSERT_EQ(job.AddOutput(record.FileName, false), 1) << job.LastErrorText();
-        job.AddRecordStreams(record);
+        job.OptionStage().AddRecordStreams(record);
         ASSERT_EQ(job.OutputFile(0).Streams.size(), 5u);
         EXPECT_STREQ(Stream(0).Codec->name, "mpeg4");
         EXPECT_STREQ(Stream(1).Codec->name, *mainCodec ? mainCodec : "mp2");
@@ -278,7 +278,7 @@ TEST_F(TOutputTest, RecordStreamsTakeTheirPerStreamOptions) {
 TEST_F(TOutputTest, ATypicalConversionGivesEncodersThatOpen) {
     TInputOptions input;
     input.StartTime = 200000;
-    job.ApplyInputOptions(input, AudioVideoFile());
+    job.OptionStage().ApplyInputOptions(input, AudioVideoFile());
     ASSERT_TRUE(job.OpenInput(input.FileName)) << job.LastErrorText();
     TOutputOptions record;
     record.VideoCodec = "libx264";
@@ -291,9 +291,9 @@ TEST_F(TOutputTest, ATypicalConversionGivesEncodersThatOpen) {
     record.AudioSampleRate = 32000;
     record.RecordingTime = 500000;
     record.VideoOutputHook = true;
-    job.ApplyOutputOptions(record, Out("typical.mp4"));
+    job.OptionStage().ApplyOutputOptions(record, Out("typical.mp4"));
     ASSERT_EQ(job.AddOutput(record.FileName, record.Join), 1) << job.LastErrorText();
-    job.AddRecordStreams(record);
+    job.OptionStage().AddRecordStreams(record);
     ASSERT_EQ(StreamTypes(), (std::vector<AVMediaType>{AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO}));
     const AVCodecContext& video = *Stream(0).Encoder;
     EXPECT_EQ(video.width, 96);
@@ -318,7 +318,7 @@ TEST_F(TOutputTest, AJobTakesAtMostTwentyOutputs) {
         ASSERT_EQ(job.AddOutput(Out("null"), false), i + 1) << job.LastErrorText();
     }
     TOutputOptions record;
-    EXPECT_EQ(ErrorOf([&] { job.ApplyOutputOptions(record, Out("x.mkv")); }),
+    EXPECT_EQ(ErrorOf([&] { job.OptionStage().ApplyOutputOptions(record, Out("x.mkv")); }),
               "max output files 20 reached");
 }
 

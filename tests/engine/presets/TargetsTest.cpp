@@ -122,7 +122,7 @@ TEST_F(TTargetsTest, TheNormIsDetectedFromTheFrameRateElseTheFallback) {
     }
     job.ResetJob();
     job.SetEngineOption("r", "30");
-    job.SetTarget("dvd", "auto", "pal");
+    job.OptionStage().SetTarget("dvd", "auto", "pal");
     EXPECT_EQ(job.Options().FrameHeight, 576);
     job.ResetJob();
     job.SetEngineOption("r", "30");
@@ -138,7 +138,7 @@ TEST_F(TTargetsTest, AnOtherFrameRateLooksAtTheInputsVideo) {
     TOutputOptions record;
     record.Target = 3;
     record.FrameRate = "50";  // applied after the target: the input decides
-    job.ApplyOutputOptions(record, "out.vob");
+    job.OptionStage().ApplyOutputOptions(record, "out.vob");
     EXPECT_EQ(job.Options().FrameHeight, 480);
     EXPECT_TRUE(log.Has(llVerbose, "Assuming NTSC for target."));
     job.ResetJob();
