@@ -4,12 +4,12 @@
 // input file, an output file or a stream consumes the options set so far. The job owns
 // everything it creates in the media libraries.
 //
-// The concerns live in folders of their own. The options are a stage with state of its own
-// (options/OptionStage.h; its presets and targets in presets/). The files, streams and codecs
-// (files/), running and releasing the job (job/), the setup of a run (setup/), its loop,
-// writing and progress reports (run/) are parts of this class. The audio and video output paths
-// with their hooks are units of their own (audio/, video/). The job's state is FFmpegState.h, a
-// run's TranscodeTables.h.
+// The job ties its stages together, each a class with a header of its own: the options with
+// their state, option text, records, presets and targets (options/OptionStage.h; presets and
+// targets in presets/), the setup of a run (setup/RunSetup.h), and its loop with writing and
+// progress reports (run/TranscodeLoop.h); the audio and video output paths with their hooks
+// (audio/, video/). The files, streams and codecs (files/), and running and releasing the job
+// (job/) are the job's own. The job's state is FFmpegState.h, a run's TranscodeTables.h.
 //
 // Described on the thread that builds the job, before it starts; then run on its worker or
 // on the caller's thread, which reads, decodes and filters, while each encoded stream's
@@ -26,6 +26,7 @@
 #include "job/FFmpegState.h"
 #include "job/JobControl.h"
 #include "options/OptionStage.h"
+#include "run/RunStage.h"
 #include "setup/TranscodeTables.h"
 #include "video/VideoHooks.h"
 
@@ -110,6 +111,8 @@ class TCustomFFmpeg : private TOptionHost {
         return *outputs_[joining_ ? 0 : size_t(index)];
     }
     bool Joining() const { return joining_; }
+    // The output files a run writes: joined inputs all go into the first.
+    int WrittenFileCount() const { return joining_ ? 1 : OutputCount(); }
     bool UseFilters() const { return useFilters_; }
     int64_t ProgressTotal() const { return progressTotal_; }
 
@@ -143,74 +146,12 @@ class TCustomFFmpeg : private TOptionHost {
     void SetUpAudioStream(const TOutputFile& file, TOutputFileStream& entry);
     void JoinInputs();
 
-    // The run.
-    struct TOpenCodec {
-        TCodecContextPtr* Context;
-        TLibraryBuffer<uint8_t> StatsIn;  // an encoder's first-pass log
-    };
+    // The run: its setup (setup/RunSetup.h) and its loop (run/TranscodeLoop.h), which reach
+    // the job's state through TRunStage.
+    friend class TRunStage;
     void Fail(const std::string& message);
     void CloseCodecs(std::vector<TOpenCodec>& open);
     void Transcode();
-    void SetUpTranscode();
-    void BuildStreamTables();
-    void ChooseSources();
-    void StartCopiesAtKeyFrames();
-    TInputStream* FindSource(const TOutputStream& output);
-    void CopyStreamMetadata(TOutputStream& output);
-    void CopyStreamParameters(TOutputStream& output);
-    void PrepareEncoder(TOutputStream& output, int index, bool withLog);
-    void PrepareAudioEncoder(TOutputStream& output);
-    void PrepareVideoEncoder(TOutputStream& output);
-    void OpenTwoPassLog(TOutputStream& output, int index);
-    void OpenEncoders();
-    void OpenDecoders();
-    // Video decoders: as many as keep up with the encoders they feed; others the job's share.
-    int DecodingThreads(const TInputStream& input) const;
-    void CopyMetadataMaps();
-    void CopyChapters(bool atTrailer);
-    void CopyInputChapters(const TInputFile& input, TOutputFile& file, int64_t end);
-    void CopyAttachments();
-    void WriteChapterNames(const TOutputFile& file);
-    void WriteHeaders();
-    void PrintStreamMapping();
-    [[noreturn]] void FailSetup(const std::string& message);
-    void InitBitstreamFilters(TOutputStream& output);
-
-    void MainLoop();
-    int ChooseInput();
-    bool FrameLimitReached(const TOutputStream& output) const;
-    void AdjustTimestamps(TInputStream& input, AVPacket* packet);
-    bool LeapsAhead(const TInputStream& input, const AVPacket* packet);
-    bool EndSegment();
-    bool HandlePacket(int fileIndex, AVPacket* packet);
-    bool ProcessPacket(TInputStream& input, const AVPacket* packet);
-    bool DecodePacket(TInputStream& input, const AVPacket* packet);
-    void OutputFrame(TInputStream& input, AVFrame* frame);
-    bool DecodeSubtitle(TInputStream& input, const AVPacket* packet);
-    void CopyPacket(TOutputStream& output, TInputStream& input, const AVPacket* packet);
-    void DrainEncoders();
-    void WritePacket(TOutputStream& output, AVPacket* packet);
-    void WriteFiltered(TOutputStream& output, AVPacket* packet);
-    void WriteTrailers();
-    void SubtitleOut(TOutputStream& output, AVSubtitle& subtitle, int64_t pts);
-    void CreateOutputPaths();
-    TDeinterlace DeinterlaceOf(const TInputStream& input) const;
-    struct TLetterbox {
-        int Width, Height, Left, Top;  // the picture inside the frame
-    };
-    std::optional<TLetterbox> LetterboxOf(const AVCodecContext* encoder) const;
-    void OpenFilters(TOutputStream& output, const TFilterChain& chain);
-    bool ConstantRate(const TOutputStream& output) const;
-    // A picture after its input stream's pre-processing; null pulls what filter graphs hold.
-    void OutputPicture(TInputStream& input, const AVFrame* picture, int64_t pts);
-    void FlushPictures(TInputStream& input);
-    void EncodedPacket(TOutputStream& output, AVPacket* packet);
-    void ReadQualityStats(TOutputStream& output, const AVPacket* packet);
-    void Report(bool final, int inputIndex);
-    void ReportSummary(int64_t outputSize);
-    void WriteVideoStats(const TOutputStream& output, int frameSize);
-    // The output files a run writes: joined inputs all go into the first.
-    int WrittenFileCount() const { return joining_ ? 1 : OutputCount(); }
 
     TOptionStage options_{*this, this};
     TJobOptions& opt_ = options_.Values();  // the option state, which every later stage reads

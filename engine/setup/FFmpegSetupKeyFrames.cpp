@@ -1,10 +1,10 @@
 // A copied picture stream can only begin at a key frame. When the start time falls between
 // two, the input's start moves back to the key frame before it, so that sound, subtitles and
 // chapters stay with the pictures and the end stays where it was asked for.
-
 #include "TextFormat.h"
 #include "job/FFmpeg.h"
 #include "job/FFmpegException.h"
+#include "setup/RunSetup.h"
 
 namespace {
 
@@ -28,9 +28,9 @@ int64_t NextKeyFrame(AVFormatContext* context, int stream) {
 
 }  // namespace
 
-void TCustomFFmpeg::StartCopiesAtKeyFrames() {
+void TRunSetup::StartCopiesAtKeyFrames() {
     if (opt_.CopyTs || joining_) return;
-    for (int f = 0; f < InputCount(); ++f) {
+    for (int f = 0; f < job_.InputCount(); ++f) {
         TInputFile& file = *inputs_[size_t(f)];
         AVFormatContext* context = file.Context.get();
         const int64_t origin = context->start_time != AV_NOPTS_VALUE ? context->start_time : 0;
