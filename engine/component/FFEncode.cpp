@@ -152,7 +152,7 @@ bool TCustomEncoder::SetOutputFile(int taskIndex, const TPathFileName& outputNam
                                    TOutputOptions* options) {
     CheckNotWorking("SetOutputFile");
     TFFmpeg& task = tasks_.Item(taskIndex);
-    if (task.OutputCount() >= kMaxFiles) {
+    if (task.Files().OutputCount() >= kMaxFiles) {
         lastErrMsg_ = FormatText("max output files %d reached", kMaxFiles);
         return false;
     }

@@ -5,7 +5,7 @@
 #include "FFUtils.h"
 #include "TextFormat.h"
 #include "UnicodeProtocol.h"
-#include "job/FFmpeg.h"
+#include "files/JobFiles.h"
 #include "job/FFmpegException.h"
 
 void TInputFormatClose::operator()(AVFormatContext* context) const {
@@ -62,15 +62,15 @@ bool SelectProgram(AVFormatContext* context, int programId) {
 
 }  // namespace
 
-void TCustomFFmpeg::CleanUpInput() {
+void TJobFiles::CleanUpInput() {
     for (TKindOptions& kind : opt_.Kinds) kind.CodecName.clear();
     opt_.VideoChannel = 0;
 }
 
-bool TCustomFFmpeg::OpenInput(const TPathFileName& fileName) {
+bool TJobFiles::OpenInput(const TPathFileName& fileName) {
     struct TConsumeNames {
-        TCustomFFmpeg& Job;
-        ~TConsumeNames() { Job.CleanUpInput(); }
+        TJobFiles& Files;
+        ~TConsumeNames() { Files.CleanUpInput(); }
     } consumeNames{*this};
 
     const AVInputFormat* format = nullptr;
@@ -136,7 +136,7 @@ bool TCustomFFmpeg::OpenInput(const TPathFileName& fileName) {
     return AcceptInput(std::move(input), fileName, url, decoders);
 }
 
-std::vector<AVRational> TCustomFFmpeg::InputVideoRates() const {
+std::vector<AVRational> TJobFiles::InputVideoRates() const {
     std::vector<AVRational> rates;
     for (const auto& input : inputs_)
         for (unsigned i = 0; i < input->Context->nb_streams; ++i) {
@@ -147,7 +147,7 @@ std::vector<AVRational> TCustomFFmpeg::InputVideoRates() const {
     return rates;
 }
 
-bool TCustomFFmpeg::OpeningOptionsSet(const AVFormatContext& opened) const {
+bool TJobFiles::OpeningOptionsSet(const AVFormatContext& opened) const {
     bool set = !opt_.ForceFormat.empty() || opt_.ProgramID != 0 || opt_.PgmyuvCompat;
     for (const TKindOptions& kind : opt_.Kinds) set = set || !kind.CodecName.empty();
     // The parameters always go to the opening; only a demuxer with such options takes them.
@@ -161,10 +161,10 @@ bool TCustomFFmpeg::OpeningOptionsSet(const AVFormatContext& opened) const {
                                                  AV_OPT_FLAG_DECODING_PARAM);
 }
 
-bool TCustomFFmpeg::OpenProbedInput(TInputFormatPtr probed) {
+bool TJobFiles::OpenProbedInput(TInputFormatPtr probed) {
     struct TConsumeNames {
-        TCustomFFmpeg& Job;
-        ~TConsumeNames() { Job.CleanUpInput(); }
+        TJobFiles& Files;
+        ~TConsumeNames() { Files.CleanUpInput(); }
     } consumeNames{*this};
     if (!probed) throw FFmpegException("OpenProbedInput: no file");
     if (OpeningOptionsSet(*probed))
@@ -178,9 +178,9 @@ bool TCustomFFmpeg::OpenProbedInput(TInputFormatPtr probed) {
     return AcceptInput(std::move(input), URLToFileName(url), url, decoders);
 }
 
-bool TCustomFFmpeg::AcceptInput(std::unique_ptr<TInputFile> input, const TPathFileName& fileName,
-                                const std::string& url,
-                                const AVCodec* const (&decoders)[kStreamKinds]) {
+bool TJobFiles::AcceptInput(std::unique_ptr<TInputFile> input, const TPathFileName& fileName,
+                            const std::string& url,
+                            const AVCodec* const (&decoders)[kStreamKinds]) {
     AVFormatContext* context = input->Context.get();
     const int64_t start =
         opt_.StartTime + (context->start_time != AV_NOPTS_VALUE ? context->start_time : 0);
@@ -204,8 +204,8 @@ bool TCustomFFmpeg::AcceptInput(std::unique_ptr<TInputFile> input, const TPathFi
     return true;
 }
 
-void TCustomFFmpeg::ReadStreamProperties(TInputFile& input, int index,
-                                         const AVCodec* const (&decoders)[kStreamKinds]) {
+void TJobFiles::ReadStreamProperties(TInputFile& input, int index,
+                                     const AVCodec* const (&decoders)[kStreamKinds]) {
     AVStream* stream = input.Context->streams[index];
     const AVCodecParameters* parameters = stream->codecpar;
     TInputFileStream& entry = input.Streams[size_t(index)];

@@ -2,7 +2,7 @@
 #include "FFUtils.h"
 #include "TextFormat.h"
 #include "UnicodeProtocol.h"
-#include "job/FFmpeg.h"
+#include "files/JobFiles.h"
 #include "job/FFmpegException.h"
 
 TOutputFile::~TOutputFile() {
@@ -22,7 +22,7 @@ std::string CreationTime(int64_t secondsSince1970) {
 
 }  // namespace
 
-int TCustomFFmpeg::AddOutput(const TPathFileName& fileName, bool join) {
+int TJobFiles::AddOutput(const TPathFileName& fileName, bool join) {
     if (joining_) {
         lastErrorText_ = "Cannot join more than one output file.";
         return -1;
@@ -95,7 +95,7 @@ int TCustomFFmpeg::AddOutput(const TPathFileName& fileName, bool join) {
     return OutputCount();
 }
 
-bool TCustomFFmpeg::CreateDefaultStreams(TOutputFile& file, bool join) {
+bool TJobFiles::CreateDefaultStreams(TOutputFile& file, bool join) {
     const AVOutputFormat* format = file.Context->oformat;
     const AVCodecID defaults[kStreamKinds] = {format->video_codec, format->audio_codec,
                                               format->subtitle_codec};
@@ -132,7 +132,7 @@ bool TCustomFFmpeg::CreateDefaultStreams(TOutputFile& file, bool join) {
     return true;
 }
 
-void TCustomFFmpeg::JoinInputs() {
+void TJobFiles::JoinInputs() {
     joining_ = true;
     int64_t total = 0;
     for (const auto& input : inputs_)

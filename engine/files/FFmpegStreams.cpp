@@ -6,7 +6,7 @@
 #include "TextFormat.h"
 #include "files/EncoderSettings.h"
 #include "files/EncoderSpeed.h"
-#include "job/FFmpeg.h"
+#include "files/JobFiles.h"
 #include "job/FFmpegException.h"
 #include "options/OptionValues.h"
 
@@ -48,22 +48,12 @@ int Subsampled(int size, int log2Chroma) {
 
 }  // namespace
 
-void TCustomFFmpeg::NewVideoStream(int output) {
-    NewStream(*outputs_.at(size_t(output)), skVideo);
-}
-void TCustomFFmpeg::NewAudioStream(int output) {
-    NewStream(*outputs_.at(size_t(output)), skAudio);
-}
-void TCustomFFmpeg::NewSubtitleStream(int output) {
-    NewStream(*outputs_.at(size_t(output)), skSubtitle);
-}
-
-void TCustomFFmpeg::AddStream(TStreamKind kind) {
+void TJobFiles::AddStream(TStreamKind kind) {
     if (outputs_.empty()) throw FFmpegException("At least one output file must be specified");
     NewStream(*outputs_.at(size_t(OutputCount() - 1)), kind);
 }
 
-void TCustomFFmpeg::NewStream(TOutputFile& file, TStreamKind kind) {
+void TJobFiles::NewStream(TOutputFile& file, TStreamKind kind) {
     TKindOptions& options = opt_.Kinds[kind];
     const bool copy = options.StreamCopy;
     const TEncoderChoice choice = copy ? TEncoderChoice{} : ChooseEncoder(file, kind);
@@ -111,7 +101,7 @@ void TCustomFFmpeg::NewStream(TOutputFile& file, TStreamKind kind) {
     options.CodecName.clear();
 }
 
-void TCustomFFmpeg::SetUpVideoStream(const TOutputFile& file, TOutputFileStream& entry) {
+void TJobFiles::SetUpVideoStream(const TOutputFile& file, TOutputFileStream& entry) {
     AVCodecContext* context = entry.Encoder.get();
     context->width = opt_.FrameWidth;
     context->height = opt_.FrameHeight;
@@ -167,7 +157,7 @@ void TCustomFFmpeg::SetUpVideoStream(const TOutputFile& file, TOutputFileStream&
     opt_.FramePixFmtChosen = false;
 }
 
-void TCustomFFmpeg::SetUpAudioStream(const TOutputFile& file, TOutputFileStream& entry) {
+void TJobFiles::SetUpAudioStream(const TOutputFile& file, TOutputFileStream& entry) {
     AVCodecContext* context = entry.Encoder.get();
     const AVCodec* codec = entry.Codec;
     FF.av_channel_layout_uninit(&context->ch_layout);

@@ -4,12 +4,13 @@
 // input file, an output file or a stream consumes the options set so far. The job owns
 // everything it creates in the media libraries.
 //
-// The job ties its stages together, each a class with a header of its own: the options with
-// their state, option text, records, presets and targets (options/OptionStage.h; presets and
-// targets in presets/), the setup of a run (setup/RunSetup.h), and its loop with writing and
-// progress reports (run/TranscodeLoop.h); the audio and video output paths with their hooks
-// (audio/, video/). The files, streams and codecs (files/), and running and releasing the job
-// (job/) are the job's own. The job's state is FFmpegState.h, a run's TranscodeTables.h.
+// The job runs, stops and releases itself (job/) and ties its stages together, each a class
+// with a header of its own: the options with their state, option text, records, presets and
+// targets (options/OptionStage.h; presets and targets in presets/), the files with their
+// streams and codecs (files/JobFiles.h), the setup of a run (setup/RunSetup.h) and its loop
+// with writing and progress reports (run/TranscodeLoop.h), and the audio and video output
+// paths with their hooks (audio/, video/). The records of the job's state are in
+// FFmpegState.h, a run's in TranscodeTables.h.
 //
 // Described on the thread that builds the job, before it starts; then run on its worker or
 // on the caller's thread, which reads, decodes and filters, while each encoded stream's
@@ -23,6 +24,7 @@
 #include "FFLog.h"
 #include "TaskOptions.h"
 #include "audio/AudioBlock.h"
+#include "files/JobFiles.h"
 #include "job/FFmpegState.h"
 #include "job/JobControl.h"
 #include "options/OptionStage.h"
@@ -30,7 +32,7 @@
 #include "setup/TranscodeTables.h"
 #include "video/VideoHooks.h"
 
-class TCustomFFmpeg : private TOptionHost {
+class TCustomFFmpeg {
   public:
     TCustomFFmpeg() = default;
     TCustomFFmpeg(const TCustomFFmpeg&) = delete;
@@ -50,21 +52,17 @@ class TCustomFFmpeg : private TOptionHost {
     // Option text, the component's records, presets and targets.
     TOptionStage& OptionStage() { return options_; }
 
-    // Looks a codec up by name; an empty name succeeds with none. False with
-    // LastErrorText for an unknown, mistyped or experimental codec.
-    bool FindCodec(const std::string& name, AVMediaType type, bool encoder, int strictness,
-                   const AVCodec*& codec);
-    // False with LastErrorText when the file cannot be used; raises for misuse.
-    bool OpenInput(const TPathFileName& fileName);
-    // Takes over a file a probe opened and read the stream facts of (nothing decoded from
-    // it since), instead of opening and probing it a second time. Options that act on the
-    // opening itself (a forced format or decoder, a program, demuxer options) raise.
-    bool OpenProbedInput(TInputFormatPtr probed);
-    // The number of output files, or -1 with LastErrorText.
-    int AddOutput(const TPathFileName& fileName, bool join);
-    void NewVideoStream(int output);
-    void NewAudioStream(int output);
-    void NewSubtitleStream(int output);
+    // The files (TJobFiles): false, or -1 for an output, with LastErrorText.
+    bool OpenInput(const TPathFileName& fileName) { return files_.OpenInput(fileName); }
+    bool OpenProbedInput(TInputFormatPtr probed) {
+        return files_.OpenProbedInput(std::move(probed));
+    }
+    int AddOutput(const TPathFileName& fileName, bool join) {
+        return files_.AddOutput(fileName, join);
+    }
+    const std::string& LastErrorText() const { return files_.LastErrorText(); }
+    // The opened inputs and outputs with their streams.
+    const TJobFiles& Files() const { return files_; }
 
     // Frees every input, output, stream and buffer the job holds; output files that stayed
     // empty are deleted. Does nothing while the libraries are not loaded.
@@ -102,49 +100,9 @@ class TCustomFFmpeg : private TOptionHost {
 
     const TJobOptions& Options() const { return opt_; }
     const TOptionContext* OptionContext() const { return options_.Context(); }
-    const std::string& LastErrorText() const { return lastErrorText_; }
-    int InputCount() const { return int(inputs_.size()); }
-    const TInputFile& InputFile(int index) const { return *inputs_[size_t(index)]; }
-    // In join mode one file stands for every input: entry k belongs to input k.
-    int OutputCount() const { return joining_ ? InputCount() : int(outputs_.size()); }
-    const TOutputFile& OutputFile(int index) const {
-        return *outputs_[joining_ ? 0 : size_t(index)];
-    }
-    bool Joining() const { return joining_; }
-    // The output files a run writes: joined inputs all go into the first.
-    int WrittenFileCount() const { return joining_ ? 1 : OutputCount(); }
-    bool UseFilters() const { return useFilters_; }
-    int64_t ProgressTotal() const { return progressTotal_; }
 
   private:
     void Log(TLogLevel level, const std::string& text) { GetLogger().Log(this, level, text); }
-
-    // What the options ask of the job.
-    void AddStream(TStreamKind kind) override;
-    int OutputFileCount() const override { return OutputCount(); }
-    std::vector<AVRational> InputVideoRates() const override;
-    void SetProgressTotal(int64_t total) override { progressTotal_ = total; }
-
-    // Files and streams.
-    struct TEncoderChoice {
-        const AVCodec* Encoder = nullptr;  // null when the library has none for the codec
-        AVCodecID Id = AV_CODEC_ID_NONE;
-    };
-    void CleanUpInput();
-    bool OpeningOptionsSet(const AVFormatContext& opened) const;
-    // The opened and probed input joins the job: start seek, stream properties, offsets.
-    bool AcceptInput(std::unique_ptr<TInputFile> input, const TPathFileName& fileName,
-                     const std::string& url, const AVCodec* const (&decoders)[kStreamKinds]);
-    void ReadStreamProperties(TInputFile& input, int index,
-                              const AVCodec* const (&decoders)[kStreamKinds]);
-    int Strictness(TStreamKind kind) const;
-    // The encoder named for the kind, or the format's default for it.
-    TEncoderChoice ChooseEncoder(const TOutputFile& file, TStreamKind kind);
-    bool CreateDefaultStreams(TOutputFile& file, bool join);
-    void NewStream(TOutputFile& file, TStreamKind kind);
-    void SetUpVideoStream(const TOutputFile& file, TOutputFileStream& entry);
-    void SetUpAudioStream(const TOutputFile& file, TOutputFileStream& entry);
-    void JoinInputs();
 
     // The run: its setup (setup/RunSetup.h) and its loop (run/TranscodeLoop.h), which reach
     // the job's state through TRunStage.
@@ -153,15 +111,11 @@ class TCustomFFmpeg : private TOptionHost {
     void CloseCodecs(std::vector<TOpenCodec>& open);
     void Transcode();
 
-    TOptionStage options_{*this, this};
+    // The options ask the files for new streams; the files consume the options.
+    TOptionStage options_{files_, this};
+    TJobFiles files_{options_, this};
     TJobOptions& opt_ = options_.Values();  // the option state, which every later stage reads
-    std::vector<std::unique_ptr<TInputFile>> inputs_;
-    std::vector<std::unique_ptr<TOutputFile>> outputs_;
-    bool joining_ = false;
     int threadShare_ = 0;
-    bool useFilters_ = false;
-    int64_t progressTotal_ = -1;
-    std::string lastErrorText_;
 
     TJobControl control_;
     TAudioBlockStage audioBlock_;

@@ -24,9 +24,9 @@ void TCustomFFmpeg::Fail(const std::string& message) {
 
 TConvertThread* TCustomFFmpeg::StartJob(bool threaded, TThreadPriority priority) {
     if (control_.Running || control_.Terminated) return nullptr;
-    const char* missing = outputs_.empty()  ? "At least one output file must be specified"
-                          : inputs_.empty() ? "At least one input file must be specified"
-                                            : nullptr;
+    const char* missing = files_.Outputs().empty()  ? "At least one output file must be specified"
+                          : files_.Inputs().empty() ? "At least one input file must be specified"
+                                                    : nullptr;
     if (missing) {
         Fail(missing);
         ReleaseAll();
@@ -127,8 +127,8 @@ void TCustomFFmpeg::Transcode() {
     CloseCodecs(openEncoders_);
     CloseCodecs(openDecoders_);
     // A run that reached its end but wrote nothing is no conversion; its file goes.
-    for (int k = 0; k < WrittenFileCount() && !control_.StopRequested; ++k)
-        if (outputs_[size_t(k)]->Packets == 0)
+    for (int k = 0; k < files_.WrittenFileCount() && !control_.StopRequested; ++k)
+        if (files_.Outputs()[size_t(k)]->Packets == 0)
             throw FFmpegException(FormatText(
                 "Output file #%d received nothing: the source gave nothing to convert", k));
     control_.Finished = !control_.StopRequested;

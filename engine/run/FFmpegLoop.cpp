@@ -207,7 +207,7 @@ bool TTranscodeLoop::EndSegment() {
         FF.avcodec_flush_buffers(input.Decoder());
         input.Flushed = true;
     }
-    if (segment + 1 >= job_.InputCount()) return true;
+    if (segment + 1 >= files_.InputCount()) return true;
     int64_t end = 0;
     for (int j = 0; j < run.SegmentSize; ++j) {
         TOutputStream& done = run.Output(segment * run.SegmentSize + j);

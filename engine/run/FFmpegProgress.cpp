@@ -42,11 +42,11 @@ void TTranscodeLoop::ReadQualityStats(TOutputStream& output, const AVPacket* pac
 void TTranscodeLoop::Report(bool final, int inputIndex) {
     TTranscodeTables& run = *run_;
     std::unique_lock<std::mutex> written(run.WriteLock);
-    const int64_t size = OutputSize(job_.OutputFile(0));
+    const int64_t size = OutputSize(files_.OutputFile(0));
     std::string line;
     TProgressReport report;
     report.InputIndex = inputIndex;
-    report.TotalTime = progressTotal_;
+    report.TotalTime = files_.ProgressTotal();
     double time = 1e10;
     bool firstVideo = true;
     for (TOutputStream& output : run.OutputStreams) {

@@ -76,7 +76,7 @@ void TTranscodeLoop::WriteFiltered(TOutputStream& output, AVPacket* packet) {
 
 void TTranscodeLoop::WriteTrailers() {
     setup_.CopyChapters(true);
-    const int files = job_.WrittenFileCount();
+    const int files = files_.WrittenFileCount();
     for (int k = 0; k < files; ++k) {
         TOutputFile& file = *outputs_[size_t(k)];
         if (const int result = FF.av_write_trailer(file.Context.get()); result < 0)

@@ -4,13 +4,13 @@
 
 TRunStage::TRunStage(TCustomFFmpeg& job, TTranscodeTables& run)
     : job_(job),
+      files_(job.files_),
       opt_(job.opt_),
       options_(job.options_),
-      inputs_(job.inputs_),
-      outputs_(job.outputs_),
-      joining_(job.joining_),
+      inputs_(job.files_.Inputs()),
+      outputs_(job.files_.Outputs()),
+      joining_(job.files_.Joining()),
       threadShare_(job.threadShare_),
-      progressTotal_(job.progressTotal_),
       control_(job.control_),
       audioBlock_(job.audioBlock_),
       videoHooks_(job.videoHooks_),

@@ -11,6 +11,7 @@
 #include "FFHandles.h"
 #include "FFLog.h"
 #include "audio/AudioBlock.h"
+#include "files/JobFiles.h"
 #include "job/FFmpegState.h"
 #include "job/JobControl.h"
 #include "options/OptionStage.h"
@@ -35,13 +36,13 @@ class TRunStage {
     void Log(TLogLevel level, const std::string& text) const;
 
     TCustomFFmpeg& job_;
+    TJobFiles& files_;
     TJobOptions& opt_;
     TOptionStage& options_;
     std::vector<std::unique_ptr<TInputFile>>& inputs_;
     std::vector<std::unique_ptr<TOutputFile>>& outputs_;
     const bool joining_;
     const int threadShare_;
-    int64_t& progressTotal_;
     TJobControl& control_;
     TAudioBlockStage& audioBlock_;
     TVideoHooks& videoHooks_;

@@ -77,7 +77,7 @@ void TRunSetup::InitBitstreamFilters(TOutputStream& output) {
 
 void TRunSetup::WriteHeaders() {
     TTranscodeTables& run = *run_;
-    const int files = job_.WrittenFileCount();
+    const int files = files_.WrittenFileCount();
     for (int k = 0; k < files; ++k) {
         TOutputFile& file = *outputs_[size_t(k)];
         for (TOutputStream& output : run.OutputStreams)
@@ -99,7 +99,7 @@ void TRunSetup::WriteHeaders() {
 }
 
 void TRunSetup::PrintStreamMapping() {
-    const int files = job_.WrittenFileCount();
+    const int files = files_.WrittenFileCount();
     for (int k = 0; k < files; ++k) {
         AVFormatContext* context = outputs_[size_t(k)]->Context.get();
         FF.av_dump_format(context, k, context->url, 1);

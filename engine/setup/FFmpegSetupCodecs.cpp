@@ -97,7 +97,7 @@ void TRunSetup::PrepareVideoEncoder(TOutputStream& output) {
                            opt_.FrameRightBand};
     int64_t flags = SWS_BICUBIC;
     FF.av_opt_get_int(options_.Context()->ScalerContext(), "sws_flags", 0, &flags);
-    if (job_.UseFilters()) {
+    if (files_.UseFilters()) {
         OpenFilters(output, {bands, encoder->width, encoder->height, int(flags), opt_.VideoFilters,
                              encoder->pix_fmt});
         encoder->width = output.Filters->Width();

@@ -30,7 +30,7 @@ int64_t NextKeyFrame(AVFormatContext* context, int stream) {
 
 void TRunSetup::StartCopiesAtKeyFrames() {
     if (opt_.CopyTs || joining_) return;
-    for (int f = 0; f < job_.InputCount(); ++f) {
+    for (int f = 0; f < files_.InputCount(); ++f) {
         TInputFile& file = *inputs_[size_t(f)];
         AVFormatContext* context = file.Context.get();
         const int64_t origin = context->start_time != AV_NOPTS_VALUE ? context->start_time : 0;

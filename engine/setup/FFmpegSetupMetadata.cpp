@@ -11,13 +11,13 @@
 
 void TRunSetup::CopyMetadataMaps() {
     for (const TMetaDataMap& map : opt_.MetaDataMaps) {
-        if (map.OutputFile < 0 || map.OutputFile >= job_.OutputCount())
+        if (map.OutputFile < 0 || map.OutputFile >= files_.OutputCount())
             FailSetup(FormatText("Invalid output file index %d map_meta_data(%d,%d)",
                                  map.OutputFile, map.OutputFile, map.InputFile));
-        if (map.InputFile < 0 || map.InputFile >= job_.InputCount())
+        if (map.InputFile < 0 || map.InputFile >= files_.InputCount())
             FailSetup(FormatText("Invalid input file index %d map_meta_data(%d,%d)", map.InputFile,
                                  map.OutputFile, map.InputFile));
-        FF.av_dict_copy(&job_.OutputFile(map.OutputFile).Context->metadata,
+        FF.av_dict_copy(&files_.OutputFile(map.OutputFile).Context->metadata,
                         inputs_[size_t(map.InputFile)]->Context->metadata, AV_DICT_DONT_OVERWRITE);
     }
 }
@@ -71,7 +71,7 @@ std::map<int64_t, TChapterNames> ChapterNamesOf(const AVFormatContext* input) {
 // was written: a stopped run's output would otherwise declare the source's length (an MP4's
 // chapter track sets its duration).
 void TRunSetup::CopyChapters(bool atTrailer) {
-    const int files = job_.WrittenFileCount();
+    const int files = files_.WrittenFileCount();
     for (int k = 0; k < files; ++k) {
         TOutputFile& file = *outputs_[size_t(k)];
         if (TakesChaptersAtTrailer(file.Context->oformat->name) != atTrailer) continue;
@@ -116,7 +116,7 @@ void TRunSetup::CopyInputChapters(const TInputFile& input, TOutputFile& file, in
 // Attached files (the fonts of styled subtitles) have no packets: they become streams of
 // their own after all the others, outside the stream tables.
 void TRunSetup::CopyAttachments() {
-    const int files = job_.WrittenFileCount();
+    const int files = files_.WrittenFileCount();
     for (int k = 0; k < files; ++k) {
         if (!outputs_[size_t(k)]->CopyAttachments) continue;
         AVFormatContext* output = outputs_[size_t(k)]->Context.get();

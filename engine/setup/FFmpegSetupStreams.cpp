@@ -16,7 +16,7 @@ void DumpOutput(const TOutputFile& file, int index) {
 void TRunSetup::BuildStreamTables() {
     TTranscodeTables& run = *run_;
     const int64_t now = FF.av_gettime_relative();
-    for (int f = 0; f < job_.InputCount(); ++f) {
+    for (int f = 0; f < files_.InputCount(); ++f) {
         TInputFile& file = *inputs_[size_t(f)];
         const int count = int(file.Context->nb_streams);
         run.Files.push_back({false, false, int(run.InputStreams.size()), count});
@@ -31,8 +31,8 @@ void TRunSetup::BuildStreamTables() {
     }
 
     size_t total = 0;
-    for (int k = 0; k < job_.OutputCount(); ++k) {
-        const TOutputFile& file = job_.OutputFile(k);
+    for (int k = 0; k < files_.OutputCount(); ++k) {
+        const TOutputFile& file = files_.OutputFile(k);
         if (file.Streams.empty()) {
             DumpOutput(file, k);
             throw FFmpegException(FormatText("Output file #%d does not contain any stream", k));
@@ -55,7 +55,7 @@ void TRunSetup::BuildStreamTables() {
                                                  map.SyncFileIndex, map.SyncStreamIndex));
         }
     }
-    for (int k = 0; k < job_.OutputCount(); ++k) {
+    for (int k = 0; k < files_.OutputCount(); ++k) {
         TOutputFile& file = *outputs_[joining_ ? 0 : size_t(k)];
         for (size_t j = 0; j < file.Streams.size(); ++j) {
             TOutputStream& output = run.OutputStreams.emplace_back();
@@ -66,7 +66,7 @@ void TRunSetup::BuildStreamTables() {
             output.Type = output.Encoder()->codec_type;
         }
     }
-    run.SegmentSize = joining_ ? int(job_.OutputFile(0).Streams.size()) : 0;
+    run.SegmentSize = joining_ ? int(files_.OutputFile(0).Streams.size()) : 0;
 }
 
 void TRunSetup::ChooseSources() {

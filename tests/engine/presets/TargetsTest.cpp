@@ -88,10 +88,10 @@ TEST_F(TTargetsTest, MpegMuxerSettingsWaitForTheirMuxer) {
     job.SetEngineOption("target", "pal-vcd");
     job.SetEngineOption("sn", "1");
     ASSERT_EQ(job.AddOutput(TestFolder() + "target.mpg", false), 1) << job.LastErrorText();
-    void* muxer = job.OutputFile(0).Context->priv_data;
+    void* muxer = job.Files().OutputFile(0).Context->priv_data;
     EXPECT_EQ(OptionValue(muxer, "muxrate"), "1411200");
     EXPECT_EQ(OptionValue(muxer, "preload"), "440000");
-    EXPECT_STREQ(job.OutputFile(0).Context->oformat->name, "vcd");
+    EXPECT_STREQ(job.Files().OutputFile(0).Context->oformat->name, "vcd");
 }
 
 TEST_F(TTargetsTest, SvcdReservesTheScanOffsetInItsEncoder) {
@@ -100,7 +100,7 @@ TEST_F(TTargetsTest, SvcdReservesTheScanOffsetInItsEncoder) {
     EXPECT_EQ(job.Options().AudioChannels, 2);  // mono becomes stereo
     job.SetEngineOption("sn", "1");
     ASSERT_EQ(job.AddOutput(TestFolder() + "target.vob", false), 1) << job.LastErrorText();
-    const AVCodecContext* encoder = job.OutputFile(0).Streams.at(0).Encoder.get();
+    const AVCodecContext* encoder = job.Files().OutputFile(0).Streams.at(0).Encoder.get();
     ASSERT_STREQ(encoder->codec->name, "mpeg2video");
     EXPECT_EQ(OptionValue(encoder->priv_data, "scan_offset"), "true");
 }
