@@ -1,6 +1,5 @@
 // Decoded audio and pictures on their way to the output paths that encode them: through the
 // deinterlacer and the filter graphs, and what they hold back at the end of a stream.
-#include "job/FFmpeg.h"
 #include "job/FFmpegException.h"
 #include "run/TranscodeLoop.h"
 

@@ -2,7 +2,6 @@
 // drained of the encoders' last packets at the end.
 #include <mutex>
 
-#include "job/FFmpeg.h"
 #include "run/TranscodeLoop.h"
 
 void TTranscodeLoop::CreateOutputPaths() {

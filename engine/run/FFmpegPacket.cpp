@@ -4,7 +4,6 @@
 #include <mutex>
 #include <thread>
 
-#include "job/FFmpeg.h"
 #include "job/FFmpegException.h"
 #include "run/TranscodeLoop.h"
 

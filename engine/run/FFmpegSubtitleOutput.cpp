@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include "job/FFmpeg.h"
 #include "job/FFmpegException.h"
 #include "run/TranscodeLoop.h"
 

@@ -6,7 +6,6 @@
 
 #include "FFUtils.h"
 #include "TextFormat.h"
-#include "job/FFmpeg.h"
 #include "job/FFmpegException.h"
 #include "run/TranscodeLoop.h"
 

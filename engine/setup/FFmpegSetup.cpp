@@ -4,7 +4,6 @@
 
 #include "FFUtils.h"
 #include "TextFormat.h"
-#include "job/FFmpeg.h"
 #include "job/FFmpegException.h"
 #include "options/OptionValues.h"
 #include "setup/RunSetup.h"

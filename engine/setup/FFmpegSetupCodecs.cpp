@@ -9,7 +9,6 @@
 #include "FFUtils.h"
 #include "TextFormat.h"
 #include "files/EncoderSpeed.h"
-#include "job/FFmpeg.h"
 #include "job/FFmpegException.h"
 #include "setup/RunSetup.h"
 

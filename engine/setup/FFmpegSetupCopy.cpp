@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "job/FFmpeg.h"
 #include "job/FFmpegException.h"
 #include "setup/RunSetup.h"
 

@@ -2,7 +2,6 @@
 // two, the input's start moves back to the key frame before it, so that sound, subtitles and
 // chapters stay with the pictures and the end stays where it was asked for.
 #include "TextFormat.h"
-#include "job/FFmpeg.h"
 #include "job/FFmpegException.h"
 #include "setup/RunSetup.h"
 

@@ -5,7 +5,6 @@
 
 #include "TextFormat.h"
 #include "UnicodeProtocol.h"
-#include "job/FFmpeg.h"
 #include "job/FFmpegException.h"
 #include "setup/RunSetup.h"
 

@@ -1,7 +1,6 @@
 // The stream tables of a run, and the input stream that feeds each output stream.
 #include "FFUtils.h"
 #include "TextFormat.h"
-#include "job/FFmpeg.h"
 #include "job/FFmpegException.h"
 #include "setup/RunSetup.h"
 
