@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "FFLog.h"
-#include "job/FFmpegState.h"
+#include "files/FileRecords.h"
 #include "options/OptionStage.h"
 
 class TJobFiles : public TOptionHost {

@@ -9,8 +9,8 @@
 // targets (options/OptionStage.h; presets and targets in presets/), the files with their
 // streams and codecs (files/JobFiles.h), the setup of a run (setup/RunSetup.h) and its loop
 // with writing and progress reports (run/TranscodeLoop.h), and the audio and video output
-// paths with their hooks (audio/, video/). The records of the job's state are in
-// FFmpegState.h, a run's in TranscodeTables.h.
+// paths with their hooks (audio/, video/). The option state is options/JobOptions.h, the
+// files' records files/FileRecords.h, a run's tables setup/TranscodeTables.h.
 //
 // Described on the thread that builds the job, before it starts; then run on its worker or
 // on the caller's thread, which reads, decodes and filters, while each encoded stream's
@@ -24,9 +24,10 @@
 #include "FFLog.h"
 #include "TaskOptions.h"
 #include "audio/AudioBlock.h"
+#include "files/FileRecords.h"
 #include "files/JobFiles.h"
-#include "job/FFmpegState.h"
 #include "job/JobControl.h"
+#include "options/JobOptions.h"
 #include "options/OptionStage.h"
 #include "run/RunStage.h"
 #include "setup/TranscodeTables.h"

@@ -15,7 +15,7 @@
 #include "FFLog.h"
 #include "OptionContext.h"
 #include "TaskOptions.h"
-#include "job/FFmpegState.h"
+#include "options/JobOptions.h"
 #include "options/OptionText.h"
 
 // What the options ask of the job they describe.

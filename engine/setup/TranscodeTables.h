@@ -13,7 +13,7 @@
 
 #include "FFHandles.h"
 #include "audio/AudioOutput.h"
-#include "job/FFmpegState.h"
+#include "files/FileRecords.h"
 #include "video/VideoFilterGraph.h"
 #include "video/VideoOutput.h"
 #include "video/VideoPreprocess.h"
