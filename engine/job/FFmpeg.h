@@ -18,8 +18,8 @@
 // only stop, pause and resume it.
 
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "FFLog.h"
 #include "TaskOptions.h"
