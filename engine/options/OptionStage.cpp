@@ -1,6 +1,7 @@
-#include <initializer_list>
-
+// Resetting the options, and one option by its name through the tables of the vocabulary.
 #include "options/OptionStage.h"
+
+#include <initializer_list>
 
 void TOptionStage::Reset() {
     opt_ = TJobOptions{};

@@ -1,4 +1,6 @@
 // The packet loop over the inputs, the end of the inputs and of each joined segment.
+#include "run/TranscodeLoop.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
@@ -9,7 +11,6 @@
 #include "FFUtils.h"
 #include "TextFormat.h"
 #include "job/FFmpegException.h"
-#include "run/TranscodeLoop.h"
 
 void TTranscodeLoop::Run() {
     MainLoop();

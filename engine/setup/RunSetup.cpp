@@ -1,12 +1,13 @@
 // The setup of a run: stream tables, sources and codecs; then timestamps, headers and the
 // mapping printout.
+#include "setup/RunSetup.h"
+
 #include <cmath>
 
 #include "FFUtils.h"
 #include "TextFormat.h"
 #include "job/FFmpegException.h"
 #include "options/OptionValues.h"
-#include "setup/RunSetup.h"
 
 void TRunSetup::PrepareStreams() {
     BuildStreamTables();
