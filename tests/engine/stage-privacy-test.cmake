@@ -1,24 +1,25 @@
-# Builds the view-include probes: a view may include the encoder component's header, and no
-# engine stage header, by its folder or by its bare name. Run with -DBUILD_DIR=...
-function(build_probe target result output)
-    execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
-        RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
-    set(${result} ${code} PARENT_SCOPE)
-    set(${output} "${out}" PARENT_SCOPE)
-endfunction()
+# Builds the view-include probes in one go: a view may include the encoder component's header,
+# and no engine stage header, by its folder or by its bare name. Run with -DBUILD_DIR=... and
+# -DSTAGE_HEADERS=... (the probed stage headers, in the order of their probes).
+set(targets engine_view_probe_public)
+foreach(header IN LISTS STAGE_HEADERS)
+    string(MAKE_C_IDENTIFIER ${header} name)
+    list(APPEND targets engine_view_probe_${name})
+endforeach()
+# Keep going past the failing probes, so that each is tried.
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${targets} -- -k 0
+    OUTPUT_VARIABLE out ERROR_VARIABLE out)
 
-build_probe(engine_view_probe_public code out)
-if(NOT code EQUAL 0)
+if(out MATCHES "FAILED: [^\n]*engine_view_probe_public")
     message(FATAL_ERROR "a view cannot include the encoder component's header:\n${out}")
 endif()
-
-foreach(header options/OptionText.h OptionText.h job/FFmpeg.h FFmpeg.h)
+foreach(header IN LISTS STAGE_HEADERS)
     string(MAKE_C_IDENTIFIER ${header} name)
-    build_probe(engine_view_probe_${name} code out)
-    if(code EQUAL 0)
-        message(FATAL_ERROR "a view includes the engine stage header ${header}")
+    if(NOT out MATCHES "FAILED: [^\n]*engine_view_probe_${name}[./]")
+        message(FATAL_ERROR "a view includes the engine stage header ${header}:\n${out}")
     endif()
-    if(NOT out MATCHES "${header}: No such file or directory")
+    string(REPLACE "." "\\." pattern ${header})
+    if(NOT out MATCHES "fatal error: ${pattern}: No such file or directory")
         message(FATAL_ERROR "the probe of ${header} failed for another reason:\n${out}")
     endif()
 endforeach()
