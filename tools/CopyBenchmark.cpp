@@ -17,8 +17,8 @@
 #include "BenchmarkSetup.h"
 #include "FFLoad.h"
 #include "FFLog.h"
-#include "FFmpeg.h"
 #include "TestMedia.h"
+#include "job/FFmpeg.h"
 
 namespace fs = std::filesystem;
 using TClock = std::chrono::steady_clock;

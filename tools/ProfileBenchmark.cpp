@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "BenchmarkSetup.h"
-#include "EncoderSpeed.h"
 #include "TestMedia.h"
+#include "files/EncoderSpeed.h"
 
 namespace fs = std::filesystem;
 

@@ -23,9 +23,9 @@
 #include "BenchmarkSetup.h"
 #include "FFLoad.h"
 #include "FFLog.h"
-#include "FFmpeg.h"
 #include "ReencodeFloor.h"
 #include "TestMedia.h"
+#include "job/FFmpeg.h"
 
 namespace fs = std::filesystem;
 using TClock = std::chrono::steady_clock;

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "EncoderSpeed.h"
-#include "FFmpeg.h"
+#include "files/EncoderSpeed.h"
+#include "job/FFmpeg.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ class TFloor {
 };
 
 void TFloor::Open() {
-    const TInputFile& input = job_.InputFile(0);
-    const TOutputFile& output = job_.OutputFile(0);
+    const TInputFile& input = job_.Files().InputFile(0);
+    const TOutputFile& output = job_.Files().OutputFile(0);
     input_ = input.Context.get();
     output_ = output.Context.get();
     for (const TOutputFileStream& entry : output.Streams) {

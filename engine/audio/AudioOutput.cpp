@@ -1,4 +1,4 @@
-#include "AudioOutput.h"
+#include "audio/AudioOutput.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -7,8 +7,8 @@
 #include <cstdarg>
 
 #include "FFLog.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
+#include "job/FFmpegException.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "EncoderFeed.h"
 #include "FFHandles.h"
+#include "run/EncoderFeed.h"
 
 struct TAudioSyncOptions {
     int SyncMethod = 0;           // "async": 0 off, 1 the start only, more: stretch by as much

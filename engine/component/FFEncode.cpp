@@ -1,4 +1,4 @@
-#include "FFEncode.h"
+#include "component/FFEncode.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,9 +9,21 @@
 #include "FFLoad.h"
 #include "MainThread.h"
 #include "TextFormat.h"
+#include "job/FFmpeg.h"
 
 int TaskThreadShare(int running, int cores) {
     return running <= 1 ? 0 : std::max(2, cores / running);
+}
+
+TFFmpegList::TFFmpegList() = default;
+TFFmpegList::~TFFmpegList() = default;
+
+void TFFmpegList::Clear() {
+    tasks_.clear();
+}
+
+void TFFmpegList::Delete(int index) {
+    tasks_.erase(tasks_.begin() + CheckedIndex(index));
 }
 
 int TFFmpegList::Add(std::unique_ptr<TFFmpeg> task) {
@@ -117,7 +129,7 @@ int TCustomEncoder::AddTask(const TPathFileName& inputName, TInputOptions* optio
             [this, job = task.get()](const TBitmap& bitmap, int64_t pts, int frameNumber) {
                 RelayPreviewBitmap(*job, bitmap, pts, frameNumber);
             };
-        if (options) task->ApplyInputOptions(*options, inputName);
+        if (options) task->OptionStage().ApplyInputOptions(*options, inputName);
         const bool opened =
             probe ? task->OpenProbedInput(TInputFormatPtr(probe->ReleaseFormatContext()))
                   : task->OpenInput(inputName);
@@ -140,14 +152,14 @@ bool TCustomEncoder::SetOutputFile(int taskIndex, const TPathFileName& outputNam
                                    TOutputOptions* options) {
     CheckNotWorking("SetOutputFile");
     TFFmpeg& task = tasks_.Item(taskIndex);
-    if (task.OutputCount() >= kMaxFiles) {
+    if (task.Files().OutputCount() >= kMaxFiles) {
         lastErrMsg_ = FormatText("max output files %d reached", kMaxFiles);
         return false;
     }
     try {
         bool join = false;
         if (options) {
-            task.ApplyOutputOptions(*options, outputName);
+            task.OptionStage().ApplyOutputOptions(*options, outputName);
             InstallHooks(task, *options);
             join = options->Join;
         }
@@ -155,7 +167,7 @@ bool TCustomEncoder::SetOutputFile(int taskIndex, const TPathFileName& outputNam
             lastErrMsg_ = task.LastErrorText();
             return false;
         }
-        if (options) task.AddRecordStreams(*options);
+        if (options) task.OptionStage().AddRecordStreams(*options);
         return true;
     } catch (const std::exception& error) {
         lastErrMsg_ = error.what();

@@ -3,31 +3,42 @@
 // (one job each), turns the option records into engine settings, starts the tasks one after
 // another or several at once, and reports through its events. Its operations are called on
 // the main thread; the events say on which thread they arrive.
+//
+// This folder is all of the engine that the rest of the program sees: the job and its stages
+// stay behind this header, which therefore includes nothing of them.
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "FFApi.h"
 #include "FFBaseComponent.h"
 #include "FFEncodeEvents.h"
-#include "FFmpeg.h"
 #include "TaskOptions.h"
 
 class TCustomDecoder;
-
-// One task: a job that belongs to an encoder.
-class TFFmpeg : public TCustomFFmpeg {};
+class TCustomFFmpeg;
+class TFFmpeg;  // one task: a job that belongs to an encoder
+struct TProgressReport;
 
 // The tasks of an encoder, in order; it owns them.
 class TFFmpegList {
   public:
+    TFFmpegList();
+    TFFmpegList(const TFFmpegList&) = delete;
+    TFFmpegList& operator=(const TFFmpegList&) = delete;
+    ~TFFmpegList();
+
     int Add(std::unique_ptr<TFFmpeg> task);
-    void Clear() { tasks_.clear(); }
+    void Clear();
     // An index outside the list raises std::out_of_range.
-    void Delete(int index) { tasks_.erase(tasks_.begin() + CheckedIndex(index)); }
+    void Delete(int index);
     TFFmpeg& Item(int index) const { return *tasks_[size_t(CheckedIndex(index))]; }
     int IndexOf(const TCustomFFmpeg* task) const;
     int Count() const { return int(tasks_.size()); }

@@ -1,6 +1,6 @@
 #pragma once
-// The encoder component's event records and handler types. The component reuses one record
-// per kind, so a handler copies what it keeps.
+// The encoder component's event records and handler types, and the other small types of its
+// interface. The component reuses one record per kind, so a handler copies what it keeps.
 
 #include <cstdint>
 #include <functional>
@@ -62,3 +62,6 @@ using TPreviewBitmapEvent =
 using TProgressEvent = std::function<void(TCustomEncoder& sender, PProgressInfo progressInfo)>;
 using TTerminateEvent =
     std::function<void(TCustomEncoder& sender, const TTerminateInfo& terminateInfo)>;
+
+// The priority of the workers that run tasks.
+enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };

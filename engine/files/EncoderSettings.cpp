@@ -1,4 +1,4 @@
-#include "EncoderSettings.h"
+#include "files/EncoderSettings.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "FFLog.h"
-#include "FFmpegException.h"
-#include "OptionValues.h"
+#include "job/FFmpegException.h"
+#include "options/OptionValues.h"
 
 void QuietEncoderConsole(void* privateData) {
     static const char* const kX265Levels[] = {"none",    "error", "error", "error",

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "FFApi.h"
-#include "FFmpegState.h"
+#include "options/JobOptions.h"
 
 // libx265 writes its own lines to the console instead of the library log; it is held to the
 // logger's level (options set on the job may still override it).

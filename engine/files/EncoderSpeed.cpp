@@ -1,4 +1,4 @@
-#include "EncoderSpeed.h"
+#include "files/EncoderSpeed.h"
 
 #include <algorithm>
 #include <cstdint>

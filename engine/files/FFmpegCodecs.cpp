@@ -1,7 +1,7 @@
 // Codecs by name, and the encoder an output stream gets.
-#include "FFmpeg.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
+#include "files/JobFiles.h"
+#include "job/FFmpegException.h"
 
 namespace {
 
@@ -11,8 +11,8 @@ bool IsExperimental(const AVCodec* codec) {
 
 }  // namespace
 
-bool TCustomFFmpeg::FindCodec(const std::string& name, AVMediaType type, bool encoder,
-                              int strictness, const AVCodec*& codec) {
+bool TJobFiles::FindCodec(const std::string& name, AVMediaType type, bool encoder, int strictness,
+                          const AVCodec*& codec) {
     codec = nullptr;
     if (name.empty()) return true;
     const char* word = encoder ? "encoder" : "decoder";
@@ -42,12 +42,11 @@ bool TCustomFFmpeg::FindCodec(const std::string& name, AVMediaType type, bool en
     return true;
 }
 
-int TCustomFFmpeg::Strictness(TStreamKind kind) const {
-    return optionContext_->CodecContext(MediaTypeOf(kind))->strict_std_compliance;
+int TJobFiles::Strictness(TStreamKind kind) const {
+    return options_.Context()->CodecContext(MediaTypeOf(kind))->strict_std_compliance;
 }
 
-TCustomFFmpeg::TEncoderChoice TCustomFFmpeg::ChooseEncoder(const TOutputFile& file,
-                                                           TStreamKind kind) {
+TJobFiles::TEncoderChoice TJobFiles::ChooseEncoder(const TOutputFile& file, TStreamKind kind) {
     const std::string& name = opt_.Kinds[kind].CodecName;
     if (name.empty()) {
         const AVFormatContext* context = file.Context.get();

@@ -3,10 +3,10 @@
 
 #include "FFLoad.h"
 #include "FFUtils.h"
-#include "FFmpeg.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
 #include "UnicodeProtocol.h"
+#include "files/JobFiles.h"
+#include "job/FFmpegException.h"
 
 void TInputFormatClose::operator()(AVFormatContext* context) const {
     CloseInputURL(&context);
@@ -62,15 +62,15 @@ bool SelectProgram(AVFormatContext* context, int programId) {
 
 }  // namespace
 
-void TCustomFFmpeg::CleanUpInput() {
+void TJobFiles::CleanUpInput() {
     for (TKindOptions& kind : opt_.Kinds) kind.CodecName.clear();
     opt_.VideoChannel = 0;
 }
 
-bool TCustomFFmpeg::OpenInput(const TPathFileName& fileName) {
+bool TJobFiles::OpenInput(const TPathFileName& fileName) {
     struct TConsumeNames {
-        TCustomFFmpeg& Job;
-        ~TConsumeNames() { Job.CleanUpInput(); }
+        TJobFiles& Files;
+        ~TConsumeNames() { Files.CleanUpInput(); }
     } consumeNames{*this};
 
     const AVInputFormat* format = nullptr;
@@ -85,8 +85,8 @@ bool TCustomFFmpeg::OpenInput(const TPathFileName& fileName) {
     if (!building) throw FFmpegException("avformat_alloc_context failed");
     TDictionary parameters;
     AddFormatParameters(opt_, &parameters.Items);
-    optionContext_->ApplyOptions(building.get(), optionContext_->FormatContext(),
-                                 AV_OPT_FLAG_DECODING_PARAM);
+    options_.Context()->ApplyOptions(building.get(), options_.Context()->FormatContext(),
+                                     AV_OPT_FLAG_DECODING_PARAM);
 
     const AVCodec* decoders[kStreamKinds] = {};
     for (int kind = 0; kind < kStreamKinds; ++kind)
@@ -136,7 +136,18 @@ bool TCustomFFmpeg::OpenInput(const TPathFileName& fileName) {
     return AcceptInput(std::move(input), fileName, url, decoders);
 }
 
-bool TCustomFFmpeg::OpeningOptionsSet(const AVFormatContext& opened) const {
+std::vector<AVRational> TJobFiles::InputVideoRates() const {
+    std::vector<AVRational> rates;
+    for (const auto& input : inputs_)
+        for (unsigned i = 0; i < input->Context->nb_streams; ++i) {
+            const AVStream* stream = input->Context->streams[i];
+            if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+                rates.push_back(stream->avg_frame_rate);
+        }
+    return rates;
+}
+
+bool TJobFiles::OpeningOptionsSet(const AVFormatContext& opened) const {
     bool set = !opt_.ForceFormat.empty() || opt_.ProgramID != 0 || opt_.PgmyuvCompat;
     for (const TKindOptions& kind : opt_.Kinds) set = set || !kind.CodecName.empty();
     // The parameters always go to the opening; only a demuxer with such options takes them.
@@ -146,14 +157,14 @@ bool TCustomFFmpeg::OpeningOptionsSet(const AVFormatContext& opened) const {
     while (opened.priv_data &&
            (entry = FF.av_dict_get(parameters.Items, "", entry, AV_DICT_IGNORE_SUFFIX)))
         set = set || FF.av_opt_find(opened.priv_data, entry->key, nullptr, 0, 0);
-    return set ||
-           optionContext_->AppliesAny(optionContext_->FormatContext(), AV_OPT_FLAG_DECODING_PARAM);
+    return set || options_.Context()->AppliesAny(options_.Context()->FormatContext(),
+                                                 AV_OPT_FLAG_DECODING_PARAM);
 }
 
-bool TCustomFFmpeg::OpenProbedInput(TInputFormatPtr probed) {
+bool TJobFiles::OpenProbedInput(TInputFormatPtr probed) {
     struct TConsumeNames {
-        TCustomFFmpeg& Job;
-        ~TConsumeNames() { Job.CleanUpInput(); }
+        TJobFiles& Files;
+        ~TConsumeNames() { Files.CleanUpInput(); }
     } consumeNames{*this};
     if (!probed) throw FFmpegException("OpenProbedInput: no file");
     if (OpeningOptionsSet(*probed))
@@ -167,9 +178,9 @@ bool TCustomFFmpeg::OpenProbedInput(TInputFormatPtr probed) {
     return AcceptInput(std::move(input), URLToFileName(url), url, decoders);
 }
 
-bool TCustomFFmpeg::AcceptInput(std::unique_ptr<TInputFile> input, const TPathFileName& fileName,
-                                const std::string& url,
-                                const AVCodec* const (&decoders)[kStreamKinds]) {
+bool TJobFiles::AcceptInput(std::unique_ptr<TInputFile> input, const TPathFileName& fileName,
+                            const std::string& url,
+                            const AVCodec* const (&decoders)[kStreamKinds]) {
     AVFormatContext* context = input->Context.get();
     const int64_t start =
         opt_.StartTime + (context->start_time != AV_NOPTS_VALUE ? context->start_time : 0);
@@ -193,8 +204,8 @@ bool TCustomFFmpeg::AcceptInput(std::unique_ptr<TInputFile> input, const TPathFi
     return true;
 }
 
-void TCustomFFmpeg::ReadStreamProperties(TInputFile& input, int index,
-                                         const AVCodec* const (&decoders)[kStreamKinds]) {
+void TJobFiles::ReadStreamProperties(TInputFile& input, int index,
+                                     const AVCodec* const (&decoders)[kStreamKinds]) {
     AVStream* stream = input.Context->streams[index];
     const AVCodecParameters* parameters = stream->codecpar;
     TInputFileStream& entry = input.Streams[size_t(index)];
@@ -206,8 +217,9 @@ void TCustomFFmpeg::ReadStreamProperties(TInputFile& input, int index,
 
     switch (parameters->codec_type) {
         case AVMEDIA_TYPE_VIDEO: {
-            optionContext_->ApplyOptions(decoder, optionContext_->CodecContext(AVMEDIA_TYPE_VIDEO),
-                                         AV_OPT_FLAG_VIDEO_PARAM | AV_OPT_FLAG_DECODING_PARAM);
+            options_.Context()->ApplyOptions(decoder,
+                                             options_.Context()->CodecContext(AVMEDIA_TYPE_VIDEO),
+                                             AV_OPT_FLAG_VIDEO_PARAM | AV_OPT_FLAG_DECODING_PARAM);
             opt_.FrameWidth = decoder->width;
             opt_.FrameHeight = decoder->height;
             opt_.FrameAspectRatio = DisplayAspect(stream, decoder->width, decoder->height);
@@ -235,8 +247,9 @@ void TCustomFFmpeg::ReadStreamProperties(TInputFile& input, int index,
             break;
         }
         case AVMEDIA_TYPE_AUDIO:
-            optionContext_->ApplyOptions(decoder, optionContext_->CodecContext(AVMEDIA_TYPE_AUDIO),
-                                         AV_OPT_FLAG_AUDIO_PARAM | AV_OPT_FLAG_DECODING_PARAM);
+            options_.Context()->ApplyOptions(decoder,
+                                             options_.Context()->CodecContext(AVMEDIA_TYPE_AUDIO),
+                                             AV_OPT_FLAG_AUDIO_PARAM | AV_OPT_FLAG_DECODING_PARAM);
             opt_.AudioChannelMask = parameters->ch_layout.order == AV_CHANNEL_ORDER_NATIVE
                                         ? parameters->ch_layout.u.mask
                                         : 0;

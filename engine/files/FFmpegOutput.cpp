@@ -1,9 +1,9 @@
 // Creating an output file and its default streams.
 #include "FFUtils.h"
-#include "FFmpeg.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
 #include "UnicodeProtocol.h"
+#include "files/JobFiles.h"
+#include "job/FFmpegException.h"
 
 TOutputFile::~TOutputFile() {
     if (Context && !(Context->oformat->flags & AVFMT_NOFILE)) CloseOutputURL(&Context->pb);
@@ -22,7 +22,7 @@ std::string CreationTime(int64_t secondsSince1970) {
 
 }  // namespace
 
-int TCustomFFmpeg::AddOutput(const TPathFileName& fileName, bool join) {
+int TJobFiles::AddOutput(const TPathFileName& fileName, bool join) {
     if (joining_) {
         lastErrorText_ = "Cannot join more than one output file.";
         return -1;
@@ -85,9 +85,9 @@ int TCustomFFmpeg::AddOutput(const TPathFileName& fileName, bool join) {
             FF.av_opt_set_int(muxer, "loop", opt_.LoopOutput, 0);
     }
     context->flags |= AVFMT_FLAG_NONBLOCK;
-    optionContext_->ApplyOptions(context, optionContext_->FormatContext(),
-                                 AV_OPT_FLAG_ENCODING_PARAM);
-    ApplyPrivateOptions(context->priv_data, kMuxerTarget);
+    options_.Context()->ApplyOptions(context, options_.Context()->FormatContext(),
+                                     AV_OPT_FLAG_ENCODING_PARAM);
+    options_.ApplyPrivateOptions(context->priv_data, kMuxerTarget);
     opt_.StreamIds = {};
     outputs_.push_back(std::move(file));
 
@@ -95,7 +95,7 @@ int TCustomFFmpeg::AddOutput(const TPathFileName& fileName, bool join) {
     return OutputCount();
 }
 
-bool TCustomFFmpeg::CreateDefaultStreams(TOutputFile& file, bool join) {
+bool TJobFiles::CreateDefaultStreams(TOutputFile& file, bool join) {
     const AVOutputFormat* format = file.Context->oformat;
     const AVCodecID defaults[kStreamKinds] = {format->video_codec, format->audio_codec,
                                               format->subtitle_codec};
@@ -132,7 +132,7 @@ bool TCustomFFmpeg::CreateDefaultStreams(TOutputFile& file, bool join) {
     return true;
 }
 
-void TCustomFFmpeg::JoinInputs() {
+void TJobFiles::JoinInputs() {
     joining_ = true;
     int64_t total = 0;
     for (const auto& input : inputs_)

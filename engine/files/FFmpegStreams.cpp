@@ -3,12 +3,12 @@
 #include <bit>
 #include <cstdlib>
 
-#include "EncoderSettings.h"
-#include "EncoderSpeed.h"
-#include "FFmpeg.h"
-#include "FFmpegException.h"
-#include "OptionValues.h"
 #include "TextFormat.h"
+#include "files/EncoderSettings.h"
+#include "files/EncoderSpeed.h"
+#include "files/JobFiles.h"
+#include "job/FFmpegException.h"
+#include "options/OptionValues.h"
 
 namespace {
 
@@ -48,17 +48,12 @@ int Subsampled(int size, int log2Chroma) {
 
 }  // namespace
 
-void TCustomFFmpeg::NewVideoStream(int output) {
-    NewStream(*outputs_.at(size_t(output)), skVideo);
-}
-void TCustomFFmpeg::NewAudioStream(int output) {
-    NewStream(*outputs_.at(size_t(output)), skAudio);
-}
-void TCustomFFmpeg::NewSubtitleStream(int output) {
-    NewStream(*outputs_.at(size_t(output)), skSubtitle);
+void TJobFiles::AddStream(TStreamKind kind) {
+    if (outputs_.empty()) throw FFmpegException("At least one output file must be specified");
+    NewStream(*outputs_.at(size_t(OutputCount() - 1)), kind);
 }
 
-void TCustomFFmpeg::NewStream(TOutputFile& file, TStreamKind kind) {
+void TJobFiles::NewStream(TOutputFile& file, TStreamKind kind) {
     TKindOptions& options = opt_.Kinds[kind];
     const bool copy = options.StreamCopy;
     const TEncoderChoice choice = copy ? TEncoderChoice{} : ChooseEncoder(file, kind);
@@ -88,11 +83,11 @@ void TCustomFFmpeg::NewStream(TOutputFile& file, TStreamKind kind) {
         const int flags = type == AVMEDIA_TYPE_VIDEO   ? AV_OPT_FLAG_VIDEO_PARAM
                           : type == AVMEDIA_TYPE_AUDIO ? AV_OPT_FLAG_AUDIO_PARAM
                                                        : AV_OPT_FLAG_SUBTITLE_PARAM;
-        optionContext_->ApplyOptions(context, optionContext_->CodecContext(type),
-                                     flags | AV_OPT_FLAG_ENCODING_PARAM);
+        options_.Context()->ApplyOptions(context, options_.Context()->CodecContext(type),
+                                         flags | AV_OPT_FLAG_ENCODING_PARAM);
         QuietEncoderConsole(context->priv_data);
         SetEncoderSpeed(context, choice.Encoder, opt_.FrameWidth * opt_.FrameHeight);
-        ApplyPrivateOptions(context->priv_data, PrivateTarget(type));
+        options_.ApplyPrivateOptions(context->priv_data, PrivateTarget(type));
     }
     if (kind == skVideo) SetUpVideoStream(file, entry);
     if (kind == skAudio) SetUpAudioStream(file, entry);
@@ -106,7 +101,7 @@ void TCustomFFmpeg::NewStream(TOutputFile& file, TStreamKind kind) {
     options.CodecName.clear();
 }
 
-void TCustomFFmpeg::SetUpVideoStream(const TOutputFile& file, TOutputFileStream& entry) {
+void TJobFiles::SetUpVideoStream(const TOutputFile& file, TOutputFileStream& entry) {
     AVCodecContext* context = entry.Encoder.get();
     context->width = opt_.FrameWidth;
     context->height = opt_.FrameHeight;
@@ -162,7 +157,7 @@ void TCustomFFmpeg::SetUpVideoStream(const TOutputFile& file, TOutputFileStream&
     opt_.FramePixFmtChosen = false;
 }
 
-void TCustomFFmpeg::SetUpAudioStream(const TOutputFile& file, TOutputFileStream& entry) {
+void TJobFiles::SetUpAudioStream(const TOutputFile& file, TOutputFileStream& entry) {
     AVCodecContext* context = entry.Encoder.get();
     const AVCodec* codec = entry.Codec;
     FF.av_channel_layout_uninit(&context->ch_layout);

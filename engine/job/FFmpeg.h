@@ -4,11 +4,13 @@
 // input file, an output file or a stream consumes the options set so far. The job owns
 // everything it creates in the media libraries.
 //
-// The concerns live in folders of their own: the option vocabulary, option text and records
-// (options/), presets and targets (presets/), files, streams and codecs (files/), running
-// and releasing the job (job/), the setup of a run (setup/), its loop, writing and progress
-// reports (run/). The audio and video output paths with their hooks are units of their own
-// (audio/, video/). The job's state is FFmpegState.h, a run's TranscodeTables.h.
+// The job runs, stops and releases itself (job/) and ties its stages together, each a class
+// with a header of its own: the options with their state, option text, records, presets and
+// targets (options/OptionStage.h; presets and targets in presets/), the files with their
+// streams and codecs (files/JobFiles.h), the setup of a run (setup/RunSetup.h) and its loop
+// with writing and progress reports (run/TranscodeLoop.h), and the audio and video output
+// paths with their hooks (audio/, video/). The option state is options/JobOptions.h, the
+// files' records files/FileRecords.h, a run's tables setup/TranscodeTables.h.
 //
 // Described on the thread that builds the job, before it starts; then run on its worker or
 // on the caller's thread, which reads, decodes and filters, while each encoded stream's
@@ -16,19 +18,20 @@
 // only stop, pause and resume it.
 
 #include <memory>
-#include <optional>
-#include <span>
 #include <string>
+#include <vector>
 
-#include "AudioBlock.h"
 #include "FFLog.h"
-#include "FFmpegState.h"
-#include "JobControl.h"
-#include "OptionContext.h"
-#include "OptionText.h"
 #include "TaskOptions.h"
-#include "TranscodeTables.h"
-#include "VideoHooks.h"
+#include "audio/AudioBlock.h"
+#include "files/FileRecords.h"
+#include "files/JobFiles.h"
+#include "job/JobControl.h"
+#include "options/JobOptions.h"
+#include "options/OptionStage.h"
+#include "run/RunStage.h"
+#include "setup/TranscodeTables.h"
+#include "video/VideoHooks.h"
 
 class TCustomFFmpeg {
   public:
@@ -43,43 +46,24 @@ class TCustomFFmpeg {
     // are not loaded.
     void ResetJob();
 
-    // One option by its exact name; names the engine does not know go to the library's
-    // named options, whose refusal is ignored here. Refusals raise FFmpegException and
-    // leave the option's field unchanged.
-    void SetEngineOption(const std::string& name, const std::string& value);
-    // Option text: one "name=value" per line (CR LF, CR, LF or "<CRLF>"). The codec and
-    // size lines apply only when `admitCodecAndSize` is true.
-    void ApplyOptionText(const std::string& text, bool admitCodecAndSize);
+    // One option by its exact name (TOptionStage::Set).
+    void SetEngineOption(const std::string& name, const std::string& value) {
+        options_.Set(name, value);
+    }
+    // Option text, the component's records, presets and targets.
+    TOptionStage& OptionStage() { return options_; }
 
-    // The records of the encoder component, applied around adding the file. An empty
-    // FileName of the record is filled with `fileName`.
-    void ApplyInputOptions(TInputOptions& options, const TPathFileName& fileName);
-    void ApplyOutputOptions(TOutputOptions& options, const TPathFileName& fileName);
-    // After the output was added: the streams of the "newaudio", "newvideo" and
-    // "newsubtitle" lines of the record's option text, each with its per-stream options.
-    void AddRecordStreams(const TOutputOptions& options);
-
-    // "apre", "vpre", "spre" and "fpre".
-    void ApplyPreset(const std::string& kind, const std::string& value);
-    // `standard` is "pal", "ntsc", "film" or anything else for detection.
-    void SetTarget(const std::string& kind, const std::string& standard,
-                   const std::string& fallback);
-
-    // Looks a codec up by name; an empty name succeeds with none. False with
-    // LastErrorText for an unknown, mistyped or experimental codec.
-    bool FindCodec(const std::string& name, AVMediaType type, bool encoder, int strictness,
-                   const AVCodec*& codec);
-    // False with LastErrorText when the file cannot be used; raises for misuse.
-    bool OpenInput(const TPathFileName& fileName);
-    // Takes over a file a probe opened and read the stream facts of (nothing decoded from
-    // it since), instead of opening and probing it a second time. Options that act on the
-    // opening itself (a forced format or decoder, a program, demuxer options) raise.
-    bool OpenProbedInput(TInputFormatPtr probed);
-    // The number of output files, or -1 with LastErrorText.
-    int AddOutput(const TPathFileName& fileName, bool join);
-    void NewVideoStream(int output);
-    void NewAudioStream(int output);
-    void NewSubtitleStream(int output);
+    // The files (TJobFiles): false, or -1 for an output, with LastErrorText.
+    bool OpenInput(const TPathFileName& fileName) { return files_.OpenInput(fileName); }
+    bool OpenProbedInput(TInputFormatPtr probed) {
+        return files_.OpenProbedInput(std::move(probed));
+    }
+    int AddOutput(const TPathFileName& fileName, bool join) {
+        return files_.AddOutput(fileName, join);
+    }
+    const std::string& LastErrorText() const { return files_.LastErrorText(); }
+    // The opened inputs and outputs with their streams.
+    const TJobFiles& Files() const { return files_; }
 
     // Frees every input, output, stream and buffer the job holds; output files that stayed
     // empty are deleted. Does nothing while the libraries are not loaded.
@@ -116,152 +100,23 @@ class TCustomFFmpeg {
     TVideoHooks& VideoHooks() { return videoHooks_; }
 
     const TJobOptions& Options() const { return opt_; }
-    const TOptionContext* OptionContext() const { return optionContext_.get(); }
-    const std::string& LastErrorText() const { return lastErrorText_; }
-    int InputCount() const { return int(inputs_.size()); }
-    const TInputFile& InputFile(int index) const { return *inputs_[size_t(index)]; }
-    // In join mode one file stands for every input: entry k belongs to input k.
-    int OutputCount() const { return joining_ ? InputCount() : int(outputs_.size()); }
-    const TOutputFile& OutputFile(int index) const {
-        return *outputs_[joining_ ? 0 : size_t(index)];
-    }
-    bool Joining() const { return joining_; }
-    bool UseFilters() const { return useFilters_; }
-    int64_t ProgressTotal() const { return progressTotal_; }
+    const TOptionContext* OptionContext() const { return options_.Context(); }
 
   private:
-    struct TOptionCall {
-        const std::string& Name;
-        const std::string& Value;
-        TStreamKind Kind;
-    };
-    struct TOptionRow {
-        const char* Name;
-        void (*Apply)(TCustomFFmpeg& job, const TOptionCall& call);
-        TStreamKind Kind = skVideo;  // for the options that exist once per stream kind
-    };
-    // The option vocabulary, one table per group of options.
-    static std::span<const TOptionRow> FileOptionRows();
-    static std::span<const TOptionRow> VideoOptionRows();
-    static std::span<const TOptionRow> StreamOptionRows();
-
     void Log(TLogLevel level, const std::string& text) { GetLogger().Log(this, level, text); }
 
-    // The library's named options (FFmpegLibraryOptions.cpp). What no generic context
-    // takes is kept for the encoders and muxers that know it.
-    bool SetLibraryOption(const std::string& name, const std::string& value);
-    // Sets the kept options for `target` (PrivateTarget or kMuxerTarget) that the object's
-    // own class knows: an encoder's or muxer's private data.
-    void ApplyPrivateOptions(void* object, unsigned target) const;
-    void SetBitrateOption(const std::string& name, const std::string& value);
-    // Cuts a band off the picture ('t', 'b', 'l' or 'r'); false when the value is ignored.
-    bool SetCropBand(char side, const std::string& value);
-    void SetCodecName(TStreamKind kind, const std::string& value);
-    void SetRecordingTime(int64_t time);
-    void SetTargetOption(const std::string& value);
-    // `letter` is the preset option's first letter: 'v', 'a', 's' or 'f'.
-    void ApplyPresetLine(const std::string& key, const std::string& line, const TOptionPair& pair,
-                         char letter, bool builtIn);
-
-    // Files and streams.
-    struct TEncoderChoice {
-        const AVCodec* Encoder = nullptr;  // null when the library has none for the codec
-        AVCodecID Id = AV_CODEC_ID_NONE;
-    };
-    void CleanUpInput();
-    bool OpeningOptionsSet(const AVFormatContext& opened) const;
-    // The opened and probed input joins the job: start seek, stream properties, offsets.
-    bool AcceptInput(std::unique_ptr<TInputFile> input, const TPathFileName& fileName,
-                     const std::string& url, const AVCodec* const (&decoders)[kStreamKinds]);
-    void ReadStreamProperties(TInputFile& input, int index,
-                              const AVCodec* const (&decoders)[kStreamKinds]);
-    int Strictness(TStreamKind kind) const;
-    // The encoder named for the kind, or the format's default for it.
-    TEncoderChoice ChooseEncoder(const TOutputFile& file, TStreamKind kind);
-    bool CreateDefaultStreams(TOutputFile& file, bool join);
-    void NewStream(TOutputFile& file, TStreamKind kind);
-    void SetUpVideoStream(const TOutputFile& file, TOutputFileStream& entry);
-    void SetUpAudioStream(const TOutputFile& file, TOutputFileStream& entry);
-    void JoinInputs();
-
-    // The run.
-    struct TOpenCodec {
-        TCodecContextPtr* Context;
-        TLibraryBuffer<uint8_t> StatsIn;  // an encoder's first-pass log
-    };
+    // The run: its setup (setup/RunSetup.h) and its loop (run/TranscodeLoop.h), which reach
+    // the job's state through TRunStage.
+    friend class TRunStage;
     void Fail(const std::string& message);
     void CloseCodecs(std::vector<TOpenCodec>& open);
     void Transcode();
-    void SetUpTranscode();
-    void BuildStreamTables();
-    void ChooseSources();
-    void StartCopiesAtKeyFrames();
-    TInputStream* FindSource(const TOutputStream& output);
-    void CopyStreamMetadata(TOutputStream& output);
-    void CopyStreamParameters(TOutputStream& output);
-    void PrepareEncoder(TOutputStream& output, int index, bool withLog);
-    void PrepareAudioEncoder(TOutputStream& output);
-    void PrepareVideoEncoder(TOutputStream& output);
-    void OpenTwoPassLog(TOutputStream& output, int index);
-    void OpenEncoders();
-    void OpenDecoders();
-    // Video decoders: as many as keep up with the encoders they feed; others the job's share.
-    int DecodingThreads(const TInputStream& input) const;
-    void CopyMetadataMaps();
-    void CopyChapters(bool atTrailer);
-    void CopyInputChapters(const TInputFile& input, TOutputFile& file, int64_t end);
-    void CopyAttachments();
-    void WriteChapterNames(const TOutputFile& file);
-    void WriteHeaders();
-    void PrintStreamMapping();
-    [[noreturn]] void FailSetup(const std::string& message);
-    void InitBitstreamFilters(TOutputStream& output);
 
-    void MainLoop();
-    int ChooseInput();
-    bool FrameLimitReached(const TOutputStream& output) const;
-    void AdjustTimestamps(TInputStream& input, AVPacket* packet);
-    bool LeapsAhead(const TInputStream& input, const AVPacket* packet);
-    bool EndSegment();
-    bool HandlePacket(int fileIndex, AVPacket* packet);
-    bool ProcessPacket(TInputStream& input, const AVPacket* packet);
-    bool DecodePacket(TInputStream& input, const AVPacket* packet);
-    void OutputFrame(TInputStream& input, AVFrame* frame);
-    bool DecodeSubtitle(TInputStream& input, const AVPacket* packet);
-    void CopyPacket(TOutputStream& output, TInputStream& input, const AVPacket* packet);
-    void DrainEncoders();
-    void WritePacket(TOutputStream& output, AVPacket* packet);
-    void WriteFiltered(TOutputStream& output, AVPacket* packet);
-    void WriteTrailers();
-    void SubtitleOut(TOutputStream& output, AVSubtitle& subtitle, int64_t pts);
-    void CreateOutputPaths();
-    TDeinterlace DeinterlaceOf(const TInputStream& input) const;
-    struct TLetterbox {
-        int Width, Height, Left, Top;  // the picture inside the frame
-    };
-    std::optional<TLetterbox> LetterboxOf(const AVCodecContext* encoder) const;
-    void OpenFilters(TOutputStream& output, const TFilterChain& chain);
-    bool ConstantRate(const TOutputStream& output) const;
-    // A picture after its input stream's pre-processing; null pulls what filter graphs hold.
-    void OutputPicture(TInputStream& input, const AVFrame* picture, int64_t pts);
-    void FlushPictures(TInputStream& input);
-    void EncodedPacket(TOutputStream& output, AVPacket* packet);
-    void ReadQualityStats(TOutputStream& output, const AVPacket* packet);
-    void Report(bool final, int inputIndex);
-    void ReportSummary(int64_t outputSize);
-    void WriteVideoStats(const TOutputStream& output, int frameSize);
-    // The output files a run writes: joined inputs all go into the first.
-    int WrittenFileCount() const { return joining_ ? 1 : OutputCount(); }
-
-    TJobOptions opt_;
-    std::unique_ptr<TOptionContext> optionContext_;
-    std::vector<std::unique_ptr<TInputFile>> inputs_;
-    std::vector<std::unique_ptr<TOutputFile>> outputs_;
-    bool joining_ = false;
+    // The options ask the files for new streams; the files consume the options.
+    TOptionStage options_{files_, this};
+    TJobFiles files_{options_, this};
+    TJobOptions& opt_ = options_.Values();  // the option state, which every later stage reads
     int threadShare_ = 0;
-    bool useFilters_ = false;
-    int64_t progressTotal_ = -1;
-    std::string lastErrorText_;
 
     TJobControl control_;
     TAudioBlockStage audioBlock_;
@@ -269,3 +124,6 @@ class TCustomFFmpeg {
     std::unique_ptr<TTranscodeTables> run_;  // while a run lasts
     std::vector<TOpenCodec> openEncoders_, openDecoders_;
 };
+
+// One task: a job that belongs to an encoder.
+class TFFmpeg : public TCustomFFmpeg {};

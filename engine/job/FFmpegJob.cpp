@@ -3,7 +3,11 @@
 #include <mutex>
 
 #include "FFLoad.h"
-#include "FFmpeg.h"
+#include "TextFormat.h"
+#include "job/FFmpeg.h"
+#include "job/FFmpegException.h"
+#include "run/TranscodeLoop.h"
+#include "setup/RunSetup.h"
 
 TCustomFFmpeg::~TCustomFFmpeg() {
     StopJob(false);
@@ -20,9 +24,9 @@ void TCustomFFmpeg::Fail(const std::string& message) {
 
 TConvertThread* TCustomFFmpeg::StartJob(bool threaded, TThreadPriority priority) {
     if (control_.Running || control_.Terminated) return nullptr;
-    const char* missing = outputs_.empty()  ? "At least one output file must be specified"
-                          : inputs_.empty() ? "At least one input file must be specified"
-                                            : nullptr;
+    const char* missing = files_.Outputs().empty()  ? "At least one output file must be specified"
+                          : files_.Inputs().empty() ? "At least one input file must be specified"
+                                                    : nullptr;
     if (missing) {
         Fail(missing);
         ReleaseAll();
@@ -96,6 +100,38 @@ void TCustomFFmpeg::RunJob() {
     step([this] { CloseCodecs(openDecoders_); });
     step([this] { ReleaseAll(); });
     step([this] { NotifyTerminate(); });
+}
+
+void TCustomFFmpeg::Transcode() {
+    struct TRelease {
+        std::unique_ptr<TTranscodeTables>& Run;
+        ~TRelease() {
+            if (Run) Run->EndOutputPaths();
+            Run.reset();
+        }
+    } release{run_};
+    run_ = std::make_unique<TTranscodeTables>();
+    run_->Packet.reset(FF.av_packet_alloc());
+    run_->Copied.reset(FF.av_packet_alloc());
+    run_->Encoded.reset(FF.av_packet_alloc());
+    run_->Frame.reset(FF.av_frame_alloc());
+    if (!run_->Packet || !run_->Copied || !run_->Encoded || !run_->Frame)
+        throw FFmpegException("Out of memory");
+
+    TRunSetup setup(*this, *run_);
+    TTranscodeLoop loop(*this, *run_, setup);
+    setup.PrepareStreams();
+    loop.CreateOutputPaths();
+    setup.StartOutputs();
+    loop.Run();
+    CloseCodecs(openEncoders_);
+    CloseCodecs(openDecoders_);
+    // A run that reached its end but wrote nothing is no conversion; its file goes.
+    for (int k = 0; k < files_.WrittenFileCount() && !control_.StopRequested; ++k)
+        if (files_.Outputs()[size_t(k)]->Packets == 0)
+            throw FFmpegException(FormatText(
+                "Output file #%d received nothing: the source gave nothing to convert", k));
+    control_.Finished = !control_.StopRequested;
 }
 
 void TCustomFFmpeg::NotifyTerminate() {

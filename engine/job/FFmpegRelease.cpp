@@ -1,26 +1,18 @@
-// Releasing everything a job holds.
-#include <filesystem>
-
+// Releasing everything a job holds, and starting afresh.
 #include "FFLoad.h"
-#include "FFmpeg.h"
+#include "job/FFmpeg.h"
+
+void TCustomFFmpeg::ResetJob() {
+    if (!FFLoader().AreLibrariesLoaded(EncoderLibraries)) return;
+    ReleaseAll();
+    options_.Reset();
+    files_.Reset();
+}
 
 void TCustomFFmpeg::ReleaseAll() {
     if (!FFLoader().AreLibrariesLoaded(EncoderLibraries)) return;
-    optionContext_.reset();
-    for (std::unique_ptr<TOutputFile>& file : outputs_) {
-        const TPathFileName name = file->FileName;
-        const bool writesFile = !(file->Context->oformat->flags & AVFMT_NOFILE);
-        const bool unfinished = file->Unfinished;
-        file.reset();
-        // A file that received nothing, or whose run failed before its end, is no output.
-        std::error_code error;
-        if (writesFile && std::filesystem::is_regular_file(name, error) &&
-            (unfinished || std::filesystem::file_size(name, error) == 0) && !error)
-            std::filesystem::remove(name, error);
-    }
-    outputs_.clear();
-    inputs_.clear();
-    joining_ = false;
+    options_.ReleaseContext();
+    files_.Release();
     opt_.VideoHooks.clear();
     videoHooks_.Preview.Release();
     videoHooks_.SetBitsPerPixel(opt_.HookBitsPixel);

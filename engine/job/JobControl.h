@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "JobThread.h"
-#include "ProgressReport.h"
+#include "job/JobThread.h"
+#include "run/ProgressReport.h"
 
 class TCustomFFmpeg;
 

@@ -1,4 +1,4 @@
-#include "JobThread.h"
+#include "job/JobThread.h"
 
 #include <sys/resource.h>
 #include <unistd.h>

@@ -10,8 +10,7 @@
 #include <thread>
 
 #include "ManualResetEvent.h"
-
-enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
+#include "component/FFEncodeEvents.h"  // TThreadPriority
 
 // A worker created suspended: its body starts with the first Resume. Suspend and Resume then
 // hold and release the body wherever it calls WaitWhileSuspended. Thread-safe.

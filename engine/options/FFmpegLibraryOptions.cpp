@@ -1,11 +1,11 @@
 // The library's named options. The generic contexts know the options every codec, format
 // and scaler shares; options of one encoder or muxer (libx264's "partitions", the MPEG
 // muxers' "muxrate") are kept and set on each such encoder or muxer when it is created.
-#include "FFmpeg.h"
-#include "OptionValues.h"
 #include "TextFormat.h"
+#include "options/OptionStage.h"
+#include "options/OptionValues.h"
 
-bool TCustomFFmpeg::SetLibraryOption(const std::string& name, const std::string& value) {
+bool TOptionStage::SetLibraryOption(const std::string& name, const std::string& value) {
     if (!optionContext_) return false;
     if (optionContext_->SetOption(name, value)) return true;
     const std::string trimmedName = Trimmed(name), trimmedValue = Trimmed(value);
@@ -14,7 +14,7 @@ bool TCustomFFmpeg::SetLibraryOption(const std::string& name, const std::string&
     return false;
 }
 
-void TCustomFFmpeg::ApplyPrivateOptions(void* object, unsigned target) const {
+void TOptionStage::ApplyPrivateOptions(void* object, unsigned target) const {
     if (!object) return;
     for (const TPrivateOption& option : opt_.PrivateOptions) {
         if (!(option.Targets & target) ||
@@ -28,7 +28,7 @@ void TCustomFFmpeg::ApplyPrivateOptions(void* object, unsigned target) const {
     }
 }
 
-void TCustomFFmpeg::SetBitrateOption(const std::string& name, const std::string& value) {
+void TOptionStage::SetBitrateOption(const std::string& name, const std::string& value) {
     if (!SetLibraryOption(name, value)) return;
     const AVMediaType type = StartsWith(name, "a") ? AVMEDIA_TYPE_AUDIO : AVMEDIA_TYPE_VIDEO;
     // 0 asks for no bitrate target (constant quality), which is no slip of the unit.

@@ -3,9 +3,9 @@
 #include <ctime>
 #include <set>
 
-#include "FFmpeg.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
+#include "job/FFmpegException.h"
+#include "options/OptionStage.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ std::string Number(int value) {
 
 }  // namespace
 
-void TCustomFFmpeg::ApplyOptionText(const std::string& text, bool admitCodecAndSize) {
+void TOptionStage::ApplyOptionText(const std::string& text, bool admitCodecAndSize) {
     // The output record applies these itself, per stream.
     static const std::set<std::string> skipped = {"newvideo", "newaudio", "newsubtitle", "apre",
                                                   "vpre",     "spre",     "vfilters",    "vf"};
@@ -32,20 +32,20 @@ void TCustomFFmpeg::ApplyOptionText(const std::string& text, bool admitCodecAndS
     for (const TOptionPair& line : ParseOptionText(text)) {
         if (skipped.count(line.Name)) continue;
         if (codecAndSize.count(line.Name) && !admitCodecAndSize) continue;
-        SetEngineOption(line.Name, line.Value);
+        Set(line.Name, line.Value);
     }
 }
 
-void TCustomFFmpeg::ApplyInputOptions(TInputOptions& options, const TPathFileName& fileName) {
+void TOptionStage::ApplyInputOptions(TInputOptions& options, const TPathFileName& fileName) {
     if (options.FileName.empty()) options.FileName = fileName;
     ApplyOptionText(options.ExtOptions, true);
-    if (!options.ForceFormat.empty()) SetEngineOption("f", options.ForceFormat);
+    if (!options.ForceFormat.empty()) Set("f", options.ForceFormat);
     if (options.StartTime != AV_NOPTS_VALUE) opt_.StartTime = options.StartTime;
-    if (options.ProgramID >= 0) SetEngineOption("programid", Number(options.ProgramID));
+    if (options.ProgramID >= 0) Set("programid", Number(options.ProgramID));
 }
 
-void TCustomFFmpeg::ApplyOutputOptions(TOutputOptions& options, const TPathFileName& fileName) {
-    if (OutputCount() >= kMaxFiles)
+void TOptionStage::ApplyOutputOptions(TOutputOptions& options, const TPathFileName& fileName) {
+    if (host_.OutputFileCount() >= kMaxFiles)
         throw FFmpegException(FormatText("max output files %d reached", kMaxFiles));
     if (options.FileName.empty()) options.FileName = fileName;
     const TPerStreamOptions streams(options);
@@ -59,18 +59,17 @@ void TCustomFFmpeg::ApplyOutputOptions(TOutputOptions& options, const TPathFileN
                   options.FallbackStandard == 1 ? "pal" : "ntsc");
     }
     for (const char* name : {"acodec", "vcodec", "scodec", "apre", "vpre", "spre"})
-        if (const std::string& value = streams.Default(name); !value.empty())
-            SetEngineOption(name, value);
+        if (const std::string& value = streams.Default(name); !value.empty()) Set(name, value);
     ApplyOptionText(options.ExtOptions, false);
 
     const auto engine = [this](const char* name, int value, bool when) {
-        if (when) SetEngineOption(name, Number(value));
+        if (when) Set(name, Number(value));
     };
     const auto library = [this](const char* name, int value) {
         if (value > 0) SetLibraryOption(name, Number(value));
     };
     const auto text = [this](const char* name, const std::string& value, bool when) {
-        if (when) SetEngineOption(name, value);
+        if (when) Set(name, value);
     };
     // An empty format keeps one that the target or the option text chose.
     text("f", options.ForceFormat, !options.ForceFormat.empty());
@@ -139,7 +138,7 @@ void TCustomFFmpeg::ApplyOutputOptions(TOutputOptions& options, const TPathFileN
     opt_.HookBitsPixel = depths.count(options.HookBitsPixel) ? options.HookBitsPixel : 24;
 }
 
-void TCustomFFmpeg::AddRecordStreams(const TOutputOptions& options) {
+void TOptionStage::AddRecordStreams(const TOutputOptions& options) {
     static const std::map<std::string, std::vector<std::string>> perStream = {
         {"newaudio", {"acodec", "apre"}},
         {"newvideo", {"vcodec", "vpre", "s", "vf"}},
@@ -150,8 +149,7 @@ void TCustomFFmpeg::AddRecordStreams(const TOutputOptions& options) {
         const auto names = perStream.find(line.Name);
         if (names == perStream.end()) continue;
         for (const std::string& name : names->second)
-            if (const std::string value = streams.Take(name); !value.empty())
-                SetEngineOption(name, value);
-        SetEngineOption(line.Name, line.Value);
+            if (const std::string value = streams.Take(name); !value.empty()) Set(name, value);
+        Set(line.Name, line.Value);
     }
 }

@@ -1,12 +1,12 @@
 // The options that exist once per stream kind, the audio options and "fpre".
-#include "FFmpeg.h"
-#include "FFmpegException.h"
-#include "OptionValues.h"
 #include "TextFormat.h"
+#include "job/FFmpegException.h"
+#include "options/OptionStage.h"
+#include "options/OptionValues.h"
 
 namespace {
 
-using TJob = TCustomFFmpeg;
+using TStage = TOptionStage;
 
 std::vector<std::string> SampleFormatTable() {
     std::vector<std::string> lines = {"name   depth"};
@@ -18,7 +18,7 @@ std::vector<std::string> SampleFormatTable() {
 
 }  // namespace
 
-void TCustomFFmpeg::SetCodecName(TStreamKind kind, const std::string& value) {
+void TOptionStage::SetCodecName(TStreamKind kind, const std::string& value) {
     TKindOptions& options = opt_.Kinds[kind];
     options.CodecName.clear();
     if (value == "copy")
@@ -27,35 +27,31 @@ void TCustomFFmpeg::SetCodecName(TStreamKind kind, const std::string& value) {
         options.CodecName = value;
 }
 
-std::span<const TCustomFFmpeg::TOptionRow> TCustomFFmpeg::StreamOptionRows() {
-    static const auto codec = [](TJob& job, const TOptionCall& o) {
-        job.SetCodecName(o.Kind, o.Value);
+std::span<const TOptionStage::TOptionRow> TOptionStage::StreamOptionRows() {
+    static const auto codec = [](TStage& stage, const TOptionCall& o) {
+        stage.SetCodecName(o.Kind, o.Value);
     };
-    static const auto disable = [](TJob& job, const TOptionCall& o) {
-        job.opt_.Kinds[o.Kind].Disable = ParseFlag(o.Value);
+    static const auto disable = [](TStage& stage, const TOptionCall& o) {
+        stage.opt_.Kinds[o.Kind].Disable = ParseFlag(o.Value);
     };
-    static const auto language = [](TJob& job, const TOptionCall& o) {
-        job.opt_.Kinds[o.Kind].Language = o.Value;
+    static const auto language = [](TStage& stage, const TOptionCall& o) {
+        stage.opt_.Kinds[o.Kind].Language = o.Value;
     };
-    static const auto tag = [](TJob& job, const TOptionCall& o) {
+    static const auto tag = [](TStage& stage, const TOptionCall& o) {
         const std::string& v = o.Value;
         if (v.size() != 4)
             throw FFmpegException(
                 FormatText("%s tag parameter must be 4 chars", kStreamKindInfo[o.Kind].Word));
-        job.opt_.Kinds[o.Kind].CodecTag = MKTAG(v[0], v[1], v[2], v[3]);
+        stage.opt_.Kinds[o.Kind].CodecTag = MKTAG(v[0], v[1], v[2], v[3]);
     };
-    static const auto filter = [](TJob& job, const TOptionCall& o) {
-        AppendBitstreamFilter(job.opt_.Kinds[o.Kind].Filters, o.Value);
+    static const auto filter = [](TStage& stage, const TOptionCall& o) {
+        AppendBitstreamFilter(stage.opt_.Kinds[o.Kind].Filters, o.Value);
     };
-    static const auto preset = [](TJob& job, const TOptionCall& o) {
-        job.ApplyPreset(o.Name, o.Value);
+    static const auto preset = [](TStage& stage, const TOptionCall& o) {
+        stage.ApplyPreset(o.Name, o.Value);
     };
-    static const auto newStream = [](TJob& job, const TOptionCall& o) {
-        if (job.outputs_.empty())
-            throw FFmpegException("At least one output file must be specified");
-        static void (TJob::*const create[kStreamKinds])(int) = {
-            &TJob::NewVideoStream, &TJob::NewAudioStream, &TJob::NewSubtitleStream};
-        (job.*create[o.Kind])(job.OutputCount() - 1);
+    static const auto newStream = [](TStage& stage, const TOptionCall& o) {
+        stage.host_.AddStream(o.Kind);
     };
     static const TOptionRow rows[] = {
         {"vcodec", codec, skVideo},
@@ -82,29 +78,33 @@ std::span<const TCustomFFmpeg::TOptionRow> TCustomFFmpeg::StreamOptionRows() {
         {"newsubtitle", newStream, skSubtitle},
 
         // Audio.
-        {"ab", [](TJob& job, const TOptionCall& o) { job.SetBitrateOption(o.Name, o.Value); }},
+        {"ab",
+         [](TStage& stage, const TOptionCall& o) { stage.SetBitrateOption(o.Name, o.Value); }},
         {"aframes",
-         [](TJob& job, const TOptionCall& o) { job.opt_.MaxAudioFrames = ParseInteger(o.Value); }},
-        {"aq",
-         [](TJob& job, const TOptionCall& o) { job.opt_.AudioQScale = ParseNumber(o.Value); }},
+         [](TStage& stage, const TOptionCall& o) {
+             stage.opt_.MaxAudioFrames = ParseInteger(o.Value);
+         }},
+        {"aq", [](TStage& stage,
+                  const TOptionCall& o) { stage.opt_.AudioQScale = ParseNumber(o.Value); }},
         {"ar",
-         [](TJob& job, const TOptionCall& o) {
-             if (const int rate = ParseInteger(o.Value); rate > 0) job.opt_.AudioSampleRate = rate;
+         [](TStage& stage, const TOptionCall& o) {
+             if (const int rate = ParseInteger(o.Value); rate > 0)
+                 stage.opt_.AudioSampleRate = rate;
          }},
         {"ac",
-         [](TJob& job, const TOptionCall& o) {
+         [](TStage& stage, const TOptionCall& o) {
              if (const int channels = ParseInteger(o.Value); channels > 0)
-                 job.opt_.AudioChannels = channels;
+                 stage.opt_.AudioChannels = channels;
          }},
-        {"vol",
-         [](TJob& job, const TOptionCall& o) { job.opt_.AudioVolume = ParseInteger(o.Value); }},
+        {"vol", [](TStage& stage,
+                   const TOptionCall& o) { stage.opt_.AudioVolume = ParseInteger(o.Value); }},
         {"sample_fmt",
-         [](TJob& job, const TOptionCall& o) {
+         [](TStage& stage, const TOptionCall& o) {
              if (o.Value != "list") {
-                 job.opt_.AudioSampleFmt = FF.av_get_sample_fmt(o.Value.c_str());
+                 stage.opt_.AudioSampleFmt = FF.av_get_sample_fmt(o.Value.c_str());
                  return;
              }
-             for (const std::string& line : SampleFormatTable()) job.Log(llInfo, line);
+             for (const std::string& line : SampleFormatTable()) stage.Log(llInfo, line);
          }},
     };
     return rows;

@@ -2,14 +2,14 @@
 #include <filesystem>
 #include <vector>
 
-#include "FFmpeg.h"
-#include "FFmpegException.h"
-#include "OptionValues.h"
 #include "TextFormat.h"
+#include "job/FFmpegException.h"
+#include "options/OptionStage.h"
+#include "options/OptionValues.h"
 
 namespace {
 
-using TJob = TCustomFFmpeg;
+using TStage = TOptionStage;
 
 float ParseAspect(const std::string& value) {
     float ratio = 0;
@@ -80,7 +80,7 @@ std::vector<std::string> PixelFormatTable() {
 // Bands are cut off the current frame size, so a later scale sees the cropped picture. The
 // display shape changes with the picture: the pixels keep their shape, unless "aspect" set
 // the shape of the output.
-bool TCustomFFmpeg::SetCropBand(char side, const std::string& value) {
+bool TOptionStage::SetCropBand(char side, const std::string& value) {
     const bool vertical = side == 't' || side == 'b';
     int& dimension = vertical ? opt_.FrameHeight : opt_.FrameWidth;
     int& band = side == 't'   ? opt_.FrameTopBand
@@ -100,122 +100,134 @@ bool TCustomFFmpeg::SetCropBand(char side, const std::string& value) {
     return true;
 }
 
-std::span<const TCustomFFmpeg::TOptionRow> TCustomFFmpeg::VideoOptionRows() {
+std::span<const TOptionStage::TOptionRow> TOptionStage::VideoOptionRows() {
     static const TOptionRow rows[] = {
         // The video bitrate only: the library's "b" would set the audio encoders' too.
-        {"b", [](TJob& job, const TOptionCall& o) { job.SetBitrateOption("vb", o.Value); }},
-        {"vb", [](TJob& job, const TOptionCall& o) { job.SetBitrateOption(o.Name, o.Value); }},
-        {"vdt",
-         [](TJob& job, const TOptionCall& o) { job.opt_.VideoDiscard = ParseInteger(o.Value); }},
+        {"b", [](TStage& stage, const TOptionCall& o) { stage.SetBitrateOption("vb", o.Value); }},
+        {"vb",
+         [](TStage& stage, const TOptionCall& o) { stage.SetBitrateOption(o.Name, o.Value); }},
+        {"vdt", [](TStage& stage,
+                   const TOptionCall& o) { stage.opt_.VideoDiscard = ParseInteger(o.Value); }},
         {"vframes",
-         [](TJob& job, const TOptionCall& o) { job.opt_.MaxVideoFrames = ParseInteger(o.Value); }},
-        {"dframes",
-         [](TJob& job, const TOptionCall& o) { job.opt_.MaxDataFrames = ParseInteger(o.Value); }},
+         [](TStage& stage, const TOptionCall& o) {
+             stage.opt_.MaxVideoFrames = ParseInteger(o.Value);
+         }},
+        {"dframes", [](TStage& stage,
+                       const TOptionCall& o) { stage.opt_.MaxDataFrames = ParseInteger(o.Value); }},
         {"r",
-         [](TJob& job, const TOptionCall& o) {
+         [](TStage& stage, const TOptionCall& o) {
              AVRational rate{0, 0};
              if (FF.av_parse_video_rate(&rate, o.Value.c_str()) < 0)
                  throw FFmpegException("Incorrect frame rate");
-             job.opt_.FrameRate = rate;
+             stage.opt_.FrameRate = rate;
          }},
         {"s",
-         [](TJob& job, const TOptionCall& o) {
+         [](TStage& stage, const TOptionCall& o) {
              int width = 0, height = 0;
              if (FF.av_parse_video_size(&width, &height, o.Value.c_str()) < 0)
                  throw FFmpegException("Incorrect frame size");
-             job.opt_.FrameWidth = width;
-             job.opt_.FrameHeight = height;
+             stage.opt_.FrameWidth = width;
+             stage.opt_.FrameHeight = height;
          }},
         {"aspect",
-         [](TJob& job, const TOptionCall& o) {
-             job.opt_.FrameAspectRatio = ParseAspect(o.Value);
-             job.opt_.FrameAspectChosen = true;
+         [](TStage& stage, const TOptionCall& o) {
+             stage.opt_.FrameAspectRatio = ParseAspect(o.Value);
+             stage.opt_.FrameAspectChosen = true;
          }},
         {"pix_fmt",
-         [](TJob& job, const TOptionCall& o) {
+         [](TStage& stage, const TOptionCall& o) {
              if (o.Value == "list") {
-                 for (const std::string& line : PixelFormatTable()) job.Log(llInfo, line);
+                 for (const std::string& line : PixelFormatTable()) stage.Log(llInfo, line);
                  return;
              }
              const AVPixelFormat format = FF.av_get_pix_fmt(o.Value.c_str());
              if (format == AV_PIX_FMT_NONE)
                  throw FFmpegException(
                      FormatText("Unknown pixel format requested: %s", o.Value.c_str()));
-             job.opt_.FramePixFmt = format;
-             job.opt_.FramePixFmtChosen = true;
+             stage.opt_.FramePixFmt = format;
+             stage.opt_.FramePixFmtChosen = true;
          }},
         {"croptop",
-         [](TJob& job, const TOptionCall& o) {
-             if (job.SetCropBand('t', o.Value)) job.Log(llWarning, kCropDeprecated);
+         [](TStage& stage, const TOptionCall& o) {
+             if (stage.SetCropBand('t', o.Value)) stage.Log(llWarning, kCropDeprecated);
          }},
         {"cropbottom",
-         [](TJob& job, const TOptionCall& o) {
-             if (job.SetCropBand('b', o.Value)) job.Log(llWarning, kCropDeprecated);
+         [](TStage& stage, const TOptionCall& o) {
+             if (stage.SetCropBand('b', o.Value)) stage.Log(llWarning, kCropDeprecated);
          }},
         {"cropleft",
-         [](TJob& job, const TOptionCall& o) {
-             if (job.SetCropBand('l', o.Value)) job.Log(llWarning, kCropDeprecated);
+         [](TStage& stage, const TOptionCall& o) {
+             if (stage.SetCropBand('l', o.Value)) stage.Log(llWarning, kCropDeprecated);
          }},
         {"cropright",
-         [](TJob& job, const TOptionCall& o) {
-             if (job.SetCropBand('r', o.Value)) job.Log(llWarning, kCropDeprecated);
+         [](TStage& stage, const TOptionCall& o) {
+             if (stage.SetCropBand('r', o.Value)) stage.Log(llWarning, kCropDeprecated);
          }},
-        {"intra", [](TJob& job, const TOptionCall& o) { job.opt_.IntraOnly = ParseFlag(o.Value); }},
+        {"intra",
+         [](TStage& stage, const TOptionCall& o) { stage.opt_.IntraOnly = ParseFlag(o.Value); }},
         {"qscale",
-         [](TJob& job, const TOptionCall& o) {
+         [](TStage& stage, const TOptionCall& o) {
              const double scale = ParseNumber(o.Value);
              if (scale <= 0 || scale > 255)
                  throw FFmpegException("qscale must be > 0.0 and <= 255");
-             job.opt_.VideoQScale = scale;
+             stage.opt_.VideoQScale = scale;
          }},
         {"sameq",
-         [](TJob& job, const TOptionCall& o) { job.opt_.SameQuality = ParseFlag(o.Value); }},
-        {"rc_override", [](TJob& job, const TOptionCall& o) { job.opt_.RcOverride = o.Value; }},
+         [](TStage& stage, const TOptionCall& o) { stage.opt_.SameQuality = ParseFlag(o.Value); }},
+        {"rc_override",
+         [](TStage& stage, const TOptionCall& o) { stage.opt_.RcOverride = o.Value; }},
         // Today's encoders have no motion estimation threshold.
         {"me_threshold",
-         [](TJob& job, const TOptionCall& o) {
+         [](TStage& stage, const TOptionCall& o) {
              ParseInteger(o.Value);
-             job.Log(llInfo, "Do nothing: option - " + o.Name);
+             stage.Log(llInfo, "Do nothing: option - " + o.Name);
          }},
         {"pass",
-         [](TJob& job, const TOptionCall& o) {
+         [](TStage& stage, const TOptionCall& o) {
              const int pass = ParseInteger(o.Value);
              if (pass != 1 && pass != 2) throw FFmpegException("pass number can be only 1 or 2");
-             job.opt_.DoPass = pass;
+             stage.opt_.DoPass = pass;
          }},
         {"passlogfile",
-         [](TJob& job, const TOptionCall& o) { job.opt_.PassLogFileName = o.Value; }},
+         [](TStage& stage, const TOptionCall& o) { stage.opt_.PassLogFileName = o.Value; }},
         {"deinterlace",
-         [](TJob& job, const TOptionCall& o) {
-             job.opt_.Deinterlace = ParseFlag(o.Value) ? 1 : 0;
+         [](TStage& stage, const TOptionCall& o) {
+             stage.opt_.Deinterlace = ParseFlag(o.Value) ? 1 : 0;
          }},
-        {"psnr", [](TJob& job, const TOptionCall& o) { job.opt_.DoPsnr = ParseFlag(o.Value); }},
-        {"vstats",
-         [](TJob& job, const TOptionCall&) { job.opt_.VStatsFileName = StatisticsFileName(); }},
-        {"vstats_file", [](TJob& job, const TOptionCall& o) { job.opt_.VStatsFileName = o.Value; }},
+        {"psnr",
+         [](TStage& stage, const TOptionCall& o) { stage.opt_.DoPsnr = ParseFlag(o.Value); }},
+        {"vstats", [](TStage& stage,
+                      const TOptionCall&) { stage.opt_.VStatsFileName = StatisticsFileName(); }},
+        {"vstats_file",
+         [](TStage& stage, const TOptionCall& o) { stage.opt_.VStatsFileName = o.Value; }},
         {"vhook",
-         [](TJob& job, const TOptionCall& o) {
+         [](TStage& stage, const TOptionCall& o) {
              std::unique_ptr<TVideoHookLibrary> library = TVideoHookLibrary::Load(o.Value);
              if (!library) throw FFmpegException("Failed to add video hook function: " + o.Value);
-             job.opt_.VideoHooks.push_back(std::move(library));
+             stage.opt_.VideoHooks.push_back(std::move(library));
          }},
-        {"vfilters", [](TJob& job, const TOptionCall& o) { job.opt_.VideoFilters = o.Value; }},
-        {"vf", [](TJob& job, const TOptionCall& o) { job.opt_.VideoFilters = o.Value; }},
+        {"vfilters",
+         [](TStage& stage, const TOptionCall& o) { stage.opt_.VideoFilters = o.Value; }},
+        {"vf", [](TStage& stage, const TOptionCall& o) { stage.opt_.VideoFilters = o.Value; }},
         {"intra_matrix",
-         [](TJob& job, const TOptionCall& o) { job.opt_.IntraMatrix = ParseMatrix(o.Value); }},
+         [](TStage& stage, const TOptionCall& o) {
+             stage.opt_.IntraMatrix = ParseMatrix(o.Value);
+         }},
         {"inter_matrix",
-         [](TJob& job, const TOptionCall& o) { job.opt_.InterMatrix = ParseMatrix(o.Value); }},
-        {"top",
-         [](TJob& job, const TOptionCall& o) { job.opt_.TopFieldFirst = ParseInteger(o.Value); }},
-        {"dc", [](TJob& job,
-                  const TOptionCall& o) { job.opt_.IntraDcPrecision = ParseInteger(o.Value); }},
+         [](TStage& stage, const TOptionCall& o) {
+             stage.opt_.InterMatrix = ParseMatrix(o.Value);
+         }},
+        {"top", [](TStage& stage,
+                   const TOptionCall& o) { stage.opt_.TopFieldFirst = ParseInteger(o.Value); }},
+        {"dc", [](TStage& stage,
+                  const TOptionCall& o) { stage.opt_.IntraDcPrecision = ParseInteger(o.Value); }},
         {"qphist",
-         [](TJob& job, const TOptionCall& o) { job.opt_.QpHistogram = ParseFlag(o.Value); }},
+         [](TStage& stage, const TOptionCall& o) { stage.opt_.QpHistogram = ParseFlag(o.Value); }},
         {"force_fps",
-         [](TJob& job, const TOptionCall& o) { job.opt_.ForceFps = ParseFlag(o.Value); }},
-        {"vc",
-         [](TJob& job, const TOptionCall& o) { job.opt_.VideoChannel = ParseInteger(o.Value); }},
-        {"tvstd", [](TJob& job, const TOptionCall& o) { job.opt_.VideoStandard = o.Value; }},
+         [](TStage& stage, const TOptionCall& o) { stage.opt_.ForceFps = ParseFlag(o.Value); }},
+        {"vc", [](TStage& stage,
+                  const TOptionCall& o) { stage.opt_.VideoChannel = ParseInteger(o.Value); }},
+        {"tvstd", [](TStage& stage, const TOptionCall& o) { stage.opt_.VideoStandard = o.Value; }},
     };
     return rows;
 }

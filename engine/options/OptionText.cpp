@@ -1,8 +1,8 @@
-#include "OptionText.h"
+#include "options/OptionText.h"
 
 #include <algorithm>
 
-#include "OptionValues.h"
+#include "options/OptionValues.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "OptionValues.h"
+#include "options/OptionValues.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 
 #include "FFApi.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
+#include "job/FFmpegException.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "FFmpeg.h"
-#include "FFmpegException.h"
-#include "OptionValues.h"
-#include "PresetTable.h"
-#include "PresetTranslation.h"
 #include "TextFormat.h"
+#include "job/FFmpegException.h"
+#include "options/OptionStage.h"
+#include "options/OptionValues.h"
+#include "presets/PresetTable.h"
+#include "presets/PresetTranslation.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::vector<std::string> PresetLines(const std::string& text) {
 
 }  // namespace
 
-void TCustomFFmpeg::ApplyPreset(const std::string& kind, const std::string& value) {
+void TOptionStage::ApplyPreset(const std::string& kind, const std::string& value) {
     if (value.empty()) return;
     const char letter = kind.empty() ? 'f' : kind[0];
     std::string key = value;
@@ -87,8 +87,8 @@ void TCustomFFmpeg::ApplyPreset(const std::string& kind, const std::string& valu
     }
 }
 
-void TCustomFFmpeg::ApplyPresetLine(const std::string& key, const std::string& line,
-                                    const TOptionPair& pair, char letter, bool builtIn) {
+void TOptionStage::ApplyPresetLine(const std::string& key, const std::string& line,
+                                   const TOptionPair& pair, char letter, bool builtIn) {
     for (int kind = 0; kind < kStreamKinds; ++kind)
         if (SameText(pair.Name, std::string(1, kStreamKindInfo[kind].Prefix) + "codec")) {
             SetCodecName(TStreamKind(kind), pair.Value);

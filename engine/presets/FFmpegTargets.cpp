@@ -3,10 +3,10 @@
 #include <cstring>
 #include <optional>
 
-#include "FFmpeg.h"
-#include "FFmpegException.h"
-#include "OptionValues.h"
 #include "TextFormat.h"
+#include "job/FFmpegException.h"
+#include "options/OptionStage.h"
+#include "options/OptionValues.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ std::string ValueForNorm(const std::string& value, TNorm norm) {
 
 }  // namespace
 
-void TCustomFFmpeg::SetTargetOption(const std::string& value) {
+void TOptionStage::SetTargetOption(const std::string& value) {
     std::string kind = Trimmed(value);
     std::string standard = "auto";
     for (const char* prefix : {"pal-", "ntsc-", "film-"})
@@ -84,8 +84,8 @@ void TCustomFFmpeg::SetTargetOption(const std::string& value) {
     SetTarget(kind, standard, "ntsc");
 }
 
-void TCustomFFmpeg::SetTarget(const std::string& kind, const std::string& standard,
-                              const std::string& fallback) {
+void TOptionStage::SetTarget(const std::string& kind, const std::string& standard,
+                             const std::string& fallback) {
     std::optional<TNorm> norm = standard == "pal"    ? std::optional(nPal)
                                 : standard == "ntsc" ? std::optional(nNtsc)
                                 : standard == "film" ? std::optional(nFilm)
@@ -93,12 +93,8 @@ void TCustomFFmpeg::SetTarget(const std::string& kind, const std::string& standa
     if (!norm) {
         if (opt_.FrameRate.den == 0) throw FFmpegException("frame_rate is invalid.");
         norm = NormOfRate(opt_.FrameRate);
-        for (const auto& input : inputs_)
-            for (unsigned i = 0; !norm && i < input->Context->nb_streams; ++i) {
-                const AVStream* stream = input->Context->streams[i];
-                if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
-                    norm = NormOfRate(stream->avg_frame_rate);
-            }
+        for (const AVRational& rate : host_.InputVideoRates())
+            if (!norm) norm = NormOfRate(rate);
         if (!norm) norm = fallback == "film" ? nFilm : fallback == "ntsc" ? nNtsc : nPal;
         if (opt_.Verbose > 0)
             Log(llVerbose, FormatText("Assuming %s for target.", *norm == nPal ? "PAL" : "NTSC"));
@@ -118,12 +114,12 @@ void TCustomFFmpeg::SetTarget(const std::string& kind, const std::string& standa
             text = "2";
         }
         if (setting.Engine)
-            SetEngineOption(setting.Option, text);
+            Set(setting.Option, text);
         else
             SetLibraryOption(setting.Option, text);
     }
     if (const char* aspect = kDefaultAspect[target]; aspect && opt_.FrameAspectRatio == 0) {
-        SetEngineOption("aspect", aspect);
+        Set("aspect", aspect);
         Log(llInfo, FormatText("Assuming %s for aspect ratio", aspect));
     }
 }

@@ -1,8 +1,8 @@
-#include "PresetTable.h"
+#include "presets/PresetTable.h"
 
 #include <array>
 
-#include "OptionValues.h"
+#include "options/OptionValues.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "PresetTranslation.h"
+#include "presets/PresetTranslation.h"
 
 #include <string_view>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "OptionText.h"
+#include "options/OptionText.h"
 
 // The current options that one old preset line stands for; a line whose name did not change
 // comes back as it is. Empty when the line has no effect on today's encoder: `skipReason`

@@ -1,8 +1,8 @@
-#include "BitstreamFilters.h"
+#include "run/BitstreamFilters.h"
 
-#include "FFmpegException.h"
-#include "OptionValues.h"
 #include "TextFormat.h"
+#include "job/FFmpegException.h"
+#include "options/OptionValues.h"
 
 void AppendBitstreamFilter(TBsfChain& chain, const std::string& value) {
     if (StartsWith(value, "=")) return;

@@ -1,6 +1,6 @@
-#include "EncoderFeed.h"
+#include "run/EncoderFeed.h"
 
-#include "FFmpegException.h"
+#include "job/FFmpegException.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Decoded audio and pictures on their way to the output paths that encode them: through the
 // deinterlacer and the filter graphs, and what they hold back at the end of a stream.
-#include "FFmpeg.h"
-#include "FFmpegException.h"
+#include "job/FFmpegException.h"
+#include "run/TranscodeLoop.h"
 
-void TCustomFFmpeg::OutputFrame(TInputStream& input, AVFrame* frame) {
+void TTranscodeLoop::OutputFrame(TInputStream& input, AVFrame* frame) {
     if (input.Type() == AVMEDIA_TYPE_VIDEO) {
         input.Preprocess->Process(frame, input.Pts, input.DecodedFrames,
                                   [this, &input](const AVFrame* picture, int64_t pts) {
@@ -19,7 +19,7 @@ void TCustomFFmpeg::OutputFrame(TInputStream& input, AVFrame* frame) {
             output.Audio->Out(frame, output.Sync->Pts, opt_.StartTime, input.IsStart);
 }
 
-void TCustomFFmpeg::OutputPicture(TInputStream& input, const AVFrame* picture, int64_t pts) {
+void TTranscodeLoop::OutputPicture(TInputStream& input, const AVFrame* picture, int64_t pts) {
     for (TOutputStream& output : run_->OutputStreams) {
         if (output.Source != &input || !output.Video) continue;
         if (!output.Filters) {
@@ -40,7 +40,7 @@ void TCustomFFmpeg::OutputPicture(TInputStream& input, const AVFrame* picture, i
 
 // At the end of an input stream: the pictures the deinterlacer and the filter graphs held
 // back.
-void TCustomFFmpeg::FlushPictures(TInputStream& input) {
+void TTranscodeLoop::FlushPictures(TInputStream& input) {
     if (!input.Preprocess) return;
     const auto deliver = [this, &input](const AVFrame* picture, int64_t pts) {
         OutputPicture(input, picture, pts);

@@ -2,9 +2,9 @@
 // drained of the encoders' last packets at the end.
 #include <mutex>
 
-#include "FFmpeg.h"
+#include "run/TranscodeLoop.h"
 
-void TCustomFFmpeg::CreateOutputPaths() {
+void TTranscodeLoop::CreateOutputPaths() {
     TTranscodeTables& run = *run_;
     videoHooks_.SetBitsPerPixel(opt_.HookBitsPixel);
     const TAudioSyncOptions audioSync{opt_.AudioSyncMethod, opt_.AudioDriftThreshold, opt_.Verbose,
@@ -19,7 +19,7 @@ void TCustomFFmpeg::CreateOutputPaths() {
         if (output.Type == AVMEDIA_TYPE_AUDIO) {
             output.Audio =
                 std::make_unique<TAudioOutput>(output.Encoder(), output.Stream(), audioSync,
-                                               std::move(sink), this, output.SyncPts, output.Fifo);
+                                               std::move(sink), &job_, output.SyncPts, output.Fifo);
         } else if (output.Type == AVMEDIA_TYPE_VIDEO) {
             const bool variableRate = output.File->Context->oformat->flags & AVFMT_VARIABLE_FPS;
             TVideoSyncOptions videoSync{opt_.VideoSyncMethod, variableRate,
@@ -29,19 +29,19 @@ void TCustomFFmpeg::CreateOutputPaths() {
             output.Video = std::make_unique<TVideoOutput>(
                 output.Encoder(), output.Stream(), videoSync, std::move(output.Scaler), videoHooks_,
                 run.SyncCounts, std::move(sink), [this] { return bool(control_.StopRequested); },
-                this, output.SyncPts, output.FrameNumber);
+                &job_, output.SyncPts, output.FrameNumber);
         }
     }
     for (TInputStream& input : run.InputStreams)
         if (input.DecodingNeeded && input.Type() == AVMEDIA_TYPE_VIDEO)
             input.Preprocess =
-                std::make_unique<TVideoPreprocessor>(videoHooks_, DeinterlaceOf(input), this);
+                std::make_unique<TVideoPreprocessor>(videoHooks_, DeinterlaceOf(input), &job_);
 }
 
 // Unless asked otherwise, interlaced sources are deinterlaced on their way to progressive
 // outputs: those that the stream's field order calls interlaced all of them, others the
 // pictures the decoder reports interlaced.
-TDeinterlace TCustomFFmpeg::DeinterlaceOf(const TInputStream& input) const {
+TDeinterlace TTranscodeLoop::DeinterlaceOf(const TInputStream& input) const {
     if (opt_.Deinterlace >= 0) return opt_.Deinterlace ? TDeinterlace::All : TDeinterlace::Off;
     for (const TOutputStream& output : run_->OutputStreams)
         if (output.Source == &input && output.Video &&
@@ -54,7 +54,7 @@ TDeinterlace TCustomFFmpeg::DeinterlaceOf(const TInputStream& input) const {
 }
 
 // The encoders' last packets: what waits in the sample FIFOs, then what the encoders hold.
-void TCustomFFmpeg::DrainEncoders() {
+void TTranscodeLoop::DrainEncoders() {
     for (TOutputStream& output : run_->OutputStreams) {
         // Joined groups share their encoders: the group written last drains them.
         if (joining_ && output.FileIndex != run_->CurrentInput) continue;

@@ -4,8 +4,8 @@
 #include <mutex>
 #include <thread>
 
-#include "FFmpeg.h"
-#include "FFmpegException.h"
+#include "job/FFmpegException.h"
+#include "run/TranscodeLoop.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ int64_t Duration(const TInputStream& input, int64_t duration) {
 
 }  // namespace
 
-bool TCustomFFmpeg::ProcessPacket(TInputStream& input, const AVPacket* packet) {
+bool TTranscodeLoop::ProcessPacket(TInputStream& input, const AVPacket* packet) {
     if (input.NextPts == AV_NOPTS_VALUE) input.NextPts = input.Pts;
     if (packet && packet->dts != AV_NOPTS_VALUE)
         input.Pts = input.NextPts =
@@ -51,7 +51,7 @@ bool TCustomFFmpeg::ProcessPacket(TInputStream& input, const AVPacket* packet) {
     return true;
 }
 
-bool TCustomFFmpeg::DecodePacket(TInputStream& input, const AVPacket* packet) {
+bool TTranscodeLoop::DecodePacket(TInputStream& input, const AVPacket* packet) {
     AVCodecContext* decoder = input.Decoder();
     if (input.Type() == AVMEDIA_TYPE_SUBTITLE) return DecodeSubtitle(input, packet);
     if (const int sent = FF.avcodec_send_packet(decoder, packet); sent < 0 && sent != AVERROR_EOF)
@@ -78,7 +78,7 @@ bool TCustomFFmpeg::DecodePacket(TInputStream& input, const AVPacket* packet) {
     return result == AVERROR(EAGAIN) || result == AVERROR_EOF;
 }
 
-bool TCustomFFmpeg::DecodeSubtitle(TInputStream& input, const AVPacket* packet) {
+bool TTranscodeLoop::DecodeSubtitle(TInputStream& input, const AVPacket* packet) {
     if (!packet) return true;
     AVSubtitle subtitle{};
     int got = 0;
@@ -101,7 +101,8 @@ bool TCustomFFmpeg::DecodeSubtitle(TInputStream& input, const AVPacket* packet) 
 }
 
 // Until the first key frame nothing is copied: a decoder could not start from it.
-void TCustomFFmpeg::CopyPacket(TOutputStream& output, TInputStream& input, const AVPacket* packet) {
+void TTranscodeLoop::CopyPacket(TOutputStream& output, TInputStream& input,
+                                const AVPacket* packet) {
     if (output.FrameNumber == 0 && !(packet->flags & AV_PKT_FLAG_KEY) &&
         !opt_.CopyInitialNonKeyframes)
         return;

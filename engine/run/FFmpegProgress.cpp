@@ -3,9 +3,9 @@
 #include <cmath>
 #include <mutex>
 
-#include "FFmpeg.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
+#include "job/FFmpegException.h"
+#include "run/TranscodeLoop.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ int64_t OutputSize(const TOutputFile& file) {
 }  // namespace
 
 // The quantiser, picture type and plane errors the encoder attaches to a picture's packet.
-void TCustomFFmpeg::ReadQualityStats(TOutputStream& output, const AVPacket* packet) {
+void TTranscodeLoop::ReadQualityStats(TOutputStream& output, const AVPacket* packet) {
     size_t size = 0;
     const uint8_t* stats = FF.av_packet_get_side_data(packet, AV_PKT_DATA_QUALITY_STATS, &size);
     if (!stats || size < 6) return;
@@ -38,14 +38,14 @@ void TCustomFFmpeg::ReadQualityStats(TOutputStream& output, const AVPacket* pack
     }
 }
 
-void TCustomFFmpeg::Report(bool final, int inputIndex) {
+void TTranscodeLoop::Report(bool final, int inputIndex) {
     TTranscodeTables& run = *run_;
     std::unique_lock<std::mutex> written(run.WriteLock);
-    const int64_t size = OutputSize(OutputFile(0));
+    const int64_t size = OutputSize(files_.OutputFile(0));
     std::string line;
     TProgressReport report;
     report.InputIndex = inputIndex;
-    report.TotalTime = progressTotal_;
+    report.TotalTime = files_.ProgressTotal();
     double time = 1e10;
     bool firstVideo = true;
     for (TOutputStream& output : run.OutputStreams) {
@@ -107,7 +107,7 @@ void TCustomFFmpeg::Report(bool final, int inputIndex) {
             report.OutputTime = int64_t(time * AV_TIME_BASE);
             report.OutputSize = size;
             report.BitrateKbps = bitrate;
-            handler(*this, report);
+            handler(job_, report);
         } else if (opt_.Verbose >= 0) {
             Log(llVerbose, line);
         }
@@ -115,7 +115,7 @@ void TCustomFFmpeg::Report(bool final, int inputIndex) {
     if (final && opt_.Verbose >= 0) ReportSummary(size);
 }
 
-void TCustomFFmpeg::ReportSummary(int64_t outputSize) {
+void TTranscodeLoop::ReportSummary(int64_t outputSize) {
     const TTranscodeTables& run = *run_;
     const int64_t payload = run.VideoBytes + run.AudioBytes + run.HeaderBytes;
     // With nothing written there is no overhead to speak of.
@@ -126,7 +126,7 @@ void TCustomFFmpeg::ReportSummary(int64_t outputSize) {
                    overhead));
 }
 
-void TCustomFFmpeg::WriteVideoStats(const TOutputStream& output, int frameSize) {
+void TTranscodeLoop::WriteVideoStats(const TOutputStream& output, int frameSize) {
     if (opt_.VStatsFileName.empty()) return;
     TTranscodeTables& run = *run_;
     if (!run.VideoStats) {

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <mutex>
 
-#include "FFmpeg.h"
-#include "FFmpegException.h"
+#include "job/FFmpegException.h"
+#include "run/TranscodeLoop.h"
 
-void TCustomFFmpeg::SubtitleOut(TOutputStream& output, AVSubtitle& subtitle, int64_t pts) {
+void TTranscodeLoop::SubtitleOut(TOutputStream& output, AVSubtitle& subtitle, int64_t pts) {
     if (pts == AV_NOPTS_VALUE) {
         if (opt_.ExitOnError) throw FFmpegException("Subtitle packets must have a pts");
         Log(llError, "Subtitle packets must have a pts");

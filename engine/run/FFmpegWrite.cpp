@@ -6,32 +6,11 @@
 #include <mutex>
 
 #include "FFUtils.h"
-#include "FFmpeg.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
+#include "job/FFmpegException.h"
+#include "run/TranscodeLoop.h"
 
-// Each filter takes what the one before it gives; the stream then carries what the last one
-// gives, so the header describes the filtered packets.
-void TCustomFFmpeg::InitBitstreamFilters(TOutputStream& output) {
-    TBsfChain& filters = output.Entry->Filters;
-    if (filters.empty()) return;
-    AVStream* stream = output.Stream();
-    const AVCodecParameters* parameters = stream->codecpar;
-    AVRational timeBase = stream->time_base;
-    for (TBsfPtr& filter : filters) {
-        if (FF.avcodec_parameters_copy(filter->par_in, parameters) < 0)
-            throw FFmpegException("av_mallocz fail");
-        filter->time_base_in = timeBase;
-        if (const int result = FF.av_bsf_init(filter.get()); result < 0)
-            throw FFmpegException(FormatAVError(filter->filter->name, result));
-        parameters = filter->par_out;
-        timeBase = filter->time_base_out;
-    }
-    if (FF.avcodec_parameters_copy(stream->codecpar, parameters) < 0)
-        throw FFmpegException("av_mallocz fail");
-}
-
-void TCustomFFmpeg::EncodedPacket(TOutputStream& output, AVPacket* packet) {
+void TTranscodeLoop::EncodedPacket(TOutputStream& output, AVPacket* packet) {
     TTranscodeTables& run = *run_;
     const int size = packet->size;
     const bool video = output.Type == AVMEDIA_TYPE_VIDEO;
@@ -51,7 +30,7 @@ void TCustomFFmpeg::EncodedPacket(TOutputStream& output, AVPacket* packet) {
     }
 }
 
-void TCustomFFmpeg::WritePacket(TOutputStream& output, AVPacket* packet) {
+void TTranscodeLoop::WritePacket(TOutputStream& output, AVPacket* packet) {
     const auto failed = [&](const AVBSFContext* filter, int code) {
         const AVCodecContext* encoder = output.Encoder();
         const std::string text = FormatAVError(
@@ -83,7 +62,7 @@ void TCustomFFmpeg::WritePacket(TOutputStream& output, AVPacket* packet) {
     pass(pass, 0, packet);
 }
 
-void TCustomFFmpeg::WriteFiltered(TOutputStream& output, AVPacket* packet) {
+void TTranscodeLoop::WriteFiltered(TOutputStream& output, AVPacket* packet) {
     const AVRational timeBase = output.Stream()->time_base;
     const int64_t last = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
     if (last != AV_NOPTS_VALUE)
@@ -95,7 +74,7 @@ void TCustomFFmpeg::WriteFiltered(TOutputStream& output, AVPacket* packet) {
     ++output.File->Packets;
 }
 
-void TCustomFFmpeg::WriteTrailers() {
+void TTranscodeLoop::WriteTrailers() {
     // Subtitles may end well before the pictures and the sound: they do not tell where the
     // output ends.
     {
@@ -103,10 +82,10 @@ void TCustomFFmpeg::WriteTrailers() {
         for (const TOutputStream& output : run_->OutputStreams)
             if (output.Type == AVMEDIA_TYPE_VIDEO || output.Type == AVMEDIA_TYPE_AUDIO)
                 control_.OutputTime = std::max(control_.OutputTime, output.Time);
-        control_.TotalTime = progressTotal_;
+        control_.TotalTime = files_.ProgressTotal();
     }
-    CopyChapters(true);
-    const int files = WrittenFileCount();
+    setup_.CopyChapters(true);
+    const int files = files_.WrittenFileCount();
     for (int k = 0; k < files; ++k) {
         TOutputFile& file = *outputs_[size_t(k)];
         if (const int result = FF.av_write_trailer(file.Context.get()); result < 0)
@@ -118,7 +97,7 @@ void TCustomFFmpeg::WriteTrailers() {
 
 // The names the muxer could not write, in every language; a file where they do not fit
 // keeps one name per chapter.
-void TCustomFFmpeg::WriteChapterNames(const TOutputFile& file) {
+void TTranscodeLoop::WriteChapterNames(const TOutputFile& file) {
     const bool any = std::any_of(file.ChapterNames.begin(), file.ChapterNames.end(),
                                  [](const TChapterNames& names) { return !names.empty(); });
     if (!any || (file.Context->oformat->flags & AVFMT_NOFILE)) return;

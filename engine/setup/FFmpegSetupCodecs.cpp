@@ -5,14 +5,14 @@
 #include <mutex>
 #include <thread>
 
-#include "EncoderSpeed.h"
 #include "FFLoad.h"
 #include "FFUtils.h"
-#include "FFmpeg.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
+#include "files/EncoderSpeed.h"
+#include "job/FFmpegException.h"
+#include "setup/RunSetup.h"
 
-void TCustomFFmpeg::PrepareEncoder(TOutputStream& output, int index, bool withLog) {
+void TRunSetup::PrepareEncoder(TOutputStream& output, int index, bool withLog) {
     switch (output.Type) {
         case AVMEDIA_TYPE_AUDIO:
             PrepareAudioEncoder(output);
@@ -31,7 +31,7 @@ void TCustomFFmpeg::PrepareEncoder(TOutputStream& output, int index, bool withLo
         OpenTwoPassLog(output, index);
 }
 
-void TCustomFFmpeg::PrepareAudioEncoder(TOutputStream& output) {
+void TRunSetup::PrepareAudioEncoder(TOutputStream& output) {
     // Samples without a rate have no place in time: every count of them would divide by it.
     if (output.Source->Decoder()->sample_rate <= 0)
         throw FFmpegException(FormatText(
@@ -59,8 +59,7 @@ int Even(double value) {
 
 // A frame of another shape than the picture, in a codec that cannot say so: the picture is
 // scaled to fit and framed in black rather than squeezed.
-std::optional<TCustomFFmpeg::TLetterbox> TCustomFFmpeg::LetterboxOf(
-    const AVCodecContext* encoder) const {
+std::optional<TRunSetup::TLetterbox> TRunSetup::LetterboxOf(const AVCodecContext* encoder) const {
     const double sample = av_q2d(encoder->sample_aspect_ratio);
     if (!CarriesNoAspect(encoder->codec_id) || sample <= 0 || std::fabs(sample - 1) < 0.01)
         return std::nullopt;
@@ -75,7 +74,7 @@ std::optional<TCustomFFmpeg::TLetterbox> TCustomFFmpeg::LetterboxOf(
     return box;
 }
 
-void TCustomFFmpeg::OpenFilters(TOutputStream& output, const TFilterChain& chain) {
+void TRunSetup::OpenFilters(TOutputStream& output, const TFilterChain& chain) {
     const AVCodecContext* decoder = output.Source->Decoder();
     try {
         output.Filters = std::make_unique<TVideoFilterGraph>(
@@ -88,7 +87,7 @@ void TCustomFFmpeg::OpenFilters(TOutputStream& output, const TFilterChain& chain
     }
 }
 
-void TCustomFFmpeg::PrepareVideoEncoder(TOutputStream& output) {
+void TRunSetup::PrepareVideoEncoder(TOutputStream& output) {
     AVCodecContext* encoder = output.Encoder();
     const AVCodecContext* decoder = output.Source->Decoder();
     if (encoder->pix_fmt == AV_PIX_FMT_NONE)
@@ -96,8 +95,8 @@ void TCustomFFmpeg::PrepareVideoEncoder(TOutputStream& output) {
     const TCropBands bands{opt_.FrameTopBand, opt_.FrameBottomBand, opt_.FrameLeftBand,
                            opt_.FrameRightBand};
     int64_t flags = SWS_BICUBIC;
-    FF.av_opt_get_int(optionContext_->ScalerContext(), "sws_flags", 0, &flags);
-    if (UseFilters()) {
+    FF.av_opt_get_int(options_.Context()->ScalerContext(), "sws_flags", 0, &flags);
+    if (files_.UseFilters()) {
         OpenFilters(output, {bands, encoder->width, encoder->height, int(flags), opt_.VideoFilters,
                              encoder->pix_fmt});
         encoder->width = output.Filters->Width();
@@ -115,11 +114,11 @@ void TCustomFFmpeg::PrepareVideoEncoder(TOutputStream& output) {
     output.Scaler = std::make_unique<TVideoScaler>(
         bands, decoder->width, decoder->height, decoder->pix_fmt, encoder, int(flags),
         TScalerContext{output.Source->FileIndex, output.Source->StreamIndex, opt_.ExitOnError,
-                       this});
+                       &job_});
     if (output.Scaler->ResampleNeeded()) encoder->bits_per_raw_sample = 0;
 }
 
-void TCustomFFmpeg::OpenTwoPassLog(TOutputStream& output, int index) {
+void TRunSetup::OpenTwoPassLog(TOutputStream& output, int index) {
     // Beside the output by default: jobs that run at once write other outputs, so they never
     // share a log, while both passes of one output find theirs.
     const std::string prefix = opt_.PassLogFileName.empty() ? output.File->FileName + "-ffmpeg2pass"
@@ -171,7 +170,7 @@ int OpenCodec(AVCodecContext* context, const AVCodec* codec) {
 
 }  // namespace
 
-void TCustomFFmpeg::OpenEncoders() {
+void TRunSetup::OpenEncoders() {
     TTranscodeTables& run = *run_;
     const size_t count = joining_ ? size_t(run.SegmentSize) : run.OutputStreams.size();
     for (size_t n = 0; n < count; ++n) {
@@ -214,7 +213,7 @@ void TCustomFFmpeg::OpenEncoders() {
 // Whether the pictures come one per tick of the encoder's time base: the output keeps a
 // fixed rate, or a source of constant rate keeps its own. Muxers then note the frame
 // duration.
-bool TCustomFFmpeg::ConstantRate(const TOutputStream& output) const {
+bool TRunSetup::ConstantRate(const TOutputStream& output) const {
     const int sync = opt_.VideoSyncMethod;
     const bool variable =
         sync == 2 || sync == 0 ||
@@ -226,7 +225,7 @@ bool TCustomFFmpeg::ConstantRate(const TOutputStream& output) const {
            av_cmp_q(source->r_frame_rate, rate) == 0;
 }
 
-int TCustomFFmpeg::DecodingThreads(const TInputStream& input) const {
+int TRunSetup::DecodingThreads(const TInputStream& input) const {
     if (input.Type() != AVMEDIA_TYPE_VIDEO) return threadShare_;
     int outputPixels = 0;
     for (const TOutputStream& output : run_->OutputStreams)
@@ -238,7 +237,7 @@ int TCustomFFmpeg::DecodingThreads(const TInputStream& input) const {
                           int(std::thread::hardware_concurrency()));
 }
 
-void TCustomFFmpeg::OpenDecoders() {
+void TRunSetup::OpenDecoders() {
     for (TInputStream& input : run_->InputStreams) {
         if (!input.DecodingNeeded) continue;
         AVCodecContext* decoder = input.Decoder();

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "FFmpeg.h"
-#include "FFmpegException.h"
+#include "job/FFmpegException.h"
+#include "setup/RunSetup.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ bool IsStatisticsTag(const std::string& key) {
 
 }  // namespace
 
-void TCustomFFmpeg::CopyStreamMetadata(TOutputStream& output) {
+void TRunSetup::CopyStreamMetadata(TOutputStream& output) {
     const AVStream* source = output.Source->Stream;
     AVStream* stream = output.Stream();
     const AVDictionaryEntry* tag = nullptr;
@@ -48,7 +48,7 @@ void TCustomFFmpeg::CopyStreamMetadata(TOutputStream& output) {
     context->chroma_sample_location = source->codecpar->chroma_location;
 }
 
-void TCustomFFmpeg::CopyStreamParameters(TOutputStream& output) {
+void TRunSetup::CopyStreamParameters(TOutputStream& output) {
     const AVStream* source = output.Source->Stream;
     const AVCodecParameters* in = source->codecpar;
     if (in->extradata_size > INT_MAX - 8)

@@ -1,10 +1,9 @@
 // A copied picture stream can only begin at a key frame. When the start time falls between
 // two, the input's start moves back to the key frame before it, so that sound, subtitles and
 // chapters stay with the pictures and the end stays where it was asked for.
-
-#include "FFmpeg.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
+#include "job/FFmpegException.h"
+#include "setup/RunSetup.h"
 
 namespace {
 
@@ -28,9 +27,9 @@ int64_t NextKeyFrame(AVFormatContext* context, int stream) {
 
 }  // namespace
 
-void TCustomFFmpeg::StartCopiesAtKeyFrames() {
+void TRunSetup::StartCopiesAtKeyFrames() {
     if (opt_.CopyTs || joining_) return;
-    for (int f = 0; f < InputCount(); ++f) {
+    for (int f = 0; f < files_.InputCount(); ++f) {
         TInputFile& file = *inputs_[size_t(f)];
         AVFormatContext* context = file.Context.get();
         const int64_t origin = context->start_time != AV_NOPTS_VALUE ? context->start_time : 0;
@@ -48,7 +47,7 @@ void TCustomFFmpeg::StartCopiesAtKeyFrames() {
         if (key == AV_NOPTS_VALUE || key >= start) continue;
         const int64_t lead = start - key;
         file.TSOffset += lead;
-        if (opt_.RecordingTime != kNoLimit) SetRecordingTime(opt_.RecordingTime + lead);
+        if (opt_.RecordingTime != kNoLimit) options_.SetRecordingTime(opt_.RecordingTime + lead);
         Log(llWarning,
             FormatText("Stream #%d.%d is copied from the key frame at %.3f s, %.3f s "
                        "before the start time",

@@ -3,20 +3,20 @@
 #include <cstring>
 #include <iterator>
 
-#include "FFmpeg.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
 #include "UnicodeProtocol.h"
+#include "job/FFmpegException.h"
+#include "setup/RunSetup.h"
 
-void TCustomFFmpeg::CopyMetadataMaps() {
+void TRunSetup::CopyMetadataMaps() {
     for (const TMetaDataMap& map : opt_.MetaDataMaps) {
-        if (map.OutputFile < 0 || map.OutputFile >= OutputCount())
+        if (map.OutputFile < 0 || map.OutputFile >= files_.OutputCount())
             FailSetup(FormatText("Invalid output file index %d map_meta_data(%d,%d)",
                                  map.OutputFile, map.OutputFile, map.InputFile));
-        if (map.InputFile < 0 || map.InputFile >= InputCount())
+        if (map.InputFile < 0 || map.InputFile >= files_.InputCount())
             FailSetup(FormatText("Invalid input file index %d map_meta_data(%d,%d)", map.InputFile,
                                  map.OutputFile, map.InputFile));
-        FF.av_dict_copy(&OutputFile(map.OutputFile).Context->metadata,
+        FF.av_dict_copy(&files_.OutputFile(map.OutputFile).Context->metadata,
                         inputs_[size_t(map.InputFile)]->Context->metadata, AV_DICT_DONT_OVERWRITE);
     }
 }
@@ -69,8 +69,8 @@ std::map<int64_t, TChapterNames> ChapterNamesOf(const AVFormatContext* input) {
 // time. Muxers that take them until the trailer get them only then, cut at the end of what
 // was written: a stopped run's output would otherwise declare the source's length (an MP4's
 // chapter track sets its duration).
-void TCustomFFmpeg::CopyChapters(bool atTrailer) {
-    const int files = WrittenFileCount();
+void TRunSetup::CopyChapters(bool atTrailer) {
+    const int files = files_.WrittenFileCount();
     for (int k = 0; k < files; ++k) {
         TOutputFile& file = *outputs_[size_t(k)];
         if (TakesChaptersAtTrailer(file.Context->oformat->name) != atTrailer) continue;
@@ -85,7 +85,7 @@ void TCustomFFmpeg::CopyChapters(bool atTrailer) {
     }
 }
 
-void TCustomFFmpeg::CopyInputChapters(const TInputFile& input, TOutputFile& file, int64_t end) {
+void TRunSetup::CopyInputChapters(const TInputFile& input, TOutputFile& file, int64_t end) {
     const AVFormatContext* context = input.Context.get();
     AVFormatContext* output = file.Context.get();
     const bool named = IsMatroska(output->oformat->name);
@@ -114,8 +114,8 @@ void TCustomFFmpeg::CopyInputChapters(const TInputFile& input, TOutputFile& file
 
 // Attached files (the fonts of styled subtitles) have no packets: they become streams of
 // their own after all the others, outside the stream tables.
-void TCustomFFmpeg::CopyAttachments() {
-    const int files = WrittenFileCount();
+void TRunSetup::CopyAttachments() {
+    const int files = files_.WrittenFileCount();
     for (int k = 0; k < files; ++k) {
         if (!outputs_[size_t(k)]->CopyAttachments) continue;
         AVFormatContext* output = outputs_[size_t(k)]->Context.get();

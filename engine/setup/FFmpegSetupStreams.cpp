@@ -1,8 +1,8 @@
 // The stream tables of a run, and the input stream that feeds each output stream.
 #include "FFUtils.h"
-#include "FFmpeg.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
+#include "job/FFmpegException.h"
+#include "setup/RunSetup.h"
 
 namespace {
 
@@ -12,10 +12,10 @@ void DumpOutput(const TOutputFile& file, int index) {
 
 }  // namespace
 
-void TCustomFFmpeg::BuildStreamTables() {
+void TRunSetup::BuildStreamTables() {
     TTranscodeTables& run = *run_;
     const int64_t now = FF.av_gettime_relative();
-    for (int f = 0; f < InputCount(); ++f) {
+    for (int f = 0; f < files_.InputCount(); ++f) {
         TInputFile& file = *inputs_[size_t(f)];
         const int count = int(file.Context->nb_streams);
         run.Files.push_back({false, false, int(run.InputStreams.size()), count});
@@ -30,8 +30,8 @@ void TCustomFFmpeg::BuildStreamTables() {
     }
 
     size_t total = 0;
-    for (int k = 0; k < OutputCount(); ++k) {
-        const TOutputFile& file = OutputFile(k);
+    for (int k = 0; k < files_.OutputCount(); ++k) {
+        const TOutputFile& file = files_.OutputFile(k);
         if (file.Streams.empty()) {
             DumpOutput(file, k);
             throw FFmpegException(FormatText("Output file #%d does not contain any stream", k));
@@ -54,7 +54,7 @@ void TCustomFFmpeg::BuildStreamTables() {
                                                  map.SyncFileIndex, map.SyncStreamIndex));
         }
     }
-    for (int k = 0; k < OutputCount(); ++k) {
+    for (int k = 0; k < files_.OutputCount(); ++k) {
         TOutputFile& file = *outputs_[joining_ ? 0 : size_t(k)];
         for (size_t j = 0; j < file.Streams.size(); ++j) {
             TOutputStream& output = run.OutputStreams.emplace_back();
@@ -65,10 +65,10 @@ void TCustomFFmpeg::BuildStreamTables() {
             output.Type = output.Encoder()->codec_type;
         }
     }
-    run.SegmentSize = joining_ ? int(OutputFile(0).Streams.size()) : 0;
+    run.SegmentSize = joining_ ? int(files_.OutputFile(0).Streams.size()) : 0;
 }
 
-void TCustomFFmpeg::ChooseSources() {
+void TRunSetup::ChooseSources() {
     TTranscodeTables& run = *run_;
     for (size_t n = 0; n < run.OutputStreams.size(); ++n) {
         TOutputStream& output = run.OutputStreams[n];
@@ -94,7 +94,7 @@ void TCustomFFmpeg::ChooseSources() {
 
 // The unused stream of the right kind that the probe knows best; else, unless a program is
 // selected or the job joins, the last one of that kind even though it is used already.
-TInputStream* TCustomFFmpeg::FindSource(const TOutputStream& output) {
+TInputStream* TRunSetup::FindSource(const TOutputStream& output) {
     TTranscodeTables& run = *run_;
     const auto usable = [&](const TInputStream& input) {
         return input.Type() == output.Type && input.Stream->discard != AVDISCARD_ALL &&

@@ -11,12 +11,12 @@
 #include <mutex>
 #include <vector>
 
-#include "AudioOutput.h"
 #include "FFHandles.h"
-#include "FFmpegState.h"
-#include "VideoFilterGraph.h"
-#include "VideoOutput.h"
-#include "VideoPreprocess.h"
+#include "audio/AudioOutput.h"
+#include "files/FileRecords.h"
+#include "video/VideoFilterGraph.h"
+#include "video/VideoOutput.h"
+#include "video/VideoPreprocess.h"
 
 struct TFileClose {
     void operator()(std::FILE* file) const { std::fclose(file); }

@@ -1,4 +1,4 @@
-#include "Preview.h"
+#include "video/Preview.h"
 
 #include <mutex>
 #include <thread>

@@ -1,11 +1,11 @@
-#include "VideoFilterGraph.h"
+#include "video/VideoFilterGraph.h"
 
 #include <algorithm>
 
 #include "FFLoad.h"
 #include "FFUtils.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
+#include "job/FFmpegException.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "FFHandles.h"
-#include "VideoScaler.h"
+#include "video/VideoScaler.h"
 
 struct TFilterInput {
     int Width = 0, Height = 0;

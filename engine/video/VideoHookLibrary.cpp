@@ -1,4 +1,4 @@
-#include "VideoHookLibrary.h"
+#include "video/VideoHookLibrary.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "VideoHooks.h"
+#include "video/VideoHooks.h"
 
 #include <exception>
 

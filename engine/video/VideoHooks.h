@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "FrameBitmap.h"
-#include "Preview.h"
-#include "VideoHookLibrary.h"
+#include "video/Preview.h"
+#include "video/VideoHookLibrary.h"
 
 // The encoder component's hook: may draw on the bitmap, set `detach` to be called no more,
 // and clear `writeBack` to leave the picture as it was. `pts` is in microseconds.

@@ -1,11 +1,11 @@
-#include "VideoOutput.h"
+#include "video/VideoOutput.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "FFLog.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
+#include "job/FFmpegException.h"
 
 TVideoOutput::TVideoOutput(AVCodecContext* encoder, AVStream* stream,
                            const TVideoSyncOptions& options, std::unique_ptr<TVideoScaler> scaler,

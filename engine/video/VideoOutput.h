@@ -12,9 +12,9 @@
 #include <functional>
 #include <memory>
 
-#include "EncoderFeed.h"
-#include "VideoHooks.h"
-#include "VideoScaler.h"
+#include "run/EncoderFeed.h"
+#include "video/VideoHooks.h"
+#include "video/VideoScaler.h"
 
 struct TVideoSyncOptions {
     int SyncMethod = -1;             // "vsync": -1 the format decides, 0 off, 1 fixed, 2 variable

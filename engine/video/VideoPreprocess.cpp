@@ -1,8 +1,8 @@
-#include "VideoPreprocess.h"
+#include "video/VideoPreprocess.h"
 
 #include "FFLoad.h"
 #include "FFLog.h"
-#include "FFmpegException.h"
+#include "job/FFmpegException.h"
 
 TVideoPreprocessor::TVideoPreprocessor(TVideoHooks& hooks, TDeinterlace deinterlace,
                                        const void* sender)

@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 
-#include "VideoFilterGraph.h"
-#include "VideoHooks.h"
+#include "video/VideoFilterGraph.h"
+#include "video/VideoHooks.h"
 
 enum class TDeinterlace {
     Off,

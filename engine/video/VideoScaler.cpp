@@ -1,8 +1,8 @@
-#include "VideoScaler.h"
+#include "video/VideoScaler.h"
 
 #include "FFLog.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
+#include "job/FFmpegException.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "FFLog.h"
-#include "FFmpeg.h"
 #include "TestMediaFiles.h"
+#include "job/FFmpeg.h"
 
 // The file `name` in the test folder, generated from `spec` on first use; the test fails
 // when generation does.

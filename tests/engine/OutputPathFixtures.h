@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "EncoderFeed.h"
 #include "EngineFixtures.h"
 #include "FFHandles.h"
+#include "run/EncoderFeed.h"
 
 using TCodecOptions = std::vector<std::pair<std::string, std::string>>;
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <numeric>
 
-#include "AudioBlock.h"
-#include "AudioOutput.h"
 #include "OutputPathFixtures.h"
+#include "audio/AudioBlock.h"
+#include "audio/AudioOutput.h"
 
 namespace {
 

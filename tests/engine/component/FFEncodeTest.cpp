@@ -8,9 +8,9 @@
 
 #include "EngineFixtures.h"
 #include "FFDecode.h"
-#include "FFEncode.h"
 #include "MainThread.h"
 #include "TranscodeHelpers.h"
+#include "component/FFEncode.h"
 
 namespace {
 
@@ -232,7 +232,7 @@ TEST_F(FFEncodeTest, NewStreamsOfTheOptionTextTakeTheirOwnCodecs) {
         output.DisableVideo = output.DisableSubtitle = true;
         ASSERT_TRUE(encoder_.SetOutputFile(index, FreshOutput("two.mkv"), &output))
             << encoder_.LastErrMsg();
-        const auto& streams = encoder_.Task(index).OutputFile(0).Streams;
+        const auto& streams = encoder_.Task(index).Files().OutputFile(0).Streams;
         ASSERT_EQ(streams.size(), 2u) << c.AudioCodec;
         EXPECT_STREQ(streams[0].Codec->name, c.First);
         EXPECT_STREQ(streams[1].Codec->name, "mp2");

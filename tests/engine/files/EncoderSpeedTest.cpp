@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "EncoderSpeed.h"
 #include "EngineFixtures.h"
+#include "files/EncoderSpeed.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ class TEncoderSpeedTest : public TJobTest {
         job.SetEngineOption("s", size);
         const std::string name = TestFolder() + "speed-" + encoder + ".mkv";
         if (job.AddOutput(name, false) != 1) return nullptr;
-        return job.OutputFile(0).Streams.at(0).Encoder.get();
+        return job.Files().OutputFile(0).Streams.at(0).Encoder.get();
     }
 };
 

@@ -62,10 +62,10 @@ TEST_F(TInputTest, AnInputFillsTheOptionStateFromItsStreams) {
     EXPECT_EQ(o.AudioChannels, 1);
     EXPECT_EQ(o.AudioChannelMask, AV_CH_LAYOUT_MONO);
     EXPECT_EQ(o.AudioSampleFmt, AV_SAMPLE_FMT_FLTP);
-    ASSERT_EQ(job.InputCount(), 1);
-    EXPECT_NEAR(double(job.ProgressTotal()), 1e6, 1e5);
+    ASSERT_EQ(job.Files().InputCount(), 1);
+    EXPECT_NEAR(double(job.Files().ProgressTotal()), 1e6, 1e5);
     // Decoders get their stream's parameters (their threads when they open).
-    const TInputFileStream& video = job.InputFile(0).Streams.at(0);
+    const TInputFileStream& video = job.Files().InputFile(0).Streams.at(0);
     EXPECT_EQ(video.Decoder->width, 64);
     EXPECT_EQ(video.ForcedDecoder, nullptr);
 }
@@ -107,18 +107,18 @@ TEST_F(TInputTest, StartTimeSeeksPastTheFilesOwnStart) {
     job.SetEngineOption("ss", "0.5");
     TLogCapture log;
     ASSERT_TRUE(job.OpenInput(file)) << job.LastErrorText();
-    EXPECT_EQ(job.InputFile(0).Context->start_time, 1400000);
-    EXPECT_EQ(job.InputFile(0).TSOffset, -1900000);
+    EXPECT_EQ(job.Files().InputFile(0).Context->start_time, 1400000);
+    EXPECT_EQ(job.Files().InputFile(0).TSOffset, -1900000);
     EXPECT_EQ(job.Options().StartTime, 0);  // consumed
     EXPECT_FALSE(log.Has(llVerbose, "could not seek"));
 
     // Without a start time only the file's own start is taken off; "copyts" keeps it.
     ASSERT_TRUE(job.OpenInput(file));
-    EXPECT_EQ(job.InputFile(1).TSOffset, -1400000);
+    EXPECT_EQ(job.Files().InputFile(1).TSOffset, -1400000);
     job.SetEngineOption("copyts", "");
     job.SetEngineOption("itsoffset", "3");
     ASSERT_TRUE(job.OpenInput(file));
-    EXPECT_EQ(job.InputFile(2).TSOffset, 3000000);
+    EXPECT_EQ(job.Files().InputFile(2).TSOffset, 3000000);
 }
 
 TEST_F(TInputTest, ProbingFailureRefusesTheInputUnlessQuiet) {
@@ -128,7 +128,7 @@ TEST_F(TInputTest, ProbingFailureRefusesTheInputUnlessQuiet) {
     EXPECT_FALSE(job.OpenInput(zeros));
     EXPECT_EQ(job.LastErrorText(), zeros + ": could not find codec parameters");
     EXPECT_TRUE(log.Has(llVerbose, zeros + ": could not find codec parameters"));
-    EXPECT_EQ(job.InputCount(), 0);
+    EXPECT_EQ(job.Files().InputCount(), 0);
 
     job.SetEngineOption("v", "-1");
     job.SetEngineOption("f", "h264");
@@ -144,7 +144,7 @@ TEST_F(TInputTest, FilesThatCannotBeOpenedGiveTheLibraryText) {
     const std::string missing = TestFolder() + "missing.mkv";
     EXPECT_FALSE(job.OpenInput(missing));
     EXPECT_EQ(job.LastErrorText(), missing + ": No such file or directory");
-    EXPECT_EQ(job.InputCount(), 0);
+    EXPECT_EQ(job.Files().InputCount(), 0);
 }
 
 TEST_F(TInputTest, ForcedFormatsAndDecodersAreChecked) {
@@ -163,8 +163,8 @@ TEST_F(TInputTest, ForcedFormatsAndDecodersAreChecked) {
     job.SetEngineOption("f", "matroska");
     job.SetEngineOption("vcodec", "h264");
     ASSERT_TRUE(job.OpenInput(file)) << job.LastErrorText();
-    ASSERT_NE(job.InputFile(0).Streams.at(0).ForcedDecoder, nullptr);
-    EXPECT_STREQ(job.InputFile(0).Streams.at(0).ForcedDecoder->name, "h264");
+    ASSERT_NE(job.Files().InputFile(0).Streams.at(0).ForcedDecoder, nullptr);
+    EXPECT_STREQ(job.Files().InputFile(0).Streams.at(0).ForcedDecoder->name, "h264");
 }
 
 TEST_F(TInputTest, DisabledKindsAreDiscardedAndProgramsSelected) {
@@ -173,7 +173,7 @@ TEST_F(TInputTest, DisabledKindsAreDiscardedAndProgramsSelected) {
     const std::string file = MediaFile("av-44k.mkv", spec);
     job.SetEngineOption("an", "1");
     ASSERT_TRUE(job.OpenInput(file)) << job.LastErrorText();
-    const AVFormatContext* context = job.InputFile(0).Context.get();
+    const AVFormatContext* context = job.Files().InputFile(0).Context.get();
     EXPECT_EQ(context->streams[0]->discard, AVDISCARD_DEFAULT);
     EXPECT_EQ(context->streams[1]->discard, AVDISCARD_ALL);
 

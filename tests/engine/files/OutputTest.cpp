@@ -11,11 +11,12 @@ class TOutputTest : public TJobTest {
   protected:
     std::string Out(const std::string& name) { return TestFolder() + name; }
     const TOutputFileStream& Stream(int index) const {
-        return job.OutputFile(job.OutputCount() - 1).Streams.at(size_t(index));
+        return job.Files().OutputFile(job.Files().OutputCount() - 1).Streams.at(size_t(index));
     }
     std::vector<AVMediaType> StreamTypes() const {
         std::vector<AVMediaType> types;
-        for (const TOutputFileStream& stream : job.OutputFile(job.OutputCount() - 1).Streams)
+        for (const TOutputFileStream& stream :
+             job.Files().OutputFile(job.Files().OutputCount() - 1).Streams)
             types.push_back(stream.Encoder->codec_type);
         return types;
     }
@@ -65,12 +66,12 @@ TEST_F(TOutputTest, JoiningAddsUpTheKnownDurations) {
     TTestMediaSpec raw = SmallVideo(1);
     raw.Format = "h264";  // an elementary stream knows no duration
     ASSERT_TRUE(job.OpenInput(MediaFile("raw.h264", raw)));
-    EXPECT_EQ(job.InputFile(2).Context->duration, AV_NOPTS_VALUE);
+    EXPECT_EQ(job.Files().InputFile(2).Context->duration, AV_NOPTS_VALUE);
 
     ASSERT_EQ(job.AddOutput(Out("joined.mkv"), true), 3) << job.LastErrorText();
-    EXPECT_TRUE(job.Joining());
-    EXPECT_NEAR(double(job.ProgressTotal()), 30e6, 0.1e6);
-    EXPECT_EQ(&job.OutputFile(0), &job.OutputFile(2));
+    EXPECT_TRUE(job.Files().Joining());
+    EXPECT_NEAR(double(job.Files().ProgressTotal()), 30e6, 0.1e6);
+    EXPECT_EQ(&job.Files().OutputFile(0), &job.Files().OutputFile(2));
     EXPECT_EQ(job.AddOutput(Out("second.mkv"), false), -1);
     EXPECT_EQ(job.LastErrorText(), "Cannot join more than one output file.");
 }
@@ -81,7 +82,7 @@ TEST_F(TOutputTest, ExperimentalEncodersNeedTheStrictSetting) {
     EXPECT_EQ(job.LastErrorText(),
               "new_video_stream fail: encoder 'avui' is experimental and might produce bad "
               "results.\r\nAdd '-strict experimental' if you want to use it.");
-    EXPECT_EQ(job.OutputCount(), 0);
+    EXPECT_EQ(job.Files().OutputCount(), 0);
 
     job.SetEngineOption("vn", "1");
     job.SetEngineOption("sn", "1");
@@ -118,7 +119,7 @@ TEST_F(TOutputTest, TheFirstMetadataValueForAKeyStays) {
     job.SetEngineOption("timestamp", "2020-01-02 03:04:05Z");
     ASSERT_TRUE(job.OpenInput(MediaFile("small.mkv", SmallVideo(2))));
     ASSERT_EQ(job.AddOutput(Out("tagged.mkv"), false), 1) << job.LastErrorText();
-    const AVDictionary* metadata = job.OutputFile(0).Context->metadata;
+    const AVDictionary* metadata = job.Files().OutputFile(0).Context->metadata;
     EXPECT_STREQ(FF.av_dict_get(metadata, "title", nullptr, 0)->value, "A");
     EXPECT_STREQ(FF.av_dict_get(metadata, "comment", nullptr, 0)->value, "C");
     EXPECT_STREQ(FF.av_dict_get(metadata, "creation_time", nullptr, 0)->value,
@@ -141,7 +142,7 @@ TEST_F(TOutputTest, FormatAndFileRefusals) {
     job.SetEngineOption("f", "webm_chunk");  // writes numbered files
     EXPECT_EQ(job.AddOutput(Out("chunk.webm"), false), -1);
     EXPECT_EQ(job.LastErrorText(), Out("chunk.webm") + ": Number syntax expected in filename");
-    EXPECT_EQ(job.OutputCount(), 0);
+    EXPECT_EQ(job.Files().OutputCount(), 0);
 }
 
 TEST_F(TOutputTest, StreamOptionsAreConsumedByTheirStream) {
@@ -247,7 +248,7 @@ TEST_F(TOutputTest, Libx265ConsoleOutputFollowsTheLoggerUnlessTheJobSetsIt) {
     job.SetEngineOption("x265-params", "log-level=debug");
     job.SetEngineOption("vcodec", "libx265");
     ASSERT_EQ(job.AddOutput(Out("chatty.mkv"), false), 2) << job.LastErrorText();
-    EXPECT_EQ(OptionValue(job.OutputFile(1).Streams[0].Encoder->priv_data, "x265-params"),
+    EXPECT_EQ(OptionValue(job.Files().OutputFile(1).Streams[0].Encoder->priv_data, "x265-params"),
               "log-level=debug");
     GetLogger().SetLogLevel(saved);
 }
@@ -262,10 +263,10 @@ TEST_F(TOutputTest, RecordStreamsTakeTheirPerStreamOptions) {
         record.AudioCodec = mainCodec;
         record.ExtOptions =
             "acodec=mp2<CRLF>newaudio=<CRLF>vcodec=mpeg4\r\nnewvideo=\nvcodec=mjpeg\nnewvideo=";
-        job.ApplyOutputOptions(record, Out("record.mkv"));
+        job.OptionStage().ApplyOutputOptions(record, Out("record.mkv"));
         ASSERT_EQ(job.AddOutput(record.FileName, false), 1) << job.LastErrorText();
-        job.AddRecordStreams(record);
-        ASSERT_EQ(job.OutputFile(0).Streams.size(), 5u);
+        job.OptionStage().AddRecordStreams(record);
+        ASSERT_EQ(job.Files().OutputFile(0).Streams.size(), 5u);
         EXPECT_STREQ(Stream(0).Codec->name, "mpeg4");
         EXPECT_STREQ(Stream(1).Codec->name, *mainCodec ? mainCodec : "mp2");
         EXPECT_STREQ(Stream(2).Codec->name, "mp2");
@@ -278,7 +279,7 @@ TEST_F(TOutputTest, RecordStreamsTakeTheirPerStreamOptions) {
 TEST_F(TOutputTest, ATypicalConversionGivesEncodersThatOpen) {
     TInputOptions input;
     input.StartTime = 200000;
-    job.ApplyInputOptions(input, AudioVideoFile());
+    job.OptionStage().ApplyInputOptions(input, AudioVideoFile());
     ASSERT_TRUE(job.OpenInput(input.FileName)) << job.LastErrorText();
     TOutputOptions record;
     record.VideoCodec = "libx264";
@@ -291,9 +292,9 @@ TEST_F(TOutputTest, ATypicalConversionGivesEncodersThatOpen) {
     record.AudioSampleRate = 32000;
     record.RecordingTime = 500000;
     record.VideoOutputHook = true;
-    job.ApplyOutputOptions(record, Out("typical.mp4"));
+    job.OptionStage().ApplyOutputOptions(record, Out("typical.mp4"));
     ASSERT_EQ(job.AddOutput(record.FileName, record.Join), 1) << job.LastErrorText();
-    job.AddRecordStreams(record);
+    job.OptionStage().AddRecordStreams(record);
     ASSERT_EQ(StreamTypes(), (std::vector<AVMediaType>{AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO}));
     const AVCodecContext& video = *Stream(0).Encoder;
     EXPECT_EQ(video.width, 96);
@@ -304,8 +305,8 @@ TEST_F(TOutputTest, ATypicalConversionGivesEncodersThatOpen) {
     EXPECT_EQ(OptionValue(video.priv_data, "direct-pred"), "1");  // spatial
     EXPECT_EQ(Stream(1).Encoder->bit_rate, 96000);
     EXPECT_EQ(Stream(1).Encoder->sample_rate, 32000);
-    EXPECT_EQ(job.ProgressTotal(), 500000);
-    for (const TOutputFileStream& stream : job.OutputFile(0).Streams) {
+    EXPECT_EQ(job.Files().ProgressTotal(), 500000);
+    for (const TOutputFileStream& stream : job.Files().OutputFile(0).Streams) {
         std::lock_guard<std::mutex> lock(CodecLock());
         EXPECT_GE(FF.avcodec_open2(stream.Encoder.get(), stream.Codec, nullptr), 0)
             << stream.Codec->name;
@@ -318,7 +319,7 @@ TEST_F(TOutputTest, AJobTakesAtMostTwentyOutputs) {
         ASSERT_EQ(job.AddOutput(Out("null"), false), i + 1) << job.LastErrorText();
     }
     TOutputOptions record;
-    EXPECT_EQ(ErrorOf([&] { job.ApplyOutputOptions(record, Out("x.mkv")); }),
+    EXPECT_EQ(ErrorOf([&] { job.OptionStage().ApplyOutputOptions(record, Out("x.mkv")); }),
               "max output files 20 reached");
 }
 
@@ -329,8 +330,8 @@ TEST_F(TOutputTest, ReleaseDeletesOutputsThatStayedEmpty) {
     ASSERT_TRUE(std::filesystem::exists(path));
     job.ReleaseAll();
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_EQ(job.OutputCount(), 0);
-    EXPECT_EQ(job.InputCount(), 0);
+    EXPECT_EQ(job.Files().OutputCount(), 0);
+    EXPECT_EQ(job.Files().InputCount(), 0);
 }
 
 }  // namespace

@@ -210,7 +210,7 @@ TEST_F(TJobRunTest, ReportsArriveAndTheLastIsFinal) {
     EXPECT_FLOAT_EQ(last.Quantizer, -1);  // copied video
     EXPECT_NEAR(double(last.OutputTime), 3e6, 50000);
     EXPECT_EQ(last.OutputSize, int64_t(fs::file_size(output)));
-    EXPECT_EQ(last.TotalTime, job.ProgressTotal());
+    EXPECT_EQ(last.TotalTime, job.Files().ProgressTotal());
     for (size_t i = 0; i + 1 < record.Reports.size(); ++i) {
         EXPECT_EQ(record.Reports[i].InputIndex, 0);
         EXPECT_LE(record.Reports[i].OutputTime, record.Reports[i + 1].OutputTime);

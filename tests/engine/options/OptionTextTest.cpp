@@ -1,6 +1,6 @@
 // Option text and the per-stream options of an output record.
 #include "EngineFixtures.h"
-#include "OptionText.h"
+#include "options/OptionText.h"
 
 namespace {
 
@@ -45,18 +45,18 @@ TEST(PerStreamOptions, TheRecordGivesTheDefaultElseTheFirstLine) {
 using TOptionTextTest = TJobTest;
 
 TEST_F(TOptionTextTest, CodecAndSizeLinesNeedTheFlag) {
-    job.ApplyOptionText("VCodec=mpeg4\ns=320x240\nar=22050", false);
+    job.OptionStage().ApplyOptionText("VCodec=mpeg4\ns=320x240\nar=22050", false);
     EXPECT_EQ(job.Options().Kinds[skVideo].CodecName, "");
     EXPECT_EQ(job.Options().FrameWidth, 0);
     EXPECT_EQ(job.Options().AudioSampleRate, 22050);
-    job.ApplyOptionText("VCodec=mpeg4\ns=320x240", true);
+    job.OptionStage().ApplyOptionText("VCodec=mpeg4\ns=320x240", true);
     EXPECT_EQ(job.Options().Kinds[skVideo].CodecName, "mpeg4");
     EXPECT_EQ(job.Options().FrameWidth, 320);
 }
 
 TEST_F(TOptionTextTest, RecordOnlyLinesAreSkipped) {
     // Applied here, each of these would act or fail at once.
-    job.ApplyOptionText(
+    job.OptionStage().ApplyOptionText(
         "newvideo=\nnewaudio=\nnewsubtitle=\nvpre=none\napre=none\nspre=none\n"
         "vf=hflip\nvfilters=hflip",
         true);
@@ -64,7 +64,7 @@ TEST_F(TOptionTextTest, RecordOnlyLinesAreSkipped) {
 }
 
 TEST_F(TOptionTextTest, AnErrorStopsTheTextAtItsLine) {
-    EXPECT_EQ(ErrorOf([&] { job.ApplyOptionText("ar=22050\nqscale=0\nac=1", true); }),
+    EXPECT_EQ(ErrorOf([&] { job.OptionStage().ApplyOptionText("ar=22050\nqscale=0\nac=1", true); }),
               "qscale must be > 0.0 and <= 255");
     EXPECT_EQ(job.Options().AudioSampleRate, 22050);
     EXPECT_EQ(job.Options().AudioChannels, 2);

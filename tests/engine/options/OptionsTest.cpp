@@ -33,7 +33,7 @@ TEST_F(TOptionsTest, ValuesReachTheirFields) {
     const TJobOptions& o = job.Options();
     EXPECT_EQ(o.StartTime, 3723500000);
     EXPECT_EQ(o.RecordingTime, 90000000);
-    EXPECT_EQ(job.ProgressTotal(), 90000000);
+    EXPECT_EQ(job.Files().ProgressTotal(), 90000000);
     EXPECT_EQ(o.InputTSOffset, -2250000);
     EXPECT_DOUBLE_EQ(o.InputTSScale[19], 1.5);
     EXPECT_EQ(o.LimitFileSize, 5000000000);
@@ -319,7 +319,7 @@ TEST_F(TOptionsTest, ResetRestoresTheDefaults) {
     EXPECT_DOUBLE_EQ(o.MuxPreload, 0.5);
     EXPECT_EQ(o.Verbose, 1);
     EXPECT_EQ(o.AudioSampleRate, 44100);
-    EXPECT_EQ(job.ProgressTotal(), -1);
+    EXPECT_EQ(job.Files().ProgressTotal(), -1);
     ASSERT_NE(job.OptionContext(), nullptr);
 }
 

@@ -14,7 +14,7 @@ TEST_F(TRecordsTest, InputRecordSetsFormatStartAndProgram) {
     record.StartTime = 2500000;
     record.ProgramID = 3;
     record.ExtOptions = "itsoffset=1\nvcodec=h264";
-    job.ApplyInputOptions(record, "in.mkv");
+    job.OptionStage().ApplyInputOptions(record, "in.mkv");
     EXPECT_EQ(record.FileName, "in.mkv");
     const TJobOptions& o = job.Options();
     EXPECT_EQ(o.ForceFormat, "matroska");
@@ -27,7 +27,7 @@ TEST_F(TRecordsTest, InputRecordSetsFormatStartAndProgram) {
     unset.FileName = "kept.mkv";
     TCustomFFmpeg other;
     other.ResetJob();
-    other.ApplyInputOptions(unset, "ignored.mkv");
+    other.OptionStage().ApplyInputOptions(unset, "ignored.mkv");
     EXPECT_EQ(unset.FileName, "kept.mkv");
     EXPECT_EQ(other.Options().StartTime, 0);
     EXPECT_EQ(other.Options().ProgramID, 0);
@@ -38,7 +38,7 @@ TEST_F(TRecordsTest, AResetOutputRecordPassesOnlyTheAlwaysPassedSettings) {
     job.SetEngineOption("vsync", "2");
     job.SetEngineOption("isync", "1");
     TOutputOptions record;
-    job.ApplyOutputOptions(record, "out.mkv");
+    job.OptionStage().ApplyOutputOptions(record, "out.mkv");
     const TJobOptions& o = job.Options();
     EXPECT_EQ(record.FileName, "out.mkv");
     EXPECT_EQ(o.AudioSyncMethod, 0);
@@ -65,7 +65,7 @@ TEST_F(TRecordsTest, RecordFieldsWinOverTheirOptionText) {
     record.FrameRate = "25";
     record.AudioChannels = 1;
     record.ExtOptions = "r=30\nac=6\nar=8000";
-    job.ApplyOutputOptions(record, "out.mkv");
+    job.OptionStage().ApplyOutputOptions(record, "out.mkv");
     EXPECT_EQ(job.Options().FrameRate.num, 25);
     EXPECT_EQ(job.Options().AudioChannels, 1);
     EXPECT_EQ(job.Options().AudioSampleRate, 8000);
@@ -76,7 +76,7 @@ TEST_F(TRecordsTest, FrameSizeComesAfterTheCropBands) {
     TOutputOptions record;
     record.CropTop = 16;
     record.FrameSize = "320x240";
-    job.ApplyOutputOptions(record, "out.mkv");
+    job.OptionStage().ApplyOutputOptions(record, "out.mkv");
     // Cropping took 16 of the 576 lines; the size is applied afterwards.
     EXPECT_EQ(job.Options().FrameTopBand, 16);
     EXPECT_EQ(job.Options().FrameHeight, 240);
@@ -88,7 +88,7 @@ TEST_F(TRecordsTest, TheRecordsCropIsNoDeprecatedOptionAndKeepsAChosenAspect) {
     TLogCapture log;
     TOutputOptions record;
     record.CropLeft = record.CropRight = 160;
-    job.ApplyOutputOptions(record, "out.mkv");
+    job.OptionStage().ApplyOutputOptions(record, "out.mkv");
     EXPECT_EQ(job.Options().FrameWidth, 320);
     EXPECT_FLOAT_EQ(job.Options().FrameAspectRatio, 16.0f / 9);
     EXPECT_FALSE(log.Has(llWarning, "CropXXX is deprecated in favor of the crop avfilter"));
@@ -103,7 +103,7 @@ TEST_F(TRecordsTest, TargetFirstThenCodecsThenOptionTextThenFieldsThenSize) {
     record.FrameSize = "640x360";
     record.GopSize = 30;
     record.ExtOptions = "b=3000000\ng=10";
-    job.ApplyOutputOptions(record, "out.mkv");
+    job.OptionStage().ApplyOutputOptions(record, "out.mkv");
     const AVCodecContext* video = job.OptionContext()->CodecContext(AVMEDIA_TYPE_VIDEO);
     EXPECT_EQ(job.Options().Kinds[skVideo].CodecName, "libx264");  // over the target's codec
     EXPECT_EQ(job.Options().Kinds[skAudio].CodecName, "ac3");      // the target's
@@ -119,11 +119,11 @@ TEST_F(TRecordsTest, TargetFirstThenCodecsThenOptionTextThenFieldsThenSize) {
 TEST_F(TRecordsTest, FirstCodecLineIsTheDefault) {
     TOutputOptions record;
     record.ExtOptions = "acodec=mp2<CRLF>newaudio=";
-    job.ApplyOutputOptions(record, "out.mkv");
+    job.OptionStage().ApplyOutputOptions(record, "out.mkv");
     EXPECT_EQ(job.Options().Kinds[skAudio].CodecName, "mp2");
     record.AudioCodec = "libmp3lame";
     job.ResetJob();
-    job.ApplyOutputOptions(record, "out.mkv");
+    job.OptionStage().ApplyOutputOptions(record, "out.mkv");
     EXPECT_EQ(job.Options().Kinds[skAudio].CodecName, "libmp3lame");
 }
 
@@ -133,7 +133,7 @@ TEST_F(TRecordsTest, InfoBecomesMetadataInFieldOrder) {
     record.Info.Track = 0;  // not passed
     record.Info.Title = "Title";
     record.Info.Genre = "Genre";
-    job.ApplyOutputOptions(record, "out.mkv");
+    job.OptionStage().ApplyOutputOptions(record, "out.mkv");
     EXPECT_EQ(job.Options().Metadata,
               (TMetadataList{{"year", "2009"}, {"title", "Title"}, {"genre", "Genre"}}));
 }
@@ -145,11 +145,11 @@ TEST_F(TRecordsTest, TimeStampIsALocalDateTime) {
     tzset();
     TOutputOptions record;
     record.Info.TimeStamp = 45000.5;  // 2023-03-15 12:00 local
-    job.ApplyOutputOptions(record, "out.mkv");
+    job.OptionStage().ApplyOutputOptions(record, "out.mkv");
     const int64_t local = job.Options().RecordingTimestamp;
     record.Info.TimeStamp = 0;  // now
     job.ResetJob();
-    job.ApplyOutputOptions(record, "out.mkv");
+    job.OptionStage().ApplyOutputOptions(record, "out.mkv");
     const int64_t now = job.Options().RecordingTimestamp;
     if (saved)
         setenv("TZ", savedZone.c_str(), 1);
@@ -164,13 +164,13 @@ TEST_F(TRecordsTest, HooksAndTheirBitDepth) {
     TOutputOptions record;
     record.VideoOutputHook = true;
     record.HookBitsPixel = 15;
-    job.ApplyOutputOptions(record, "out.mkv");
+    job.OptionStage().ApplyOutputOptions(record, "out.mkv");
     EXPECT_TRUE(job.Options().VideoOutputHook);
     EXPECT_FALSE(job.Options().VideoInputHook);
     EXPECT_EQ(job.Options().HookBitsPixel, 15);
     record.VideoOutputHook = false;  // an installed hook stays
     record.HookBitsPixel = 20;
-    job.ApplyOutputOptions(record, "out.mkv");
+    job.OptionStage().ApplyOutputOptions(record, "out.mkv");
     EXPECT_TRUE(job.Options().VideoOutputHook);
     EXPECT_EQ(job.Options().HookBitsPixel, 24);
 }

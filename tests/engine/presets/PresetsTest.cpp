@@ -7,9 +7,9 @@
 
 #include "EngineFixtures.h"
 #include "FFLoad.h"
-#include "FFmpegException.h"
-#include "PresetTable.h"
-#include "PresetTranslation.h"
+#include "job/FFmpegException.h"
+#include "presets/PresetTable.h"
+#include "presets/PresetTranslation.h"
 
 namespace {
 
@@ -61,10 +61,10 @@ class TPresetsTest : public TJobTest {
         job.SetEngineOption("vpre", preset);
         ASSERT_EQ(job.AddOutput(TestFolder() + "preset-" + preset + ".mkv", false), 1)
             << job.LastErrorText();
-        ASSERT_EQ(job.OutputFile(0).Streams.size(), 1u);
+        ASSERT_EQ(job.Files().OutputFile(0).Streams.size(), 1u);
     }
     TSettings Settings() {
-        const TOutputFileStream& stream = job.OutputFile(0).Streams[0];
+        const TOutputFileStream& stream = job.Files().OutputFile(0).Streams[0];
         return EncoderSettings(stream.Encoder.get(), stream.Codec);
     }
     std::string WritePreset(const std::string& name, const std::string& text) {

@@ -88,10 +88,10 @@ TEST_F(TTargetsTest, MpegMuxerSettingsWaitForTheirMuxer) {
     job.SetEngineOption("target", "pal-vcd");
     job.SetEngineOption("sn", "1");
     ASSERT_EQ(job.AddOutput(TestFolder() + "target.mpg", false), 1) << job.LastErrorText();
-    void* muxer = job.OutputFile(0).Context->priv_data;
+    void* muxer = job.Files().OutputFile(0).Context->priv_data;
     EXPECT_EQ(OptionValue(muxer, "muxrate"), "1411200");
     EXPECT_EQ(OptionValue(muxer, "preload"), "440000");
-    EXPECT_STREQ(job.OutputFile(0).Context->oformat->name, "vcd");
+    EXPECT_STREQ(job.Files().OutputFile(0).Context->oformat->name, "vcd");
 }
 
 TEST_F(TTargetsTest, SvcdReservesTheScanOffsetInItsEncoder) {
@@ -100,7 +100,7 @@ TEST_F(TTargetsTest, SvcdReservesTheScanOffsetInItsEncoder) {
     EXPECT_EQ(job.Options().AudioChannels, 2);  // mono becomes stereo
     job.SetEngineOption("sn", "1");
     ASSERT_EQ(job.AddOutput(TestFolder() + "target.vob", false), 1) << job.LastErrorText();
-    const AVCodecContext* encoder = job.OutputFile(0).Streams.at(0).Encoder.get();
+    const AVCodecContext* encoder = job.Files().OutputFile(0).Streams.at(0).Encoder.get();
     ASSERT_STREQ(encoder->codec->name, "mpeg2video");
     EXPECT_EQ(OptionValue(encoder->priv_data, "scan_offset"), "true");
 }
@@ -122,7 +122,7 @@ TEST_F(TTargetsTest, TheNormIsDetectedFromTheFrameRateElseTheFallback) {
     }
     job.ResetJob();
     job.SetEngineOption("r", "30");
-    job.SetTarget("dvd", "auto", "pal");
+    job.OptionStage().SetTarget("dvd", "auto", "pal");
     EXPECT_EQ(job.Options().FrameHeight, 576);
     job.ResetJob();
     job.SetEngineOption("r", "30");
@@ -138,7 +138,7 @@ TEST_F(TTargetsTest, AnOtherFrameRateLooksAtTheInputsVideo) {
     TOutputOptions record;
     record.Target = 3;
     record.FrameRate = "50";  // applied after the target: the input decides
-    job.ApplyOutputOptions(record, "out.vob");
+    job.OptionStage().ApplyOutputOptions(record, "out.vob");
     EXPECT_EQ(job.Options().FrameHeight, 480);
     EXPECT_TRUE(log.Has(llVerbose, "Assuming NTSC for target."));
     job.ResetJob();

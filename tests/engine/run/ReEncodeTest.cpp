@@ -115,7 +115,7 @@ TEST_F(TJobTest, TheEncodersBufferModelReachesTheMuxer) {
     TTestMediaSpec spec = SmallVideo(1);
     spec.AudioCodec = "aac";
     ASSERT_TRUE(job.OpenInput(MediaFile("encode-av.mkv", spec)));
-    job.SetTarget("dvd", "pal", "pal");
+    job.OptionStage().SetTarget("dvd", "pal", "pal");
     ASSERT_EQ(job.AddOutput(FreshOutput("buffered.dvd"), false), 1) << job.LastErrorText();
     TLogCapture log;
     job.StartJob(false);

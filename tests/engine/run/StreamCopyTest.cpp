@@ -101,7 +101,8 @@ TEST_F(TStreamCopyTest, JoinedInputsFollowEachOther) {
     const std::string first = Clip(1), second = Clip(1.5);
     const std::string output = FreshOutput("joined.mkv");
     ASSERT_TRUE(Describe(job, {first, second}, CopyOptions(), output, true));
-    EXPECT_EQ(job.ProgressTotal(), ReadPackets(first).Duration + ReadPackets(second).Duration);
+    EXPECT_EQ(job.Files().ProgressTotal(),
+              ReadPackets(first).Duration + ReadPackets(second).Duration);
     const TRunRecord record = Run();
     EXPECT_TRUE(record.Finished) << record.ErrorMessage;
 

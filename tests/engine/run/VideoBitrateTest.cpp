@@ -65,7 +65,7 @@ TEST_F(TJobTest, Vp9RateControlGivesWayToTheJobsOwn) {
         TOptionList options = {{"vcodec", "libvpx-vp9"}, {"b", "1000k"}};
         options.insert(options.end(), c.Options.begin(), c.Options.end());
         ASSERT_TRUE(Describe(job, {input}, options, FreshOutput("vp9-rate.webm")));
-        const AVCodecContext* encoder = job.OutputFile(0).Streams.at(0).Encoder.get();
+        const AVCodecContext* encoder = job.Files().OutputFile(0).Streams.at(0).Encoder.get();
         EXPECT_EQ(encoder->bit_rate, 1000000);
         EXPECT_EQ(encoder->rc_min_rate, c.MinRate);
         EXPECT_EQ(encoder->rc_max_rate, c.MaxRate);

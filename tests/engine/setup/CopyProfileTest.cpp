@@ -32,17 +32,17 @@ class CopyProfileTest : public TJobTest {
         TInputOptions input = BuildInputOptions(item);
         TOutputOptions out = BuildOutputOptions(item, TestFolder());
         output = out.FileName;
-        job.ApplyInputOptions(input, source);
+        job.OptionStage().ApplyInputOptions(input, source);
         if (!job.OpenInput(source)) {
             ADD_FAILURE() << job.LastErrorText();
             return record;
         }
-        job.ApplyOutputOptions(out, out.FileName);
+        job.OptionStage().ApplyOutputOptions(out, out.FileName);
         if (job.AddOutput(out.FileName, false) < 0) {
             ADD_FAILURE() << job.LastErrorText();
             return record;
         }
-        job.AddRecordStreams(out);
+        job.OptionStage().AddRecordStreams(out);
         Record(job, record);
         job.StartJob(false);
         return record;

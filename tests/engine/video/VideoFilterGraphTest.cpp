@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "OutputPathFixtures.h"
-#include "VideoFilterGraph.h"
+#include "video/VideoFilterGraph.h"
 
 namespace {
 

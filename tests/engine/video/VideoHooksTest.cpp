@@ -7,8 +7,8 @@
 
 #include "MainThread.h"
 #include "OutputPathFixtures.h"
-#include "VideoOutput.h"
-#include "VideoPreprocess.h"
+#include "video/VideoOutput.h"
+#include "video/VideoPreprocess.h"
 
 namespace {
 

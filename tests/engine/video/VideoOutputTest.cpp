@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "OutputPathFixtures.h"
-#include "VideoOutput.h"
+#include "video/VideoOutput.h"
 
 namespace {
 

@@ -1,19 +1,14 @@
+// Resetting the options, and one option by its name through the tables of the vocabulary.
+#include "options/OptionStage.h"
+
 #include <initializer_list>
 
-#include "FFLoad.h"
-#include "FFmpeg.h"
-
-void TCustomFFmpeg::ResetJob() {
-    if (!FFLoader().AreLibrariesLoaded(EncoderLibraries)) return;
-    ReleaseAll();
+void TOptionStage::Reset() {
     opt_ = TJobOptions{};
     optionContext_ = std::make_unique<TOptionContext>(SWS_BICUBIC);
-    useFilters_ = false;
-    progressTotal_ = -1;
-    lastErrorText_.clear();
 }
 
-void TCustomFFmpeg::SetEngineOption(const std::string& name, const std::string& value) {
+void TOptionStage::Set(const std::string& name, const std::string& value) {
     for (std::span<const TOptionRow> rows :
          {FileOptionRows(), VideoOptionRows(), StreamOptionRows()})
         for (const TOptionRow& row : rows)
@@ -24,8 +19,8 @@ void TCustomFFmpeg::SetEngineOption(const std::string& name, const std::string& 
     SetLibraryOption(name, value);
 }
 
-void TCustomFFmpeg::SetRecordingTime(int64_t time) {
+void TOptionStage::SetRecordingTime(int64_t time) {
     if (time == AV_NOPTS_VALUE) return;
     opt_.RecordingTime = time;
-    progressTotal_ = time;
+    host_.SetProgressTotal(time);
 }

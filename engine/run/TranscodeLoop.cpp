@@ -1,5 +1,6 @@
-// The run: setup, the packet loop over the inputs, the end of the inputs and of each joined
-// segment.
+// The packet loop over the inputs, the end of the inputs and of each joined segment.
+#include "run/TranscodeLoop.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
@@ -8,44 +9,19 @@
 #include <thread>
 
 #include "FFUtils.h"
-#include "FFmpeg.h"
-#include "FFmpegException.h"
 #include "TextFormat.h"
+#include "job/FFmpegException.h"
 
-void TCustomFFmpeg::Transcode() {
-    struct TRelease {
-        std::unique_ptr<TTranscodeTables>& Run;
-        ~TRelease() {
-            if (Run) Run->EndOutputPaths();
-            Run.reset();
-        }
-    } release{run_};
-    run_ = std::make_unique<TTranscodeTables>();
-    run_->Packet.reset(FF.av_packet_alloc());
-    run_->Copied.reset(FF.av_packet_alloc());
-    run_->Encoded.reset(FF.av_packet_alloc());
-    run_->Frame.reset(FF.av_frame_alloc());
-    if (!run_->Packet || !run_->Copied || !run_->Encoded || !run_->Frame)
-        throw FFmpegException("Out of memory");
-
-    SetUpTranscode();
+void TTranscodeLoop::Run() {
     MainLoop();
     for (TInputStream& input : run_->InputStreams)
         if (input.DecodingNeeded && !input.Flushed) ProcessPacket(input, nullptr);
     DrainEncoders();
     WriteTrailers();
     Report(true, -1);
-    CloseCodecs(openEncoders_);
-    CloseCodecs(openDecoders_);
-    // A run that reached its end but wrote nothing is no conversion; its file goes.
-    for (int k = 0; k < WrittenFileCount() && !control_.StopRequested; ++k)
-        if (outputs_[size_t(k)]->Packets == 0)
-            throw FFmpegException(FormatText(
-                "Output file #%d received nothing: the source gave nothing to convert", k));
-    control_.Finished = !control_.StopRequested;
 }
 
-void TCustomFFmpeg::MainLoop() {
+void TTranscodeLoop::MainLoop() {
     TTranscodeTables& run = *run_;
     AVPacket* packet = run.Packet.get();
     while (!control_.StopRequested && !run.TimelineBroken) {
@@ -107,7 +83,7 @@ int64_t HandedTime(const TOutputStream& output) {
 }  // namespace
 
 // The input whose output is furthest behind; -1 when none is to be read now.
-int TCustomFFmpeg::ChooseInput() {
+int TTranscodeLoop::ChooseInput() {
     TTranscodeTables& run = *run_;
     for (const TOutputStream& output : run.OutputStreams)
         if ((!joining_ || output.FileIndex == run.CurrentInput) && FrameLimitReached(output))
@@ -128,7 +104,7 @@ int TCustomFFmpeg::ChooseInput() {
     return chosen;
 }
 
-bool TCustomFFmpeg::FrameLimitReached(const TOutputStream& output) const {
+bool TTranscodeLoop::FrameLimitReached(const TOutputStream& output) const {
     switch (output.Type) {
         case AVMEDIA_TYPE_VIDEO:
             return output.FrameNumber >= opt_.MaxVideoFrames;
@@ -142,7 +118,7 @@ bool TCustomFFmpeg::FrameLimitReached(const TOutputStream& output) const {
 }
 
 // False when the packet failed to decode.
-bool TCustomFFmpeg::HandlePacket(int fileIndex, AVPacket* packet) {
+bool TTranscodeLoop::HandlePacket(int fileIndex, AVPacket* packet) {
     TTranscodeTables& run = *run_;
     if (packet->stream_index >= run.Files[size_t(fileIndex)].StreamCount) return true;
     TInputStream& input = run.Input(fileIndex, packet->stream_index);
@@ -168,7 +144,7 @@ bool TCustomFFmpeg::HandlePacket(int fileIndex, AVPacket* packet) {
 
 // The input's offset and scale; a jump in a format that allows them is taken out of the
 // offset, so the output's timestamps run on.
-void TCustomFFmpeg::AdjustTimestamps(TInputStream& input, AVPacket* packet) {
+void TTranscodeLoop::AdjustTimestamps(TInputStream& input, AVPacket* packet) {
     TInputFile& file = *inputs_[size_t(input.FileIndex)];
     const AVRational timeBase = input.Stream->time_base;
     const int64_t offset = FF.av_rescale_q(file.TSOffset, AV_TIME_BASE_Q, timeBase);
@@ -199,7 +175,7 @@ void TCustomFFmpeg::AdjustTimestamps(TInputStream& input, AVPacket* packet) {
 // A leap forward longer than the source, or than an hour, is no pause: the outputs would be
 // filled across it for ever. Nor is a time past any microsecond count, which the library
 // rescales to its no-time value.
-bool TCustomFFmpeg::LeapsAhead(const TInputStream& input, const AVPacket* packet) {
+bool TTranscodeLoop::LeapsAhead(const TInputStream& input, const AVPacket* packet) {
     constexpr int64_t kShortestLimit = 10 * int64_t(AV_TIME_BASE);
     constexpr int64_t kLongestPause = 3600 * int64_t(AV_TIME_BASE);
     const AVMediaType type = input.Type();
@@ -222,7 +198,7 @@ bool TCustomFFmpeg::LeapsAhead(const TInputStream& input, const AVPacket* packet
 // The current segment's input has ended: its decoders are flushed, and the next group of
 // output streams carries on where this one stopped, with the same encoders once this group's
 // are done with them. True after the last input.
-bool TCustomFFmpeg::EndSegment() {
+bool TTranscodeLoop::EndSegment() {
     TTranscodeTables& run = *run_;
     const int segment = run.CurrentInput;
     for (TInputStream& input : run.InputStreams) {
@@ -231,7 +207,7 @@ bool TCustomFFmpeg::EndSegment() {
         FF.avcodec_flush_buffers(input.Decoder());
         input.Flushed = true;
     }
-    if (segment + 1 >= InputCount()) return true;
+    if (segment + 1 >= files_.InputCount()) return true;
     int64_t end = 0;
     for (int j = 0; j < run.SegmentSize; ++j) {
         TOutputStream& done = run.Output(segment * run.SegmentSize + j);

@@ -1,14 +1,15 @@
-// The setup of a run: stream tables, sources, codecs, timestamps, headers and the mapping
-// printout, in that order. Any failure raises and ends the run.
+// The setup of a run: stream tables, sources and codecs; then timestamps, headers and the
+// mapping printout.
+#include "setup/RunSetup.h"
+
 #include <cmath>
 
 #include "FFUtils.h"
-#include "FFmpeg.h"
-#include "FFmpegException.h"
-#include "OptionValues.h"
 #include "TextFormat.h"
+#include "job/FFmpegException.h"
+#include "options/OptionValues.h"
 
-void TCustomFFmpeg::SetUpTranscode() {
+void TRunSetup::PrepareStreams() {
     BuildStreamTables();
     ChooseSources();
     StartCopiesAtKeyFrames();
@@ -26,7 +27,10 @@ void TCustomFFmpeg::SetUpTranscode() {
     // Decoders first: a subtitle encoder starts from its decoder's style header.
     OpenDecoders();
     OpenEncoders();
-    CreateOutputPaths();
+}
+
+void TRunSetup::StartOutputs() {
+    TTranscodeTables& run = *run_;
     for (TInputStream& input : run.InputStreams) {
         const AVRational rate = input.Stream->avg_frame_rate;
         input.Pts = rate.num && rate.den
@@ -44,15 +48,36 @@ void TCustomFFmpeg::SetUpTranscode() {
     for (TRunInputFile& file : run.Files) file.NoPacket = false;
 }
 
-void TCustomFFmpeg::FailSetup(const std::string& message) {
+void TRunSetup::FailSetup(const std::string& message) {
     PrintStreamMapping();
     Log(llError, message);
     throw FFmpegException(message);
 }
 
-void TCustomFFmpeg::WriteHeaders() {
+// Each filter takes what the one before it gives; the stream then carries what the last one
+// gives, so the header describes the filtered packets.
+void TRunSetup::InitBitstreamFilters(TOutputStream& output) {
+    TBsfChain& filters = output.Entry->Filters;
+    if (filters.empty()) return;
+    AVStream* stream = output.Stream();
+    const AVCodecParameters* parameters = stream->codecpar;
+    AVRational timeBase = stream->time_base;
+    for (TBsfPtr& filter : filters) {
+        if (FF.avcodec_parameters_copy(filter->par_in, parameters) < 0)
+            throw FFmpegException("av_mallocz fail");
+        filter->time_base_in = timeBase;
+        if (const int result = FF.av_bsf_init(filter.get()); result < 0)
+            throw FFmpegException(FormatAVError(filter->filter->name, result));
+        parameters = filter->par_out;
+        timeBase = filter->time_base_out;
+    }
+    if (FF.avcodec_parameters_copy(stream->codecpar, parameters) < 0)
+        throw FFmpegException("av_mallocz fail");
+}
+
+void TRunSetup::WriteHeaders() {
     TTranscodeTables& run = *run_;
-    const int files = WrittenFileCount();
+    const int files = files_.WrittenFileCount();
     for (int k = 0; k < files; ++k) {
         TOutputFile& file = *outputs_[size_t(k)];
         for (TOutputStream& output : run.OutputStreams)
@@ -73,8 +98,8 @@ void TCustomFFmpeg::WriteHeaders() {
     Log(llInfo, "SDP:\r\n" + Trimmed(sdp));
 }
 
-void TCustomFFmpeg::PrintStreamMapping() {
-    const int files = WrittenFileCount();
+void TRunSetup::PrintStreamMapping() {
+    const int files = files_.WrittenFileCount();
     for (int k = 0; k < files; ++k) {
         AVFormatContext* context = outputs_[size_t(k)]->Context.get();
         FF.av_dump_format(context, k, context->url, 1);

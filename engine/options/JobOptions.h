@@ -1,7 +1,6 @@
 #pragma once
-// The state of one job: the option state that the options write, the opened input files
-// and the output files with their streams. Later stages (setup, loop, output paths) read
-// these records; their own per-run tables refer to them.
+// The option state of a job: what the options write and adding a file or a stream consumes.
+// Later stages (files, setup, loop, output paths) read it.
 
 #include <array>
 #include <cstdint>
@@ -12,12 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "BitstreamFilters.h"
 #include "FFHandles.h"
-#include "MatroskaChapters.h"
-#include "StreamKinds.h"
 #include "TaskOptions.h"
-#include "VideoHookLibrary.h"
+#include "job/StreamKinds.h"
+#include "run/BitstreamFilters.h"
+#include "video/VideoHookLibrary.h"
 
 inline constexpr int kMaxFiles = 20;    // inputs, and outputs, per job
 inline constexpr int kMaxStreams = 20;  // per file ("MAX_STREAMS")
@@ -151,56 +149,4 @@ struct TJobOptions {
     bool VideoInputHook = false;
     bool VideoOutputHook = false;
     int HookBitsPixel = 24;
-};
-
-// Closes an input opened through the unicode-aware opener.
-struct TInputFormatClose {
-    void operator()(AVFormatContext* context) const;
-};
-using TInputFormatPtr = std::unique_ptr<AVFormatContext, TInputFormatClose>;
-
-// Codec contexts are opened and closed by the setup and the loop, under CodecLock.
-struct TInputFileStream {
-    TCodecContextPtr Decoder;                // the stream's parameters; opened by the setup
-    const AVCodec* ForcedDecoder = nullptr;  // named by "vcodec", "acodec" or "scodec"
-};
-
-struct TInputFile {
-    TInputFormatPtr Context;
-    int64_t TSOffset = 0;  // added to every timestamp read, microseconds
-    std::array<double, kMaxStreams> TSScale{};
-    std::vector<TInputFileStream> Streams;
-};
-
-struct TOutputFileStream {
-    AVStream* Stream = nullptr;  // owned by the file's context
-    // Made for Codec, whose own options (libx264's "partitions" ...) are already set on it:
-    // it opens with avcodec_open2(Encoder, Codec, ...). For copies it only carries settings.
-    TCodecContextPtr Encoder;
-    // The encoder named or the format's default; null for copies and for a codec the
-    // library has no encoder for.
-    const AVCodec* Codec = nullptr;
-    bool StreamCopy = false;
-    TBsfChain Filters;
-};
-
-// The muxer's own options ("muxrate", "preload") are set on Context->priv_data, which the
-// header writing keeps.
-struct TOutputFile {
-    TOutputFile() = default;
-    TOutputFile(const TOutputFile&) = delete;
-    TOutputFile& operator=(const TOutputFile&) = delete;
-    ~TOutputFile();  // closes the file, then frees the context
-
-    TFormatContextPtr Context;
-    TPathFileName FileName;
-    std::vector<TOutputFileStream> Streams;
-    // The header is written but the file is no output yet: its trailer is missing, or no
-    // packet went into it.
-    bool Unfinished = false;
-    int64_t Packets = 0;           // written into the file (while a run lasts, under its WriteLock)
-    bool CopyAttachments = false;  // the inputs' attached files go into it
-    // Matroska outputs: the names of each chapter in every language, in chapter order;
-    // written into the file after its trailer.
-    std::vector<TChapterNames> ChapterNames;
 };

@@ -1,0 +1,53 @@
+#pragma once
+// The loop of a run: the output paths of the encoded streams, the packets read from the
+// inputs, decoded, copied or encoded and written, the end of each joined segment, the
+// trailers and the progress reports. Each encoded stream's encoder works on a thread of its
+// own (run/EncoderFeed.h); its packets come back through EncodedPacket under the run's
+// WriteLock.
+
+#include "run/RunStage.h"
+#include "setup/RunSetup.h"
+
+class TTranscodeLoop : public TRunStage {
+  public:
+    TTranscodeLoop(TCustomFFmpeg& job, TTranscodeTables& run, TRunSetup& setup)
+        : TRunStage(job, run), setup_(setup) {}
+
+    // Between the two steps of the setup: the encoded streams' audio and video paths, and
+    // the pre-processing of the decoded video.
+    void CreateOutputPaths();
+    // The packets up to the inputs' end or a stop, the decoders and encoders drained, the
+    // trailers and the final report.
+    void Run();
+
+  private:
+    void MainLoop();
+    int ChooseInput();
+    bool FrameLimitReached(const TOutputStream& output) const;
+    void AdjustTimestamps(TInputStream& input, AVPacket* packet);
+    bool LeapsAhead(const TInputStream& input, const AVPacket* packet);
+    bool EndSegment();
+    bool HandlePacket(int fileIndex, AVPacket* packet);
+    bool ProcessPacket(TInputStream& input, const AVPacket* packet);
+    bool DecodePacket(TInputStream& input, const AVPacket* packet);
+    void OutputFrame(TInputStream& input, AVFrame* frame);
+    bool DecodeSubtitle(TInputStream& input, const AVPacket* packet);
+    void CopyPacket(TOutputStream& output, TInputStream& input, const AVPacket* packet);
+    void DrainEncoders();
+    void WritePacket(TOutputStream& output, AVPacket* packet);
+    void WriteFiltered(TOutputStream& output, AVPacket* packet);
+    void WriteTrailers();
+    void WriteChapterNames(const TOutputFile& file);
+    void SubtitleOut(TOutputStream& output, AVSubtitle& subtitle, int64_t pts);
+    TDeinterlace DeinterlaceOf(const TInputStream& input) const;
+    // A picture after its input stream's pre-processing; null pulls what filter graphs hold.
+    void OutputPicture(TInputStream& input, const AVFrame* picture, int64_t pts);
+    void FlushPictures(TInputStream& input);
+    void EncodedPacket(TOutputStream& output, AVPacket* packet);
+    void ReadQualityStats(TOutputStream& output, const AVPacket* packet);
+    void Report(bool final, int inputIndex);
+    void ReportSummary(int64_t outputSize);
+    void WriteVideoStats(const TOutputStream& output, int frameSize);
+
+    TRunSetup& setup_;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// The setup of a run, in two steps around the making of the output paths: first the stream
+// tables, the sources, the encoders' settings and the opened codecs; then the first
+// timestamps, metadata, chapters, attachments, headers and the mapping printout. Any failure
+// raises and ends the run.
+
+#include <optional>
+
+#include "run/RunStage.h"
+
+class TRunSetup : public TRunStage {
+  public:
+    TRunSetup(TCustomFFmpeg& job, TTranscodeTables& run) : TRunStage(job, run) {}
+
+    void PrepareStreams();
+    void StartOutputs();
+    // The inputs' chapters into the outputs; again at the trailer for the chapters that
+    // only the run's end bounds.
+    void CopyChapters(bool atTrailer);
+
+  private:
+    void BuildStreamTables();
+    void ChooseSources();
+    void StartCopiesAtKeyFrames();
+    TInputStream* FindSource(const TOutputStream& output);
+    void CopyStreamMetadata(TOutputStream& output);
+    void CopyStreamParameters(TOutputStream& output);
+    void PrepareEncoder(TOutputStream& output, int index, bool withLog);
+    void PrepareAudioEncoder(TOutputStream& output);
+    void PrepareVideoEncoder(TOutputStream& output);
+    void OpenTwoPassLog(TOutputStream& output, int index);
+    void OpenEncoders();
+    void OpenDecoders();
+    // Video decoders: as many as keep up with the encoders they feed; others the job's share.
+    int DecodingThreads(const TInputStream& input) const;
+    void CopyMetadataMaps();
+    void CopyInputChapters(const TInputFile& input, TOutputFile& file, int64_t end);
+    void CopyAttachments();
+    void WriteHeaders();
+    void PrintStreamMapping();
+    [[noreturn]] void FailSetup(const std::string& message);
+    void InitBitstreamFilters(TOutputStream& output);
+    struct TLetterbox {
+        int Width, Height, Left, Top;  // the picture inside the frame
+    };
+    std::optional<TLetterbox> LetterboxOf(const AVCodecContext* encoder) const;
+    void OpenFilters(TOutputStream& output, const TFilterChain& chain);
+    bool ConstantRate(const TOutputStream& output) const;
+};
