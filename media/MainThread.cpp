@@ -104,3 +104,11 @@ bool IsMainThread() {
     if (gMainThread == std::thread::id()) gMainThread = std::this_thread::get_id();
     return gMainThread == std::this_thread::get_id();
 }
+
+TInstalledHeadlessDispatcher::TInstalledHeadlessDispatcher() {
+    SetMainThreadDispatcher(this);
+}
+
+TInstalledHeadlessDispatcher::~TInstalledHeadlessDispatcher() {
+    SetMainThreadDispatcher(nullptr);
+}

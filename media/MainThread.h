@@ -59,6 +59,14 @@ class THeadlessDispatcher : public TQueuedDispatcher {
     std::condition_variable arrived_;
 };
 
+// A headless dispatcher installed while it lives; the thread that makes it becomes the main
+// thread. Make it before, and let it go after, whatever hands calls over to it.
+class TInstalledHeadlessDispatcher : public THeadlessDispatcher {
+  public:
+    TInstalledHeadlessDispatcher();
+    ~TInstalledHeadlessDispatcher() override;
+};
+
 // Installs the process-wide dispatcher, which the caller keeps alive while installed; the
 // calling thread becomes the main thread. nullptr returns to a built-in headless dispatcher.
 void SetMainThreadDispatcher(TMainThreadDispatcher* dispatcher);

@@ -35,14 +35,7 @@ class ConversionBatchTest : public ::testing::Test {
         return batch_.Queue(input, options);
     }
 
-    struct TInstalled {
-        explicit TInstalled(TMainThreadDispatcher* dispatcher) {
-            SetMainThreadDispatcher(dispatcher);
-        }
-        ~TInstalled() { SetMainThreadDispatcher(nullptr); }
-    };
-    THeadlessDispatcher dispatcher_;
-    TInstalled installed_{&dispatcher_};
+    TInstalledHeadlessDispatcher dispatcher_;
     TConversionBatch batch_{encoder_};
     TFFEncoder encoder_;
 };

@@ -66,14 +66,7 @@ class FFEncodeTest : public ::testing::Test {
 
     // Installed until the encoder is gone: a test that ends early leaves tasks that still
     // hand calls over while the encoder stops them.
-    struct TInstalled {
-        explicit TInstalled(TMainThreadDispatcher* dispatcher) {
-            SetMainThreadDispatcher(dispatcher);
-        }
-        ~TInstalled() { SetMainThreadDispatcher(nullptr); }
-    };
-    THeadlessDispatcher dispatcher_;
-    TInstalled installed_{&dispatcher_};
+    TInstalledHeadlessDispatcher dispatcher_;
     TFFEncoder encoder_;
     std::mutex lock_;
     std::vector<TEnded> ended_;
