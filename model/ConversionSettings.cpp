@@ -1,12 +1,15 @@
 #include "ConversionSettings.h"
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 
 #include "ItemList.h"
 #include "ParamChoices.h"
 #include "PfDataService.h"
+#include "PictureCrop.h"
 #include "TextFormat.h"
 #include "TrackSettings.h"
 #include "UiLanguage.h"
@@ -23,9 +26,20 @@ bool IsOneOf(const std::string& ext, std::initializer_list<const char*> list) {
     return false;
 }
 
-// Margins are even pixel counts so that 4:2:0 pictures stay aligned.
+// Margins are even pixel counts so that 4:2:0 pictures stay aligned; the nearest one keeps
+// the edge within a pixel of where the frame put it.
 int EvenBand(int length, double percent) {
-    return 2 * (int(length * percent / 100) / 2);
+    return 2 * int(std::lround(length * percent / 200));
+}
+
+// The display aspect a video line states ("DAR 16:9"), the last one when there are two.
+double StatedDisplayAspect(const std::string& videoLine) {
+    const size_t at = videoLine.rfind("DAR ");
+    int num = 0, den = 0;
+    if (at == std::string::npos ||
+        std::sscanf(videoLine.c_str() + at, "DAR %d:%d", &num, &den) != 2)
+        return 0;
+    return num > 0 && den > 0 ? double(num) / den : 0;
 }
 
 bool HasAppliedTrim(const TMediaInfo& item) {
@@ -69,8 +83,9 @@ void AttachSource(TMediaInfo& item, const TSourceFacts& source) {
     if (source.VideoStreamCount <= 0) return;
     // The codec description may carry profile and field-order items before the size, so
     // the size is the first item that reads as one.
-    for (const std::string& part :
-         SplitItemList(TPFTools::ExtractField(item.InfoText, ": Video: ", kCRLF))) {
+    const std::string videoLine = TPFTools::ExtractField(item.InfoText, ": Video: ", kCRLF);
+    item.SourceDisplayAspect = StatedDisplayAspect(videoLine);
+    for (const std::string& part : SplitItemList(videoLine)) {
         if (ParseFrameSize(part)) {
             item.SourceFrameSize = part;
             break;
@@ -212,10 +227,11 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& item, const std::string& out
         auto size = ParseFrameSize(item.SourceFrameSize);
         if (!size) size = ParseFrameSize(out.FrameSize);
         if (size) {
-            out.CropTop = EvenBand(size->Height, item.Crop->TopPercent);
-            out.CropBottom = EvenBand(size->Height, item.Crop->BottomPercent);
-            out.CropLeft = EvenBand(size->Width, item.Crop->LeftPercent);
-            out.CropRight = EvenBand(size->Width, item.Crop->RightPercent);
+            const TCropMargins crop = CropOnPicture(*item.Crop, PictureInEditPanel(item));
+            out.CropTop = EvenBand(size->Height, crop.Top);
+            out.CropBottom = EvenBand(size->Height, crop.Bottom);
+            out.CropLeft = EvenBand(size->Width, crop.Left);
+            out.CropRight = EvenBand(size->Width, crop.Right);
             if (item.OutFrameSize == kIgnoreValue)
                 out.FrameSize = FormatText("%dx%d", size->Width - out.CropLeft - out.CropRight,
                                            size->Height - out.CropTop - out.CropBottom);

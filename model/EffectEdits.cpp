@@ -1,7 +1,6 @@
 #include "EffectEdits.h"
 
 #include <charconv>
-#include <cmath>
 
 #include "TextFormat.h"
 
@@ -93,11 +92,6 @@ bool HasEffects(const TMediaInfo& item) {
 
 int WholeNumberOrZero(const std::string& text) {
     return Parse<int>(text).value_or(0);
-}
-
-double NumberOrZero(const std::string& text) {
-    const std::optional<double> value = Parse<double>(text);
-    return value && std::isfinite(*value) ? *value : 0;
 }
 
 std::string ShortestDecimal(double value) {

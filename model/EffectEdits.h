@@ -43,8 +43,7 @@ TEffectsToRestore EffectsToRestore(const TMediaInfo& item);
 
 bool HasEffects(const TMediaInfo& item);
 
-// The numbers the editor's boxes hold: a whole number, or a decimal; anything else is 0.
+// The number an editor's box holds: a whole number; anything else is 0.
 int WholeNumberOrZero(const std::string& text);
-double NumberOrZero(const std::string& text);
 // The shortest decimal that reads back as the value, as the boxes show percentages.
 std::string ShortestDecimal(double value);

@@ -16,10 +16,16 @@ struct TDurationEft {
     int EndPos = 0;
 };
 
+// What a crop's percentages are shares of. Crops were once measured on the whole edit panel,
+// its black bars and the frame's border included; such a crop keeps the rectangle its frame
+// showed.
+enum class TCropMeasure { EditPanel, Picture };
+
 struct TCropEft {
     bool Applied = false;
     // share of the width or height cut from each side, 0 to 100
     double LeftPercent = 0, TopPercent = 0, RightPercent = 0, BottomPercent = 0;
+    TCropMeasure Measure = TCropMeasure::Picture;
 };
 
 struct TFontStyles {
@@ -45,7 +51,8 @@ struct TMediaInfo {
     std::string FormatName;
     std::string InfoText;
     std::string SourceFrameSize;
-    int64_t SourceSize = -1;  // bytes, -1 when unknown
+    double SourceDisplayAspect = 0;  // width:height as shown, when the source states it
+    int64_t SourceSize = -1;         // bytes, -1 when unknown
     std::vector<TSourceTrack> Tracks;
     TTrackSelection AudioTracks, SubtitleTracks;
     const TProfile* Profile = nullptr;

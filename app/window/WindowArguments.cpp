@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "UiLanguage.h"
@@ -37,6 +38,17 @@ std::optional<int> AnswerInformationRequest(int argc, char** argv) {
         }
     }
     return std::nullopt;
+}
+
+std::optional<int> RefuseWithoutDisplay() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (const char* value = std::getenv(variable); value && *value) return std::nullopt;
+    std::fputs(Say("mkvconverter: no display for the window (neither DISPLAY nor WAYLAND_DISPLAY "
+                   "is set); mkvconverter-cli converts without one.\n",
+                   "mkvconverter: 没有可用于窗口的显示器 (DISPLAY 和 WAYLAND_DISPLAY 均未设置); "
+                   "mkvconverter-cli 无需显示器即可转换.\n"),
+               stderr);
+    return 1;
 }
 
 std::vector<std::string> CommandLineFiles(const QStringList& arguments) {

@@ -11,5 +11,9 @@
 // status; nothing for a command line that opens the window.
 std::optional<int> AnswerInformationRequest(int argc, char** argv);
 
+// Without a display (and no Qt platform chosen) the window cannot open: says why on standard
+// error and gives the exit status; nothing when a display is there.
+std::optional<int> RefuseWithoutDisplay();
+
 // The files after the program's name, as absolute paths; a leading "--" is skipped.
 std::vector<std::string> CommandLineFiles(const QStringList& arguments);

@@ -87,6 +87,7 @@ int RunWindow(QApplication& application) {
 int main(int argc, char* argv[]) {
     // Answered before the application exists, so that no display is needed for them.
     if (const auto status = AnswerInformationRequest(argc, argv)) return *status;
+    if (const auto status = RefuseWithoutDisplay()) return *status;
     TGuardedApplication application(argc, argv);
     const TStopSignals stopSignals;
     try {

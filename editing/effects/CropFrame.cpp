@@ -18,9 +18,9 @@ std::string MarginText(double value) {
     return ShortestDecimal(std::max(value, 0.0)).substr(0, 4);
 }
 
-// One edge fixed, the other following the mouse within the panel: the span between them.
-void Span(int fixed, int moving, int limit, int& start, int& length) {
-    moving = std::clamp(moving, 0, limit);
+// One edge fixed, the other following the mouse within the picture: the span between them.
+void Span(int fixed, int moving, int low, int high, int& start, int& length) {
+    moving = std::clamp(moving, low, high);
     start = std::min(fixed, moving);
     length = std::abs(fixed - moving);
 }
@@ -28,33 +28,42 @@ void Span(int fixed, int moving, int limit, int& start, int& length) {
 }  // namespace
 
 TCropFrame::TCropFrame(int panelWidth, int panelHeight)
-    : panelWidth_(panelWidth), panelHeight_(panelHeight) {
+    : panelWidth_(panelWidth), panelHeight_(panelHeight), picture_{0, 0, panelWidth, panelHeight} {
     Reset();
 }
 
+TCropRect TCropFrame::Drawn() const {
+    return {frame_.Left + kBorder, frame_.Top + kBorder, frame_.Width - 2 * kBorder,
+            frame_.Height - 2 * kBorder};
+}
+
 TCropMasks TCropFrame::Masks() const {
-    return {std::max(frame_.Top, 0), std::max(frame_.Left, 0),
-            std::max(panelWidth_ - frame_.Width - frame_.Left, 0),
-            std::max(panelHeight_ - frame_.Height - frame_.Top, 0)};
+    const TCropRect drawn = Drawn();
+    const int right = drawn.Left + drawn.Width, bottom = drawn.Top + drawn.Height;
+    return {drawn.Top > picture_.Top ? drawn.Top : 0, drawn.Left > picture_.Left ? drawn.Left : 0,
+            right < picture_.Left + picture_.Width ? panelWidth_ - right : 0,
+            bottom < picture_.Top + picture_.Height ? panelHeight_ - bottom : 0};
 }
 
 TMarginTexts TCropFrame::MarginTexts() const {
-    const double right = panelWidth_ - frame_.Width - frame_.Left;
-    const double bottom = panelHeight_ - frame_.Height - frame_.Top;
-    return {MarginText(frame_.Top * 100.0 / panelHeight_),
-            MarginText(frame_.Left * 100.0 / panelWidth_), MarginText(right * 100 / panelWidth_),
-            MarginText(bottom * 100 / panelHeight_)};
+    return {MarginText(margins_.Top), MarginText(margins_.Left), MarginText(margins_.Right),
+            MarginText(margins_.Bottom)};
 }
 
-void TCropFrame::Restore(const TCropEft& crop) {
-    frame_.Top = int(panelHeight_ * crop.TopPercent / 100);
-    frame_.Left = int(panelWidth_ * crop.LeftPercent / 100);
-    frame_.Width = int((panelWidth_ - frame_.Left) - panelWidth_ * crop.RightPercent / 100);
-    frame_.Height = int((panelHeight_ - frame_.Top) - panelHeight_ * crop.BottomPercent / 100);
+void TCropFrame::SetPicture(const TCropRect& picture) {
+    picture_ = picture;
+    Reset();
+}
+
+void TCropFrame::Restore(const TCropMargins& margins) {
+    const TCropRect drawn = EnclosedByMargins(margins, picture_);
+    frame_ = {drawn.Left - kBorder, drawn.Top - kBorder, drawn.Width + 2 * kBorder,
+              drawn.Height + 2 * kBorder};
+    margins_ = margins;
 }
 
 void TCropFrame::Reset() {
-    frame_ = {0, 0, panelWidth_, panelHeight_};
+    Restore({});
 }
 
 TResizeKind TCropFrame::HitTest(int x, int y) {
@@ -85,8 +94,7 @@ void TCropFrame::Press(bool leftButton, int x, int y) {
             resizeKind_ = kind;
         }
     }
-    band_ = {frame_.Left + kBorder, frame_.Top + kBorder, frame_.Width - 2 * kBorder,
-             frame_.Height - 2 * kBorder};
+    band_ = Drawn();
 }
 
 void TCropFrame::Move(int x, int y, bool leftButtonHeld) {
@@ -98,23 +106,27 @@ void TCropFrame::Move(int x, int y, bool leftButtonHeld) {
         if (resizeKind_ != TResizeKind::Vertical) AdjustHorizontally(x);
     } else if (leftButtonHeld) {
         bandVisible_ = true;
-        band_.Left = std::clamp(x + frame_.Left - downX_ + kBorder, 0,
-                                std::max(panelWidth_ - band_.Width, 0));
-        band_.Top = std::clamp(y + frame_.Top - downY_ + kBorder, 0,
-                               std::max(panelHeight_ - band_.Height, 0));
+        const int right = picture_.Left + picture_.Width;
+        const int bottom = picture_.Top + picture_.Height;
+        band_.Left = std::clamp(x + frame_.Left - downX_ + kBorder, picture_.Left,
+                                std::max(right - band_.Width, picture_.Left));
+        band_.Top = std::clamp(y + frame_.Top - downY_ + kBorder, picture_.Top,
+                               std::max(bottom - band_.Height, picture_.Top));
     }
 }
 
 void TCropFrame::AdjustVertically(int mouseY) {
     const bool fromTop = downY_ < frame_.Height - 4;
     const int fixed = fromTop ? frame_.Top + frame_.Height - kBorder : frame_.Top + kBorder;
-    Span(fixed, frame_.Top + mouseY, panelHeight_, band_.Top, band_.Height);
+    Span(fixed, frame_.Top + mouseY, picture_.Top, picture_.Top + picture_.Height, band_.Top,
+         band_.Height);
 }
 
 void TCropFrame::AdjustHorizontally(int mouseX) {
     const bool fromLeft = downX_ < frame_.Width - 4;
     const int fixed = fromLeft ? frame_.Left + frame_.Width - kBorder : frame_.Left + kBorder;
-    Span(fixed, frame_.Left + mouseX, panelWidth_, band_.Left, band_.Width);
+    Span(fixed, frame_.Left + mouseX, picture_.Left, picture_.Left + picture_.Width, band_.Left,
+         band_.Width);
 }
 
 void TCropFrame::Release() {
@@ -130,4 +142,5 @@ void TCropFrame::Release() {
         frame_.Top = band_.Top - kBorder;
     }
     bandVisible_ = false;
+    margins_ = MarginsOnPicture(Drawn(), picture_);
 }

@@ -2,16 +2,14 @@
 // The crop frame of the effects editor's edit area, without widgets: its bounds, the rubber
 // band a drag moves or resizes, the handles under the mouse, and the masks and margin texts
 // that follow from the frame. Positions are in the panel's pixels; mouse points in the
-// frame's own.
+// frame's own. The frame works on the picture drawn in the panel: its drawn rectangle (the
+// bounds less the border) is what the crop keeps, and drags stay on the picture.
 
 #include <string>
 
-#include "MediaInfo.h"
+#include "PictureCrop.h"
 
-struct TCropRect {
-    int Left = 0, Top = 0, Width = 0, Height = 0;
-    bool operator==(const TCropRect&) const = default;
-};
+using TCropRect = TPictureRect;
 
 // What a drag starting at a point would do, and so the cursor shown there.
 enum class TResizeKind {
@@ -38,18 +36,27 @@ class TCropFrame {
 
     const TCropRect& Frame() const { return frame_; }
     const TCropRect& Band() const { return band_; }
+    // The rectangle the frame draws: what the crop keeps.
+    TCropRect Drawn() const;
     bool BandVisible() const { return bandVisible_; }
     // The frame's cursor; the band shows the kind of the resize in progress.
     TResizeKind Cursor() const { return cursor_; }
     TResizeKind BandCursor() const { return resizeKind_; }
     bool PressedOnce() const { return mousePressedOnce_; }
+    // The masks reach from the panel's edges to the drawn rectangle, and have no size on a
+    // side where nothing of the picture is cut.
     TCropMasks Masks() const;
-    // Percentages of the panel, each the first four characters of its shortest decimal.
+    // The margins on the picture, as exact as the last release or restore made them.
+    const TCropMargins& Margins() const { return margins_; }
+    // The margins, each the first four characters of its shortest decimal.
     TMarginTexts MarginTexts() const;
 
-    // The frame at the crop's margins, for an applied crop shown again.
-    void Restore(const TCropEft& crop);
-    // The frame over the whole panel.
+    // Where the picture is drawn in the panel (the whole panel until known); resets the frame.
+    void SetPicture(const TCropRect& picture);
+    const TCropRect& Picture() const { return picture_; }
+    // The frame at the margins, for an applied crop shown again.
+    void Restore(const TCropMargins& margins);
+    // The frame drawn around the whole picture.
     void Reset();
 
     // Updates the cursor for the point; Move when it lies on no handle.
@@ -65,6 +72,8 @@ class TCropFrame {
     void AdjustHorizontally(int mouseX);
 
     int panelWidth_, panelHeight_;
+    TCropRect picture_;
+    TCropMargins margins_;
     TCropRect frame_;
     TCropRect band_;
     bool bandVisible_ = false;

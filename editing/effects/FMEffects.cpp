@@ -32,6 +32,10 @@ void TEffectForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!hub_.CurrentItem()) return;
     editedItem_ = hub_.CurrentItem();
+    cropFrame_.SetPicture(PictureInEditPanel(*editedItem_));
+    pbPreview_->ShowFrame();
+    ShowMasks();
+    PositionSample();
     playback_->SetFile(editedItem_->SourcePath);
     // As play opens it, so that play/pause shows the pause picture while the file plays.
     playback_->Play();

@@ -79,9 +79,9 @@ void TEffectForm::ShowMarginTexts(const TMarginTexts& texts) {
 
 void TEffectForm::ApplyMargins() {
     if (!editedItem_) return;
-    auto number = [](const QLineEdit* text) { return NumberOrZero(text->text().toStdString()); };
-    ::ApplyMargins(*editedItem_, number(editLeft_), number(editTop_), number(editRight_),
-                   number(editBtm_));
+    // The frame's own margins: the texts show them cut to four characters.
+    const TCropMargins& margins = cropFrame_.Margins();
+    ::ApplyMargins(*editedItem_, margins.Left, margins.Top, margins.Right, margins.Bottom);
 }
 
 void TEffectForm::ResetMargins() {
@@ -94,9 +94,10 @@ void TEffectForm::ResetMargins() {
 }
 
 void TEffectForm::RestoreCrop(const TCropEft& crop) {
-    cropFrame_.Restore(crop);
+    const TCropMargins margins = CropOnPicture(crop, cropFrame_.Picture());
+    cropFrame_.Restore(margins);
     pbPreview_->ShowFrame();
     ShowMasks();
-    ShowMarginTexts({ShortestDecimal(crop.TopPercent), ShortestDecimal(crop.LeftPercent),
-                     ShortestDecimal(crop.RightPercent), ShortestDecimal(crop.BottomPercent)});
+    ShowMarginTexts({ShortestDecimal(margins.Top), ShortestDecimal(margins.Left),
+                     ShortestDecimal(margins.Right), ShortestDecimal(margins.Bottom)});
 }

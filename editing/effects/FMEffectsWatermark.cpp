@@ -59,7 +59,8 @@ void TEffectForm::WatermarkTextChange() {
 }
 
 void TEffectForm::PositionSample() {
-    const TCropRect& frame = cropFrame_.Frame();
+    // The output picture is what the frame keeps, and the mark sits at its shares of it.
+    const TCropRect frame = cropFrame_.Drawn();
     const int top = int(editWRTop_->value() / 100.0 * frame.Height) + frame.Top;
     const int left = int(editWRLeft_->value() / 100.0 * frame.Width) + frame.Left;
     lblWMInfo_->move(left, top);

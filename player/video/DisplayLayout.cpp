@@ -1,6 +1,6 @@
 #include "DisplayLayout.h"
 
-#include <cmath>
+#include "PictureCrop.h"
 
 double DisplayAspect(float aspectSetting, int displayWidth, int displayHeight, double pixelAspect,
                      int pictureWidth, int pictureHeight) {
@@ -12,11 +12,6 @@ double DisplayAspect(float aspectSetting, int displayWidth, int displayHeight, d
 }
 
 TDisplayRect PictureLayout(double aspect, int displayWidth, int displayHeight) {
-    int height = displayHeight;
-    int width = EvenDown(int(std::lround(height * aspect)));
-    if (width > displayWidth) {
-        width = displayWidth;
-        height = EvenDown(int(std::lround(width / aspect)));
-    }
-    return {(displayWidth - width) / 2, (displayHeight - height) / 2, width, height};
+    const TPictureRect fit = FitPicture(aspect, displayWidth, displayHeight);
+    return {fit.Left, fit.Top, fit.Width, fit.Height};
 }

@@ -156,7 +156,7 @@ class EffectsEditorTest : public QObject {
         auto editor = OpenEditor();
         Find<QLineEdit>(editor.get(), "editWMContent")->setText("   ");
         QVERIFY(!Find<QPushButton>(editor.get(), "sbtbtnWMOK")->isEnabled());
-        DragMouse(Find<QWidget>(editor.get(), "pbPreview"), {100, 100}, {120, 110});
+        DragMouse(Find<QWidget>(editor.get(), "pbPreview"), {2, 2}, {22, 12});
         Click(editor.get(), "btnAllEffect");
         QVERIFY(!item_.Watermark);
         QVERIFY(item_.Crop && item_.Crop->Applied);
@@ -171,30 +171,33 @@ class EffectsEditorTest : public QObject {
         SendMouse(frame, QEvent::MouseMove, {2, 2}, Qt::NoButton, Qt::NoButton);
         QCOMPARE(frame->cursor().shape(), Qt::ArrowCursor);
 
-        DragMouse(frame, {2, 2}, {36, 28});        // top-left corner in
-        DragMouse(frame, {309, 232}, {275, 206});  // then the bottom-right corner of that frame
-        QCOMPARE(frame->geometry(), QRect(34, 26, 277, 208));
-        SendMouse(frame, QEvent::MouseMove, {274, 2}, Qt::NoButton, Qt::NoButton);
+        // The 16:9 source is drawn at (0, 33) 345 x 194; the frame's border lies around it.
+        QCOMPARE(frame->geometry(), QRect(-2, 31, 349, 198));
+        DragMouse(frame, {2, 2}, {36, 21});        // top-left corner in
+        DragMouse(frame, {313, 177}, {279, 157});  // then the bottom-right corner of that frame
+        QCOMPARE(frame->geometry(), QRect(32, 50, 281, 159));  // drawn at (34, 52) 277 x 155
+        SendMouse(frame, QEvent::MouseMove, {279, 2}, Qt::NoButton, Qt::NoButton);
         QCOMPARE(frame->cursor().shape(), Qt::SizeBDiagCursor);  // the top-right corner
-        QCOMPARE(Find<QWidget>(editor.get(), "spnlhideTop")->height(), 26);
+        QCOMPARE(Find<QWidget>(editor.get(), "spnlhideTop")->height(), 52);
         QCOMPARE(Find<QWidget>(editor.get(), "spnlhideLeft")->width(), 34);
         QCOMPARE(Find<QWidget>(editor.get(), "spnlhideRight")->width(), 34);
-        QCOMPARE(Find<QWidget>(editor.get(), "spnlhideBtm")->height(), 26);
-        QCOMPARE(Find<QLineEdit>(editor.get(), "editTop")->text(), "10");
+        QCOMPARE(Find<QWidget>(editor.get(), "spnlhideBtm")->height(), 53);
+        // Shares of the picture: 19 and 20 of its 194 rows, 34 of its 345 columns.
+        QCOMPARE(Find<QLineEdit>(editor.get(), "editTop")->text(), "9.79");
         QCOMPARE(Find<QLineEdit>(editor.get(), "editLeft")->text(), "9.85");
         QCOMPARE(Find<QLineEdit>(editor.get(), "editRight")->text(), "9.85");
-        QCOMPARE(Find<QLineEdit>(editor.get(), "editBtm")->text(), "10");
+        QCOMPARE(Find<QLineEdit>(editor.get(), "editBtm")->text(), "10.3");
         QVERIFY(apply->isEnabled());
         apply->click();
         QVERIFY(item_.Crop && item_.Crop->Applied);
-        QCOMPARE(item_.Crop->LeftPercent, 9.85);
-        QCOMPARE(item_.Crop->BottomPercent, 10.0);
+        QCOMPARE(item_.Crop->LeftPercent, 3400.0 / 345);  // exact, not the text's "9.85"
+        QCOMPARE(item_.Crop->BottomPercent, 2000.0 / 194);
 
         Click(editor.get(), "sbtbtnMarCancel");
         QVERIFY(!item_.Crop);
         QCOMPARE(Find<QLineEdit>(editor.get(), "editLeft")->text(), "0%");
         QVERIFY(!apply->isEnabled());
-        QCOMPARE(frame->geometry(), QRect(0, 0, 345, 260));
+        QCOMPARE(frame->geometry(), QRect(-2, 31, 349, 198));
         QVERIFY(!Find<QWidget>(editor.get(), "spnlhideTop")->isVisible());
         // A right click moves nothing but shows the margins again.
         SendMouse(frame, QEvent::MouseButtonPress, {50, 50}, Qt::RightButton, Qt::RightButton);
@@ -213,7 +216,8 @@ class EffectsEditorTest : public QObject {
         Find<QSpinBox>(editor.get(), "editWRTop")->setValue(30);
         Find<QSpinBox>(editor.get(), "editWRLeft")->setValue(40);
         QCOMPARE(sample->text(), "BREVOLT");
-        QCOMPARE(sample->pos(), QPoint(138, 78));  // 40 % of 345, 30 % of 260
+        // 40 % and 30 % of the picture drawn at (0, 33) 345 x 194.
+        QCOMPARE(sample->pos(), QPoint(138, 91));
 
         QTimer::singleShot(0, editor.get(), [&] {
             auto* dialog = editor->findChild<QFontDialog*>("dlgFontWMText");
@@ -247,6 +251,16 @@ class EffectsEditorTest : public QObject {
         QCOMPARE(item_.Watermark->FontColor, 0xFFFFFF);
     }
 
+    // Crops once measured on the whole panel show their frame where it was drawn, and convert to
+    // what it enclosed.
+    void aCropMeasuredOnThePanelShowsWhereItsFrameWas() {
+        item_.Crop =
+            std::make_unique<TCropEft>(TCropEft{true, 10, 20, 10, 20, TCropMeasure::EditPanel});
+        auto editor = OpenEditor(1);
+        QCOMPARE(Find<QWidget>(editor.get(), "pbPreview")->geometry(), QRect(32, 50, 280, 160));
+        QCOMPARE(Find<QLineEdit>(editor.get(), "editTop")->text().left(4), "9.79");
+    }
+
     void reopeningShowsEveryAppliedEffect() {
         item_.Duration =
             std::make_unique<TDurationEft>(TDurationEft{true, 1'000'000, 100, 2'000'000, 300});
@@ -260,8 +274,9 @@ class EffectsEditorTest : public QObject {
         auto* slider = Find<TSelectionSlider>(editor.get(), "strckbrProcess");
         QCOMPARE(slider->SelStart(), 100);
         QCOMPARE(slider->SelEnd(), 300);
-        QCOMPARE(Find<QWidget>(editor.get(), "pbPreview")->geometry(), QRect(34, 52, 276, 156));
-        QCOMPARE(Find<QWidget>(editor.get(), "spnlhideBtm")->geometry(), QRect(0, 208, 345, 52));
+        // 10 and 20 % of the picture drawn at (0, 33) 345 x 194.
+        QCOMPARE(Find<QWidget>(editor.get(), "pbPreview")->geometry(), QRect(33, 70, 279, 120));
+        QCOMPARE(Find<QWidget>(editor.get(), "spnlhideBtm")->geometry(), QRect(0, 188, 345, 72));
         QCOMPARE(Find<QWidget>(editor.get(), "spnlhideRight")->geometry(), QRect(310, 0, 35, 260));
         QCOMPARE(Find<QLineEdit>(editor.get(), "editTop")->text(), "20");
         QCOMPARE(Find<QLineEdit>(editor.get(), "editRight")->text(), "10");
@@ -269,7 +284,8 @@ class EffectsEditorTest : public QObject {
         QCOMPARE(Find<QLineEdit>(editor.get(), "editWMContent")->text(), "MARK");
         QCOMPARE(Find<QSpinBox>(editor.get(), "editWRLeft")->value(), 40);
         auto* sample = Find<QLabel>(editor.get(), "lblWMInfo");
-        QCOMPARE(sample->pos(), QPoint(144, 98));  // at 40 % and 30 % of the crop frame
+        // At 40 % and 30 % of what the frame keeps, drawn at (35, 72) 275 x 116.
+        QCOMPARE(sample->pos(), QPoint(145, 106));
         QCOMPARE(sample->font().pointSize(), 14);
         QVERIFY(sample->font().italic());
         // The trim points themselves are not restored: applying needs them marked again.

@@ -40,8 +40,14 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" ||
 listing=$(cd / && "$root/usr/bin/mkvconverter-cli" profiles) || fail "the installed converter fails"
 grep -q 'mp4-h264' <<<"$listing" || fail "the installed converter lists no profiles"
 
-# Both programs answer --help and --version without a display, in the language asked for.
 bin="$root/usr/bin"
+# Without a display the window says why and ends with status 1 instead of aborting.
+status=0
+said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM MKVCONVERTER_LANG=en \
+    "$bin/mkvconverter" 2>&1) || status=$?
+[ "$status" -eq 1 ] || fail "mkvconverter without a display ended with status $status: $said"
+grep -q "no display" <<<"$said" || fail "mkvconverter without a display says: $said"
+# Both programs answer --help and --version without a display, in the language asked for.
 for program in mkvconverter mkvconverter-cli; do
     version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin/$program" --version) || fail "$program --version"
     [[ "$version" =~ ^$program\ [0-9]+\.[0-9]+ ]] || fail "$program --version says: $version"

@@ -243,7 +243,7 @@ TEST(BuildOutputOptions, EffectsBecomeTrimCropAndHooks) {
     item.OutFrameSize = "640x360";
     item.SourceFrameSize = "480x270";
     item.Crop->TopPercent = 5;
-    EXPECT_EQ(BuildOutputOptions(item, "/o").CropTop, 12);  // 2 * (13 div 2)
+    EXPECT_EQ(BuildOutputOptions(item, "/o").CropTop, 14);  // 13.5 rows: the nearest even count
 
     item.Duration = std::make_unique<TDurationEft>();
     item.Duration->StartTime = 5'000'000;

@@ -1,7 +1,9 @@
 // The effects a user sets in the real window reach the converted file: on an X server, a
 // generated file is previewed, trimmed from 1 s to 3 s, cropped by dragging the frame, given a
-// watermark in the effects editor, and converted; the output is checked with the probe.
-// Screenshots of the preview panel and of every tab of the editor go to tests/artifacts.
+// watermark in the effects editor, and converted; the output is checked with the probe. A
+// portrait source is cropped too: each output keeps what its frame enclosed on the letterboxed
+// picture. Screenshots of the preview panel and of every tab of the editor go to
+// tests/artifacts.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 
 #include "FFDecode.h"
 #include "MouseDrag.h"
+#include "PictureCrop.h"
 #include "TaskListSupport.h"
 #include "WindowViews.h"
 #include "editing/effects/FMEffects.h"
@@ -41,10 +44,81 @@ bool WaitFor(Condition condition, int milliseconds = 15000) {
     return true;
 }
 
+bool Bright(const QColor& colour) {
+    return std::max({colour.red(), colour.green(), colour.blue()}) > 150;
+}
+
+// The pattern's bars fill the top three quarters of the picture, whatever its shape.
 bool ShowsPicture(TPlayerDisplayWidget* video) {
     const QImage picture = video->Picture();
-    return !picture.isNull() &&
-           picture.pixelColor(picture.width() / 8, picture.height() / 2).red() > 200;
+    if (picture.isNull()) return false;
+    for (int x = 0; x < picture.width(); ++x)
+        if (Bright(picture.pixelColor(x, picture.height() / 3))) return true;
+    return false;
+}
+
+// The picture is drawn where the crop measures it: black just outside, the bars just inside.
+QString DrawnElsewhere(TPlayerDisplayWidget* video, const TPictureRect& at) {
+    const QImage shown = video->Picture();
+    const int x = at.Left + 3, y = at.Top + at.Height / 3;
+    const bool inside = Bright(shown.pixelColor(x, y)) && Bright(shown.pixelColor(x, at.Top + 1));
+    const bool outside = (at.Left == 0 || !Bright(shown.pixelColor(at.Left - 2, y))) &&
+                         (at.Top == 0 || !Bright(shown.pixelColor(x, at.Top - 2)));
+    return inside && outside ? QString() : "the picture is not drawn where the crop measures it";
+}
+
+// Drags the frame's top-left corner, then its bottom-right one, so that it draws `drawn`.
+bool DrawCrop(QWidget* frame, const QRect& drawn) {
+    DragMouse(frame, {2, 2}, drawn.topLeft() - frame->pos());
+    DragMouse(frame, {frame->width() - 2, frame->height() - 2},
+              QPoint(drawn.x() + drawn.width(), drawn.y() + drawn.height()) - frame->pos());
+    return frame->geometry() == drawn.adjusted(-2, -2, 2, 2);
+}
+
+// What the frame drawn at `drawn` encloses, in source pixels of a `width` x `height` picture
+// shown at `picture`.
+QRectF Enclosed(const QRect& drawn, const TPictureRect& picture, int width, int height) {
+    const double x = double(width) / picture.Width, y = double(height) / picture.Height;
+    return {(drawn.x() - picture.Left) * x, (drawn.y() - picture.Top) * y, drawn.width() * x,
+            drawn.height() * y};
+}
+
+// The output keeps what the frame enclosed, each edge within a source pixel: its size, where the
+// first bar ends (a quarter of the source width) and where the bars end (three quarters of its
+// height). Bitmaps are BGR.
+QString KeepsEnclosed(const TBitmap& out, const QRectF& kept, int width, int height) {
+    QStringList faults;
+    if (std::abs(out.Width - kept.width()) > 2 || std::abs(out.Height - kept.height()) > 2)
+        faults << QString("%1x%2 kept, %3x%4 enclosed")
+                      .arg(out.Width)
+                      .arg(out.Height)
+                      .arg(kept.width())
+                      .arg(kept.height());
+    const uint8_t* row = out.ScanLine(4);
+    int barEnd = 0;
+    while (barEnd < out.Width && row[barEnd * 3 + 2] > 128) ++barEnd;
+    if (std::abs(barEnd - (width / 4.0 - kept.x())) > 1.5)
+        faults << QString("the red bar ends at %1, %2 expected")
+                      .arg(barEnd)
+                      .arg(width / 4.0 - kept.x());
+    int barsEnd = 0;
+    while (barsEnd < out.Height && out.ScanLine(barsEnd)[2] > 128) ++barsEnd;
+    if (std::abs(barsEnd - (height * 0.75 - kept.y())) > 1.5)
+        faults << QString("the bars end at row %1, %2 expected")
+                      .arg(barsEnd)
+                      .arg(height * 0.75 - kept.y());
+    return faults.join("; ");
+}
+
+// The one converted output in the folder, decoded.
+QString OutputPicture(const std::string& folder, TFFDecoder& probe, TBitmap& picture) {
+    std::vector<std::string> made;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".mp4") made.push_back(entry.path().string());
+    if (made.size() != 1) return QString("%1 outputs").arg(made.size());
+    if (!probe.LoadFile(made[0])) return QString::fromStdString("cannot open " + made[0]);
+    if (!probe.Decode(-1) || !probe.CopyToBitmap(picture)) return "no picture in the output";
+    return {};
 }
 
 }  // namespace
@@ -76,13 +150,13 @@ class EffectsWindowRun : public QObject {
         QTest::qWait(200);
         SaveScreenshot(*editor, "effects-trim.png");
 
-        // Crop: the top-left corner in by a tenth, then the new frame's bottom-right corner.
+        // Crop: on the picture drawn at (0, 33) 345 x 194, about a tenth off every side.
         auto* tabs = editor->findChild<QTabWidget*>("lTSPageEffect");
         tabs->setCurrentIndex(1);
-        auto* frame = editor->findChild<QWidget*>("pbPreview");
-        DragMouse(frame, {2, 2}, {36, 28});
-        DragMouse(frame, {309, 232}, {275, 206});
-        if (frame->geometry() != QRect(34, 26, 277, 208)) return fail("the frame missed its place");
+        const QString elsewhere = DrawnElsewhere(video, wide_);
+        if (!elsewhere.isEmpty()) return fail(qPrintable(elsewhere));
+        if (!DrawCrop(editor->findChild<QWidget*>("pbPreview"), kWideCrop))
+            return fail("the frame missed its place");
         QTest::qWait(100);
         SaveScreenshot(*editor, "effects-margins.png");
 
@@ -96,7 +170,80 @@ class EffectsWindowRun : public QObject {
         editor->findChild<QPushButton*>("btnAllEffect")->click();
     }
 
+    // Runs in the modal editor on the portrait source: a crop drawn on its picture, "完成".
+    void CropPortrait(TEffectForm* editor) {
+        auto* video = editor->findChild<TPlayerDisplayWidget*>("spnlOriginalVdo");
+        if (!WaitFor([&] { return ShowsPicture(video); })) {
+            failure_ = "the editor shows no picture";
+            editor->close();
+            return;
+        }
+        editor->findChild<QTabWidget*>("lTSPageEffect")->setCurrentIndex(1);
+        failure_ = DrawnElsewhere(video, portrait_);
+        if (failure_.isEmpty() && !DrawCrop(editor->findChild<QWidget*>("pbPreview"), kTallCrop))
+            failure_ = "the frame missed its place";
+        QTest::qWait(100);
+        SaveScreenshot(*editor, "effects-margins-portrait.png");
+        editor->findChild<QPushButton*>("btnAllEffect")->click();
+    }
+
+    // Opens the editor on the current item and runs `edit` in it once it shows.
+    template <typename Edit>
+    void InEditor(TMainApp& window, Edit edit) {
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, this, [&] {
+            auto* editor = qobject_cast<TEffectForm*>(QApplication::activeModalWidget());
+            if (!editor || !editor->isVisible()) return;
+            poll.stop();
+            edit(editor);
+        });
+        poll.start(50);
+        window.Context().Actions.actClip->trigger();
+        QVERIFY(!poll.isActive());
+    }
+
+    // Where the two sources are drawn in the 345 x 260 panel, and the frames drawn on them.
+    const TPictureRect wide_ = FitPicture(16.0 / 9, kEditPanelWidth, kEditPanelHeight);
+    const TPictureRect portrait_ = FitPicture(9.0 / 16, kEditPanelWidth, kEditPanelHeight);
+    const QRect kWideCrop{35, 53, 275, 154};
+    const QRect kTallCrop{109, 26, 116, 200};
+
   private slots:
+    void theFramesPlacesAreWhereThePicturesAreDrawn() {
+        QCOMPARE(wide_, (TPictureRect{0, 33, 345, 194}));
+        QCOMPARE(portrait_, (TPictureRect{99, 0, 146, 260}));
+    }
+
+    void aCropOnAPortraitSourceKeepsWhatItsFrameEnclosed() {
+        TWindowViews views;
+        TWindowOnScreen screen(SHIPPED_DATA_DIR, views, "portrait-out");
+        TMainApp& window = screen.Window;
+        TVideoListFrm* list = screen.List;
+        QVERIFY(list);
+        list->AddFiles({MediaFile("portrait.mkv", 2, 360, 640)});
+        QTRY_VERIFY(!list->Adding());
+        QCOMPARE(list->Rows().size(), 1u);
+        TVideoItemFrm* row = list->Rows()[0];
+        QTest::mouseClick(row->findChild<QLabel*>("lblExt"), Qt::LeftButton);
+        const TProfile* profile = FindProfile(window.Context().Hub, "mp4-h264");
+        QVERIFY(profile);
+        window.Context().Hub.SetCurrentProfile(profile);
+        row->MediaInfo().OutFrameSize = "ignore_me";  // keep the source's pixels
+        InEditor(window, [this](TEffectForm* editor) { CropPortrait(editor); });
+        QVERIFY2(failure_.isEmpty(), qPrintable(failure_));
+
+        window.Context().Actions.actConvert->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!list->Converting(), 120000);
+        QCOMPARE(row->findChild<QLabel*>("lblStatu")->text(), "转换完成");
+        TFFDecoder probe;
+        TBitmap picture;
+        const QString missing = OutputPicture(screen.Outputs, probe, picture);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
+        const QString fault =
+            KeepsEnclosed(picture, Enclosed(kTallCrop, portrait_, 360, 640), 360, 640);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
     void theEffectsSetInTheEditorAreWhatTheOutputShows() {
         TWindowViews views;
         TWindowOnScreen screen(SHIPPED_DATA_DIR, views, "effects-out");
@@ -124,16 +271,7 @@ class EffectsWindowRun : public QObject {
 
         const double duration = double(row->SourceDuration());
         // The editor runs modally: it is driven from the event loop once it is shown.
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, this, [&] {
-            auto* editor = qobject_cast<TEffectForm*>(QApplication::activeModalWidget());
-            if (!editor || !editor->isVisible()) return;
-            poll.stop();
-            EditEffects(editor, duration);
-        });
-        poll.start(50);
-        window.Context().Actions.actClip->trigger();
-        QVERIFY(!poll.isActive());
+        InEditor(window, [&](TEffectForm* editor) { EditEffects(editor, duration); });
         QVERIFY2(failure_.isEmpty(), qPrintable(failure_));
 
         const TMediaInfo& item = row->MediaInfo();
@@ -141,30 +279,21 @@ class EffectsWindowRun : public QObject {
         QVERIFY(std::abs(item.Duration->StartTime - 1'000'000) < 20'000);
         QVERIFY(std::abs(item.Duration->Length - 2'000'000) < 20'000);
         QVERIFY(item.Crop && item.Crop->Applied);
-        for (double margin : {item.Crop->LeftPercent, item.Crop->TopPercent,
-                              item.Crop->RightPercent, item.Crop->BottomPercent})
-            QVERIFY2(std::abs(margin - 10) < 0.5, qPrintable(QString::number(margin)));
         QVERIFY(item.Watermark && item.Watermark->Applied);
 
         window.Context().Actions.actConvert->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!list->Converting(), 120000);
         QCOMPARE(row->findChild<QLabel*>("lblStatu")->text(), "转换完成");
 
-        std::vector<std::string> made;
-        for (const auto& entry : std::filesystem::directory_iterator(screen.Outputs))
-            if (entry.path().extension() == ".mp4") made.push_back(entry.path().string());
-        QCOMPARE(made.size(), 1u);
         TFFDecoder probe;
-        QVERIFY2(probe.LoadFile(made[0]), made[0].c_str());
+        TBitmap picture;
+        const QString missing = OutputPicture(screen.Outputs, probe, picture);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
         const int64_t length = probe.FileStreamInfo().Duration;
         QVERIFY2(std::abs(length - 2'000'000) <= 100'000, qPrintable(QString::number(length)));
-        // Even margins of the source: 62 of 640 pixels on each side, 36 of 360.
-        const int cropX = 2 * (int(640 * item.Crop->LeftPercent / 100) / 2);
-        const int cropY = 2 * (int(360 * item.Crop->TopPercent / 100) / 2);
-        TBitmap picture;
-        QVERIFY(probe.Decode(-1) && probe.CopyToBitmap(picture));
-        QCOMPARE(picture.Width, 640 - 2 * cropX);
-        QCOMPARE(picture.Height, 360 - 2 * cropY);
+        const QString fault =
+            KeepsEnclosed(picture, Enclosed(kWideCrop, wide_, 640, 360), 640, 360);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         // The red bar reaches the left edge, the white one the right edge.
         const uint8_t* top = picture.ScanLine(10);
         QVERIFY(top[2] > 200 && top[1] < 60);
