@@ -7,7 +7,7 @@ PACKAGES=(g++ cmake ninja-build pkg-config
     libsdl2-dev libpugixml-dev
     libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils fonts-noto-cjk fonts-dejavu-core
     clang-format librsvg2-bin desktop-file-utils appstream dpkg-dev file qt6-tools-dev qt6-l10n-tools
-    qt6-translations-l10n)
+    qt6-translations-l10n openssh-server openssh-client parallel rsync)
 
 BUILD_DIR="${BUILD_DIR:-build}"
 SANITIZE_BUILD_DIR="${SANITIZE_BUILD_DIR:-build-sanitize}"

@@ -13,6 +13,8 @@ int ShowProfiles(const TArguments& arguments);
 int ProbeFiles(const TArguments& arguments);
 // Converts Matroska files with a profile.
 int ConvertFiles(const TArguments& arguments);
+// Converts every Matroska file of a folder and every one that arrives, until stopped.
+int WatchFolder(const TArguments& arguments);
 
 inline constexpr int kExitFailed = 1;     // a file failed or was refused
 inline constexpr int kExitUsage = 2;      // a wrong command line

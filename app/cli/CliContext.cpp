@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <future>
 #include <mutex>
 #include <stdexcept>
 
+#include "CliText.h"
 #include "FFDecode.h"
 #include "FFLoad.h"
 #include "FFLog.h"
+#include "TextFormat.h"
 
 namespace {
 
 // The probe whose failure its caller reports: the log does not repeat it.
 std::atomic<const void*> gSelfReported{nullptr};
+std::atomic<bool> gOwnErrorsTold{true};
 
 }  // namespace
 
@@ -69,6 +73,7 @@ bool RouteLogToStandardError(const std::string& level) {
     logger.SetOnLog([limit, library = static_cast<const void*>(&logger)](const TLogInfo& info) {
         const bool fromLibrary = info.Sender == library;
         if (info.Sender == gSelfReported && info.LogLevel <= llError) return;
+        if (!fromLibrary && !gOwnErrorsTold) return;
         if (info.LogLevel > (fromLibrary ? limit : std::max(limit, llError))) return;
         static std::mutex lock;
         std::lock_guard guard(lock);
@@ -83,4 +88,25 @@ bool LoadProbe(TFFDecoder& probe, const std::string& file, std::string& error) {
     gSelfReported = nullptr;
     if (!loaded) error = probe.LastErrMsg();
     return loaded;
+}
+
+const TProfile* FindProfile(const TPfDataService& catalog, const std::string& id) {
+    for (const auto& [name, category] : catalog.General().CategoryIndex())
+        for (const auto& profile : category->Profiles)
+            if (profile->UniqueId == id) return profile.get();
+    return nullptr;
+}
+
+bool MakeOutputFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error) return true;
+    std::fprintf(stderr,
+                 Say("cannot create the output folder %s: %s\n", "无法创建输出文件夹 %s: %s\n"),
+                 folder.c_str(), error.message().c_str());
+    return false;
+}
+
+void TellOwnErrors(bool told) {
+    gOwnErrorsTold = told;
 }

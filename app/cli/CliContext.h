@@ -8,6 +8,7 @@
 #include "PfDataService.h"
 
 class TFFDecoder;
+struct TProfile;
 
 // Loads the catalog from the "Profile/" folder beside the program; false with the reason
 // printed on standard error.
@@ -28,3 +29,13 @@ bool RouteLogToStandardError(const std::string& level);
 // Opens `file` with `probe`; false with the probe's reason in `error`, which the caller
 // prints (the log does not repeat it).
 bool LoadProbe(TFFDecoder& probe, const std::string& file, std::string& error);
+
+// The catalog's profile with this unique id; null when there is none.
+const TProfile* FindProfile(const TPfDataService& catalog, const std::string& id);
+
+// Creates the folder and its parents; false with the reason printed on standard error.
+bool MakeOutputFolder(const std::string& folder);
+
+// Whether the converter's own error messages reach standard error (they do unless told
+// otherwise): a command that reports each failure itself turns them off.
+void TellOwnErrors(bool told);

@@ -1,7 +1,5 @@
 #include <unistd.h>
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -14,42 +12,10 @@
 #include "FFEncode.h"
 #include "MainThread.h"
 #include "ProgressDisplay.h"
+#include "StopSignals.h"
 #include "TextFormat.h"
 
 namespace {
-
-// The signal that asked to stop (SIGINT, SIGTERM or SIGHUP), 0 while none did.
-volatile std::sig_atomic_t gStopSignal = 0;
-// The terminal was resized.
-std::atomic<bool> gResized{false};
-
-// Interrupted reads and writes carry on: a conversion may run on this thread.
-void HandleSignals() {
-    struct sigaction action {};
-    action.sa_handler = [](int signal) { gStopSignal = signal; };
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
-    action.sa_handler = [](int) { gResized = true; };
-    sigaction(SIGWINCH, &action, nullptr);
-}
-
-const TProfile* FindProfile(const TPfDataService& catalog, const std::string& id) {
-    for (const auto& [name, category] : catalog.General().CategoryIndex())
-        for (const auto& profile : category->Profiles)
-            if (profile->UniqueId == id) return profile.get();
-    return nullptr;
-}
-
-bool MakeFolder(const std::string& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!error) return true;
-    std::fprintf(stderr,
-                 Say("cannot create the output folder %s: %s\n", "无法创建输出文件夹 %s: %s\n"),
-                 folder.c_str(), error.message().c_str());
-    return false;
-}
 
 // The conversions of one command: queued on the encoder, started together or a few at a time.
 class TConversionRun {
@@ -87,8 +53,8 @@ class TConversionRun {
         const bool pathsAtOnce = !isatty(STDOUT_FILENO);
         bool stopping = false;
         const auto serveSignals = [&] {
-            if (gResized.exchange(false)) display.Resize();
-            if (gStopSignal && !stopping) {
+            if (TakeResize()) display.Resize();
+            if (StopSignal() && !stopping) {
                 stopping = true;
                 encoder_.StopAll(false);
             }
@@ -201,12 +167,12 @@ int ConvertFiles(const TArguments& arguments) {
     if (request->Crf)
         if (const std::string refusal = CrfRefusal(*profile, *request->Crf); !refusal.empty())
             return UsageError("convert", refusal);
-    if (!MakeFolder(request->OutputFolder)) return kExitFailed;
+    if (!MakeOutputFolder(request->OutputFolder)) return kExitFailed;
 
     TConversionRun run(*request);
     for (const std::string& file : request->Files)
-        if (!gStopSignal) run.Queue(file, *profile);
-    const int status = gStopSignal ? 0 : run.Run();
-    if (gStopSignal) return kExitSignalBase + gStopSignal;
+        if (!StopSignal()) run.Queue(file, *profile);
+    const int status = StopSignal() ? 0 : run.Run();
+    if (StopSignal()) return kExitSignalBase + StopSignal();
     return status;
 }

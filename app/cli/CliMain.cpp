@@ -24,7 +24,9 @@ std::string ProgramHelp(const std::vector<TOption>& options) {
                "  profile ID...         what the profiles make: container, encoders, sizes, rates\n"
                "  probe FILE...         describe media files\n"
                "  convert -p PROFILE [OPTIONS] FILE...\n"
-               "                        convert Matroska files\n\n"
+               "                        convert Matroska files\n"
+               "  watch FOLDER -p PROFILE [OPTIONS]\n"
+               "                        convert each Matroska file that arrives in a folder\n\n"
                "Options (--loglevel may also follow the command):\n",
                "用法: mkvconverter-cli [选项] 命令 [参数]\n"
                "不开窗口转换 Matroska (MKV) 文件.\n\n"
@@ -33,7 +35,9 @@ std::string ProgramHelp(const std::vector<TOption>& options) {
                "  profile 编号...       配置的输出内容: 容器, 编码器, 尺寸, 码率\n"
                "  probe 文件...         显示媒体文件的信息\n"
                "  convert -p PROFILE [选项] 文件...\n"
-               "                        转换 Matroska 文件\n\n"
+               "                        转换 Matroska 文件\n"
+               "  watch 文件夹 -p PROFILE [选项]\n"
+               "                        转换到达文件夹的每个 Matroska 文件\n\n"
                "选项 (--loglevel 也可放在命令之后):\n")) +
            OptionHelp(options) +
            Say("\nExit status: 0 all done, 1 a file failed or was refused, 2 a wrong command "
@@ -48,13 +52,14 @@ std::string ProgramHelp(const std::vector<TOption>& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string level = "warning";
+    std::string level;  // the command's default unless given
     bool versionAsked = false;
     const std::vector<TOption> options = {
         {"--loglevel", "", "LEVEL",
          Say("what the media libraries tell on standard error: quiet, panic, fatal, error, "
-             "warning (default), info, verbose, debug",
-             "媒体库在标准错误上输出的信息量: quiet, panic, fatal, error, warning (默认), info, "
+             "warning (default; quiet for watch), info, verbose, debug",
+             "媒体库在标准错误上输出的信息量: quiet (watch 的默认), panic, fatal, error, warning "
+             "(默认), info, "
              "verbose, debug"),
          [&](const std::string& value, std::string&) {
              level = value;
@@ -77,10 +82,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     static const std::map<std::string, int (*)(const TArguments&)> commands = {
-        {"profiles", ListProfiles},
-        {"profile", ShowProfiles},
-        {"probe", ProbeFiles},
-        {"convert", ConvertFiles},
+        {"profiles", ListProfiles}, {"profile", ShowProfiles}, {"probe", ProbeFiles},
+        {"convert", ConvertFiles},  {"watch", WatchFolder},
     };
     const std::string& name = line->Operands[0];
     const auto command = commands.find(name);
@@ -89,6 +92,8 @@ int main(int argc, char** argv) {
     TArguments arguments(line->Operands.begin() + 1, line->Operands.end());
     if (!TakeOption(arguments, "--loglevel", level))
         return UsageError(name, MissingValueText("--loglevel", "LEVEL"));
+    // A watching converter tells its events alone unless asked for the libraries' messages.
+    if (level.empty()) level = name == "watch" ? "quiet" : "warning";
     if (!RouteLogToStandardError(level))
         return UsageError(
             "", FormatText(Say("unknown log level %s", "未知的日志级别 %s"), level.c_str()));

@@ -82,18 +82,23 @@ std::string CrfRefusal(const TProfile& profile, int crf) {
     return "";
 }
 
-bool PrepareItem(const std::string& file, const TProfile& profile, const TConvertRequest& request,
-                 TConvertItem& item, std::string& error) {
+TProbeVerdict ProbeItem(const std::string& file, TConvertItem& item, std::string& error) {
     TFFDecoder& probe = *item.Probe;
-    if (!LoadProbe(probe, file, error)) return false;
-    const int64_t duration = probe.FileStreamInfo().Duration;
+    if (!LoadProbe(probe, file, error)) return TProbeVerdict::Unreadable;
     TMediaInfo& info = *item.Info;
-    AttachSource(info, {probe.FileName(), probe.FileInfoText(), duration, probe.VideoStreamCount(),
-                        SourceTracksOf(probe.FormatContext()), probe.FileSize()});
-    if (!IsMatroskaSource(info.InfoText)) {
-        error = NotMatroskaText(file);
-        return false;
-    }
+    AttachSource(
+        info, {probe.FileName(), probe.FileInfoText(), probe.FileStreamInfo().Duration,
+               probe.VideoStreamCount(), SourceTracksOf(probe.FormatContext()), probe.FileSize()});
+    if (IsMatroskaSource(info.InfoText)) return TProbeVerdict::Accepted;
+    error = NotMatroskaText(file);
+    return TProbeVerdict::NotMatroska;
+}
+
+bool PrepareProbedItem(const TProfile& profile, const TConvertRequest& request, TConvertItem& item,
+                       std::string& error) {
+    const std::string file = item.Probe->FileName();
+    const int64_t duration = item.Probe->FileStreamInfo().Duration;
+    TMediaInfo& info = *item.Info;
     TItemChoices choices;
     ApplyProfile(info, choices, profile, duration);
     ApplyAdjustments(info, request);
@@ -117,4 +122,10 @@ bool PrepareItem(const std::string& file, const TProfile& profile, const TConver
     item.Output = BuildOutputOptions(info, request.OutputFolder);
     if (request.Crf) ApplyCrf(item.Output, *request.Crf);
     return true;
+}
+
+bool PrepareItem(const std::string& file, const TProfile& profile, const TConvertRequest& request,
+                 TConvertItem& item, std::string& error) {
+    return ProbeItem(file, item, error) == TProbeVerdict::Accepted &&
+           PrepareProbedItem(profile, request, item, error);
 }

@@ -21,8 +21,18 @@ struct TConvertItem {
     std::string CopyConflict;          // why the copy profile will refuse the effects
 };
 
-// False with the reason in `error`: the probe's failure, or the refusal of a non-Matroska
-// file or of the trim.
+// How far a source got through the probe.
+enum class TProbeVerdict { Accepted, Unreadable, NotMatroska };
+
+// Probes `file` into the item; the reason in `error` unless it was accepted.
+TProbeVerdict ProbeItem(const std::string& file, TConvertItem& item, std::string& error);
+
+// The conversion of a probed item: profile, adjustments, option records. False with the
+// reason in `error`: the refusal of the trim or of a chosen track.
+bool PrepareProbedItem(const TProfile& profile, const TConvertRequest& request, TConvertItem& item,
+                       std::string& error);
+
+// Both of the above: false with the reason in `error`.
 bool PrepareItem(const std::string& file, const TProfile& profile, const TConvertRequest& request,
                  TConvertItem& item, std::string& error);
 

@@ -65,6 +65,8 @@ TOptionAction Text(std::string& target) {
     };
 }
 
+}  // namespace
+
 std::vector<TOption> ConvertOptions(TConvertRequest& r) {
     const auto time = [](const std::string& v) { return ParseClockTime(v); };
     const char* timeForm = "SECONDS, M:SS or HH:MM:SS, each with an optional .fraction";
@@ -147,8 +149,6 @@ std::vector<TOption> ConvertOptions(TConvertRequest& r) {
     };
 }
 
-}  // namespace
-
 std::optional<int64_t> ParseClockTime(const std::string& text) {
     // Seconds, M:SS or H:MM:SS, each with an optional fraction; up to a million hours: far
     // beyond any source, far within a microsecond count.
@@ -182,23 +182,29 @@ std::optional<TConvertRequest> ParseConvertRequest(const std::vector<std::string
     request.Files = line->Operands;
     request.HelpAsked = line->HelpAsked;
     if (request.HelpAsked) return request;
-    if (request.ProfileId.empty())
-        error = Say("-p PROFILE is required (see the profiles command)",
-                    "需要 -p PROFILE (见 profiles 命令)");
-    else if (request.Files.empty())
+    if (!request.ProfileId.empty() && request.Files.empty())
         error = Say("no input files", "没有输入文件");
-    else if (request.Crf && !request.VideoBitrate.empty())
-        error = Say("--crf and --vbitrate exclude each other: constant quality has no bitrate",
-                    "--crf 与 --vbitrate 不能同时使用: 恒定质量没有码率");
-    else if (request.Start && request.End && *request.End <= *request.Start)
-        error = Say("--end must lie after --start", "--end 必须在 --start 之后");
-    else if (request.OutputFolder.empty())
-        error =
-            Say("no home folder is known, so there is no default output folder: name one "
-                "with -o FOLDER",
-                "找不到用户的主文件夹, 因此没有默认输出文件夹: 请用 -o FOLDER 指定");
+    else
+        error = SettingsProblem(request);
     if (!error.empty()) return std::nullopt;
     return request;
+}
+
+std::string SettingsProblem(const TConvertRequest& request) {
+    if (request.ProfileId.empty())
+        return Say("-p PROFILE is required (see the profiles command)",
+                   "需要 -p PROFILE (见 profiles 命令)");
+    if (request.Crf && !request.VideoBitrate.empty())
+        return Say("--crf and --vbitrate exclude each other: constant quality has no bitrate",
+                   "--crf 与 --vbitrate 不能同时使用: 恒定质量没有码率");
+    if (request.Start && request.End && *request.End <= *request.Start)
+        return Say("--end must lie after --start", "--end 必须在 --start 之后");
+    if (request.OutputFolder.empty())
+        return Say(
+            "no home folder is known, so there is no default output folder: name one "
+            "with -o FOLDER",
+            "找不到用户的主文件夹, 因此没有默认输出文件夹: 请用 -o FOLDER 指定");
+    return "";
 }
 
 std::string ConvertHelp() {

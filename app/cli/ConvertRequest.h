@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CliOptions.h"
 #include "TrackChoice.h"
 
 struct TCropPercents {
@@ -31,6 +32,14 @@ struct TConvertRequest {
 // The request, or nothing with `error` telling what is wrong.
 std::optional<TConvertRequest> ParseConvertRequest(const std::vector<std::string>& arguments,
                                                    std::string& error);
+
+// The options of the convert command, storing into `request`: every command that converts
+// takes them.
+std::vector<TOption> ConvertOptions(TConvertRequest& request);
+
+// What is wrong with the request's settings (the profile, the output folder, options that
+// exclude each other), the files aside; empty when nothing is.
+std::string SettingsProblem(const TConvertRequest& request);
 
 // The convert command's help: its usage line and every option.
 std::string ConvertHelp();

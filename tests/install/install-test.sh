@@ -16,7 +16,7 @@ for file in bin/mkvconverter bin/mkvconverter-cli share/mkvconverter/Profile/gen
     share/mkvconverter/Resource/app.png "share/mkvconverter/Skin/Snow Leopard/skin.qss" \
     share/mkvconverter/settings.ini share/mkvconverter/translations/mkvconverter_en.qm \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-    share/icons/hicolor/scalable/apps/$id.svg; do
+    share/icons/hicolor/scalable/apps/$id.svg lib/systemd/user/mkvconverter-watch@.service; do
     [ -s "$root/usr/$file" ] || fail "$file is not installed"
 done
 for size in 16 22 24 32 48 64 128 256; do
