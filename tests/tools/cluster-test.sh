@@ -36,6 +36,8 @@ PermitRootLogin prohibit-password
 StrictModes no
 UsePAM no
 AllowUsers $(id -un)
+# A sanitizer build's run-time options reach the programs the logins start.
+AcceptEnv ASAN_OPTIONS UBSAN_OPTIONS
 CONFIG
 mkdir -p /run/sshd 2>/dev/null || true
 /usr/sbin/sshd -f "$root/ssh/sshd_config" -D -e 2>"$root/ssh/sshd.log" &
@@ -51,6 +53,7 @@ Host machine-one machine-two
     UserKnownHostsFile /dev/null
     LogLevel ERROR
     BatchMode yes
+    SendEnv ASAN_OPTIONS UBSAN_OPTIONS
 CONFIG
 ssh="ssh -F $root/ssh/config"
 for _ in $(seq 50); do $ssh machine-one true 2>/dev/null && break; sleep 0.1; done
