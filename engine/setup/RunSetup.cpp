@@ -58,8 +58,10 @@ void TRunSetup::FailSetup(const std::string& message) {
 // gives, so the header describes the filtered packets.
 void TRunSetup::InitBitstreamFilters(TOutputStream& output) {
     TBsfChain& filters = output.Entry->Filters;
-    if (filters.empty()) return;
     AVStream* stream = output.Stream();
+    if (output.Entry->StreamCopy)
+        AppendContainerFilters(filters, output.File->Context->oformat, stream->codecpar);
+    if (filters.empty()) return;
     const AVCodecParameters* parameters = stream->codecpar;
     AVRational timeBase = stream->time_base;
     for (TBsfPtr& filter : filters) {
