@@ -6,8 +6,11 @@
 
 int64_t TCopyTiming::DecodingTime(int64_t pts, int64_t duration) {
     if (!started_) {
-        // Before the first picture, as many as may be held back, one duration apart.
-        for (int k = delay_; k > 0; --k) latest_.push_back(pts - k * std::max<int64_t>(duration, 1));
+        // Before the first picture, as many as may be held back, one duration apart; earlier
+        // still by the B-frames an open GOP shows before its key frame (two on a DVD).
+        constexpr int kLeadingPictures = 2;
+        const int64_t step = std::max<int64_t>(duration, 1);
+        for (int k = delay_; k > 0; --k) latest_.push_back(pts - (k + kLeadingPictures) * step);
         started_ = true;
     }
     latest_.insert(std::upper_bound(latest_.begin(), latest_.end(), pts), pts);

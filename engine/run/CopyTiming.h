@@ -10,7 +10,7 @@
 #include <vector>
 
 class TCopyTiming {
-public:
+  public:
     // `delay`: pictures a decoder may hold back before it shows one.
     explicit TCopyTiming(int delay) : delay_(delay) {}
 
@@ -22,7 +22,7 @@ public:
     // one picture for codecs that can reorder at all.
     static int DelayOf(int codecId, int videoDelay);
 
-private:
+  private:
     int delay_;
     std::vector<int64_t> latest_;  // the delay + 1 latest presentation times, ascending
     int64_t last_ = INT64_MIN + 1;
