@@ -4,13 +4,17 @@
 
 #include "FFApi.h"
 
-int64_t TCopyTiming::DecodingTime(int64_t pts, int64_t duration) {
+int64_t TCopyTiming::DecodingTime(int64_t pts, int64_t sourceDts, int64_t duration) {
     if (!started_) {
-        // Before the first picture, as many as may be held back, one duration apart; earlier
+        // Before the first picture, as many as may be held back, one duration apart, from
+        // the source's own first decoding time when it precedes the picture; else earlier
         // still by the B-frames an open GOP shows before its key frame (two on a DVD).
         constexpr int kLeadingPictures = 2;
         const int64_t step = std::max<int64_t>(duration, 1);
-        for (int k = delay_; k > 0; --k) latest_.push_back(pts - (k + kLeadingPictures) * step);
+        const bool trusted = sourceDts != AV_NOPTS_VALUE && sourceDts < pts;
+        for (int k = delay_; k > 0; --k)
+            latest_.push_back(trusted ? sourceDts - (k - 1) * step
+                                      : pts - (k + kLeadingPictures) * step);
         started_ = true;
     }
     latest_.insert(std::upper_bound(latest_.begin(), latest_.end(), pts), pts);
@@ -22,7 +26,10 @@ int64_t TCopyTiming::DecodingTime(int64_t pts, int64_t duration) {
 }
 
 int TCopyTiming::DelayOf(int codecId, int videoDelay) {
-    const AVCodecDescriptor* codec = FF.avcodec_descriptor_get(AVCodecID(codecId));
-    const bool reorders = codec && (codec->props & AV_CODEC_PROP_REORDER);
-    return std::max(videoDelay, reorders ? 1 : 0);
+    if (videoDelay > 0) return videoDelay;
+    // Their B-frames are held back one picture, which a demuxer that decoded nothing misses.
+    return codecId == AV_CODEC_ID_MPEG1VIDEO || codecId == AV_CODEC_ID_MPEG2VIDEO ||
+                   codecId == AV_CODEC_ID_MPEG4
+               ? 1
+               : 0;
 }

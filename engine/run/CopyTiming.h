@@ -14,12 +14,13 @@ class TCopyTiming {
     // `delay`: pictures a decoder may hold back before it shows one.
     explicit TCopyTiming(int delay) : delay_(delay) {}
 
-    // The decoding time of the next picture in decoding order, from its presentation time
-    // and its duration (both in the stream's time base).
-    int64_t DecodingTime(int64_t pts, int64_t duration);
+    // The decoding time of the next picture in decoding order, from its presentation time,
+    // the decoding time the source gave it (AV_NOPTS_VALUE: none) and its duration, all in
+    // the stream's time base.
+    int64_t DecodingTime(int64_t pts, int64_t sourceDts, int64_t duration);
 
-    // How far a stream of the codec may be reordered: what the decoder found, but at least
-    // one picture for codecs that can reorder at all.
+    // How far a stream of the codec may be reordered: what the decoder found, but one
+    // picture for MPEG-1, MPEG-2 and MPEG-4 Part 2 that it took for having no B-frames.
     static int DelayOf(int codecId, int videoDelay);
 
   private:

@@ -34,12 +34,13 @@ TEST(CopyTiming, DecodingTimesRiseAndPrecedeEveryPicture) {
          {-160, -120, 0, 40, 80, 120, 160, 200, 240}},
         {"SlotTimesOfCompatibilityMode", AV_CODEC_ID_MPEG4, 1, {0, 40, 80, 120}, {-120, 0, 40, 80}},
         {"IntraOnly", AV_CODEC_ID_MJPEG, 0, {0, 40, 80}, {0, 40, 80}},
+        {"H264WithoutBFrames", AV_CODEC_ID_H264, 0, {0, 40, 80}, {0, 40, 80}},
     };
     for (const TTimingCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TCopyTiming timing(TCopyTiming::DelayOf(c.Codec, c.VideoDelay));
         std::vector<int64_t> dts;
-        for (const int64_t pts : c.Pts) dts.push_back(timing.DecodingTime(pts, 40));
+        for (const int64_t pts : c.Pts) dts.push_back(timing.DecodingTime(pts, AV_NOPTS_VALUE, 40));
         EXPECT_EQ(dts, c.Expected);
         for (size_t k = 0; k < dts.size(); ++k) EXPECT_LE(dts[k], c.Pts[k]);
     }
