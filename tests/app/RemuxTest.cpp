@@ -2,6 +2,11 @@
 // output, and the output decodes whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "CliRun.h"
 #include "ConvertedFiles.h"
 #include "TestMediaFiles.h"
 
@@ -56,6 +61,42 @@ TEST_F(Remux, EveryProfileKeepsEveryPicture) {
             ASSERT_EQ(facts.Error, "");
             EXPECT_EQ(facts.Video.Pictures, pictures);
         }
+    }
+}
+
+// The top-level boxes of an MP4 or MOV file, in file order.
+std::vector<std::string> TopLevelBoxes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::string> boxes;
+    for (size_t at = 0; at + 8 <= bytes.size();) {
+        uint64_t size = 0;
+        for (int k = 0; k < 4; ++k) size = size << 8 | uint8_t(bytes[at + size_t(k)]);
+        boxes.push_back(bytes.substr(at + 4, 4));
+        if (size == 1 && at + 16 <= bytes.size()) {
+            size = 0;
+            for (int k = 8; k < 16; ++k) size = size << 8 | uint8_t(bytes[at + size_t(k)]);
+        }
+        if (size < 8) break;
+        at += size;
+    }
+    return boxes;
+}
+
+// "Fast start": a player that streams the file finds the index before the pictures.
+TEST_F(Remux, Mp4AndMovOutputsHaveTheirIndexFirst) {
+    std::string error;
+    const std::string source = GeneratedFile("remux-asp.mkv", AspSpec(false), error);
+    ASSERT_EQ(error, "");
+    for (const char* profile : {"remux-mp4", "remux-mov", "mp4-h264"}) {
+        SCOPED_TRACE(profile);
+        const TCliRun run = RunCli("convert -p " + std::string(profile) + " -o '" + TestFolder() +
+                                   "faststart-" + profile + "' '" + source + "'");
+        ASSERT_EQ(run.Status, 0) << run.Errors;
+        const auto boxes = TopLevelBoxes(run.Output.substr(0, run.Output.find('\n')));
+        const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
+        ASSERT_NE(moov, boxes.end());
+        EXPECT_LT(moov, std::find(boxes.begin(), boxes.end(), "mdat"));
     }
 }
 
