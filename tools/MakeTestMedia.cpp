@@ -33,6 +33,7 @@ const char kUsage[] =
     "  --format NAME        muxer (guessed from OUTPUT)\n"
     "  --pix-fmt NAME       encoder pixel format, any frame size (8-bit 4:2:0, even sizes)\n"
     "  --interlaced         top field first\n"
+    "  --vfw FOURCC         video in compatibility mode (V_MS/VFW/FOURCC), e.g. XVID\n"
     "  --detailed           a panned textured scene with grain instead of the pattern\n"
     "  --rates R:S,...      variable frame rate: R frames a second for S seconds, in turn\n"
     "  --audio-start S      seconds before the first sample (0)\n"
@@ -121,6 +122,8 @@ bool ParseArguments(int argc, char** argv, TTestMediaSpec& spec, std::string& ou
             spec.Metadata.emplace_back(std::string(value, equals), equals + 1);
         } else if (option == "--format") {
             spec.Format = value;
+        } else if (option == "--vfw") {
+            spec.VfwFourcc = value;
         } else if (!ParseVariant(option, value, spec)) {
             return false;
         }

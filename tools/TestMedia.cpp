@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -75,6 +76,7 @@ class TWriter {
     void WriteNext(TOutStream& out);
     void Drain(TOutStream& out, const AVFrame* frame);
     void Jump(const TOutStream& out);
+    void SetVfwFourcc();
 
     const TTestMediaSpec& spec_;
     const std::string& path_;
@@ -133,7 +135,9 @@ void TWriter::OpenEncoder(TOutStream& out, const AVCodec* codec,
                           const std::vector<std::pair<std::string, std::string>>& options) {
     AVCodecContext* encoder = out.Encoder.get();
     encoder->flags |= AV_CODEC_FLAG_BITEXACT;
-    if (output_->oformat->flags & AVFMT_GLOBALHEADER) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    const bool compatible = !spec_.VfwFourcc.empty() && codec->type == AVMEDIA_TYPE_VIDEO;
+    if ((output_->oformat->flags & AVFMT_GLOBALHEADER) && !compatible)
+        encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     TDictionary dictionary;
     for (const auto& [key, value] : options)
         FF.av_dict_set(&dictionary.Items, key.c_str(), value.c_str(), 0);
@@ -147,6 +151,12 @@ void TWriter::OpenEncoder(TOutStream& out, const AVCodec* codec,
     Check(FF.avcodec_parameters_from_context(out.Stream->codecpar, encoder),
           "Copying the encoder parameters");
     out.Stream->time_base = encoder->time_base;
+    // A codec that Matroska has no name for is written in compatibility mode; its tag is
+    // set to the wanted one once the file is written.
+    if (compatible) {
+        out.Stream->codecpar->codec_id = AV_CODEC_ID_H263;
+        out.Stream->codecpar->codec_tag = MKTAG('H', '2', '6', '3');
+    }
     if (!spec_.Language.empty())
         FF.av_dict_set(&out.Stream->metadata, "language", spec_.Language.c_str(), 0);
 }
@@ -271,6 +281,22 @@ TChapterNames TWriter::NamesOf(int chapter) const {
     return names;
 }
 
+// The bitmap header names the stand-in codec's tag: the first one in the file is it.
+void TWriter::SetVfwFourcc() {
+    if (spec_.VfwFourcc.size() != 4)
+        throw TMediaError("A VfW tag has four letters: " + spec_.VfwFourcc);
+    if (!(output_->oformat->flags & AVFMT_NOFILE)) FF.avio_closep(&output_->pb);
+    std::fstream file(path_, std::ios::in | std::ios::out | std::ios::binary);
+    std::string head(4096, '\0');
+    file.read(head.data(), std::streamsize(head.size()));
+    const size_t at = head.find("H263");
+    if (at == std::string::npos) throw TMediaError("No bitmap header to tag");
+    file.clear();
+    file.seekp(std::streamoff(at));
+    file.write(spec_.VfwFourcc.data(), 4);
+    if (!file) throw TMediaError("Cannot set the VfW tag");
+}
+
 void TWriter::Jump(const TOutStream& out) {
     if (spec_.JumpBy == 0 || packet_->dts * av_q2d(out.Stream->time_base) < spec_.JumpAt) return;
     // In the stream's own units, which hold far larger jumps than microseconds do.
@@ -364,6 +390,7 @@ void TWriter::Run() {
         WriteNext(*behind);
     }
     Check(FF.av_write_trailer(output_.get()), "Writing the trailer");
+    if (!spec_.VfwFourcc.empty()) SetVfwFourcc();
     if (spec_.ChapterNames.empty() || spec_.Chapters <= 0) return;
     // The library writes one name per chapter: the others go in after it.
     if (!(output_->oformat->flags & AVFMT_NOFILE)) FF.avio_closep(&output_->pb);

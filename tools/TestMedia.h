@@ -73,6 +73,10 @@ struct TTestMediaSpec {
     // Less tidy sources (TestMediaVariants.h).
     std::string PixelFormat;  // of the encoder, any frame size; empty: 8-bit 4:2:0, even sizes
     bool Interlaced = false;  // top field first, the bottom field one frame later
+    // Four letters: the video stored in compatibility mode (V_MS/VFW/FOURCC, a bitmap header
+    // naming this codec), its headers in the stream; an encoder such as libxvid then packs
+    // each B-frame with the picture before it, as AVI files do.
+    std::string VfwFourcc;
     std::vector<std::pair<AVRational, double>> RateSections;  // (rate, seconds); empty: FrameRate
     double AudioStart = 0;                                    // seconds before the first sample
     std::vector<std::pair<double, double>> AudioHoles;  // (start, length) seconds without audio

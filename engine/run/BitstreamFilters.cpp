@@ -1,5 +1,7 @@
 #include "run/BitstreamFilters.h"
 
+#include <cstring>
+
 #include "TextFormat.h"
 #include "job/FFmpegException.h"
 #include "options/OptionValues.h"
@@ -21,4 +23,11 @@ void AppendBitstreamFilter(TBsfChain& chain, const std::string& value) {
                                              arguments.c_str(), name.c_str()));
     }
     chain.push_back(std::move(owned));
+}
+
+void AppendContainerFilters(TBsfChain& chain, const AVOutputFormat* format,
+                            const AVCodecParameters* parameters) {
+    if (std::strcmp(format->name, "mpegts") == 0 && parameters->codec_id == AV_CODEC_ID_MPEG4 &&
+        parameters->extradata_size > 0)
+        AppendBitstreamFilter(chain, "dump_extra=freq=keyframe");
 }

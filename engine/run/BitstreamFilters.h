@@ -19,3 +19,9 @@ using TBsfChain = std::vector<TBsfPtr>;
 // first "=", its options ("key=value:key=value") after it. A value that begins with "=" is
 // ignored.
 void AppendBitstreamFilter(TBsfChain& chain, const std::string& value);
+
+// The filters a copied stream needs to be read from the container at all: MPEG-TS carries
+// no codec headers beside the stream, so MPEG-4 Part 2 pictures take their decoder's headers
+// along on every key frame there. (The muxers add Annex B for H.264 and HEVC themselves.)
+void AppendContainerFilters(TBsfChain& chain, const AVOutputFormat* format,
+                            const AVCodecParameters* parameters);

@@ -129,6 +129,17 @@ void TTranscodeLoop::CopyPacket(TOutputStream& output, TInputStream& input,
                          ? FF.av_rescale_q(packet->duration, from, to)
                          : FF.av_rescale_q(input.NextPts - input.Pts, AV_TIME_BASE_Q, to);
     copy->pos = -1;
+    if (output.Type == AVMEDIA_TYPE_VIDEO) {
+        // A file in compatibility mode has one time a picture slot, its display time.
+        const int64_t sourceDts = copy->dts;
+        if (copy->pts == AV_NOPTS_VALUE) copy->pts = copy->dts;
+        if (!output.CopyTiming) {
+            const AVCodecParameters* source = input.Stream->codecpar;
+            output.CopyTiming = std::make_unique<TCopyTiming>(
+                TCopyTiming::DelayOf(source->codec_id, source->video_delay));
+        }
+        copy->dts = output.CopyTiming->DecodingTime(copy->pts, sourceDts, copy->duration);
+    }
     // The cue on screen at the start is cut to it; one already over is left out.
     if (output.Type == AVMEDIA_TYPE_SUBTITLE && copy->pts != AV_NOPTS_VALUE && copy->pts < 0) {
         if (copy->pts + copy->duration <= 0) {

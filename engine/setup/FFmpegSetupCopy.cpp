@@ -22,7 +22,8 @@ uint32_t CopiedTag(const AVOutputFormat* format, const AVCodecParameters* source
 // another stream.
 bool IsStatisticsTag(const std::string& key) {
     static const char* const kStatistics[] = {
-        "BPS", "DURATION", "NUMBER_OF_FRAMES", "NUMBER_OF_BYTES", "ENCODER", "_STATISTICS_"};
+        "BPS",     "BITSPS",      "DURATION", "NUMBER_OF_FRAMES", "NUMBER_OF_BYTES",
+        "ENCODER", "_STATISTICS_"};
     for (const char* name : kStatistics) {
         const size_t length = std::strlen(name);
         // Also the language-suffixed forms ("BPS-eng").

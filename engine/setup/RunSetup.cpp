@@ -3,6 +3,7 @@
 #include "setup/RunSetup.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "FFUtils.h"
 #include "TextFormat.h"
@@ -58,8 +59,10 @@ void TRunSetup::FailSetup(const std::string& message) {
 // gives, so the header describes the filtered packets.
 void TRunSetup::InitBitstreamFilters(TOutputStream& output) {
     TBsfChain& filters = output.Entry->Filters;
-    if (filters.empty()) return;
     AVStream* stream = output.Stream();
+    if (output.Entry->StreamCopy)
+        AppendContainerFilters(filters, output.File->Context->oformat, stream->codecpar);
+    if (filters.empty()) return;
     const AVCodecParameters* parameters = stream->codecpar;
     AVRational timeBase = stream->time_base;
     for (TBsfPtr& filter : filters) {
@@ -83,7 +86,13 @@ void TRunSetup::WriteHeaders() {
         for (TOutputStream& output : run.OutputStreams)
             if (output.FileIndex == k) InitBitstreamFilters(output);
         file.Unfinished = true;
-        if (FF.avformat_write_header(file.Context.get(), nullptr) < 0)
+        // A phone or a browser plays an MP4 or MOV file whose index comes first before it
+        // has all of it ("fast start": the muxer moves the index there at the end).
+        TDictionary options;
+        if (std::strcmp(file.Context->oformat->name, "mp4") == 0 ||
+            std::strcmp(file.Context->oformat->name, "mov") == 0)
+            FF.av_dict_set(&options.Items, "movflags", "+faststart", 0);
+        if (FF.avformat_write_header(file.Context.get(), &options.Items) < 0)
             FailSetup(FormatText(
                 "Could not write header for output file #%d (incorrect codec parameters ?)", k));
     }

@@ -14,6 +14,7 @@
 #include "FFHandles.h"
 #include "audio/AudioOutput.h"
 #include "files/FileRecords.h"
+#include "run/CopyTiming.h"
 #include "video/VideoFilterGraph.h"
 #include "video/VideoOutput.h"
 #include "video/VideoPreprocess.h"
@@ -73,6 +74,9 @@ struct TOutputStream {
     std::array<uint64_t, 3> PlaneErrors{};
     char PictureType = '?';
     int EncodedPictures = 0;
+
+    // Copied video: the decoding times it is given.
+    std::unique_ptr<TCopyTiming> CopyTiming;
 
     // Audio: the samples waiting for a whole encoder frame.
     TAudioFifoPtr Fifo;

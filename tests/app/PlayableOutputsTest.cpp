@@ -140,21 +140,27 @@ TEST_F(PlayableOutputs, MatroskaOutputsOfConstantRateSourcesCarryTheRate) {
     }
 }
 
+// Older writers name the bitrate BITSPS; the muxer writes a DURATION of its own.
 TEST_F(PlayableOutputs, StatisticsOfTheSourceStreamsAreNotCopied) {
     TTestMediaSpec spec = Source(320, 180);
     spec.StreamMetadata = {{"BPS", "12345"},
+                           {"BITSPS", "12345"},
+                           {"DURATION", "09:09:09.000000000"},
                            {"NUMBER_OF_FRAMES", "99"},
                            {"NUMBER_OF_BYTES", "4242"},
                            {"_STATISTICS_WRITING_APP", "someone"},
                            {"ENCODER", "an old one"},
                            {"title", "kept"}};
-    const TFileFacts facts = ConvertGenerated("tagged.mkv", spec, "mkv-h264");
-    ASSERT_EQ(facts.Error, "");
-    for (const char* tag :
-         {"BPS=", "NUMBER_OF_FRAMES=", "NUMBER_OF_BYTES=", "_STATISTICS_", "ENCODER=an old one"})
-        EXPECT_EQ(facts.StreamTags.find(tag), std::string::npos)
-            << tag << " in " << facts.StreamTags;
-    EXPECT_NE(facts.StreamTags.find("title=kept"), std::string::npos) << facts.StreamTags;
+    for (const char* profile : {"mkv-h264", "remux-mkv"}) {
+        SCOPED_TRACE(profile);
+        const TFileFacts facts = ConvertGenerated("tagged.mkv", spec, profile);
+        ASSERT_EQ(facts.Error, "");
+        for (const char* tag : {"BPS=", "BITSPS=", "=09:09:09", "NUMBER_OF_FRAMES=",
+                                "NUMBER_OF_BYTES=", "_STATISTICS_", "ENCODER=an old one"})
+            EXPECT_EQ(facts.StreamTags.find(tag), std::string::npos)
+                << tag << " in " << facts.StreamTags;
+        EXPECT_NE(facts.StreamTags.find("title=kept"), std::string::npos) << facts.StreamTags;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+// Fast repackaging of the shapes real rips have: every picture of the source reaches the
+// output, and the output decodes whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "CliRun.h"
+#include "ConvertedFiles.h"
+#include "TestMediaFiles.h"
+
+namespace {
+
+class Remux : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
+    }
+};
+
+// A DVD's MPEG-2: interlaced, B-frames, display 16:9, AC-3 sound.
+TTestMediaSpec DvdSpec() {
+    TTestMediaSpec spec = ClipSpec(720, 576, 1);
+    spec.VideoCodec = "mpeg2video";
+    spec.VideoOptions = {{"bf", "2"}, {"g", "12"}};
+    spec.SampleAspect = {64, 45};
+    spec.Interlaced = true;
+    spec.AudioCodec = "ac3";
+    spec.SampleRate = 48000;
+    return spec;
+}
+
+// MPEG-4 ASP with B-frames; `vfw`: stored as an AVI file stores it (V_MS/VFW/FOURCC, one
+// time a picture slot, B-frames packed with the picture before them).
+TTestMediaSpec AspSpec(bool vfw) {
+    TTestMediaSpec spec = ClipSpec(320, 240, 2);
+    spec.VideoCodec = vfw ? "libxvid" : "mpeg4";
+    spec.VideoOptions = {{"bf", "2"}};
+    if (vfw) spec.VfwFourcc = "XVID";
+    return spec;
+}
+
+TEST_F(Remux, EveryProfileKeepsEveryPicture) {
+    const struct {
+        const char* Name;
+        TTestMediaSpec Spec;
+    } sources[] = {{"remux-dvd.mkv", DvdSpec()},
+                   {"remux-asp.mkv", AspSpec(false)},
+                   {"remux-vfw-xvid.mkv", AspSpec(true)}};
+    for (const auto& source : sources) {
+        std::string error;
+        const std::string path = GeneratedFile(source.Name, source.Spec, error);
+        ASSERT_EQ(error, "");
+        const int pictures = ReadFacts(path).Video.Pictures;
+        ASSERT_GT(pictures, 0);
+        for (const char* profile : {"remux-mkv", "remux-ts", "remux-mp4", "remux-mov"}) {
+            SCOPED_TRACE(std::string(source.Name) + " " + profile);
+            const TFileFacts facts = ConvertGenerated(source.Name, source.Spec, profile);
+            ASSERT_EQ(facts.Error, "");
+            EXPECT_EQ(facts.Video.Pictures, pictures);
+        }
+    }
+}
+
+// The top-level boxes of an MP4 or MOV file, in file order.
+std::vector<std::string> TopLevelBoxes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::string> boxes;
+    for (size_t at = 0; at + 8 <= bytes.size();) {
+        uint64_t size = 0;
+        for (int k = 0; k < 4; ++k) size = size << 8 | uint8_t(bytes[at + size_t(k)]);
+        boxes.push_back(bytes.substr(at + 4, 4));
+        if (size == 1 && at + 16 <= bytes.size()) {
+            size = 0;
+            for (int k = 8; k < 16; ++k) size = size << 8 | uint8_t(bytes[at + size_t(k)]);
+        }
+        if (size < 8) break;
+        at += size;
+    }
+    return boxes;
+}
+
+// "Fast start": a player that streams the file finds the index before the pictures.
+TEST_F(Remux, Mp4AndMovOutputsHaveTheirIndexFirst) {
+    std::string error;
+    const std::string source = GeneratedFile("remux-asp.mkv", AspSpec(false), error);
+    ASSERT_EQ(error, "");
+    for (const char* profile : {"remux-mp4", "remux-mov", "mp4-h264"}) {
+        SCOPED_TRACE(profile);
+        const TCliRun run = RunCli("convert -p " + std::string(profile) + " -o '" + TestFolder() +
+                                   "faststart-" + profile + "' '" + source + "'");
+        ASSERT_EQ(run.Status, 0) << run.Errors;
+        const auto boxes = TopLevelBoxes(run.Output.substr(0, run.Output.find('\n')));
+        const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
+        ASSERT_NE(moov, boxes.end());
+        EXPECT_LT(moov, std::find(boxes.begin(), boxes.end(), "mdat"));
+    }
+}
+
+}  // namespace
