@@ -369,6 +369,9 @@ TQueueReading ReadQueueText(const std::string& text) {
 }
 
 void ApplyQueuedChoices(TMediaInfo& item, const TQueuedItem& stored) {
+    Restore(item.Duration, stored.Trim);
+    Restore(item.Crop, stored.Crop);
+    Restore(item.Watermark, stored.Watermark);
     if (!item.Profile) return;
     // A choice the profile no longer has leaves the one its profile gave.
     if (stored.VideoChoice)
@@ -393,7 +396,4 @@ void ApplyQueuedChoices(TMediaInfo& item, const TQueuedItem& stored) {
     for (const auto& [from, to] : texts)
         if (from) to = *from;
     if (stored.VolumePercent) item.VolumePercent = *stored.VolumePercent;
-    Restore(item.Duration, stored.Trim);
-    Restore(item.Crop, stored.Crop);
-    Restore(item.Watermark, stored.Watermark);
 }

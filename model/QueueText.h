@@ -58,7 +58,6 @@ TQueuedItem QueuedItemOf(const TMediaInfo& item);
 std::string QueueText(const TQueue& queue);
 TQueueReading ReadQueueText(const std::string& text);
 
-// Gives an item whose profile was applied again the stored choices: codec choices found by
-// name in its profile, the parameters, the effects. Nothing happens to an item without a
-// profile.
+// Gives an item the stored effects and, once its profile was applied again, the stored codec
+// choices (found by name in its profile) and parameters.
 void ApplyQueuedChoices(TMediaInfo& item, const TQueuedItem& stored);

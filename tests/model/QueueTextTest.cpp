@@ -166,7 +166,7 @@ TEST(QueueTextTest, RowChoicesRoundTripWithOddValues) {
         UseAudioChoice(item, *profile.AudioCodecs[1]);
         item.OutVideoBitrate = "1200K";
         item.OutAspect = odd.Aspect;
-        item.OutChannels = "1";
+        item.OutChannels = std::string(1, '1');
         item.VolumePercent = 250;
         ApplyTrim(item, odd.Start,
                   odd.Start == std::numeric_limits<int64_t>::max() ? odd.Start : odd.Start + 9);
@@ -188,7 +188,7 @@ TEST(QueueTextTest, RowChoicesRoundTripWithOddValues) {
 }
 
 // A row without effects gets none back, and one whose effects were made but not applied keeps
-// them unapplied; a row without a profile is restored as just its file.
+// them unapplied; a row without a profile gets its effects back.
 TEST(QueueTextTest, AbsentAndUnappliedEffectsStayAsTheyWere) {
     const TProfile profile = TwoChoiceProfile();
     TMediaInfo plain = FreshItem(profile, "/v/plain.mkv");
@@ -206,10 +206,14 @@ TEST(QueueTextTest, AbsentAndUnappliedEffectsStayAsTheyWere) {
 
     TMediaInfo bare;
     bare.SourcePath = "/v/bare.mkv";
+    ApplyMargins(bare, 5, 0, 5, 0);
     const TQueuedItem stored = ReadBack(bare, "/o/");
     EXPECT_EQ(stored.SourcePath, "/v/bare.mkv");
     EXPECT_TRUE(stored.ProfileId.empty());
     EXPECT_FALSE(stored.Converting);
+    TMediaInfo restoredBare;
+    ApplyQueuedChoices(restoredBare, stored);
+    ExpectSameChoices(restoredBare, bare);
 }
 
 // A queue written before a key existed reads with that key's default: the profile's value for
