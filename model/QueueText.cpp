@@ -275,7 +275,13 @@ void Restore(std::unique_ptr<Effect>& effect, const std::optional<Effect>& store
 TQueuedItem QueuedItemOf(const TMediaInfo& item) {
     TQueuedItem stored;
     stored.SourcePath = item.SourcePath;
-    if (item.Profile) stored.ProfileId = item.Profile->UniqueId;
+    stored.Trim = CopyOf(item.Duration);
+    stored.Crop = CopyOf(item.Crop);
+    stored.Watermark = CopyOf(item.Watermark);
+    stored.Converting = item.Converting;
+    // Parameters mean something only with the profile they were chosen in.
+    if (!item.Profile) return stored;
+    stored.ProfileId = item.Profile->UniqueId;
     if (item.VideoChoice) stored.VideoChoice = item.VideoChoice->Name;
     if (item.AudioChoice) stored.AudioChoice = item.AudioChoice->Name;
     stored.OutputExt = item.OutputExt;
@@ -290,10 +296,6 @@ TQueuedItem QueuedItemOf(const TMediaInfo& item) {
     stored.OutSampleRate = item.OutSampleRate;
     stored.OutChannels = item.OutChannels;
     stored.VolumePercent = item.VolumePercent;
-    stored.Trim = CopyOf(item.Duration);
-    stored.Crop = CopyOf(item.Crop);
-    stored.Watermark = CopyOf(item.Watermark);
-    stored.Converting = item.Converting;
     return stored;
 }
 
