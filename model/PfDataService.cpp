@@ -282,6 +282,13 @@ void TGeneral::AddCategory(std::unique_ptr<TProfileAdp> category) {
     categories_.emplace_back(std::move(name), std::move(category));
 }
 
+const TProfile* FindProfile(const TGeneral& catalog, const std::string& uniqueId) {
+    for (const auto& [name, category] : catalog.CategoryIndex())
+        for (const auto& profile : category->Profiles)
+            if (profile->UniqueId == uniqueId) return profile.get();
+    return nullptr;
+}
+
 TPfDataService::TPfDataService(std::string baseDir) : baseDir_(std::move(baseDir)) {
     if (baseDir_.empty() || baseDir_.back() != '/') baseDir_ += '/';
 }

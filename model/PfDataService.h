@@ -38,6 +38,9 @@ class TGeneral {
     TCategoryIndex categories_;
 };
 
+// The catalog's first profile with this unique id, or nullptr.
+const TProfile* FindProfile(const TGeneral& catalog, const std::string& uniqueId);
+
 class TPfDataService {
   public:
     // baseDir is the start-up folder; "/" is appended when missing.

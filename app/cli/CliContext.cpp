@@ -90,13 +90,6 @@ bool LoadProbe(TFFDecoder& probe, const std::string& file, std::string& error) {
     return loaded;
 }
 
-const TProfile* FindProfile(const TPfDataService& catalog, const std::string& id) {
-    for (const auto& [name, category] : catalog.General().CategoryIndex())
-        for (const auto& profile : category->Profiles)
-            if (profile->UniqueId == id) return profile.get();
-    return nullptr;
-}
-
 bool MakeOutputFolder(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);

@@ -30,9 +30,6 @@ bool RouteLogToStandardError(const std::string& level);
 // prints (the log does not repeat it).
 bool LoadProbe(TFFDecoder& probe, const std::string& file, std::string& error);
 
-// The catalog's profile with this unique id; null when there is none.
-const TProfile* FindProfile(const TPfDataService& catalog, const std::string& id);
-
 // Creates the folder and its parents; false with the reason printed on standard error.
 bool MakeOutputFolder(const std::string& folder);
 

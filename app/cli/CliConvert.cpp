@@ -159,7 +159,7 @@ int ConvertFiles(const TArguments& arguments) {
     HandleSignals();
     TPfDataService catalog(DataFolder());
     if (!LoadCatalogAndLibraries(catalog)) return kExitFailed;
-    const TProfile* profile = FindProfile(catalog, request->ProfileId);
+    const TProfile* profile = FindProfile(catalog.General(), request->ProfileId);
     if (!profile)
         return UsageError("convert", FormatText(Say("unknown profile %s (see the profiles command)",
                                                     "未知的配置 %s (见 profiles 命令)"),

@@ -10,7 +10,9 @@
 #include "shell/tasks/FRMVideoList.h"
 
 QWidget* TWindowViews::CreateTaskList(QWidget* panelLeft, TShellContext& context) {
-    return new TVideoListFrm(panelLeft, context);
+    auto* list = new TVideoListFrm(panelLeft, context);
+    list->KeepQueue(TQueueStore::UserFolder());
+    return list;
 }
 
 QWidget* TWindowViews::CreateQuickParams(QWidget* panelPlay, TShellContext& context) {

@@ -627,5 +627,33 @@ Please stop the running conversions and try again.</translation>
         <source>... 另有 %1 个文件未能添加</source>
         <translation>... and %1 more files not added</translation>
     </message>
+    <message>
+        <source>队列文件无法读取, 上次的任务未能恢复: %1</source>
+        <translation>The queue file cannot be read; the last tasks were not restored: %1</translation>
+    </message>
+    <message>
+        <source>队列文件 %1 第 %2 行未能读取: %3</source>
+        <translation>Queue file %1, line %2 could not be read: %3</translation>
+    </message>
+    <message>
+        <source>文件已不存在, 已从任务列表中略去: %1</source>
+        <translation>The file no longer exists and was left out of the task list: %1</translation>
+    </message>
+    <message>
+        <source>文件无法打开, 已从任务列表中略去: %1</source>
+        <translation>The file cannot be opened and was left out of the task list: %1</translation>
+    </message>
+    <message>
+        <source>转换方案已不在方案库中, 请重新选择: %1</source>
+        <translation>The profile is no longer in the catalog; choose one again: %1</translation>
+    </message>
+    <message>
+        <source>上次退出时转换尚未结束, 现为未转换: %1</source>
+        <translation>The conversion had not ended when the program last ended; now not converted: %1</translation>
+    </message>
+    <message>
+        <source>任务列表未能保存: %1 (%2)</source>
+        <translation>The task list could not be saved: %1 (%2)</translation>
+    </message>
 </context>
 </TS>

@@ -290,6 +290,7 @@ void TVideoListFrm::RemoveSelected() {
 
 void TVideoListFrm::ClearList() {
     prober_->Cancel();
+    if (queue_) queue_->DropRestore();
     addTotal_ = addDone_ = addAccepted_ = 0;
     refused_.clear();
     ShowAddProgress();

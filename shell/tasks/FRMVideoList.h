@@ -17,6 +17,7 @@
 #include "shell/kit/ViewPorts.h"
 #include "shell/tasks/FRMVideoItem.h"
 #include "shell/tasks/FileProber.h"
+#include "shell/tasks/QueueStore.h"
 #include "shell/tasks/WatermarkPainter.h"
 
 class QHeaderView;
@@ -37,6 +38,8 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     void AddFiles(const std::vector<std::string>& names) override;
     // True while added files are still being probed.
     bool Adding() const;
+    // Keeps the rows in `folder` from now on, and brings back the rows kept there before.
+    void KeepQueue(const QString& folder);
     void RemoveSelected() override;
     void ClearList() override;
     void SelectAll() override;
@@ -124,6 +127,7 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     int addTotal_ = 0, addDone_ = 0, addAccepted_ = 0;
     // What the files refused so far said; told in one message once adding is done.
     std::vector<std::string> refused_;
+    std::unique_ptr<TQueueStore> queue_;  // none: the rows are not kept
 
     // The conversion. The watermarks are made before the start and read by the workers
     // until every task has ended; nothing else of the list is touched off the main thread.

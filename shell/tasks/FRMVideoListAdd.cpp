@@ -47,8 +47,17 @@ bool TVideoListFrm::Adding() const {
     return prober_->Pending() > 0;
 }
 
+void TVideoListFrm::KeepQueue(const QString& folder) {
+    queue_ = std::make_unique<TQueueStore>(folder, context_.Hub, rows_);
+    std::vector<std::string> files = queue_->Restore();
+    // A call's names are listed from its last one.
+    std::reverse(files.begin(), files.end());
+    AddFiles(files);
+}
+
 void TVideoListFrm::AddProbed(TProbedFile& file) {
     ++addDone_;
+    const auto stored = queue_ ? queue_->TakeRestored(file) : std::nullopt;
     if (file.Opened && !file.Matroska) {
         refused_.push_back(NotMatroskaText(file.Name));
     } else if (file.Opened) {
@@ -60,6 +69,7 @@ void TVideoListFrm::AddProbed(TProbedFile& file) {
         rows_.push_back(row);
         LayOutFrom(int(rows_.size()) - 1);
         row->AttachProbe(file);
+        if (stored) queue_->ApplyTo(*row, *stored);
         row->show();
     }
     ShowAddProgress();

@@ -4,6 +4,8 @@
 # Usage: source "$(dirname "$0")/window-test.sh" "$@"
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/on-own-x-server.sh" "$@"
 home=$(mktemp -d)
+# The task list the window keeps between runs lives below the scratch home too.
+unset XDG_DATA_HOME
 pid=""
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$home"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }

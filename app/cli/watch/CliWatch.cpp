@@ -288,7 +288,7 @@ int WatchFolder(const TArguments& arguments) {
     HandleSignals();
     TPfDataService catalog(DataFolder());
     if (!LoadCatalogAndLibraries(catalog)) return kExitFailed;
-    const TProfile* profile = FindProfile(catalog, request->Convert.ProfileId);
+    const TProfile* profile = FindProfile(catalog.General(), request->Convert.ProfileId);
     if (!profile)
         return UsageError("watch", FormatText(Say("unknown profile %s (see the profiles command)",
                                                   "未知的配置 %s (见 profiles 命令)"),

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QTemporaryDir>
+#include <memory>
+#include <vector>
 
 void TFakeTaskList::AddFiles(const std::vector<std::string>& names) {
     Calls.push_back("AddFiles");
@@ -113,5 +115,13 @@ QString UseTestHome() {
     static QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     qunsetenv("XDG_CONFIG_HOME");  // the remembered output folder lives below the test's home
+    qunsetenv("XDG_DATA_HOME");    // and so does the kept task list
     return home.path();
+}
+
+QString UseFreshDataHome() {
+    static std::vector<std::unique_ptr<QTemporaryDir>> folders;  // gone with the test program
+    folders.push_back(std::make_unique<QTemporaryDir>());
+    qputenv("XDG_DATA_HOME", folders.back()->path().toUtf8());
+    return folders.back()->path();
 }

@@ -99,3 +99,6 @@ class TMessageBoxAnswer : public QObject {
 
 // A HOME of the test's own, so that the output folder is made in a place of the test.
 QString UseTestHome();
+// A data folder ($XDG_DATA_HOME) of its own, so that the next window starts without the task
+// list an earlier one kept.
+QString UseFreshDataHome();

@@ -48,10 +48,7 @@ bool FillTaskList(TVideoListFrm& list, const std::vector<std::string>& names, do
 }
 
 const TProfile* FindProfile(const TPfDataAdapter& hub, const std::string& uniqueId) {
-    for (const auto& [name, category] : hub.Catalog().CategoryIndex())
-        for (const auto& profile : category->Profiles)
-            if (profile->UniqueId == uniqueId) return profile.get();
-    return nullptr;
+    return FindProfile(hub.Catalog(), uniqueId);
 }
 
 std::string MediaFile(const std::string& name, double seconds, int width, int height) {

@@ -43,6 +43,7 @@ struct TWindowOnScreen {
     TWindowOnScreen(const std::string& startFolder, TMainViewFactory& views,
                     const std::string& outputName);
     QString Home = UseTestHome();
+    QString DataHome = UseFreshDataHome();
     TQtDispatcher Dispatcher;
     TFakeDialogs Dialogs;
     TMainApp Window;
