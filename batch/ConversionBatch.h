@@ -55,6 +55,8 @@ class TConversionBatch {
     // How many of the queued tasks to start at once (ConversionsAtOnce): `requested`, 0 for
     // all, or kAutomaticAtOnce for as many as the machine holds.
     int AtOnce(int requested) const { return ConversionsAtOnce(machine_, loads_, requested); }
+    // The memory `atOnce` of the queued tasks hold at most together.
+    int64_t MemoryAtOnce(int atOnce) const { return atOnce * HeaviestMemory(loads_); }
     // A conversion refused before it reached the encoder: it counts as failed.
     void Refuse() { ++refused_; }
     // False for a report of a task the batch did not queue.

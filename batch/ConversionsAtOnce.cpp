@@ -77,6 +77,13 @@ int64_t ConversionMemory(const TConversionLoad& load) {
     return kJobBaseBytes + load.OutputPixels * bytesPerPixel;
 }
 
+int64_t HeaviestMemory(const std::vector<TConversionLoad>& queued) {
+    int64_t heaviest = 0;
+    for (const TConversionLoad& load : queued)
+        heaviest = std::max(heaviest, ConversionMemory(load));
+    return heaviest;
+}
+
 int ConversionsAtOnce(const TMachine& machine, const std::vector<TConversionLoad>& queued,
                       int requested) {
     const int count = int(queued.size());
@@ -85,10 +92,8 @@ int ConversionsAtOnce(const TMachine& machine, const std::vector<TConversionLoad
     if (requested == 0) return count;
     int atOnce = std::min(count, CoreBound(machine.Cores));
     if (machine.AvailableBytes > 0) {
-        int64_t heaviest = 0;
-        for (const TConversionLoad& load : queued)
-            heaviest = std::max(heaviest, ConversionMemory(load));
-        const int64_t fit = int64_t(double(machine.AvailableBytes) * kMemoryShare) / heaviest;
+        const int64_t fit =
+            int64_t(double(machine.AvailableBytes) * kMemoryShare) / HeaviestMemory(queued);
         atOnce = int(std::min<int64_t>(atOnce, fit));
     }
     return std::max(1, atOnce);

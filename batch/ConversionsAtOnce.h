@@ -31,6 +31,9 @@ TConversionLoad LoadOf(const TOutputOptions& output, const std::string& sourceFr
 // at most that beside others, whose encoders get fewer threads each).
 int64_t ConversionMemory(const TConversionLoad& load);
 
+// What the heaviest of the `queued` conversions holds (ConversionMemory); 0 for none.
+int64_t HeaviestMemory(const std::vector<TConversionLoad>& queued);
+
 // Asking for this many conversions at once lets the machine decide.
 constexpr int kAutomaticAtOnce = -1;
 // The share of available memory the conversions at once may hold together: the rest stays

@@ -123,9 +123,10 @@ class TConversionRun {
         const int count = int(names_.size());
         const int atOnce = batch_.AtOnce(request_.Jobs);
         if (atOnce < count)
-            display.Print(FormatText(Say("%d files, %d at once; the others are waiting",
-                                         "共 %d 个文件, 同时转换 %d 个; 其余的等待中"),
-                                     count, atOnce));
+            display.Print(FormatText(
+                Say("%d files, %d at once (together at most %.1f GB); the others are waiting",
+                    "共 %d 个文件, 同时转换 %d 个 (共占用至多 %.1f GB); 其余的等待中"),
+                count, atOnce, double(batch_.MemoryAtOnce(atOnce)) / 1e9));
         // One at a time, the conversions run on this thread, where the probe left the
         // libraries and the file warm; signals are then served at each progress report.
         encoder_.StartTask(atOnce == 1 ? 0 : atOnce);
