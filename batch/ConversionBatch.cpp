@@ -3,7 +3,7 @@
 #include "ConversionProgress.h"
 
 TQueueResult TConversionBatch::Queue(TInputOptions& input, TOutputOptions& output,
-                                     TCustomDecoder* probe) {
+                                     const std::string& sourceFrameSize, TCustomDecoder* probe) {
     TQueueResult result;
     const int task = encoder_.AddTask(input.FileName, &input, probe);
     if (task < 0) {
@@ -11,7 +11,9 @@ TQueueResult TConversionBatch::Queue(TInputOptions& input, TOutputOptions& outpu
     } else if (!encoder_.SetOutputFile(task, output.FileName, &output)) {
         encoder_.RemoveTask(task);
     } else {
+        if (!tasks_.empty()) encoder_.CloseUntilStart(task);
         tasks_[task] = {};
+        loads_.push_back(LoadOf(output, sourceFrameSize));
         result.Task = task;
         return result;
     }
@@ -67,5 +69,6 @@ TBatchCounts TConversionBatch::Counts() const {
 
 void TConversionBatch::Clear() {
     tasks_.clear();
+    loads_.clear();
     refused_ = 0;
 }

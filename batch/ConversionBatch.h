@@ -5,7 +5,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "ConversionsAtOnce.h"
 #include "FFEncode.h"
 
 // How a task ended: NotStarted while no termination record came for it; CompletedShort when
@@ -41,12 +43,20 @@ struct TBatchCounts {
 class TConversionBatch {
   public:
     // Only the reference is kept: the encoder may be constructed after the batch.
-    explicit TConversionBatch(TFFEncoder& encoder) : encoder_(encoder) {}
+    explicit TConversionBatch(TFFEncoder& encoder, const TMachine& machine = ThisMachine())
+        : encoder_(encoder), machine_(machine) {}
 
-    // Queues one conversion. A refused one counts as failed and leaves nothing queued: a task
-    // whose output was refused is removed again.
+    // Queues one conversion from a source of `sourceFrameSize` ("1280x720"; empty: unknown).
+    // A refused one counts as failed and leaves nothing queued: a task whose output was
+    // refused is removed again. Every task after the first keeps its files closed until it
+    // starts, so that a queue of any length holds the files of only the running ones.
     TQueueResult Queue(TInputOptions& input, TOutputOptions& output,
-                       TCustomDecoder* probe = nullptr);
+                       const std::string& sourceFrameSize = {}, TCustomDecoder* probe = nullptr);
+    // How many of the queued tasks to start at once (ConversionsAtOnce): `requested`, 0 for
+    // all, or kAutomaticAtOnce for as many as the machine holds.
+    int AtOnce(int requested) const { return ConversionsAtOnce(machine_, loads_, requested); }
+    // The memory `atOnce` of the queued tasks hold at most together.
+    int64_t MemoryAtOnce(int atOnce) const { return atOnce * HeaviestMemory(loads_); }
     // A conversion refused before it reached the encoder: it counts as failed.
     void Refuse() { ++refused_; }
     // False for a report of a task the batch did not queue.
@@ -62,6 +72,8 @@ class TConversionBatch {
 
   private:
     TFFEncoder& encoder_;
+    TMachine machine_;
+    std::vector<TConversionLoad> loads_;  // of the queued tasks
     std::map<int, TTaskRecord> tasks_;
     int refused_ = 0;
 };

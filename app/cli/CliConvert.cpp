@@ -31,7 +31,8 @@ class TConversionRun {
             std::fprintf(stderr, "%s\n", error.c_str());
             return;
         }
-        const TQueueResult queued = batch_.Queue(item.Input, item.Output, item.Probe.get());
+        const TQueueResult queued =
+            batch_.Queue(item.Input, item.Output, item.Info->SourceFrameSize, item.Probe.get());
         if (queued.Task < 0) {
             std::fprintf(stderr, "%s: %s\n", file.c_str(), queued.Error.c_str());
             return;
@@ -86,7 +87,12 @@ class TConversionRun {
             });
         };
         const int count = int(names_.size());
-        const int atOnce = request_.Jobs > 0 ? std::min(request_.Jobs, count) : count;
+        const int atOnce = batch_.AtOnce(request_.Jobs);
+        if (atOnce < count)
+            display.Print(FormatText(
+                Say("%d files, %d at once (together at most %.1f GB); the others are waiting",
+                    "共 %d 个文件, 同时转换 %d 个 (共占用至多 %.1f GB); 其余的等待中"),
+                count, atOnce, double(batch_.MemoryAtOnce(atOnce)) / 1e9));
         // One at a time, the conversions run on this thread, where the probe left the
         // libraries and the file warm; signals are then served at each progress report.
         encoder_.StartTask(atOnce == 1 ? 0 : atOnce);

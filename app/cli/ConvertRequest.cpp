@@ -139,13 +139,13 @@ std::vector<TOption> ConvertOptions(TConvertRequest& r) {
              r.Crf, [](const std::string& v) { return WholeNumber(v, 0, 63); },
              "a whole number from 0 to 63", "0 到 63 的整数")},
         {"-j", "--jobs", "N",
-         Say("convert at most N files at once (default: all); each running file holds its "
-             "decoders and encoders in memory, so a smaller N needs less memory and takes longer",
-             "同时最多转换 N 个文件 (默认: 全部); 每个文件在转换时都占用其解码器和编码器的内存, N "
-             "越小占用内存越少, 用时越长"),
+         Say("convert at most N files at once, 0 for all (default: as many as the cores keep "
+             "busy and the free memory holds; the others wait)",
+             "同时最多转换 N 个文件, 0 为全部 (默认: 处理器核心与可用内存容得下的数目; "
+             "其余的等待)"),
          Into(
-             r.Jobs, [](const std::string& v) { return WholeNumber(v, 1, 1000); },
-             "a whole number from 1 to 1000", "1 到 1000 的整数")},
+             r.Jobs, [](const std::string& v) { return WholeNumber(v, 0, 1000); },
+             "a whole number from 0 to 1000", "0 到 1000 的整数")},
     };
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CliOptions.h"
+#include "ConversionsAtOnce.h"
 #include "TrackChoice.h"
 
 struct TCropPercents {
@@ -23,8 +24,8 @@ struct TConvertRequest {
     std::string VideoBitrate;  // "NK"
     std::string AudioBitrate;  // "NK"
     TTrackSelection AudioTracks, SubtitleTracks;
-    std::optional<int> Crf;  // constant quality instead of a bitrate
-    int Jobs = 0;            // files converted at once; 0: all
+    std::optional<int> Crf;       // constant quality instead of a bitrate
+    int Jobs = kAutomaticAtOnce;  // files converted at once; 0: all
     std::vector<std::string> Files;
     bool HelpAsked = false;  // the rest is not checked then
 };

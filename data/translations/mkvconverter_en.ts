@@ -655,5 +655,25 @@ Please stop the running conversions and try again.</translation>
         <source>任务列表未能保存: %1 (%2)</source>
         <translation>The task list could not be saved: %1 (%2)</translation>
     </message>
+    <message>
+        <source>自动</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>同时转换的文件数; 自动: 处理器核心与可用内存容得下的数目, 其余的等待</source>
+        <translation>Files converted at once; Automatic: as many as the cores and the free memory hold, the others wait</translation>
+    </message>
+    <message>
+        <source>同时转换:</source>
+        <translation>At once:</translation>
+    </message>
+    <message>
+        <source>等待中</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>转换失败</source>
+        <translation>Failed</translation>
+    </message>
 </context>
 </TS>

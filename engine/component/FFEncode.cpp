@@ -121,31 +121,40 @@ int TCustomEncoder::AddTask(const TPathFileName& inputName, TInputOptions* optio
                             TCustomDecoder* probe) {
     CheckNotWorking("AddTask");
     auto task = std::make_unique<TFFmpeg>();
-    try {
-        task->ResetJob();
-        task->SetEngineOption("v", std::to_string(reportVerbosity_));
-        task->VideoHooks().Preview.SetFlags(PreviewFlags());
-        task->VideoHooks().Preview.BitmapHandler =
-            [this, job = task.get()](const TBitmap& bitmap, int64_t pts, int frameNumber) {
-                RelayPreviewBitmap(*job, bitmap, pts, frameNumber);
-            };
-        if (options) task->OptionStage().ApplyInputOptions(*options, inputName);
-        const bool opened =
-            probe ? task->OpenProbedInput(TInputFormatPtr(probe->ReleaseFormatContext()))
-                  : task->OpenInput(inputName);
-        if (!opened) {
-            lastErrMsg_ = task->LastErrorText();
-            return -1;
-        }
-    } catch (const std::exception& error) {
-        lastErrMsg_ = error.what();
-        return -1;
-    }
+    if (!OpenTaskInput(*task, inputName, options, probe)) return -1;
     task->Control().OnProgress = [this](TCustomFFmpeg& job, const TProgressReport& report) {
         RelayProgress(job, report);
     };
     task->Control().OnTerminate = [this](TCustomFFmpeg& job) { TaskEnded(job); };
+    TTaskFiles& files = taskFiles_[task.get()];
+    files.Input = inputName;
+    if (options) files.InputOptions = *options;
     return tasks_.Add(std::move(task));
+}
+
+bool TCustomEncoder::OpenTaskInput(TFFmpeg& task, const TPathFileName& inputName,
+                                   TInputOptions* options, TCustomDecoder* probe) {
+    try {
+        task.ResetJob();
+        task.SetEngineOption("v", std::to_string(reportVerbosity_));
+        task.VideoHooks().Preview.SetFlags(PreviewFlags());
+        task.VideoHooks().Preview.BitmapHandler =
+            [this, job = &task](const TBitmap& bitmap, int64_t pts, int frameNumber) {
+                RelayPreviewBitmap(*job, bitmap, pts, frameNumber);
+            };
+        if (options) task.OptionStage().ApplyInputOptions(*options, inputName);
+        const bool opened =
+            probe ? task.OpenProbedInput(TInputFormatPtr(probe->ReleaseFormatContext()))
+                  : task.OpenInput(inputName);
+        if (!opened) {
+            lastErrMsg_ = task.LastErrorText();
+            return false;
+        }
+        return true;
+    } catch (const std::exception& error) {
+        lastErrMsg_ = error.what();
+        return false;
+    }
 }
 
 bool TCustomEncoder::SetOutputFile(int taskIndex, const TPathFileName& outputName,
@@ -156,6 +165,14 @@ bool TCustomEncoder::SetOutputFile(int taskIndex, const TPathFileName& outputNam
         lastErrMsg_ = FormatText("max output files %d reached", kMaxFiles);
         return false;
     }
+    if (!OpenTaskOutput(task, outputName, options)) return false;
+    taskFiles_[&task].Outputs.push_back(
+        {outputName, options ? std::optional<TOutputOptions>(*options) : std::nullopt});
+    return true;
+}
+
+bool TCustomEncoder::OpenTaskOutput(TFFmpeg& task, const TPathFileName& outputName,
+                                    TOutputOptions* options) {
     try {
         bool join = false;
         if (options) {
@@ -173,6 +190,32 @@ bool TCustomEncoder::SetOutputFile(int taskIndex, const TPathFileName& outputNam
         lastErrMsg_ = error.what();
         return false;
     }
+}
+
+void TCustomEncoder::CloseUntilStart(int taskIndex) {
+    CheckNotWorking("CloseUntilStart");
+    TFFmpeg& task = tasks_.Item(taskIndex);
+    task.ReleaseAll();
+    taskFiles_[&task].ClosedUntilStart = true;
+}
+
+bool TCustomEncoder::ReopenFiles(TFFmpeg& task, std::string& error) {
+    TTaskFiles& files = taskFiles_[&task];
+    files.ClosedUntilStart = false;
+    // LastErrMsg belongs to the main thread's calls; a start's failure goes to the task's end.
+    const std::string kept = lastErrMsg_;
+    bool opened = OpenTaskInput(task, files.Input,
+                                files.InputOptions ? &*files.InputOptions : nullptr, nullptr);
+    for (size_t k = 0; opened && k < files.Outputs.size(); ++k) {
+        TTaskFiles::TOutput& output = files.Outputs[k];
+        opened = OpenTaskOutput(task, output.Name, output.Options ? &*output.Options : nullptr);
+    }
+    if (!opened) {
+        error = lastErrMsg_;
+        task.ReleaseAll();
+    }
+    lastErrMsg_ = kept;
+    return opened;
 }
 
 void TCustomEncoder::InstallHooks(TFFmpeg& task, const TOutputOptions& options) {
@@ -193,12 +236,14 @@ void TCustomEncoder::InstallHooks(TFFmpeg& task, const TOutputOptions& options) 
 
 void TCustomEncoder::RemoveTask(int taskIndex) {
     CheckNotWorking("RemoveTask");
+    taskFiles_.erase(&tasks_.Item(taskIndex));
     tasks_.Delete(taskIndex);
 }
 
 void TCustomEncoder::ClearTasks() {
     if (working_ && !allDone_) throw std::runtime_error("Cannot ClearTasks while working.");
     tasks_.Clear();
+    taskFiles_.clear();
     JoinDeliveries(false);
     lastErrMsg_.clear();
     nextIndex_ = -1;
@@ -235,7 +280,22 @@ void TCustomEncoder::StartNext() {
     TFFmpeg& task = tasks_.Item(nextIndex_++);
     task.Control().ReportInterval = int64_t(progressInterval_) * 1000;
     task.SetThreadShare(threadShare_);
+    if (taskFiles_[&task].ClosedUntilStart) {
+        std::string error;
+        if (!ReopenFiles(task, error)) {
+            // Ends like a task whose run failed: its end comes from a thread of its own.
+            task.Control().Failed = true;
+            task.Control().ErrorMessage = error;
+            task.FinishJob(false);
+            return;
+        }
+    }
     if (TConvertThread* worker = task.StartJob(threaded_, threadPriority_)) worker->Resume();
+}
+
+bool TCustomEncoder::TaskStarted(int taskIndex) const {
+    const TJobControl& control = tasks_.Item(taskIndex).Control();
+    return control.Running || control.Terminated;
 }
 
 void TCustomEncoder::StopAll(bool wait) {

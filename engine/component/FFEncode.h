@@ -11,8 +11,10 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -106,10 +108,16 @@ class TCustomEncoder : public TFFBaseComponent {
     // One more output of a task; false with LastErrMsg.
     bool SetOutputFile(int taskIndex, const TPathFileName& outputName,
                        TOutputOptions* options = nullptr);
+    // Closes the task's files, which adding it opened and so checked, until it starts: then
+    // they are opened again from the same names and records, so that a long queue holds no
+    // file open. A file that fails to open then ends the task as failed, with the reason.
+    void CloseUntilStart(int taskIndex);
     void RemoveTask(int taskIndex);
     void ClearTasks();
     int TaskCount() const { return tasks_.Count(); }
     const TFFmpeg& Task(int taskIndex) const { return tasks_.Item(taskIndex); }
+    // The task has started in this start (it may have ended since); false while it waits.
+    bool TaskStarted(int taskIndex) const;
     // N > 0: N tasks at once, each further one when one ends, on worker threads; when
     // several run, each task's codecs share the machine's cores (TaskThreadShare).
     // N <= 0: every task in turn inside this call. An empty list ends at once: the
@@ -124,7 +132,24 @@ class TCustomEncoder : public TFFBaseComponent {
     bool AllDone() const { return allDone_; }
 
   private:
+    // How a task's files were given, to open them again when it starts.
+    struct TTaskFiles {
+        TPathFileName Input;
+        std::optional<TInputOptions> InputOptions;
+        struct TOutput {
+            TPathFileName Name;
+            std::optional<TOutputOptions> Options;
+        };
+        std::vector<TOutput> Outputs;
+        bool ClosedUntilStart = false;
+    };
     void CheckNotWorking(const char* operation) const;
+    // The steps of AddTask and SetOutputFile on a task; false with LastErrMsg.
+    bool OpenTaskInput(TFFmpeg& task, const TPathFileName& inputName, TInputOptions* options,
+                       TCustomDecoder* probe);
+    bool OpenTaskOutput(TFFmpeg& task, const TPathFileName& outputName, TOutputOptions* options);
+    // Opens the files of a task closed until its start; false with the reason in `error`.
+    bool ReopenFiles(TFFmpeg& task, std::string& error);
     void StartNext();
     void TaskEnded(TCustomFFmpeg& job);
     void NotifyAllDone();
@@ -154,6 +179,7 @@ class TCustomEncoder : public TFFBaseComponent {
     bool preview_ = false;
     bool previewBitmap_ = false;
     TFFmpegList tasks_;
+    std::map<const TFFmpeg*, TTaskFiles> taskFiles_;  // every task's, by the task
 
     // The start state; changed under terminateLock_ once tasks run.
     int finishedCount_ = 0;

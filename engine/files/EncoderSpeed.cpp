@@ -18,8 +18,9 @@ struct TSetting {
 // one thread by nature.
 struct TEncoderSpeed {
     const char* Encoder;
-    int UpToPixels;  // the row holds for pictures up to this size
-    int MaxThreads;  // 0: no limit
+    int UpToPixels;        // the row holds for pictures up to this size
+    int MaxThreads;        // 0: no limit
+    int MaxSharedThreads;  // beside other jobs (a share of the cores is set); 0: no limit
     TSetting Settings[4];
 };
 
@@ -34,26 +35,30 @@ const TEncoderSpeed kSpeeds[] = {
     {"libvpx-vp9",
      kAnySize,
      0,
+     0,
      {{"deadline", "realtime"}, {"cpu-used", "6"}, {"row-mt", "1"}, {"tile-columns", "2"}}},
     // VP8 at the "good" deadline, speed 8 (its fastest there): half as fast again as speed 4
     // for a fraction of a dB; its "realtime" deadline is no faster unless at much lower
     // quality. Its threads spin while they wait for the row above: past four they cost more
-    // than they give, many times over on a busy machine.
-    {"libvpx", kAnySize, 4, {{"cpu-used", "8"}}},
+    // than they give, and beside other jobs, whose threads take the cores the row above
+    // needs, a spinning thread burns the job's whole share (ten times slower beside x264):
+    // there it runs on one thread, which never waits.
+    {"libvpx", kAnySize, 4, 1, {{"cpu-used", "8"}}},
     // libx265 fills every core with its thread pool and frame threads by itself; its
     // "medium" default is too slow for full HD and above, so the presets one and three steps
     // faster.
-    {"libx265", kFullHd, 0, {{"preset", "fast"}}},
-    {"libx265", kAnySize, 0, {{"preset", "veryfast"}}},
+    {"libx265", kFullHd, 0, 0, {{"preset", "fast"}}},
+    {"libx265", kAnySize, 0, 0, {{"preset", "veryfast"}}},
 };
 
 bool Named(const AVCodec* codec, const char* name) {
     return codec && codec->name && std::strcmp(codec->name, name) == 0;
 }
 
-int MaxThreads(const AVCodec* codec) {
+int MaxThreads(const AVCodec* codec, bool shared) {
     for (const TEncoderSpeed& speed : kSpeeds)
-        if (Named(codec, speed.Encoder)) return speed.MaxThreads;
+        if (Named(codec, speed.Encoder))
+            return shared && speed.MaxSharedThreads > 0 ? speed.MaxSharedThreads : speed.MaxThreads;
     return 0;
 }
 
@@ -82,7 +87,7 @@ void SetEncoderSpeed(AVCodecContext* context, const AVCodec* codec, int pixels) 
 }
 
 void SetCodecThreads(AVCodecContext* context, const AVCodec* codec, int threads) {
-    const int most = MaxThreads(codec);
+    const int most = MaxThreads(codec, threads > 0);
     context->thread_count = most > 0 && (threads <= 0 || threads > most) ? most : threads;
     // libx265 sizes its thread pool itself: a share of the machine is one pool that size.
     if (threads <= 0 || !Named(codec, "libx265") || !context->priv_data) return;
@@ -110,6 +115,6 @@ std::string EncoderThreading(const AVCodec* codec) {
         kind = "frames";
     else if (codec->capabilities & AV_CODEC_CAP_SLICE_THREADS)
         kind = "slices";
-    const int most = MaxThreads(codec);
+    const int most = MaxThreads(codec, false);
     return most > 0 ? kind + " <=" + std::to_string(most) : kind;
 }

@@ -10,8 +10,8 @@
 // The speed setting and multi-core switches of the encoder, for pictures of `pixels` (width
 // times height); encoders without any are left alone.
 void SetEncoderSpeed(AVCodecContext* context, const AVCodec* codec, int pixels);
-// Right before the codec opens: `threads` threads for it, or 0 for as many as the machine
-// has cores. Also for decoders.
+// Right before the codec opens: `threads` threads for it, a share of the cores beside other
+// jobs, or 0 for as many as the machine has cores. Also for decoders.
 void SetCodecThreads(AVCodecContext* context, const AVCodec* codec, int threads);
 // The threads a video decoder of `sourcePixels` pictures gets when the largest picture
 // encoded from it has `outputPixels` (0: none is encoded), within `share` (0: the machine's

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "TextFormat.h"
+
 void TJobFiles::Release() {
     for (std::unique_ptr<TOutputFile>& file : outputs_) {
         const TPathFileName name = file->FileName;
@@ -12,8 +14,11 @@ void TJobFiles::Release() {
         // A file that received nothing, or whose run failed before its end, is no output.
         std::error_code error;
         if (writesFile && std::filesystem::is_regular_file(name, error) &&
-            (unfinished || std::filesystem::file_size(name, error) == 0) && !error)
-            std::filesystem::remove(name, error);
+            (unfinished || std::filesystem::file_size(name, error) == 0) && !error &&
+            !std::filesystem::remove(name, error))
+            Log(llError, FormatText("Unfinished output left behind, it could not be removed: "
+                                    "%s (%s)",
+                                    name.c_str(), error.message().c_str()));
     }
     outputs_.clear();
     inputs_.clear();

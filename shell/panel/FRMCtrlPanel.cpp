@@ -6,11 +6,13 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -18,6 +20,7 @@
 #include "CatalogText.h"
 #include "PfDataAdapter.h"
 #include "shell/actions/MainActions.h"
+#include "shell/kit/AtOnceSetting.h"
 #include "shell/kit/Messages.h"
 #include "shell/kit/ShellContext.h"
 #include "shell/kit/ShellDialogs.h"
@@ -67,6 +70,15 @@ TCtrlPanelFrm::TCtrlPanelFrm(QWidget* parent, TShellContext& context)
     btnOutputOpen->setObjectName("btnOutputOpen");
     btnOutputOpen->setToolTip(QCoreApplication::translate("Window", "打开输出文件目录"));
 
+    spnAtOnce = new QSpinBox(this);
+    spnAtOnce->setObjectName("spnAtOnce");
+    spnAtOnce->setRange(0, kMostAtOnce);
+    spnAtOnce->setSpecialValueText(QCoreApplication::translate("Window", "自动"));
+    spnAtOnce->setValue(RememberedAtOnce());
+    spnAtOnce->setFixedHeight(edtProfileName->sizeHint().height());  // the rows keep their place
+    spnAtOnce->setToolTip(QCoreApplication::translate(
+        "Window", "同时转换的文件数; 自动: 处理器核心与可用内存容得下的数目, 其余的等待"));
+
     mmoLog = new QPlainTextEdit(QCoreApplication::translate("Window", "系统操作日志"), this);
     mmoLog->setObjectName("mmoLog");
     mmoLog->setReadOnly(true);
@@ -88,9 +100,16 @@ TCtrlPanelFrm::TCtrlPanelFrm(QWidget* parent, TShellContext& context)
     grid->addWidget(
         Label(this, "lblOutputTitle", QCoreApplication::translate("Window", "输出文件目录:")), 1,
         0);
-    grid->addWidget(edtOutputBro, 1, 1);
-    grid->addWidget(btnOutputBrowse, 1, 2);
-    grid->addWidget(btnOutputOpen, 1, 3);
+    // The setting shares the folder's row, so that the profile's row keeps its width.
+    auto* folderRow = new QHBoxLayout;
+    folderRow->setSpacing(6);
+    folderRow->addWidget(edtOutputBro, 1);
+    folderRow->addWidget(btnOutputBrowse);
+    folderRow->addWidget(btnOutputOpen);
+    folderRow->addWidget(
+        Label(this, "lblAtOnceTitle", QCoreApplication::translate("Window", "同时转换:")));
+    folderRow->addWidget(spnAtOnce);
+    grid->addLayout(folderRow, 1, 1, 1, 3);
     grid->addWidget(mmoLog, 2, 0, 1, 4);
     grid->setColumnStretch(1, 1);
 
@@ -103,6 +122,7 @@ TCtrlPanelFrm::TCtrlPanelFrm(QWidget* parent, TShellContext& context)
             [this] { TakeOutputFolder(edtOutputBro->text()); });
     connect(btnOutputBrowse, &QToolButton::clicked, this, &TCtrlPanelFrm::BrowseOutputFolder);
     connect(btnOutputOpen, &QPushButton::clicked, this, &TCtrlPanelFrm::OpenOutputFolder);
+    connect(spnAtOnce, &QSpinBox::valueChanged, this, [](int value) { RememberAtOnce(value); });
 
     TPfDataAdapter& hub = context_.Hub;
     hub.RegisterProfileSlot(TProfileSlot::ControlPanel,

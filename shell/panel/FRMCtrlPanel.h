@@ -1,6 +1,6 @@
 #pragma once
 // The control panel below the task list: the current item's profile (a click opens the
-// profile chooser), the output folder, and the log box.
+// profile chooser), the conversions at once, the output folder, and the log box.
 
 #include <QFrame>
 
@@ -10,6 +10,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
 class QPushButton;
+class QSpinBox;
 struct TShellContext;
 struct TMediaInfo;
 struct TProfile;
@@ -44,5 +45,6 @@ class TCtrlPanelFrm : public QFrame {
     QLineEdit* edtOutputBro;
     QToolButton* btnOutputBrowse;
     QPushButton* btnOutputOpen;
+    QSpinBox* spnAtOnce;  // 同时转换: conversions at once, 0 自动
     QPlainTextEdit* mmoLog;
 };

@@ -206,6 +206,19 @@ void TVideoItemFrm::ShowStatus(TTaskStatus status, int percent) {
             info_.Converting = false;
             info_.StopRequested = false;
             break;
+        case TTaskStatus::Waiting:
+            lblStatu_->setText(QCoreApplication::translate("Window", "等待中"));
+            sprgrsbrCvt_->hide();
+            imgProfile_->setEnabled(false);
+            break;
+        case TTaskStatus::Failed:
+            lblStatu_->setText(QCoreApplication::translate("Window", "转换失败"));
+            sprgrsbrCvt_->setValue(0);
+            sprgrsbrCvt_->hide();
+            imgProfile_->setEnabled(true);
+            info_.Converting = false;
+            info_.StopRequested = false;
+            break;
         case TTaskStatus::Stopping:
             lblStatu_->setText(QCoreApplication::translate("Window", "正在终止..."));
             sprgrsbrCvt_->setValue(0);

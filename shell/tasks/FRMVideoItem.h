@@ -19,7 +19,8 @@ struct TProbedFile;
 
 // The pictures every row shows; loaded once by the list.
 // What a row's status column shows of its task.
-enum class TTaskStatus { Done, Converting, Paused, Resumed, Stopped, Stopping };
+// Waiting: queued behind the conversions at once; Failed: ended without an output.
+enum class TTaskStatus { Done, Converting, Paused, Resumed, Stopped, Stopping, Waiting, Failed };
 
 struct TRowArtwork {
     QPixmap Profile;               // "Resource/mp4.png"

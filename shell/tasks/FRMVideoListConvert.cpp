@@ -11,6 +11,7 @@
 #include "UnitTools.h"
 #include "shell/actions/MainActions.h"
 #include "shell/bridges/ExitStop.h"
+#include "shell/kit/AtOnceSetting.h"
 #include "shell/kit/Messages.h"
 #include "shell/kit/ShellContext.h"
 #include "shell/tasks/FRMVideoList.h"
@@ -51,7 +52,7 @@ std::string TVideoListFrm::QueueTask(TVideoItemFrm* row) {
     }
     TInputOptions input = row->BuildInputOptions();
     TOutputOptions output = row->BuildOutputOptions(context_.Hub.OutputFolder());
-    const TQueueResult queued = batch_.Queue(input, output);
+    const TQueueResult queued = batch_.Queue(input, output, info.SourceFrameSize);
     if (queued.Task < 0) {
         LogFailure(context_.Hub,
                    (queued.InputRefused
@@ -66,8 +67,9 @@ std::string TVideoListFrm::QueueTask(TVideoItemFrm* row) {
     if (const std::string conflict = CopyConflictText(info); !conflict.empty())
         context_.Hub.LogLine(info.SourceName + ": " + conflict);
     taskMap_[task] = row;
-    // Converting from here on, though its first progress report is still to come.
+    // Converting from here on, though it waits for its turn and its first progress report.
     row->MediaInfo().Converting = true;
+    row->ShowStatus(TTaskStatus::Waiting);
     const TWatermarkEffect* mark = info.Watermark.get();
     watermarks_.resize(size_t(task) + 1);
     if (mark && mark->Applied)
@@ -96,7 +98,8 @@ void TVideoListFrm::StartConversion() {
     TExitStop::Rearm();
     // Without any task the encoder ends the start at once, and the list returns to idle the
     // way it does after every start.
-    encoder_.StartTask(int(taskMap_.size()));
+    const int atOnce = RememberedAtOnce();
+    encoder_.StartTask(batch_.AtOnce(atOnce > 0 ? atOnce : kAutomaticAtOnce));
     if (TQuickParamsPort* quick = context_.Ports.QuickParams)
         quick->ResetControlsState(true, false);
     if (TAllParamsPort* all = context_.Ports.AllParams) all->ResetSections(false, false);
@@ -152,7 +155,8 @@ void TVideoListFrm::OnTerminate(const TTerminateInfo& info) {
                 FollowSelection();
             }
         } else {
-            row->ShowStatus(TTaskStatus::Stopped);
+            row->ShowStatus(task->Outcome == TTaskOutcome::Failed ? TTaskStatus::Failed
+                                                                  : TTaskStatus::Stopped);
         }
     }
     const QString prefix = source.empty() ? QString() : QString::fromStdString(source) + ": ";
@@ -207,8 +211,10 @@ void TVideoListFrm::PauseResume(TPauseResume what) {
         if (pauseClock_.isValid()) pausedTime_ += pauseClock_.nsecsElapsed() / 1000;
         pauseClock_.invalidate();
     }
+    // The waiting ones still wait.
     for (const auto& [task, row] : taskMap_)
-        if (row) row->ShowStatus(pause ? TTaskStatus::Paused : TTaskStatus::Resumed);
+        if (row && encoder_.TaskStarted(task))
+            row->ShowStatus(pause ? TTaskStatus::Paused : TTaskStatus::Resumed);
 }
 
 void TVideoListFrm::StopConversion() {

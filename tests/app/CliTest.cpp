@@ -206,7 +206,7 @@ TEST_F(CliTest, CommandLinesFollowTheUsualConventions) {
          "mkvconverter-cli convert: --abitrate:"},
         {"convert -p mp4-h264 --start 99999999999999999999:00:00" + file, 2,
          "mkvconverter-cli convert: --start:"},
-        {"convert -p mp4-h264 --jobs 0" + file, 2, "mkvconverter-cli convert: --jobs:"},
+        {"convert -p mp4-h264 --jobs -1" + file, 2, "mkvconverter-cli convert: --jobs:"},
         {"convert -p mp4-h264 --jobs two" + file, 2, "mkvconverter-cli convert: --jobs:"},
         {"convert -p avi-divx --crf 20" + file, 2,
          "mkvconverter-cli convert: --crf: profile avi-divx encodes with mpeg4, which has no "

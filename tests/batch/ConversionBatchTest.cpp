@@ -136,3 +136,55 @@ TEST_F(ConversionBatchTest, TheOutputsPicturesAndSoundTellWhereItEnds) {
     EXPECT_LT(shortened.OutputTime, 7'000'000);
     EXPECT_NEAR(double(shortened.TotalTime), 10e6, 0.1e6);
 }
+
+namespace {
+
+int OpenFiles() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+// A long queue holds no file open: each task after the first opens its source and creates
+// its output only when it starts, a few at a time; one whose source went away since it was
+// queued fails with the reason, and the others still complete.
+TEST_F(ConversionBatchTest, QueuedTasksOpenTheirFilesOnlyWhenTheyStart) {
+    const std::string clip = Media("clip.mkv", TTestMediaSpec{});
+    const std::string vanishing = TestFolder() + "vanishing.mkv";
+    std::filesystem::copy_file(clip, vanishing, std::filesystem::copy_options::overwrite_existing);
+    const int before = OpenFiles();
+    constexpr int kTasks = 40;
+    for (int task = 0; task < kTasks; ++task)
+        ASSERT_EQ(QueueCopy(task == kTasks - 1 ? vanishing : clip,
+                            "queued" + std::to_string(task) + ".mkv")
+                      .Task,
+                  task);
+    // The first keeps its source and output open; two files each for all would be 80.
+    EXPECT_LE(OpenFiles() - before, 4);
+    std::filesystem::remove(vanishing);
+
+    bool allEnded = false;
+    encoder_.OnTerminate = [&](TCustomEncoder&, const TTerminateInfo& info) {
+        RunInMainThread([&, info] {
+            if (info.TaskIndex < 0)
+                allEnded = true;
+            else
+                batch_.End(info);
+        });
+    };
+    encoder_.StartTask(4);
+    while (!allEnded) dispatcher_.WaitAndProcess(std::chrono::milliseconds(20));
+    const TBatchCounts counts = batch_.Counts();
+    EXPECT_EQ(counts.Completed, kTasks - 1);
+    EXPECT_EQ(counts.Failed, 1);
+    const TTaskRecord& failed = batch_.Tasks().at(kTasks - 1);
+    EXPECT_EQ(failed.Outcome, TTaskOutcome::Failed);
+    EXPECT_NE(failed.FailureText.find("vanishing.mkv"), std::string::npos) << failed.FailureText;
+    for (int task = 0; task < kTasks - 1; ++task)
+        EXPECT_GT(
+            std::filesystem::file_size(TestFolder() + "queued" + std::to_string(task) + ".mkv"),
+            0u);
+}

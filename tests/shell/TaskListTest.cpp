@@ -340,12 +340,19 @@ class TaskListTest : public QObject {
         QCOMPARE(LabelText(row, "lblStatu"), "已终止");
         QVERIFY(!row->MediaInfo().Converting);
         QVERIFY(!row->MediaInfo().StopRequested);
+        row->ShowStatus(TTaskStatus::Waiting);
+        QCOMPARE(LabelText(row, "lblStatu"), "等待中");
+        QVERIFY(!Gauge(row)->isVisible());
+        row->MediaInfo().Converting = true;
+        row->ShowStatus(TTaskStatus::Failed);
+        QCOMPARE(LabelText(row, "lblStatu"), "转换失败");
+        QVERIFY(!row->MediaInfo().Converting);
         row->ShowStatus(TTaskStatus::Done, 100);
         QCOMPARE(LabelText(row, "lblStatu"), "转换完成");
         QVERIFY(row->findChild<QLabel*>("imgProfile")->isEnabled());
 
         TMessageBoxAnswer message(QMessageBox::Ok);
-        row->ShowStatus(TTaskStatus(7));  // a status no task has
+        row->ShowStatus(TTaskStatus(99));  // a status no task has
         QCOMPARE(message.Text(), "发生错误!");
         QCOMPARE(LabelText(row, "lblStatu"), "转换完成");
     }
@@ -397,7 +404,8 @@ class TaskListTest : public QObject {
         QVERIFY(shell_->Logged("1 个文件转换完成, 1 个失败"));
     }
 
-    void aFailedTaskShowsWhyAndEndsStopped() {
+    // The row tells the failure, as the footer counts it: a stop is the user's, a failure not.
+    void aFailedTaskShowsWhyAndEndsFailed() {
         Fill({"f1.mkv"}, 30);
         list_->SelectAll();
         shell_->Hub.SetCurrentProfile(Profile("mp4-h264"));
@@ -409,7 +417,7 @@ class TaskListTest : public QObject {
         std::thread([&] { encoder.OnTerminate(encoder, {0, false, true, "Disk full"}); }).join();
         QTRY_VERIFY(message.Seen());
         QCOMPARE(message.Text(), "f1.mkv: Disk full");
-        QCOMPARE(LabelText(Row(0), "lblStatu"), "已终止");
+        QCOMPARE(LabelText(Row(0), "lblStatu"), "转换失败");
         list_->StopConversion();
         QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 120000);
     }

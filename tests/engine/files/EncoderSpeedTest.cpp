@@ -62,10 +62,11 @@ TEST_F(TEncoderSpeedTest, ThreadsFollowTheShareWithinTheEncodersLimit) {
         int Share;
         int Expected;
     };
-    // 0 leaves the count to the library: every core.
+    // 0 leaves the count to the library: every core. VP8 beside other jobs (any share) runs
+    // on one thread, whose threads would spin for cores the others hold.
     const TCase cases[] = {{"libx264", 0, 0},    {"libx264", 3, 3}, {"libvpx-vp9", 0, 0},
-                           {"libvpx-vp9", 5, 5}, {"libvpx", 0, 4},  {"libvpx", 2, 2},
-                           {"libvpx", 7, 4}};
+                           {"libvpx-vp9", 5, 5}, {"libvpx", 0, 4},  {"libvpx", 2, 1},
+                           {"libvpx", 7, 1}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Codec) + " " + std::to_string(c.Share));
         const AVCodec* codec = FF.avcodec_find_encoder_by_name(c.Codec);
