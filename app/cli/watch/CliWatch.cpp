@@ -178,7 +178,8 @@ class TFolderConverter {
                     running.Record = *record;
             });
         };
-        const TQueueResult queued = running.Batch.Queue(item.Input, item.Output, item.Probe.get());
+        const TQueueResult queued = running.Batch.Queue(
+            item.Input, item.Output, item.Info->SourceFrameSize, item.Probe.get());
         if (queued.Task < 0) return Fail(file, stamp, queued.Error);
         running_.push_back(std::move(conversion));
         running.Encoder.StartTask(1);
