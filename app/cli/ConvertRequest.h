@@ -34,6 +34,3 @@ std::optional<TConvertRequest> ParseConvertRequest(const std::vector<std::string
 
 // The convert command's help: its usage line and every option.
 std::string ConvertHelp();
-
-// Seconds, "M:SS" or "HH:MM:SS", each with an optional fraction of a second, in microseconds.
-std::optional<int64_t> ParseClockTime(const std::string& text);

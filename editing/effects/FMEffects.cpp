@@ -32,6 +32,8 @@ void TEffectForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!hub_.CurrentItem()) return;
     editedItem_ = hub_.CurrentItem();
+    // The sample's size follows the item's output picture.
+    ShowSampleFont(sampleFont_);
     playback_->SetFile(editedItem_->SourcePath);
     // As play opens it, so that play/pause shows the pause picture while the file plays.
     playback_->Play();
