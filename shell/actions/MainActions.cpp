@@ -40,7 +40,7 @@ TMainActions::TMainActions(QObject* owner)
     actPreviewPlay->setShortcut(QKeySequence(Qt::Key_Space));
     actShowLog->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     actHelpOnline->setShortcut(QKeySequence::HelpContents);
-    actExit->setShortcut(QKeySequence::Quit);
+    actExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
 std::vector<QAction*> TMainActions::All() const {

@@ -41,7 +41,8 @@ bool NotifyDesktop(const QString& summary, const QString& body) {
 }
 
 bool ShowInFileManager(const QString& file) {
-    const QStringList items{QUrl::fromLocalFile(file).toString()};
+    // A URI, encoded as the file managers parse it.
+    const QStringList items{QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)};
     if (Call("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
              "org.freedesktop.FileManager1", "ShowItems", {items, QString()})
             .type() == QDBusMessage::ReplyMessage)
