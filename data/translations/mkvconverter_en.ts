@@ -657,7 +657,7 @@ Please stop the running conversions and try again.</translation>
     </message>
     <message>
         <source>显示程序库消息</source>
-        <translation>Show the libraries' messages</translation>
+        <translation>Show the libraries&apos; messages</translation>
     </message>
     <message>
         <source>复制</source>
@@ -681,7 +681,7 @@ Please stop the running conversions and try again.</translation>
     </message>
     <message>
         <source>LGPL 2.1 或更高版本; Debian 的构建含 GPL 2 或更高版本的部分</source>
-        <translation>LGPL 2.1 or later; Debian's build includes parts under GPL 2 or later</translation>
+        <translation>LGPL 2.1 or later; Debian&apos;s build includes parts under GPL 2 or later</translation>
     </message>
     <message>
         <source>LGPL 3 (或 GPL 2、GPL 3)</source>
@@ -717,7 +717,7 @@ Please stop the running conversions and try again.</translation>
     </message>
     <message>
         <source>在输出视频中使用水印效果 (示例文字按输出的字体、颜色和大小显示)</source>
-        <translation>Put a watermark into the output (the sample shows the output's font, colour and size)</translation>
+        <translation>Put a watermark into the output (the sample shows the output&apos;s font, colour and size)</translation>
     </message>
     <message>
         <source>颜色</source>

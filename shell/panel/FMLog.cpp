@@ -70,7 +70,9 @@ int TLogForm::ShownLevel() const {
 
 void TLogForm::ShowAll() {
     mmoWholeLog_->setPlainText(history_.Text(ShownLevel(), chkLibraryLines_->isChecked()));
+    // The newest line in view, read from its start.
     mmoWholeLog_->moveCursor(QTextCursor::End);
+    mmoWholeLog_->moveCursor(QTextCursor::StartOfLine);
 }
 
 void TLogForm::Append(const TLogEntry& entry) {

@@ -101,7 +101,7 @@ void TVideoItemFrm::CreateControls(const TRowArtwork& artwork) {
     lblStatu_ = MakeLabel(panel, "lblStatu", QCoreApplication::translate("Window", "未转换"));
     btnShowOutput_ = MakeButton(panel, "btnShowOutput",
                                 QCoreApplication::translate("Window", "在文件夹中显示输出文件"),
-                                style()->standardIcon(QStyle::SP_DirOpenIcon), kMarkSize);
+                                artwork.ShowOutput, kMarkSize);
     btnShowOutput_->hide();
     imgWarning_ = new QLabel(panel);
     imgWarning_->setObjectName("imgWarning");

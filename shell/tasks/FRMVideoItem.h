@@ -26,6 +26,7 @@ struct TRowArtwork {
     QPixmap Profile;               // "Resource/mp4.png"
     QIcon EffectView, EffectEdit;  // the effect button's images 6 and 7
     QIcon MoveUp, MoveDown, Remove;
+    QIcon ShowOutput;  // the converted file in its folder
 };
 
 // Widths of the list header's columns, which the row's cells follow.
