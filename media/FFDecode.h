@@ -36,6 +36,9 @@ class TCustomDecoder : public TFFBaseComponent {
     // Lines ended by CR LF; empty without a file.
     std::string FileInfoText();
     TFileStreamInfo FileStreamInfo();
+    // One picture's time in microseconds at the first video stream's average rate; 0 when
+    // the file has no video or states no rate.
+    int64_t VideoFrameDuration() const;
     std::string FileName() const;
 
     const std::string& LastErrMsg() const { return lastErrMsg_; }

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <mutex>
 #include <stdexcept>
 
@@ -142,6 +143,15 @@ void TCustomDecoder::ReadFileInfo() {
                 break;
         }
     }
+}
+
+int64_t TCustomDecoder::VideoFrameDuration() const {
+    if (!formatContext_ || firstVideoStream_ < 0 ||
+        firstVideoStream_ >= int(formatContext_->nb_streams))
+        return 0;
+    const AVRational rate = formatContext_->streams[firstVideoStream_]->avg_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0) return 0;
+    return int64_t(std::llround(1e6 * rate.den / rate.num));
 }
 
 TFileStreamInfo TCustomDecoder::FileStreamInfo() {

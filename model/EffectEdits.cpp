@@ -72,6 +72,16 @@ std::optional<TWatermarkFont> WatermarkFont(const TWatermarkEffect& mark) {
     return TWatermarkFont{mark.FontName, mark.FontSize, mark.FontColor, mark.FontStyle};
 }
 
+TWatermarkFont DefaultWatermarkFont() {
+    TWatermarkFont font{"DejaVu Sans", 18, 0xFFFFFF, {}};
+    font.Style.Bold = true;
+    return font;
+}
+
+TWatermarkFont DrawnWatermarkFont(const TWatermarkEffect& mark) {
+    return WatermarkFont(mark).value_or(DefaultWatermarkFont());
+}
+
 TEffectsToRestore EffectsToRestore(const TMediaInfo& item) {
     TEffectsToRestore shown;
     if (item.Duration) {

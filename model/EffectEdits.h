@@ -31,6 +31,10 @@ void ApplyWatermark(TMediaInfo& item, const std::string& text, double leftPercen
                     double topPercent, const std::optional<TWatermarkFont>& chosenFont);
 // The font the watermark was applied with; none while it has no name or size.
 std::optional<TWatermarkFont> WatermarkFont(const TWatermarkEffect& mark);
+// What a watermark without a font of its own is drawn with: bold white "DejaVu Sans", 18 points.
+TWatermarkFont DefaultWatermarkFont();
+// The font the output is drawn with: the applied one, else the default.
+TWatermarkFont DrawnWatermarkFont(const TWatermarkEffect& mark);
 
 // The effects shown again when the editor opens, in the order trim, crop, watermark. An
 // effect that exists but was never applied stops the walk: nothing after it is shown.

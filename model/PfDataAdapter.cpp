@@ -69,8 +69,10 @@ const TPfDataAdapter::TProfileList* TPfDataAdapter::ProfilesOfCategory(
 void TPfDataAdapter::SetLogSink(TLogSink sink) {
     logSink_ = std::move(sink);
     if (earlyText_ && logSink_.SetText) logSink_.SetText(*earlyText_);
-    if (logSink_.AppendLine)
-        for (const std::string& line : earlyLines_) logSink_.AppendLine(line);
+    for (const auto& [library, line] : earlyLines_) {
+        const auto& append = library ? logSink_.AppendLibraryLine : logSink_.AppendLine;
+        if (append) append(line);
+    }
     earlyText_.reset();
     earlyLines_.clear();
 }
@@ -79,7 +81,14 @@ void TPfDataAdapter::LogLine(const std::string& line) {
     if (logSink_.AppendLine)
         logSink_.AppendLine(line);
     else
-        earlyLines_.push_back(line);
+        earlyLines_.emplace_back(false, line);
+}
+
+void TPfDataAdapter::LogLibraryLine(const std::string& line) {
+    if (logSink_.AppendLibraryLine)
+        logSink_.AppendLibraryLine(line);
+    else if (!logSink_.AppendLine)
+        earlyLines_.emplace_back(true, line);
 }
 
 void TPfDataAdapter::SetLogText(const std::string& text) {

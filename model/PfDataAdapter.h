@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MediaInfo.h"
@@ -34,10 +35,12 @@ class TPfDataAdapter {
     using TProfileHandler = std::function<void(const TProfile* profile)>;
     using TItemHandler = std::function<void(TMediaInfo* item)>;
     using TProfileList = std::vector<std::unique_ptr<TProfile>>;
-    // Where log lines go: a new line, or the whole text replaced.
+    // Where log lines go: a new line, the whole text replaced, or a line of the media
+    // libraries (kept in the whole log, not shown as the latest message).
     struct TLogSink {
         std::function<void(const std::string& line)> AppendLine;
         std::function<void(const std::string& text)> SetText;
+        std::function<void(const std::string& line)> AppendLibraryLine;
     };
     static constexpr int kSlotCount = 6;
 
@@ -74,6 +77,7 @@ class TPfDataAdapter {
     void SetLogSink(TLogSink sink);
     void LogLine(const std::string& line);
     void SetLogText(const std::string& text);
+    void LogLibraryLine(const std::string& line);
 
   private:
     TPfDataService service_;
@@ -87,5 +91,5 @@ class TPfDataAdapter {
     std::array<TItemHandler, kSlotCount> itemSlots_;
     TLogSink logSink_;
     std::optional<std::string> earlyText_;
-    std::vector<std::string> earlyLines_;
+    std::vector<std::pair<bool, std::string>> earlyLines_;  // library line?, line
 };

@@ -2,10 +2,15 @@
 // Text, time, naming and folder helpers shared by the views and the headless converter.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "TaskOptions.h"
+
+// Seconds, "M:SS" or "HH:MM:SS", each with an optional fraction of a second, in microseconds;
+// none for any other text.
+std::optional<int64_t> ParseClockTime(const std::string& text);
 
 class TPFTools {
   public:

@@ -1,7 +1,8 @@
 // Draws the window's pictures into a Resource folder: draw-artwork data/Resource
-// Action images (43 × 43), control images (16), the control panel's two images, the nine
-// category icons, the row and chooser profile pictures, the task list's guide pictures, the
-// splash picture and the program icon. Everything is drawn here; nothing is taken from elsewhere.
+// Action images (43 × 43), control images (16), the big play button (56), the control
+// panel's two images, the nine category icons, the row and chooser profile pictures, the task
+// list's guide pictures, the splash picture and the program icon. Everything is drawn here; nothing
+// is taken from elsewhere.
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -363,6 +364,14 @@ bool DrawControls(const QString& folder) {
     return ok;
 }
 
+// The big play button over the video panels: a round disc to aim at, the play sign on it.
+void BigPlay(QPainter& p, double s) {
+    p.setPen(QPen(QColor(255, 255, 255, 230), s * 0.05));
+    p.setBrush(QColor(0, 0, 0, 120));
+    p.drawEllipse(QRectF(s * 0.04, s * 0.04, s * 0.92, s * 0.92));
+    Triangle(p, {s * 0.55, s / 2}, s * 0.42, Qt::white);
+}
+
 bool DrawPanel(const QString& folder) {
     return Save(folder + "/Panel/0.png", 16, 16,
                 [](QPainter& p, double s) {
@@ -512,6 +521,7 @@ int main(int argc, char* argv[]) {
     ok &= Save(folder + "/mp4.png", 42, 42, ProfileCard);
     ok &= Save(folder + "/mp4.jpg", 48, 48, ProfileCard, Qt::white);
     ok &= Save(folder + "/splash.png", 400, 260, Splash);
+    ok &= Save(folder + "/play-big.png", 56, 56, BigPlay);
     ok &= Save(folder + "/guide-info.png", 470, 120, [](QPainter& p, double w) {
         Guide(p, w, true,
               {"点击工具栏的 [添加文件] 按钮添加 MKV 视频", "也可以把文件或文件夹直接拖到这里"});

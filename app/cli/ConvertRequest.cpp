@@ -7,6 +7,7 @@
 #include "AppFolders.h"
 #include "CliOptions.h"
 #include "CliText.h"
+#include "UnitTools.h"
 #include "ValueText.h"
 
 namespace {
@@ -149,29 +150,7 @@ std::vector<TOption> ConvertOptions(TConvertRequest& r) {
     };
 }
 
-std::optional<int64_t> ParseClockTime(const std::string& text) {
-    // Seconds, M:SS or H:MM:SS, each with an optional fraction; up to a million hours: far
-    // beyond any source, far within a microsecond count.
-    static const std::regex form(
-        R"((?:(?:([0-9]{1,6}):([0-5][0-9]))|([0-9]{1,8})):([0-5][0-9])(\.[0-9]{1,6})?)"
-        R"(|([0-9]{1,10})(\.[0-9]{1,6})?)");
-    std::smatch parts;
-    if (!std::regex_match(text, parts, form)) return std::nullopt;
-    const auto number = [&](int part) { return parts[part].matched ? std::stoll(parts[part]) : 0; };
-    const auto micro = [&](int part) -> int64_t {
-        if (!parts[part].matched) return 0;
-        std::string fraction = parts[part].str().substr(1);
-        fraction.resize(6, '0');
-        return std::stoll(fraction);
-    };
-    if (parts[6].matched) {
-        const int64_t seconds = number(6);
-        if (seconds > int64_t(1000000) * 3600) return std::nullopt;
-        return seconds * 1000000 + micro(7);
-    }
-    const int64_t minutes = number(1) * 60 + number(2) + number(3);
-    return (minutes * 60 + number(4)) * 1000000 + micro(5);
-}
+}  // namespace
 
 std::optional<TConvertRequest> ParseConvertRequest(const std::vector<std::string>& arguments,
                                                    std::string& error) {

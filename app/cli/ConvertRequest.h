@@ -44,6 +44,3 @@ std::string SettingsProblem(const TConvertRequest& request);
 
 // The convert command's help: its usage line and every option.
 std::string ConvertHelp();
-
-// Seconds, "M:SS" or "HH:MM:SS", each with an optional fraction of a second, in microseconds.
-std::optional<int64_t> ParseClockTime(const std::string& text);

@@ -262,10 +262,6 @@ Please stop the running conversions and try again.</translation>
         <translation>Add files</translation>
     </message>
     <message>
-        <source>BrevoltMKV视频转换器1.2.1</source>
-        <translation>Brevolt MKV Video Converter 1.2.1</translation>
-    </message>
-    <message>
         <source>转换分类</source>
         <translation>Categories</translation>
     </message>
@@ -500,10 +496,6 @@ Please stop the running conversions and try again.</translation>
         <translation>Reset</translation>
     </message>
     <message>
-        <source>在输出视频中使用水印效果 (当前版本暂不支持颜色预览和 [视频预览区] 预览)</source>
-        <translation>Put a watermark into the output (its colour is not previewed, nor shown in the [Preview])</translation>
-    </message>
-    <message>
         <source>字体</source>
         <translation>Font</translation>
     </message>
@@ -674,6 +666,142 @@ Please stop the running conversions and try again.</translation>
     <message>
         <source>转换失败</source>
         <translation>Failed</translation>
+    </message>
+    <message>
+        <source>播放/暂停预览</source>
+        <translation>Play/Pause Preview</translation>
+    </message>
+    <message>
+        <source>操作日志...</source>
+        <translation>Log...</translation>
+    </message>
+    <message>
+        <source>BrevoltMKV视频转换器%1</source>
+        <translation>Brevolt MKV Video Converter %1</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Errors</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warnings</translation>
+    </message>
+    <message>
+        <source>信息</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>详细</source>
+        <translation>Verbose</translation>
+    </message>
+    <message>
+        <source>调试</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>操作日志</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>显示程序库消息</source>
+        <translation>Show the libraries&apos; messages</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>复制显示的全部日志</source>
+        <translation>Copy all the log lines shown</translation>
+    </message>
+    <message>
+        <source>显示级别:</source>
+        <translation>Show down to:</translation>
+    </message>
+    <message>
+        <source>在文件夹中显示输出文件</source>
+        <translation>Show the output file in its folder</translation>
+    </message>
+    <message>
+        <source>转换队列已结束</source>
+        <translation>The conversion queue has ended</translation>
+    </message>
+    <message>
+        <source>LGPL 2.1 或更高版本; Debian 的构建含 GPL 2 或更高版本的部分</source>
+        <translation>LGPL 2.1 or later; Debian&apos;s build includes parts under GPL 2 or later</translation>
+    </message>
+    <message>
+        <source>LGPL 3 (或 GPL 2、GPL 3)</source>
+        <translation>LGPL 3 (or GPL 2, GPL 3)</translation>
+    </message>
+    <message>
+        <source>Bitstream Vera 许可 (自由字体许可)</source>
+        <translation>Bitstream Vera licence (a free font licence)</translation>
+    </message>
+    <message>
+        <source>GNU C++ 运行库 (libstdc++)</source>
+        <translation>GNU C++ runtime (libstdc++)</translation>
+    </message>
+    <message>
+        <source>GPL 3 或更高版本, 附 GCC 运行库例外</source>
+        <translation>GPL 3 or later, with the GCC Runtime Library Exception</translation>
+    </message>
+    <message>
+        <source>时:分:秒.毫秒, 按回车生效</source>
+        <translation>hours:minutes:seconds.milliseconds, taken on Enter</translation>
+    </message>
+    <message>
+        <source>上一帧 (←, Shift+←: 后退一秒)</source>
+        <translation>Previous picture (←, Shift+←: one second back)</translation>
+    </message>
+    <message>
+        <source>下一帧 (→, Shift+→: 前进一秒)</source>
+        <translation>Next picture (→, Shift+→: one second on)</translation>
+    </message>
+    <message>
+        <source>(时:分:秒.毫秒, 可直接输入)</source>
+        <translation>(hh:mm:ss.mmm, may be typed)</translation>
+    </message>
+    <message>
+        <source>在输出视频中使用水印效果 (示例文字按输出的字体、颜色和大小显示)</source>
+        <translation>Put a watermark into the output (the sample shows the output&apos;s font, colour and size)</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>设置文字颜色</source>
+        <translation>Set the text colour</translation>
+    </message>
+    <message>
+        <source>本程序使用或载入以下程序库:</source>
+        <translation>This program uses or loads these libraries:</translation>
+    </message>
+    <message>
+        <source>程序库</source>
+        <translation>Library</translation>
+    </message>
+    <message>
+        <source>许可证</source>
+        <translation>Licence</translation>
+    </message>
+    <message>
+        <source>许可证全文</source>
+        <translation>Full text</translation>
+    </message>
+    <message>
+        <source>常见许可证的全文也在 /usr/share/common-licenses/ 中。</source>
+        <translation>The full texts of the common licences are also in /usr/share/common-licenses/.</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>版本</source>
+        <translation>Version</translation>
     </message>
 </context>
 </TS>

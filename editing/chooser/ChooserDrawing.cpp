@@ -29,7 +29,19 @@ void WriteAt(QPainter* painter, int x, int y, const QString& text) {
 
 QString DescriptionLine(const QString& description, const QFontMetrics& windowFont) {
     if (windowFont.horizontalAdvance(description) <= kWholeDescriptionWidth) return description;
-    return QString::fromStdString(CutToUnits(description.toStdString(), kDescriptionUnits)) + "..";
+    QString cut = QString::fromStdString(CutToUnits(description.toStdString(), kDescriptionUnits));
+    // A word of Latin letters or digits is never split: the cut goes back to its start. Han
+    // text has a word boundary between any two characters.
+    auto inWord = [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x0250; };
+    int end = int(cut.size());
+    if (end < description.size() && inWord(description[end])) {
+        int start = end;
+        while (start > 0 && inWord(cut[start - 1])) --start;
+        if (start > 0) end = start;
+    }
+    // No blank or dangling punctuation before the dots.
+    while (end > 0 && (cut[end - 1].isSpace() || cut[end - 1].isPunct())) --end;
+    return cut.left(end) + "..";
 }
 
 TCategoryDelegate::TCategoryDelegate(QObject* parent, const TImageList& icons)

@@ -13,7 +13,7 @@ class QFontMetrics;
 inline constexpr int kProfileRole = Qt::UserRole + 1;
 
 // The description as the second line shows it: whole when it measures at most 450 pixels in
-// the window's font, otherwise cut to 48 units and followed by "..".
+// the window's font, otherwise cut to at most 48 units at a word's end and followed by "..".
 QString DescriptionLine(const QString& description, const QFontMetrics& windowFont);
 
 class TCategoryDelegate : public QStyledItemDelegate {

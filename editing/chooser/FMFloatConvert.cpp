@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "CatalogText.h"
 #include "ItemList.h"
 #include "PfDataAdapter.h"
 #include "editing/chooser/ChooserDrawing.h"
@@ -129,6 +130,9 @@ void TFloatConvertForm::ShowCategory(const std::string& name) {
         for (const auto& profile : *profiles) {
             auto* entry = new QListWidgetItem("Profile" + QString::number(count++));
             entry->setData(kProfileRole, QVariant::fromValue<void*>(profile.get()));
+            // The whole description, which the entry may show cut.
+            entry->setToolTip(
+                QString::fromStdString(ShownName(*profile) + "\n" + ShownDescription(*profile)));
             lstProfiles->addItem(entry);
         }
         // The profile last pointed at stays highlighted wherever it is listed again.

@@ -35,6 +35,8 @@ void TEffectForm::showEvent(QShowEvent* event) {
     cropFrame_.SetPicture(PictureInEditPanel(*editedItem_));
     pbPreview_->ShowFrame();
     ShowMasks();
+    // The sample's size follows the item's output picture.
+    ShowSampleFont(sampleFont_);
     PositionSample();
     playback_->SetFile(editedItem_->SourcePath);
     // As play opens it, so that play/pause shows the pause picture while the file plays.

@@ -11,13 +11,18 @@
 #include "editing/effects/CropFrame.h"
 #include "editing/playback/StripControls.h"
 
+// The trim points' texts: "hh:mm:ss.mmm".
+std::string TrimTimeText(int64_t microseconds);
+
 class QCheckBox;
+class QColorDialog;
 class QFontDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QToolButton;
 class TCropFrameWidget;
 class TEditArea;
 class TPfDataAdapter;
@@ -67,6 +72,11 @@ class TEffectForm : public QDialog {
     void ApplyTrim();
     void ResetTrim();
     void RestoreTrim(const TDurationEft& trim);
+    // A start or end typed into its box: taken as if marked on the slider.
+    void StartTyped();
+    void EndTyped();
+    // The slider position of a time.
+    int SliderPosition(int64_t timeUs) const;
 
     // Margins tab (FMEffectsTabs.cpp)
     void CropReleased();
@@ -81,6 +91,9 @@ class TEffectForm : public QDialog {
     void WatermarkTextChange();
     void PositionSample();
     void FontClick();
+    void ColourClick();
+    // How much smaller the picture is in the edit area than the output's frame.
+    double SamplePictureScale() const;
     void ApplyWatermark();
     void ResetWatermark();
     void RestoreWatermark(const TWatermarkEffect& mark);
@@ -110,6 +123,8 @@ class TEffectForm : public QDialog {
     TStripControls strip_;
     QPushButton* btnSetBegin_ = nullptr;
     QPushButton* btnSetEnd_ = nullptr;
+    QToolButton* btnPrevFrame_ = nullptr;
+    QToolButton* btnNextFrame_ = nullptr;
     // Tabs
     QTabWidget* lTSPageEffect_ = nullptr;
     QLineEdit* sTimePickerStart_ = nullptr;
@@ -125,11 +140,13 @@ class TEffectForm : public QDialog {
     QCheckBox* chkAlowWM_ = nullptr;
     QLineEdit* editWMContent_ = nullptr;
     QPushButton* btnWMFont_ = nullptr;
+    QPushButton* btnWMColor_ = nullptr;
     QSpinBox* editWRTop_ = nullptr;
     QSpinBox* editWRLeft_ = nullptr;
     QPushButton* sbtbtnWMOK_ = nullptr;
     QPushButton* sbtbtnWMCancel_ = nullptr;
     QFontDialog* dlgFontWMText_ = nullptr;
+    QColorDialog* dlgColorWMText_ = nullptr;
     QPushButton* btnAllEffect_ = nullptr;
     QPushButton* btnClearall_ = nullptr;
 };

@@ -1,14 +1,19 @@
 // The effects editor's controls, placed as the window's fixed layout has them.
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
+#include <functional>
+#include <utility>
 
 #include "editing/effects/CropFrameWidget.h"
 #include "editing/effects/EditArea.h"
@@ -33,13 +38,24 @@ QLabel* Label(QWidget* parent, const QString& text, QRect geometry, const char* 
     return Named(new QLabel(text, parent), name, geometry);
 }
 
+// Enter in a time box takes the time; it never presses a button of the window.
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, QRect geometry) {
-    return Named(new QPushButton(text, parent), name, geometry);
+    auto* button = Named(new QPushButton(text, parent), name, geometry);
+    button->setAutoDefault(false);
+    return button;
 }
 
 QLineEdit* ReadOnlyText(QWidget* parent, const char* name, const char* text, QRect geometry) {
     auto* edit = Named(new QLineEdit(text, parent), name, geometry);
     edit->setReadOnly(true);
+    return edit;
+}
+
+// A trim point, shown and typed to the millisecond.
+QLineEdit* TimeText(QWidget* parent, const char* name, QRect geometry) {
+    auto* edit =
+        Named(new QLineEdit(QString::fromStdString(TrimTimeText(0)), parent), name, geometry);
+    edit->setToolTip(QCoreApplication::translate("Window", "时:分:秒.毫秒, 按回车生效"));
     return edit;
 }
 
@@ -87,7 +103,6 @@ void TEffectForm::CreateVideoPanels() {
     pbPreview_ = new TCropFrameWidget(spnlOpparea_, cropFrame_);
     lblWMInfo_ =
         Label(spnlOpparea_, QCoreApplication::translate("Window", "示例水印文字"), {}, "lblWMInfo");
-    lblWMInfo_->setStyleSheet("background-color: white; color: black;");
     lblWMInfo_->setAttribute(Qt::WA_TransparentForMouseEvents);
     lblWMInfo_->adjustSize();
     lblWMInfo_->hide();
@@ -108,9 +123,21 @@ void TEffectForm::CreateStrip() {
                           QCoreApplication::translate("Window", "设置起始时间点"), {87, y, 120, h});
     btnSetEnd_ = Button(this, "btnSetEnd", QCoreApplication::translate("Window", "设置结束时间点"),
                         {212, y, 120, h});
-    strip_.Switched = {strip_.Process, strip_.PlayPause, strip_.Stop, strip_.Volume,
-                       strip_.Silent,  btnSetBegin_,     btnSetEnd_};
-    playback_ = new TPlaybackStrip(strip_, TStripRules{}, hub_, this);
+    btnPrevFrame_ = Named(new QToolButton(this), "btnPrevFrame", {490, y, 30, h});
+    btnPrevFrame_->setToolTip(
+        QCoreApplication::translate("Window", "上一帧 (←, Shift+←: 后退一秒)"));
+    btnPrevFrame_->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
+    btnNextFrame_ = Named(new QToolButton(this), "btnNextFrame", {522, y, 30, h});
+    btnNextFrame_->setToolTip(
+        QCoreApplication::translate("Window", "下一帧 (→, Shift+→: 前进一秒)"));
+    btnNextFrame_->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
+    for (QToolButton* button : {btnPrevFrame_, btnNextFrame_}) button->setAutoRaise(true);
+    strip_.Switched = {strip_.Process, strip_.PlayPause, strip_.Stop,
+                       strip_.Volume,  strip_.Silent,    btnSetBegin_,
+                       btnSetEnd_,     btnPrevFrame_,    btnNextFrame_};
+    TStripRules rules;
+    rules.SliderStepsPictures = true;
+    playback_ = new TPlaybackStrip(strip_, rules, hub_, this);
     playback_->EnableControls(false);
     strip_.PlayPause->setEnabled(true);
 }
@@ -126,9 +153,11 @@ QWidget* TEffectForm::CreateTrimTab() {
                        {12, 8, 680, 36}, "lblDurTips");
     tips->setWordWrap(true);
     Label(page, QCoreApplication::translate("Window", "开始时间点："), {12, 54, 84, 24});
-    sTimePickerStart_ = ReadOnlyText(page, "sTimePickerStart", "00:00:00", {98, 54, 110, 24});
+    sTimePickerStart_ = TimeText(page, "sTimePickerStart", {98, 54, 120, 24});
     Label(page, QCoreApplication::translate("Window", "结束时间点："), {240, 54, 84, 24});
-    sTimePickerEnd_ = ReadOnlyText(page, "sTimePickerEnd", "00:00:00", {326, 54, 110, 24});
+    sTimePickerEnd_ = TimeText(page, "sTimePickerEnd", {326, 54, 120, 24});
+    Label(page, QCoreApplication::translate("Window", "(时:分:秒.毫秒, 可直接输入)"),
+          {456, 54, 240, 24}, "lblTimeForm");
     sbtbtnDuraOK_ = Button(page, "sbtbtnDuraOK", QCoreApplication::translate("Window", "应用"),
                            {12, 92, 90, 28});
     sbtbtnDuraOK_->setEnabled(false);
@@ -171,14 +200,16 @@ QWidget* TEffectForm::CreateWatermarkTab() {
     chkAlowWM_ =
         Named(new QCheckBox(
                   QCoreApplication::translate(
-                      "Window",
-                      "在输出视频中使用水印效果 (当前版本暂不支持颜色预览和 [视频预览区] 预览)"),
+                      "Window", "在输出视频中使用水印效果 (示例文字按输出的字体、颜色和大小显示)"),
                   page),
               "chkAlowWM", {12, 8, 680, 22});
     editWMContent_ = Named(new QLineEdit(page), "editWMContent", {12, 36, 400, 24});
     btnWMFont_ =
         Button(page, "btnWMFont", QCoreApplication::translate("Window", "字体"), {420, 36, 70, 24});
     btnWMFont_->setToolTip(QCoreApplication::translate("Window", "设置文字样式"));
+    btnWMColor_ = Button(page, "btnWMColor", QCoreApplication::translate("Window", "颜色"),
+                         {498, 36, 70, 24});
+    btnWMColor_->setToolTip(QCoreApplication::translate("Window", "设置文字颜色"));
     Label(page, QCoreApplication::translate("Window", "上边距："), {12, 68, 56, 24});
     editWRTop_ = PercentBox(page, "editWRTop", {68, 68, 60, 24});
     Label(page, "%", {132, 68, 16, 24});
@@ -193,6 +224,8 @@ QWidget* TEffectForm::CreateWatermarkTab() {
                              QCoreApplication::translate("Window", "重置水印"), {110, 98, 90, 28});
     dlgFontWMText_ = new QFontDialog(this);
     dlgFontWMText_->setObjectName("dlgFontWMText");
+    dlgColorWMText_ = new QColorDialog(this);
+    dlgColorWMText_->setObjectName("dlgColorWMText");
     return page;
 }
 
@@ -210,6 +243,18 @@ void TEffectForm::Connect() {
     connect(btnSetBegin_, &QPushButton::clicked, this, [this] { SetBeginClick(); });
     connect(btnSetEnd_, &QPushButton::clicked, this, [this] { SetEndClick(); });
     connect(sbtbtnDuraOK_, &QPushButton::clicked, this, [this] { ApplyTrim(); });
+    connect(sTimePickerStart_, &QLineEdit::editingFinished, this, [this] { StartTyped(); });
+    connect(sTimePickerEnd_, &QLineEdit::editingFinished, this, [this] { EndTyped(); });
+    connect(btnPrevFrame_, &QToolButton::clicked, this, [this] { playback_->StepPictures(-1); });
+    connect(btnNextFrame_, &QToolButton::clicked, this, [this] { playback_->StepPictures(1); });
+    // The arrows step pictures wherever the focus is, except in a text box, which keeps them.
+    const std::pair<QKeySequence, std::function<void()>> steps[] = {
+        {QKeySequence(Qt::Key_Left), [this] { playback_->StepPictures(-1); }},
+        {QKeySequence(Qt::Key_Right), [this] { playback_->StepPictures(1); }},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Left), [this] { playback_->StepSeconds(-1); }},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Right), [this] { playback_->StepSeconds(1); }}};
+    for (const auto& [keys, step] : steps)
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, step);
     connect(sbtbtnDuraCancel_, &QPushButton::clicked, this, [this] { ResetTrim(); });
     connect(pbPreview_, &TCropFrameWidget::Released, this, [this] { CropReleased(); });
     for (QLineEdit* text : {editTop_, editLeft_, editRight_, editBtm_})
@@ -222,6 +267,7 @@ void TEffectForm::Connect() {
     for (QSpinBox* box : {editWRTop_, editWRLeft_})
         connect(box, &QSpinBox::valueChanged, this, [this] { PositionSample(); });
     connect(btnWMFont_, &QPushButton::clicked, this, [this] { FontClick(); });
+    connect(btnWMColor_, &QPushButton::clicked, this, [this] { ColourClick(); });
     connect(sbtbtnWMOK_, &QPushButton::clicked, this, [this] { ApplyWatermark(); });
     connect(sbtbtnWMCancel_, &QPushButton::clicked, this, [this] { ResetWatermark(); });
     connect(spnlOriginalVdo_, &TPlayerDisplayWidget::PictureShown, this,

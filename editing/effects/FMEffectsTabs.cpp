@@ -3,7 +3,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
+#include <algorithm>
 
+#include "UnitTools.h"
 #include "editing/effects/CropFrameWidget.h"
 #include "editing/effects/FMEffects.h"
 #include "editing/playback/PlaybackStrip.h"
@@ -17,10 +19,21 @@ QString Text(const std::string& text) {
 
 }  // namespace
 
+std::string TrimTimeText(int64_t microseconds) {
+    return TPFTools::TimeText(std::max<int64_t>(0, microseconds));
+}
+
+int TEffectForm::SliderPosition(int64_t timeUs) const {
+    const int64_t duration = playback_->DurationUs();
+    if (duration <= 0) return 0;
+    return int(int64_t(strip_.Process->maximum()) * std::clamp<int64_t>(timeUs, 0, duration) /
+               duration);
+}
+
 void TEffectForm::SetBeginClick() {
     strip_.Process->SetSelStart(strip_.Process->value());
     startTimeUs_ = playback_->CurrentTimeUs();
-    sTimePickerStart_->setText(Text(StripTimeText(startTimeUs_)));
+    sTimePickerStart_->setText(Text(TrimTimeText(startTimeUs_)));
     sbtbtnDuraOK_->setEnabled(TrimApplicable(startTimeUs_, endTimeUs_));
     if (editedItem_) MarkTrimStart(*editedItem_, strip_.Process->SelStart());
 }
@@ -28,7 +41,33 @@ void TEffectForm::SetBeginClick() {
 void TEffectForm::SetEndClick() {
     strip_.Process->SetSelEnd(strip_.Process->value());
     endTimeUs_ = playback_->CurrentTimeUs();
-    sTimePickerEnd_->setText(Text(StripTimeText(endTimeUs_)));
+    sTimePickerEnd_->setText(Text(TrimTimeText(endTimeUs_)));
+    sbtbtnDuraOK_->setEnabled(TrimApplicable(startTimeUs_, endTimeUs_));
+    if (editedItem_) MarkTrimEnd(*editedItem_, strip_.Process->SelEnd());
+}
+
+void TEffectForm::StartTyped() {
+    const std::optional<int64_t> typed = ParseClockTime(sTimePickerStart_->text().toStdString());
+    if (!typed) {
+        sTimePickerStart_->setText(Text(TrimTimeText(startTimeUs_)));
+        return;
+    }
+    startTimeUs_ = playback_->DurationUs() > 0 ? std::min(*typed, playback_->DurationUs()) : *typed;
+    sTimePickerStart_->setText(Text(TrimTimeText(startTimeUs_)));
+    strip_.Process->SetSelStart(SliderPosition(startTimeUs_));
+    sbtbtnDuraOK_->setEnabled(TrimApplicable(startTimeUs_, endTimeUs_));
+    if (editedItem_) MarkTrimStart(*editedItem_, strip_.Process->SelStart());
+}
+
+void TEffectForm::EndTyped() {
+    const std::optional<int64_t> typed = ParseClockTime(sTimePickerEnd_->text().toStdString());
+    if (!typed) {
+        sTimePickerEnd_->setText(Text(TrimTimeText(endTimeUs_)));
+        return;
+    }
+    endTimeUs_ = playback_->DurationUs() > 0 ? std::min(*typed, playback_->DurationUs()) : *typed;
+    sTimePickerEnd_->setText(Text(TrimTimeText(endTimeUs_)));
+    strip_.Process->SetSelEnd(SliderPosition(endTimeUs_));
     sbtbtnDuraOK_->setEnabled(TrimApplicable(startTimeUs_, endTimeUs_));
     if (editedItem_) MarkTrimEnd(*editedItem_, strip_.Process->SelEnd());
 }
@@ -38,8 +77,8 @@ void TEffectForm::ApplyTrim() {
 }
 
 void TEffectForm::ResetTrim() {
-    sTimePickerStart_->setText("00:00:00");
-    sTimePickerEnd_->setText("00:00:00");
+    sTimePickerStart_->setText(Text(TrimTimeText(0)));
+    sTimePickerEnd_->setText(Text(TrimTimeText(0)));
     strip_.Process->SetSelEnd(0);
     strip_.Process->SetSelStart(0);
     startTimeUs_ = endTimeUs_ = 0;
@@ -50,8 +89,8 @@ void TEffectForm::ResetTrim() {
 void TEffectForm::RestoreTrim(const TDurationEft& trim) {
     strip_.Process->SetSelStart(trim.StartPos);
     strip_.Process->SetSelEnd(trim.EndPos);
-    sTimePickerStart_->setText(Text(StripTimeText(trim.StartTime)));
-    sTimePickerEnd_->setText(Text(StripTimeText(trim.StartTime + trim.Length)));
+    sTimePickerStart_->setText(Text(TrimTimeText(trim.StartTime)));
+    sTimePickerEnd_->setText(Text(TrimTimeText(trim.StartTime + trim.Length)));
 }
 
 void TEffectForm::CropReleased() {

@@ -1,12 +1,16 @@
 // The watermark tab of the effects editor and its sample in the edit area.
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <cmath>
+#include <cstdio>
 
+#include "ValueText.h"
 #include "editing/effects/FMEffects.h"
 
 namespace {
@@ -21,7 +25,24 @@ QFont QtFont(const TWatermarkFont& font) {
     return qt;
 }
 
-// The dialog picks no colour: a chosen font keeps the colour it started with.
+// 0x00BBGGRR
+QColor QtColour(int colour) {
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+int StoredColour(const QColor& colour) {
+    return colour.red() | colour.green() << 8 | colour.blue() << 16;
+}
+
+// The font as the output draws it (points at 96 dots per inch on the output picture), made as
+// small as the picture is in the edit area.
+QFont SampleFont(const TWatermarkFont& font, double pictureScale) {
+    QFont qt = QtFont(font);
+    qt.setPixelSize(std::max(1, int(std::lround(font.Size * 96.0 / 72.0 * pictureScale))));
+    return qt;
+}
+
+// The font dialog picks no colour: a chosen font keeps the colour it started with.
 TWatermarkFont ChosenFont(const QFont& qt, int colour) {
     return {qt.family().toStdString(),
             qt.pointSize() > 0 ? qt.pointSize() : 9,
@@ -36,13 +57,26 @@ bool Blank(const QString& text) {
 }  // namespace
 
 TWatermarkFont TEffectForm::SampleResetFont() {
-    return {"Microsoft Sans Serif", 9, 0xFFFFFF, {}};
+    return DefaultWatermarkFont();
+}
+
+double TEffectForm::SamplePictureScale() const {
+    if (!editedItem_) return 1.0;
+    // The output's frame size as the conversion takes it: the source's unless one is set.
+    const std::string& out = editedItem_->OutFrameSize;
+    const std::string& size =
+        out.empty() || out == kIgnoreValue ? editedItem_->SourceFrameSize : out;
+    int width = 0, height = 0;
+    if (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)
+        return 1.0;
+    return std::min(double(kPanelWidth) / width, double(kPanelHeight) / height);
 }
 
 void TEffectForm::AllowWatermarkClick() {
     const bool allowed = chkAlowWM_->isChecked();
     editWMContent_->setEnabled(allowed);
     btnWMFont_->setEnabled(allowed);
+    btnWMColor_->setEnabled(allowed);
     lblWMInfo_->setVisible(allowed);
 }
 
@@ -69,8 +103,21 @@ void TEffectForm::PositionSample() {
 
 void TEffectForm::ShowSampleFont(const TWatermarkFont& font) {
     sampleFont_ = font;
-    lblWMInfo_->setFont(QtFont(font));
+    // Drawn as the output draws it: the text alone, in its colour, at the picture's scale.
+    lblWMInfo_->setFont(SampleFont(font, SamplePictureScale()));
+    lblWMInfo_->setStyleSheet(
+        QString("background: transparent; color: %1;").arg(QtColour(font.Color).name()));
     lblWMInfo_->adjustSize();
+}
+
+void TEffectForm::ColourClick() {
+    dlgColorWMText_->setCurrentColor(QtColour(sampleFont_.Color));
+    if (dlgColorWMText_->exec() != QDialog::Accepted) return;
+    TWatermarkFont font = sampleFont_;
+    font.Color = StoredColour(dlgColorWMText_->selectedColor());
+    chosenFont_ = font;
+    ShowSampleFont(font);
+    PositionSample();
 }
 
 void TEffectForm::FontClick() {

@@ -4,6 +4,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 #include "FFDecode.h"
@@ -25,7 +26,6 @@ TPlaybackStrip::TPlaybackStrip(const TStripControls& controls, const TStripRules
       hub_(hub),
       images_(ResourceFolder(), "Controls", 11) {
     controls_.PlayPause->setIcon(images_.Icon(kPlayImage));
-    controls_.CanPlay->setIcon(images_.Icon(kPlayImage));
     controls_.Stop->setIcon(images_.Icon(kStopImage));
     controls_.Silent->setIcon(images_.Icon(kSoundImage));
     controls_.Volume->setRange(0, 128);
@@ -71,6 +71,8 @@ void TPlaybackStrip::CreatePlayer() {
         FileOpened(duration, width, height, screenWidth, screenHeight);
     });
     player_->SetOnPosition([this](void*, int64_t pts) { PositionChanged(pts); });
+    // What plays is what the volume slider shows.
+    player_->SetAudioVolume(controls_.Volume->value());
     player_->SetOnState([this](void*, TPlayState state) {
         // The end of a file whose last picture comes before its stated end; the stop waits
         // for the player's event thread, so it runs after this handler.
@@ -98,10 +100,22 @@ bool TPlaybackStrip::Open() {
 
 void TPlaybackStrip::Play() {
     if (!player_ || file_.empty()) return;
-    const bool opened = Open();
+    if (!Open()) {
+        // The big play button stays, so that the file can be tried again.
+        ShowPlayPicture(kPlayImage);
+        controls_.CanPlay->show();
+        return;
+    }
     ShowPlayPicture(kPauseImage);
     controls_.CanPlay->hide();
-    if (opened && !rules_.EnableOnFileOpen) EnableControls(true);
+    if (!rules_.EnableOnFileOpen) EnableControls(true);
+}
+
+void TPlaybackStrip::PlayPauseKey() {
+    if (controls_.PlayPause->isEnabled())
+        PlayPauseClick();
+    else if (!controls_.CanPlay->isHidden())
+        Play();
 }
 
 void TPlaybackStrip::StopPlayback() {
@@ -170,6 +184,7 @@ void TPlaybackStrip::FileOpened(int64_t duration, int frameWidth, int frameHeigh
         hub_.LogLine(FormatText("Duration: %s, Resolution: %dx%d", StripTimeText(duration).c_str(),
                                 frameWidth, frameHeight));
     }
+    frameDurationUs_ = player_->Decoder().VideoFrameDuration();
     screenWidth = controls_.Video->width();
     screenHeight = controls_.Video->height();
     durationUs_ = duration;
@@ -178,12 +193,29 @@ void TPlaybackStrip::FileOpened(int64_t duration, int frameWidth, int frameHeigh
     if (rules_.EnableOnFileOpen) EnableControls(true);
     TSelectionSlider& slider = *controls_.Process;
     slider.setTickInterval(rules_.TickFrequency);
-    slider.setMaximum(slider.width());
+    const bool pictureSteps = rules_.SliderStepsPictures && frameDurationUs_ > 0 && duration > 0;
+    slider.setMaximum(pictureSteps ? int(std::max<int64_t>(1, duration / frameDurationUs_))
+                                   : slider.width());
     slider.SetSelStart(0);
     slider.SetSelEnd(0);
     slider.SetThumbShown(duration > 0);
     slider.setValue(0);
     sliderEcho_ = true;
+}
+
+bool TPlaybackStrip::StepPictures(int pictures) {
+    TSelectionSlider& slider = *controls_.Process;
+    if (!player_ || durationUs_ <= 0 || !slider.isEnabled()) return false;
+    slider.setValue(std::clamp(slider.value() + pictures, 0, slider.maximum()));
+    return true;
+}
+
+bool TPlaybackStrip::StepSeconds(int seconds) {
+    const int maximum = controls_.Process->maximum();
+    if (durationUs_ <= 0 || maximum <= 0) return false;
+    // The steps of a second, at least one.
+    const int steps = int(std::max<int64_t>(1, std::llround(maximum * 1e6 / double(durationUs_))));
+    return StepPictures(seconds * steps);
 }
 
 void TPlaybackStrip::PositionChanged(int64_t pts) {

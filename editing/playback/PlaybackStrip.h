@@ -23,6 +23,7 @@ struct TStripRules {
     bool EnableOnFileOpen = false;     // else the controls are enabled after a successful open
     bool PlayPauseEnablesStop = true;  // pausing by play/pause also enables stop
     bool ChangeComputesTime = true;    // a slider move also sets the current time
+    bool SliderStepsPictures = false;  // one slider step is one picture, else one pixel
 };
 
 // The time texts the strips show: hours, minutes and seconds.
@@ -51,13 +52,22 @@ class TPlaybackStrip : public QObject {
     const std::string& File() const { return file_; }
     // Opens the file into the video panel; a failure goes to the log.
     bool Open();
-    // Opens as play does: the pause picture shown, the big play button hidden.
+    // Opens as play does: the pause picture shown, the big play button hidden; after a failed
+    // open the big play button stays for another try.
     void Play();
+    // The play/pause key: play/pause when it is enabled, else the big play button.
+    void PlayPauseKey();
     // The stopped state: big play button shown, slider at 0, play/pause enabled alone.
     void StopPlayback();
     void EnableControls(bool enabled);
     // Blanks the video panel.
     void ClearVideo();
+
+    // Moves the slider by `pictures` (negative: back); false when nothing is open.
+    bool StepPictures(int pictures);
+    // Moves the slider by whole seconds.
+    bool StepSeconds(int seconds);
+    int64_t FrameDurationUs() const { return frameDurationUs_; }
 
     int64_t DurationUs() const { return durationUs_; }
     int64_t CurrentTimeUs() const { return currentTimeUs_; }
@@ -81,5 +91,6 @@ class TPlaybackStrip : public QObject {
     int playPicture_ = kPlayImage;
     int64_t durationUs_ = 0;
     int64_t currentTimeUs_ = 0;
+    int64_t frameDurationUs_ = 0;
     bool sliderEcho_ = false;
 };

@@ -1,12 +1,14 @@
 #include "editing/playback/StripControls.h"
 
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QSlider>
 #include <QToolButton>
 
 #include "editing/playback/SelectionSlider.h"
 #include "shell/bridges/PlayerDisplayWidget.h"
+#include "shell/kit/ImageList.h"
 
 namespace {
 
@@ -33,7 +35,9 @@ TStripControls CreateStripControls(QWidget* window, TPlayerDisplayWidget* video,
     const QRect canPlay((video->width() - 70) / 2, (video->height() - 70) / 2, 70, 70);
     controls.CanPlay = ToolButton(video, "sbtbtnCanPlay",
                                   QCoreApplication::translate("Window", "开始播放"), canPlay);
-    controls.CanPlay->setIconSize({40, 40});
+    // A sign as large as the button, so that it is seen and hit over any picture.
+    controls.CanPlay->setIcon(QIcon(ResourceFolder() + "play-big.png"));
+    controls.CanPlay->setIconSize({56, 56});
     controls.CanPlay->hide();
     controls.Process = Named(new TSelectionSlider(window), "strckbrProcess", layout.Process);
     controls.PlayPause =

@@ -104,6 +104,10 @@ void TPlayControlFrm::SetPreviewActive(bool active) {
     playback_->EnableControls(false);
 }
 
+void TPlayControlFrm::PlayPause() {
+    playback_->PlayPauseKey();
+}
+
 void TPlayControlFrm::OnItemChanged(TMediaInfo* item) {
     TPreviewPlayer* player = playback_->Player();
     if (!item) {

@@ -39,6 +39,7 @@ class TPlayControlFrm : public QWidget, public TPreviewPort {
     ~TPlayControlFrm() override;
 
     void SetPreviewActive(bool active) override;
+    void PlayPause() override;
     void OnItemChanged(TMediaInfo* item);
     TPlaybackStrip& Strip() { return *playback_; }
 

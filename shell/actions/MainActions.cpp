@@ -27,6 +27,27 @@ TMainActions::TMainActions(QObject* owner)
     actContactUs = Make("actContactUs", "", -1, true);
     actAboutUs = Make("actAboutUs", "", -1, true);
     actExit = Make("actExit", "", -1, true);
+    actPreviewPlay = Make("actPreviewPlay", "", -1, true);
+    actShowLog = Make("actShowLog", "", -1, true);
+
+    actAddFile->setShortcut(QKeySequence::Open);
+    actAddDic->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    actRmvItem->setShortcut(QKeySequence::Delete);
+    actSelectAll->setShortcut(QKeySequence::SelectAll);
+    actUnSelect->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    actConvert->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    actCvtPause->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    actPreviewPlay->setShortcut(QKeySequence(Qt::Key_Space));
+    actShowLog->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    actHelpOnline->setShortcut(QKeySequence::HelpContents);
+    actExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+std::vector<QAction*> TMainActions::All() const {
+    return {actAddFile,   actAddDic,   actRmvItem,     actClearAll,   actItemProperty,
+            actSelectAll, actUnSelect, actConvert,     actCvtPause,   actCvtStop,
+            actClip,      actEffect,   actPopupCvtWnd, actHelpOnline, actContactUs,
+            actAboutUs,   actExit,     actPreviewPlay, actShowLog};
 }
 
 int TMainActions::ImageIndex(const QAction* action) const {

@@ -1,9 +1,10 @@
 #pragma once
-// The main window's actions with their hints, images and initial states. The menus and the
-// tool bar show them; the execute rules are in TMainCommands.
+// The main window's actions with their hints, images, shortcuts and initial states. The menus
+// and the tool bar show them; the execute rules are in TMainCommands.
 
 #include <QAction>
 #include <QObject>
+#include <vector>
 
 #include "shell/kit/ImageList.h"
 
@@ -29,6 +30,11 @@ class TMainActions : public QObject {
     QAction* actContactUs;
     QAction* actAboutUs;
     QAction* actExit;
+    QAction* actPreviewPlay;  // play or pause the preview
+    QAction* actShowLog;      // the log window
+
+    // Every action, for the window that makes their shortcuts work.
+    std::vector<QAction*> All() const;
 
     // The picture of the 43 × 43 image list an action shows; -1 for none.
     int ImageIndex(const QAction* action) const;

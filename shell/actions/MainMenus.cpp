@@ -8,10 +8,12 @@ namespace {
 
 enum class TEntry { FollowsAction, Hidden };
 
-// An entry with its own caption that runs `action` and mirrors its states.
+// An entry with its own caption that runs `action` and mirrors its states. It shows the
+// action's shortcut, which the action itself keeps, so that the key works with the menu shut.
 QAction* AddEntry(QMenu* menu, const char* name, const QString& caption, QAction* action,
                   const QString& hint, TEntry kind = TEntry::FollowsAction) {
-    QAction* entry = menu->addAction(caption);
+    const QString keys = action->shortcut().toString(QKeySequence::NativeText);
+    QAction* entry = menu->addAction(keys.isEmpty() ? caption : caption + '\t' + keys);
     entry->setObjectName(name);
     entry->setToolTip(hint);
     entry->setStatusTip(hint);
@@ -65,6 +67,8 @@ void BuildMainMenu(QMenuBar& bar, TMainActions& a) {
     edit->addSeparator();
     AddEntry(edit, "mnItemClip", QCoreApplication::translate("Window", "媒体剪辑"), a.actClip);
     AddEntry(edit, "mnItemEffect", QCoreApplication::translate("Window", "编辑特效"), a.actEffect);
+    AddEntry(edit, "mnItemPreviewPlay", QCoreApplication::translate("Window", "播放/暂停预览"),
+             a.actPreviewPlay);
 
     QMenu* convert =
         AddMenu(bar, "mnConvert", QCoreApplication::translate("Window", "   转换(&C)   "));
@@ -78,6 +82,8 @@ void BuildMainMenu(QMenuBar& bar, TMainActions& a) {
     QMenu* help = AddMenu(bar, "mnHelp", QCoreApplication::translate("Window", "   帮助(&H)   "));
     AddEntry(help, "mnItemHelpOnline", QCoreApplication::translate("Window", "在线帮助"),
              a.actHelpOnline);
+    AddEntry(help, "mnItemShowLog", QCoreApplication::translate("Window", "操作日志..."),
+             a.actShowLog);
     help->addSeparator();
     AddEntry(help, "mnItemContactUs", QCoreApplication::translate("Window", "客户反馈"),
              a.actContactUs);

@@ -10,8 +10,13 @@ TLogBridge::TLogBridge(TPfDataAdapter& hub) : target_(std::make_shared<TPfDataAd
     logger.SetOnLog([target = std::weak_ptr(target_)](const TLogInfo& info) {
         const std::shared_ptr<TPfDataAdapter*> hub = target.lock();
         if (!hub) return;
-        (*hub)->LogLine(FormatText("#%u.%d: %s", unsigned(info.ThreadID), int(info.LogLevel),
-                                   info.LogMsg.c_str()));
+        const std::string line = FormatText("#%u.%d: %s", unsigned(info.ThreadID),
+                                            int(info.LogLevel), info.LogMsg.c_str());
+        // The libraries' lines come with the logger itself as their sender.
+        if (info.Sender == &GetLogger())
+            (*hub)->LogLibraryLine(line);
+        else
+            (*hub)->LogLine(line);
     });
 }
 

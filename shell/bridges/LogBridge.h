@@ -1,6 +1,6 @@
 #pragma once
-// Sends the logger's lines, the program's and the media libraries', to the log box through the
-// data hub, on the main thread, as "#thread.level: message".
+// Sends the logger's lines to the log through the data hub, on the main thread, as
+// "#thread.level: message": the program's as log lines, the media libraries' as library lines.
 
 #include <memory>
 

@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
-const char kProgramTitle[] = QT_TRANSLATE_NOOP("Window", "BrevoltMKV视频转换器1.2.1");
+const char* ProgramVersion() {
+    return PROGRAM_VERSION;
+}
 
 QString ProgramTitle() {
-    return QCoreApplication::translate("Window", kProgramTitle);
+    return QCoreApplication::translate("Window", "BrevoltMKV视频转换器%1").arg(ProgramVersion());
 }
 
 namespace {

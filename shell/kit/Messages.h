@@ -6,8 +6,9 @@
 
 class QWidget;
 
-extern const char kProgramTitle[];
-// The title in the window's language.
+// The one version of the program, its package and its title.
+const char* ProgramVersion();
+// The title with the version, in the window's language.
 QString ProgramTitle();
 
 void ShowInformation(QWidget* owner, const QString& text);

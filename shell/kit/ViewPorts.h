@@ -51,6 +51,8 @@ class TPreviewPort {
     virtual ~TPreviewPort() = default;
     // false releases the player.
     virtual void SetPreviewActive(bool active) = 0;
+    // Plays the current item, or pauses and resumes what plays; nothing without a file.
+    virtual void PlayPause() = 0;
 };
 
 // The media information window (TItemDetailFM).

@@ -131,10 +131,15 @@ TCtrlPanelFrm::TCtrlPanelFrm(QWidget* parent, TShellContext& context)
                          [this](TMediaInfo* item) { ShowItemProfile(item); });
     hub.SetLogSink(
         {[this](const std::string& line) { AppendLogLine(line); },
-         [this](const std::string& text) { mmoLog->setPlainText(QString::fromStdString(text)); }});
+         [this](const std::string& text) {
+             history_.Add(QString::fromStdString(text), false);
+             mmoLog->setPlainText(QString::fromStdString(text));
+         },
+         [this](const std::string& line) { history_.Add(QString::fromStdString(line), true); }});
 }
 
 void TCtrlPanelFrm::AppendLogLine(const std::string& line) {
+    history_.Add(QString::fromStdString(line), false);
     QScrollBar* lines = mmoLog->verticalScrollBar();
     const int shown = lines->value();
     mmoLog->appendPlainText(QString::fromStdString(line));

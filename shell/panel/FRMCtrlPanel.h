@@ -1,10 +1,12 @@
 #pragma once
 // The control panel below the task list: the current item's profile (a click opens the
-// profile chooser), the conversions at once, the output folder, and the log box.
+// profile chooser), the conversions at once, the output folder, and the log box with the
+// program's latest line; it keeps the whole log for the log window.
 
 #include <QFrame>
 
 #include "shell/kit/ImageList.h"
+#include "shell/panel/LogHistory.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -23,6 +25,7 @@ class TCtrlPanelFrm : public QFrame {
 
     void ShowProfileName(const TProfile* profile);
     void ShowItemProfile(const TMediaInfo* item);
+    const TLogHistory& History() const { return history_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,4 +50,5 @@ class TCtrlPanelFrm : public QFrame {
     QPushButton* btnOutputOpen;
     QSpinBox* spnAtOnce;  // 同时转换: conversions at once, 0 自动
     QPlainTextEdit* mmoLog;
+    TLogHistory history_;
 };

@@ -11,12 +11,13 @@
 
 #include "CatalogText.h"
 #include "UnitTools.h"
+#include "shell/kit/DesktopServices.h"
 #include "shell/kit/Messages.h"
 #include "shell/tasks/FileProber.h"
 
 namespace {
 
-constexpr int kButtonSize = 16;
+constexpr int kButtonSize = 16, kMarkSize = 18;
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
@@ -98,6 +99,16 @@ void TVideoItemFrm::CreateControls(const TRowArtwork& artwork) {
     lblProfileName_->setWordWrap(true);
     lblSize_C_ = MakeLabel(panel, "lblSize_C", QCoreApplication::translate("Window", "未知"));
     lblStatu_ = MakeLabel(panel, "lblStatu", QCoreApplication::translate("Window", "未转换"));
+    btnShowOutput_ = MakeButton(panel, "btnShowOutput",
+                                QCoreApplication::translate("Window", "在文件夹中显示输出文件"),
+                                artwork.ShowOutput, kMarkSize);
+    btnShowOutput_->hide();
+    imgWarning_ = new QLabel(panel);
+    imgWarning_->setObjectName("imgWarning");
+    imgWarning_->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(kMarkSize - 2, kMarkSize - 2));
+    imgWarning_->resize(kMarkSize, kMarkSize);
+    imgWarning_->hide();
 
     btnUp_ = MakeButton(this, "btnUp", QCoreApplication::translate("Window", "上移"),
                         artwork.MoveUp, kButtonSize);
@@ -111,6 +122,12 @@ void TVideoItemFrm::CreateControls(const TRowArtwork& artwork) {
     connect(btnUp_, &QToolButton::clicked, this, [this] { emit MoveUpClicked(this); });
     connect(btnDown_, &QToolButton::clicked, this, [this] { emit MoveDownClicked(this); });
     connect(btnPopupEffect_, &QToolButton::clicked, this, [this] { emit EffectClicked(this); });
+    connect(btnShowOutput_, &QToolButton::clicked, this, [this] {
+        if (!ShowInFileManager(outputFile_))
+            ShowInformation(this, QCoreApplication::translate(
+                                      "Window", "没有能打开文件夹的程序, 输出文件在: ") +
+                                      outputFile_);
+    });
     // Presses on the labels and pictures reach the panel; the effect button keeps its own.
     for (QWidget* watched :
          {static_cast<QWidget*>(spnlVideoItem_), static_cast<QWidget*>(imgSlit_),
@@ -141,6 +158,9 @@ void TVideoItemFrm::LayOut() {
     lblSize_C_->setGeometry(x, 0, columns_.Size - 4, kRowHeight);
     x += columns_.Size;
     lblStatu_->setGeometry(x, 0, columns_.Status - 4, kRowHeight);
+    // The marks sit after the status text, below the hover buttons.
+    btnShowOutput_->move(x + 58, (kRowHeight - kMarkSize) / 2);
+    imgWarning_->move(x + 58 + kMarkSize + 2, (kRowHeight - kMarkSize) / 2);
     const int right = width() - 4;
     btnDel_->move(right - kButtonSize, 2);
     btnDown_->move(right - 2 * kButtonSize - 1, 2);
@@ -181,12 +201,14 @@ void TVideoItemFrm::ShowStatus(TTaskStatus status, int percent) {
     switch (status) {
         case TTaskStatus::Done:
             lblStatu_->setText(QCoreApplication::translate("Window", "转换完成"));
+            btnShowOutput_->setVisible(!outputFile_.isEmpty());
             sprgrsbrCvt_->hide();
             imgProfile_->setEnabled(true);
             info_.Converting = false;
             break;
         case TTaskStatus::Converting:
             lblStatu_->setText(QCoreApplication::translate("Window", "转换中..."));
+            btnShowOutput_->hide();
             sprgrsbrCvt_->setValue(percent);
             sprgrsbrCvt_->show();
             imgProfile_->setEnabled(false);
@@ -239,6 +261,24 @@ void TVideoItemFrm::ShowRemainingTime(int64_t microseconds) {
     }
     const QString left = Text(TPFTools::TimeText(microseconds).substr(0, 8));
     sprgrsbrCvt_->setFormat(QCoreApplication::translate("Window", "%p%  剩余 ") + left);
+}
+
+void TVideoItemFrm::SetOutputFile(const std::string& path) {
+    outputFile_ = Text(path);
+    btnShowOutput_->hide();
+}
+
+void TVideoItemFrm::AddWarning(const std::string& text) {
+    warnings_ << Text(text);
+    imgWarning_->setToolTip("<p style='white-space:pre'>" + warnings_.join('\n').toHtmlEscaped() +
+                            "</p>");
+    imgWarning_->show();
+}
+
+void TVideoItemFrm::ClearWarnings() {
+    warnings_.clear();
+    imgWarning_->setToolTip({});
+    imgWarning_->hide();
 }
 
 void TVideoItemFrm::SetHighlight(bool selected) {

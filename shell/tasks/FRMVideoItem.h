@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QPoint>
+#include <QStringList>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,7 @@ struct TRowArtwork {
     QPixmap Profile;               // "Resource/mp4.png"
     QIcon EffectView, EffectEdit;  // the effect button's images 6 and 7
     QIcon MoveUp, MoveDown, Remove;
+    QIcon ShowOutput;  // the converted file in its folder
 };
 
 // Widths of the list header's columns, which the row's cells follow.
@@ -55,6 +57,13 @@ class TVideoItemFrm : public QFrame {
     void ShowStatus(TTaskStatus status, int percent = 0);
     // The time still to go next to the percentage; negative hides it.
     void ShowRemainingTime(int64_t microseconds);
+    // The file the conversion writes; once done, the row's folder button shows it selected in
+    // the file manager.
+    void SetOutputFile(const std::string& path);
+    // A warning of the conversion: the row's mark shows, with every warning as its tip.
+    void AddWarning(const std::string& text);
+    void ClearWarnings();
+    const QStringList& Warnings() const { return warnings_; }
     void SetHighlight(bool selected);
     bool Highlighted() const { return highlighted_; }
     // Image 6 "查看特效" when the item has effects, else image 7 "编辑特效".
@@ -93,6 +102,8 @@ class TVideoItemFrm : public QFrame {
     bool highlighted_ = false;
     TColumnWidths columns_;
     QIcon effectView_, effectEdit_;
+    QString outputFile_;
+    QStringList warnings_;
 
     QFrame* spnlVideoItem_ = nullptr;
     QToolButton* btnPopupEffect_ = nullptr;
@@ -106,6 +117,8 @@ class TVideoItemFrm : public QFrame {
     QLabel* lblProfileName_ = nullptr;
     QLabel* lblSize_C_ = nullptr;
     QLabel* lblStatu_ = nullptr;
+    QToolButton* btnShowOutput_ = nullptr;
+    QLabel* imgWarning_ = nullptr;
     QToolButton* btnUp_ = nullptr;
     QToolButton* btnDown_ = nullptr;
     QToolButton* btnDel_ = nullptr;

@@ -61,6 +61,7 @@ void TVideoListFrm::LoadArtwork() {
     artwork_.MoveUp = controls.Icon(8);
     artwork_.MoveDown = controls.Icon(9);
     artwork_.Remove = controls.Icon(10);
+    artwork_.ShowOutput = TImageList(folder, "Panel", 2).Icon(1);  // the folder of "打开"
 }
 
 void TVideoListFrm::CreateControls() {

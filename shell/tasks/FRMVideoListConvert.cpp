@@ -12,6 +12,7 @@
 #include "shell/actions/MainActions.h"
 #include "shell/bridges/ExitStop.h"
 #include "shell/kit/AtOnceSetting.h"
+#include "shell/kit/DesktopServices.h"
 #include "shell/kit/Messages.h"
 #include "shell/kit/ShellContext.h"
 #include "shell/tasks/FRMVideoList.h"
@@ -62,10 +63,15 @@ std::string TVideoListFrm::QueueTask(TVideoItemFrm* row) {
         return queued.Error;
     }
     const int task = queued.Task;
-    for (const std::string& notice : plan.Notices)
-        context_.Hub.LogLine(info.SourceName + ": " + notice);
+    row->ClearWarnings();
+    row->SetOutputFile(output.FileName);
+    std::vector<std::string> warnings = plan.Notices;
     if (const std::string conflict = CopyConflictText(info); !conflict.empty())
-        context_.Hub.LogLine(info.SourceName + ": " + conflict);
+        warnings.push_back(conflict);
+    for (const std::string& warning : warnings) {
+        context_.Hub.LogLine(info.SourceName + ": " + warning);
+        row->AddWarning(warning);
+    }
     taskMap_[task] = row;
     // Converting from here on, though it waits for its turn and its first progress report.
     row->MediaInfo().Converting = true;
@@ -144,8 +150,8 @@ void TVideoListFrm::OnTerminate(const TTerminateInfo& info) {
     if (!task) return;
     std::string source;
     const auto entry = taskMap_.find(info.TaskIndex);
-    if (entry != taskMap_.end() && entry->second) {
-        TVideoItemFrm* row = entry->second;
+    TVideoItemFrm* row = entry != taskMap_.end() ? entry->second.data() : nullptr;
+    if (row) {
         source = row->MediaInfo().SourceName;
         if (task->Completed()) {
             row->ShowStatus(TTaskStatus::Done, 100);
@@ -170,6 +176,7 @@ void TVideoListFrm::OnTerminate(const TTerminateInfo& info) {
                 .arg(QString::fromStdString(TPFTools::TimeText(task->OutputTime).substr(0, 8)),
                      QString::fromStdString(TPFTools::TimeText(task->TotalTime).substr(0, 8)));
         context_.Hub.LogLine(text.toStdString());
+        if (row) row->AddWarning(text.mid(prefix.size()).toStdString());
         ShowWarning(this, text);
     }
 }
@@ -192,13 +199,16 @@ void TVideoListFrm::OnAllTasksEnded() {
     watermarks_.clear();
     pauseClock_.invalidate();
     const TBatchCounts counts = batch_.Counts();
-    context_.Hub.LogLine(
+    const QString summary =
         QString(QCoreApplication::translate(
                     "Window", "全部任务已结束: %1 个文件转换完成, %2 个失败, %3 个已终止"))
             .arg(counts.Completed)
             .arg(counts.Failed)
-            .arg(counts.Stopped)
-            .toStdString());
+            .arg(counts.Stopped);
+    context_.Hub.LogLine(summary.toStdString());
+    // Only a queue that ran is told; nothing shows when no notification service runs.
+    if (counts.Completed + counts.Failed + counts.Stopped > 0)
+        NotifyDesktop(QCoreApplication::translate("Window", "转换队列已结束"), summary);
 }
 
 void TVideoListFrm::PauseResume(TPauseResume what) {

@@ -36,18 +36,12 @@ TWatermarkPainter::TWatermarkPainter(const TWatermarkEffect& mark)
     : text_(QString::fromStdString(mark.Text)),
       leftPercent_(mark.LeftPercent),
       topPercent_(mark.TopPercent) {
-    if (const std::optional<TWatermarkFont> font = WatermarkFont(mark)) {
-        family_ = QString::fromStdString(font->Name);
-        pixelSize_ = PointsToPixels(font->Size);
-        // 0x00BBGGRR
-        colour_ = QColor(font->Color & 0xFF, (font->Color >> 8) & 0xFF, (font->Color >> 16) & 0xFF);
-        style_ = font->Style;
-    } else {
-        family_ = "DejaVu Sans";
-        pixelSize_ = PointsToPixels(18);
-        colour_ = Qt::white;
-        style_.Bold = true;
-    }
+    const TWatermarkFont font = DrawnWatermarkFont(mark);
+    family_ = QString::fromStdString(font.Name);
+    pixelSize_ = PointsToPixels(font.Size);
+    // 0x00BBGGRR
+    colour_ = QColor(font.Color & 0xFF, (font.Color >> 8) & 0xFF, (font.Color >> 16) & 0xFF);
+    style_ = font.Style;
 }
 
 void TWatermarkPainter::Draw(TBitmap& bitmap) const {

@@ -14,6 +14,7 @@
 #include "shell/bridges/LogBridge.h"
 #include "shell/kit/Messages.h"
 #include "shell/kit/ViewPorts.h"
+#include "shell/panel/FMLog.h"
 #include "shell/panel/FRMCtrlPanel.h"
 #include "shell/panel/FRMToolBar.h"
 #include "shell/window/MainCommands.h"
@@ -52,6 +53,7 @@ TMainApp::TMainApp(const std::string& startFolder, TMainViewFactory& factory,
     context_.reset(new TShellContext{*hub_, *actions_, dialogs, {}, {}});
     commands_ = new TMainCommands(this, *context_, factory_);
     BuildMainMenu(*menuBar(), *actions_);
+    for (QAction* action : actions_->All()) addAction(action);
     BuildColumns();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -101,12 +103,21 @@ void TMainApp::CreateViews() {
     AddTo(panelLeft_, taskList_, 1);
     ctrlPanel_ = new TCtrlPanelFrm(panelLeft_, context);
     AddTo(panelLeft_, ctrlPanel_, 0);
+    connect(actions_->actShowLog, &QAction::triggered, this, [this] { ShowLog(); });
     quickParams_ = factory_.CreateQuickParams(panelPlay_, context);
     AddTo(panelPlay_, quickParams_, 1);
     playControl_ = factory_.CreatePlayControl(panelPlay_, context);
     AddTo(panelPlay_, playControl_, 0);
     allParams_ = factory_.CreateAllParams(panelParams_, context);
     AddTo(panelParams_, allParams_, 1);
+}
+
+void TMainApp::ShowLog() {
+    if (!ctrlPanel_) return;
+    if (!logForm_) logForm_ = new TLogForm(this, ctrlPanel_->History());
+    logForm_->show();
+    logForm_->raise();
+    logForm_->activateWindow();
 }
 
 void TMainApp::closeEvent(QCloseEvent* event) {
@@ -124,6 +135,7 @@ void TMainApp::closeEvent(QCloseEvent* event) {
 void TMainApp::ReleaseViews() {
     // Views unregister from the hub as they go; the hub goes last.
     context_->Ports = {};
+    delete logForm_;
     delete playControl_;
     delete taskList_;
     for (QWidget* view :

@@ -16,6 +16,7 @@ class TMainCommands;
 class TShellDialogs;
 class TToolBarFrm;
 class TCtrlPanelFrm;
+class TLogForm;
 
 class TMainApp : public QMainWindow {
     Q_OBJECT
@@ -29,6 +30,8 @@ class TMainApp : public QMainWindow {
     QWidget* PanelLeft() const { return panelLeft_; }
     QWidget* PanelPlay() const { return panelPlay_; }
     QWidget* PanelParams() const { return panelParams_; }
+    // The log window, made on first use.
+    void ShowLog();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -57,4 +60,5 @@ class TMainApp : public QMainWindow {
     QPointer<QWidget> quickParams_;
     QPointer<QWidget> playControl_;
     QPointer<QWidget> allParams_;
+    QPointer<TLogForm> logForm_;
 };

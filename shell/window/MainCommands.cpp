@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 
 #include "PfDataAdapter.h"
 #include "UnitTools.h"
@@ -11,6 +14,7 @@
 #include "shell/kit/ShellDialogs.h"
 #include "shell/kit/ViewPorts.h"
 #include "shell/kit/WebPages.h"
+#include "shell/window/FMAbout.h"
 
 namespace {
 
@@ -66,7 +70,10 @@ void TMainCommands::Connect() {
     on(a.actPopupCvtWnd, [this] { PopupChooser(); });
     on(a.actHelpOnline, [this] { OpenPage(TWebPage::OnlineGuide); });
     on(a.actContactUs, [this] { OpenPage(TWebPage::ContactPage); });
-    on(a.actAboutUs, [this] { OpenPage(TWebPage::ContactPage); });
+    on(a.actAboutUs, [this] { ShowAbout(); });
+    on(a.actPreviewPlay, [this] {
+        if (context_.Ports.Preview) context_.Ports.Preview->PlayPause();
+    });
     on(a.actExit, [this] { window_->close(); });
 }
 
@@ -157,10 +164,25 @@ void TMainCommands::PopupChooser() {
             place = QPoint(boxTop.x() - 4, boxTop.y() - chooser->height() - 4);
         }
     }
+    // A row low on the screen would put the chooser below its edge.
+    const QScreen* screen = QGuiApplication::screenAt(place);
+    if (!screen) screen = window_->screen();
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        place.setX(std::clamp(place.x(), room.left(),
+                              std::max(room.left(), room.right() + 1 - chooser->width())));
+        place.setY(std::clamp(place.y(), room.top(),
+                              std::max(room.top(), room.bottom() + 1 - chooser->height())));
+    }
     chooser->move(place);
     chooser->show();
     chooser->raise();
     chooser->activateWindow();
+}
+
+void TMainCommands::ShowAbout() {
+    TAboutForm about(window_);
+    about.exec();
 }
 
 void TMainCommands::OpenPage(TWebPage page) {

@@ -34,6 +34,7 @@ class TMainCommands : public QObject {
     void Stop();
     void EditEffects(int firstPage, bool releasePlayer);
     void PopupChooser();
+    void ShowAbout();
     // The page in the web browser; told with its address when nothing opens it.
     void OpenPage(TWebPage page);
 

@@ -7,7 +7,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "CatalogText.h"
 #include "PanelFixture.h"
+#include "Profile.h"
 #include "ProfileEntryImage.h"
 #include "editing/chooser/ChooserDrawing.h"
 #include "editing/chooser/FMFloatConvert.h"
@@ -150,6 +152,31 @@ class ChooserTest : public QObject {
         QCOMPARE(DescriptionLine(wider, metrics), QString(48, 'a') + "..");
         const QString chinese = QString("高清视频").repeated(20);
         QCOMPARE(DescriptionLine(chinese, metrics), QString("高清视频").repeated(6) + "..");
+        // Cut where a word ends: a Latin word is never split, no blank or comma before "..".
+        const struct {
+            QString Description, Shown;
+        } cases[] = {
+            {"Plays on most phones, tablets and computers, with stereo sound and subtitles kept",
+             "Plays on most phones, tablets and computers.."},
+            {"适合在iPhone上播放" + QString("高清视频").repeated(20),
+             "适合在iPhone上播放" + QString("高清视频").repeated(3) + "高清视.."},
+            {"适合在苹果手机和平板电脑上播放的高清视频格式iPhone和iPad" +
+                 QString("a").repeated(200),
+             "适合在苹果手机和平板电脑上播放的高清视频格式.."},
+        };
+        for (const auto& c : cases) QCOMPARE(DescriptionLine(c.Description, metrics), c.Shown);
+    }
+
+    // The whole description is the entry's tip, whatever the line shows.
+    void EveryProfileEntryTipsItsWholeDescription() {
+        chooser_->show();
+        PointAt("lstCatelog", 0);
+        auto* profiles = chooser_->findChild<QListWidget*>("lstProfiles");
+        QVERIFY(profiles->count() > 0);
+        const auto* profile =
+            static_cast<const TProfile*>(profiles->item(0)->data(kProfileRole).value<void*>());
+        QCOMPARE(profiles->item(0)->toolTip(),
+                 QString::fromStdString(ShownName(*profile) + "\n" + ShownDescription(*profile)));
     }
 
     void ACategoryIconThatIsNoNumberLeavesItsPlaceEmpty() {

@@ -3,6 +3,7 @@
 // editor shows again when it opens on an item with effects.
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QToolButton>
 
 #include "ConversionSettings.h"
+#include "EffectEdits.h"
 #include "MouseDrag.h"
 #include "TaskListSupport.h"
 #include "editing/effects/FMEffects.h"
@@ -71,10 +73,15 @@ class EffectsEditorTest : public QObject {
         QCOMPARE(editor->EditedItem(), &item_);
         QVERIFY(editor->Strip().DurationUs() > 3'900'000);
         QCOMPARE(Find<QLabel>(editor.get(), "lblDuration")->text(), "00:00:04");
-        QCOMPARE(Find<TSelectionSlider>(editor.get(), "strckbrProcess")->maximum(), 710);
+        // One slider step is one picture of the 25 pictures a second.
+        QCOMPARE(editor->Strip().FrameDurationUs(), 40'000);
+        QCOMPARE(Find<TSelectionSlider>(editor.get(), "strckbrProcess")->maximum(),
+                 int(editor->Strip().DurationUs() / 40'000));
         for (const char* name : {"strckbrProcess", "btnStop", "strckbrVolumn", "btnSetBegin"})
             QVERIFY2(Find<QWidget>(editor.get(), name)->isEnabled(), name);
         QCOMPARE(Find<QSlider>(editor.get(), "strckbrVolumn")->value(), 64);
+        // What plays is what the slider shows.
+        QCOMPARE(editor->Strip().Player()->AudioVolume(), 64);
         QCOMPARE(Find<QTabWidget>(editor.get(), "lTSPageEffect")->tabText(2), "  水印效果  ");
     }
 
@@ -87,28 +94,32 @@ class EffectsEditorTest : public QObject {
         auto* slider = Find<TSelectionSlider>(editor.get(), "strckbrProcess");
         auto* apply = Find<QPushButton>(editor.get(), "sbtbtnDuraOK");
         const int64_t duration = editor->Strip().DurationUs();
-        auto timeAt = [&](int position) { return std::llround(position / 710.0 * duration); };
+        const int pictures = slider->maximum();
+        auto timeAt = [&](int position) {
+            return std::llround(double(position) / pictures * double(duration));
+        };
 
-        slider->setValue(355);
+        slider->setValue(pictures / 2);
         Click(editor.get(), "btnSetBegin");
         QVERIFY(!apply->isEnabled());  // the end is still 0
-        QCOMPARE(Find<QLineEdit>(editor.get(), "sTimePickerStart")->text(), "00:00:02");
+        QCOMPARE(Find<QLineEdit>(editor.get(), "sTimePickerStart")->text(),
+                 QString::fromStdString(TrimTimeText(timeAt(pictures / 2))));
         QVERIFY(item_.Duration && !item_.Duration->Applied);
-        slider->setValue(100);
+        slider->setValue(14);
         Click(editor.get(), "btnSetEnd");
         QVERIFY(!apply->isEnabled());  // an end before the start
-        slider->setValue(600);
+        slider->setValue(85);
         Click(editor.get(), "btnSetEnd");
         QVERIFY(apply->isEnabled());
-        QCOMPARE(slider->SelStart(), 355);
-        QCOMPARE(slider->SelEnd(), 600);
-        QCOMPARE(item_.Duration->StartPos, 355);
-        QCOMPARE(item_.Duration->EndPos, 600);
+        QCOMPARE(slider->SelStart(), pictures / 2);
+        QCOMPARE(slider->SelEnd(), 85);
+        QCOMPARE(item_.Duration->StartPos, pictures / 2);
+        QCOMPARE(item_.Duration->EndPos, 85);
 
         apply->click();
         QVERIFY(item_.Duration->Applied);
-        QCOMPARE(item_.Duration->StartTime, timeAt(355));
-        QCOMPARE(item_.Duration->Length, timeAt(600) - timeAt(355));
+        QCOMPARE(item_.Duration->StartTime, timeAt(pictures / 2));
+        QCOMPARE(item_.Duration->Length, timeAt(85) - timeAt(pictures / 2));
         // The estimate is that of a source as long as the trim.
         TMediaInfo untrimmed;
         untrimmed.OutVideoBitrate = item_.OutVideoBitrate;
@@ -120,9 +131,9 @@ class EffectsEditorTest : public QObject {
 
         Click(editor.get(), "sbtbtnDuraCancel");
         QVERIFY(!item_.Duration);
-        QCOMPARE(Find<QLineEdit>(editor.get(), "sTimePickerEnd")->text(), "00:00:00");
+        QCOMPARE(Find<QLineEdit>(editor.get(), "sTimePickerEnd")->text(), "00:00:00.000");
         QCOMPARE(slider->SelEnd(), 0);
-        slider->setValue(500);
+        slider->setValue(70);
         Click(editor.get(), "btnSetBegin");
         QVERIFY(!apply->isEnabled());
     }
@@ -142,7 +153,76 @@ class EffectsEditorTest : public QObject {
         QVERIFY(item_.Duration && !item_.Duration->Applied);
         auto editor = OpenEditor();
         QCOMPARE(Find<QLineEdit>(editor.get(), "editWMContent")->text(), "");
-        QCOMPARE(Find<QLineEdit>(editor.get(), "sTimePickerEnd")->text(), "00:00:00");
+        QCOMPARE(Find<QLineEdit>(editor.get(), "sTimePickerEnd")->text(), "00:00:00.000");
+    }
+
+    // Typed to the millisecond; a text that is no time puts the last one back.
+    void trimPointsAreTypedToTheMillisecond() {
+        auto editor = OpenEditor();
+        auto* start = Find<QLineEdit>(editor.get(), "sTimePickerStart");
+        auto* end = Find<QLineEdit>(editor.get(), "sTimePickerEnd");
+        auto* slider = Find<TSelectionSlider>(editor.get(), "strckbrProcess");
+        const int pictures = slider->maximum();
+        const int64_t duration = editor->Strip().DurationUs();
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+        const struct {
+            QLineEdit* Box;
+            const char* Typed;
+            const char* Shown;
+        } cases[] = {{start, "00:00:01.250", "00:00:01.250"},
+                     {end, "2.5", "00:00:02.500"},
+                     {end, "0:03.125", "00:00:03.125"},
+                     {start, "1:2:3", "00:00:01.250"},  // no time: the last one stays
+                     {end, "99:00:00", ""}};            // past the end: the end
+        for (const auto& c : cases) {
+            c.Box->setFocus();
+            c.Box->setText(c.Typed);
+            QTest::keyClick(c.Box, Qt::Key_Return);
+            const QString shown =
+                *c.Shown ? QString(c.Shown) : QString::fromStdString(TrimTimeText(duration));
+            QCOMPARE(c.Box->text(), shown);
+        }
+        QCOMPARE(editor->StartTimeUs(), 1'250'000);
+        QCOMPARE(editor->EndTimeUs(), duration);
+        QCOMPARE(slider->SelStart(), int(int64_t(pictures) * 1'250'000 / duration));
+        QCOMPARE(slider->SelEnd(), pictures);
+        Click(editor.get(), "sbtbtnDuraOK");
+        QVERIFY(item_.Duration && item_.Duration->Applied);
+        QCOMPARE(item_.Duration->StartTime, 1'250'000);
+        QCOMPARE(item_.Duration->Length, duration - 1'250'000);
+    }
+
+    // One picture by the buttons and the arrows, a second with Shift; a text box keeps them.
+    void theArrowsAndButtonsStepOnePictureOrOneSecond() {
+        auto editor = OpenEditor();
+        auto* slider = Find<TSelectionSlider>(editor.get(), "strckbrProcess");
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+        slider->setValue(40);
+        Click(editor.get(), "btnNextFrame");
+        QCOMPARE(slider->value(), 41);
+        Click(editor.get(), "btnPrevFrame");
+        Click(editor.get(), "btnPrevFrame");
+        QCOMPARE(slider->value(), 39);
+        Find<QWidget>(editor.get(), "btnSetBegin")->setFocus();
+        QTest::keyClick(editor.get(), Qt::Key_Right);
+        QCOMPARE(slider->value(), 40);
+        QTest::keyClick(editor.get(), Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(slider->value(), 65);
+        QTest::keyClick(editor.get(), Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(editor.get(), Qt::Key_Left);
+        QCOMPARE(slider->value(), 39);
+        // The current time follows: the picture's time.
+        QCOMPARE(editor->Strip().CurrentTimeUs(),
+                 std::llround(39.0 / slider->maximum() * double(editor->Strip().DurationUs())));
+        auto* text = Find<QLineEdit>(editor.get(), "sTimePickerStart");
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_Left);
+        QCOMPARE(slider->value(), 39);
+        slider->setValue(0);
+        Click(editor.get(), "btnPrevFrame");
+        QCOMPARE(slider->value(), 0);
     }
 
     void doneAppliesTheTabsThatCanApply() {
@@ -218,6 +298,15 @@ class EffectsEditorTest : public QObject {
         QCOMPARE(sample->text(), "BREVOLT");
         // 40 % and 30 % of the picture drawn at (0, 33) 345 x 194.
         QCOMPARE(sample->pos(), QPoint(138, 91));
+        // Drawn as the output draws a watermark without a font: bold white DejaVu Sans of 18
+        // points (24 pixels on the 320 × 180 picture), on no box, as small as the picture is
+        // on the panel.
+        const double scale = std::min(345.0 / 320, 260.0 / 180);
+        QCOMPARE(sample->font().family(), "DejaVu Sans");
+        QVERIFY(sample->font().bold());
+        QCOMPARE(sample->font().pixelSize(), int(std::lround(24 * scale)));
+        QVERIFY(sample->styleSheet().contains("background: transparent"));
+        QVERIFY(sample->styleSheet().contains("#ffffff"));
 
         QTimer::singleShot(0, editor.get(), [&] {
             auto* dialog = editor->findChild<QFontDialog*>("dlgFontWMText");
@@ -228,7 +317,16 @@ class EffectsEditorTest : public QObject {
             dialog->accept();
         });
         Click(editor.get(), "btnWMFont");
-        QCOMPARE(sample->font().pointSize(), 20);
+        QCOMPARE(sample->font().family(), "DejaVu Serif");
+        QCOMPARE(sample->font().pixelSize(), int(std::lround(20 * 96.0 / 72 * scale)));
+        QTimer::singleShot(0, editor.get(), [&] {
+            auto* dialog = editor->findChild<QColorDialog*>("dlgColorWMText");
+            QCOMPARE(dialog->currentColor(), QColor(Qt::white));
+            dialog->setCurrentColor(QColor(0x20, 0x40, 0xF0));
+            dialog->accept();
+        });
+        Click(editor.get(), "btnWMColor");
+        QVERIFY(sample->styleSheet().contains("#2040f0"));
         Click(editor.get(), "sbtbtnWMOK");
         QVERIFY(item_.Watermark && item_.Watermark->Applied);
         QCOMPARE(item_.Watermark->Text, "BREVOLT");
@@ -248,7 +346,25 @@ class EffectsEditorTest : public QObject {
         QCOMPARE(item_.Watermark->FontName, "DejaVu Serif");
         QCOMPARE(item_.Watermark->FontSize, 20);
         QVERIFY(item_.Watermark->FontStyle.Bold);
-        QCOMPARE(item_.Watermark->FontColor, 0xFFFFFF);
+        QCOMPARE(item_.Watermark->FontColor, 0xF04020);  // 0x00BBGGRR
+    }
+
+    // A colour chosen without a font keeps the output's default font, in that colour.
+    void aColourAloneKeepsTheDefaultFont() {
+        auto editor = OpenEditor();
+        Find<QLineEdit>(editor.get(), "editWMContent")->setText("RED");
+        QTimer::singleShot(0, editor.get(), [&] {
+            auto* dialog = editor->findChild<QColorDialog*>("dlgColorWMText");
+            dialog->setCurrentColor(QColor(Qt::red));
+            dialog->accept();
+        });
+        Click(editor.get(), "btnWMColor");
+        Click(editor.get(), "sbtbtnWMOK");
+        QVERIFY(item_.Watermark);
+        QCOMPARE(DrawnWatermarkFont(*item_.Watermark).Name, "DejaVu Sans");
+        QCOMPARE(DrawnWatermarkFont(*item_.Watermark).Size, 18);
+        QVERIFY(DrawnWatermarkFont(*item_.Watermark).Style.Bold);
+        QCOMPARE(item_.Watermark->FontColor, 0x0000FF);
     }
 
     // Crops once measured on the whole panel show their frame where it was drawn, and convert to
@@ -269,8 +385,8 @@ class EffectsEditorTest : public QObject {
         *item_.Watermark = {true, "MARK", 40, 30, "DejaVu Sans", 14, 0xFF, {false, true}};
         auto editor = OpenEditor(1);
         QCOMPARE(Find<QTabWidget>(editor.get(), "lTSPageEffect")->currentIndex(), 1);
-        QCOMPARE(Find<QLineEdit>(editor.get(), "sTimePickerStart")->text(), "00:00:01");
-        QCOMPARE(Find<QLineEdit>(editor.get(), "sTimePickerEnd")->text(), "00:00:03");
+        QCOMPARE(Find<QLineEdit>(editor.get(), "sTimePickerStart")->text(), "00:00:01.000");
+        QCOMPARE(Find<QLineEdit>(editor.get(), "sTimePickerEnd")->text(), "00:00:03.000");
         auto* slider = Find<TSelectionSlider>(editor.get(), "strckbrProcess");
         QCOMPARE(slider->SelStart(), 100);
         QCOMPARE(slider->SelEnd(), 300);
@@ -286,8 +402,10 @@ class EffectsEditorTest : public QObject {
         auto* sample = Find<QLabel>(editor.get(), "lblWMInfo");
         // At 40 % and 30 % of what the frame keeps, drawn at (35, 72) 275 x 116.
         QCOMPARE(sample->pos(), QPoint(145, 106));
-        QCOMPARE(sample->font().pointSize(), 14);
+        QCOMPARE(sample->font().pixelSize(),
+                 int(std::lround(14 * 96.0 / 72 * std::min(345.0 / 320, 260.0 / 180))));
         QVERIFY(sample->font().italic());
+        QVERIFY(sample->styleSheet().contains("#ff0000"));  // 0xFF is red
         // The trim points themselves are not restored: applying needs them marked again.
         QCOMPARE(editor->StartTimeUs(), 0);
         QVERIFY(!Find<QPushButton>(editor.get(), "sbtbtnDuraOK")->isEnabled());

@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <filesystem>
 
 #include "TaskListSupport.h"
 #include "editing/playback/PlaybackStrip.h"
@@ -50,6 +52,33 @@ class PlayControlTest : public QObject {
         panel_.reset();
         shell_->Hub.SetCurrentItem(nullptr);
         shell_.reset();
+    }
+
+    // A file that does not open keeps the big play button, so that it can be tried again, and
+    // the play key plays it once it opens.
+    void aFailedPreviewCanBeTriedAgain() {
+        const std::string later = TestFolder() + "comes-later.mkv";
+        std::filesystem::remove(later);
+        Play(later);
+        auto* canPlay = Find<QToolButton>("sbtbtnCanPlay");
+        QVERIFY(canPlay->isVisible());
+        QVERIFY(!panel_->Strip().Player()->Playing());
+        std::filesystem::copy_file(MediaFile("retried.mkv", 2, 320, 180), later);
+        panel_->PlayPause();  // the key of the preview
+        QVERIFY(panel_->Strip().Player()->Playing());
+        QVERIFY(!canPlay->isVisible());
+        panel_->PlayPause();
+        QTRY_VERIFY(panel_->Strip().Player()->PlayState() == psPause);
+        std::filesystem::remove(later);
+    }
+
+    // The big play sign fills most of its button; the volume that plays is the slider's.
+    void thePlaySignIsLargeAndTheVolumeIsTheSliders() {
+        auto* canPlay = Find<QToolButton>("sbtbtnCanPlay");
+        QCOMPARE(canPlay->size(), QSize(70, 70));
+        QVERIFY(canPlay->iconSize().width() >= 48);
+        QCOMPARE(canPlay->icon().pixmap(canPlay->iconSize()).size(), canPlay->iconSize());
+        QCOMPARE(panel_->Strip().Player()->AudioVolume(), Find<QSlider>("strckbrVolumn")->value());
     }
 
     void anItemIsPlayedOnlyOnRequest() {

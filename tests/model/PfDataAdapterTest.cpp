@@ -107,12 +107,16 @@ TEST_F(PfDataAdapterTest, LogLinesReachTheLogBoxAlsoWhenLoggedBeforeItExists) {
     TPfDataAdapter hub(StartFolderWith("general.xml"), {});
     hub.SetLogText("replaced");
     hub.LogLine("early");
+    hub.LogLibraryLine("#1.7: library early");
     hub.LogLine("");
     std::vector<std::string> box;
     hub.SetLogSink({[&](const std::string& line) { box.push_back("+" + line); },
-                    [&](const std::string& text) { box.assign({"=" + text}); }});
+                    [&](const std::string& text) { box.assign({"=" + text}); },
+                    [&](const std::string& line) { box.push_back("~" + line); }});
     hub.LogLine("late");
-    EXPECT_THAT(box, ElementsAre("=replaced", "+early", "+", "+late"));
+    hub.LogLibraryLine("#1.7: library late");
+    EXPECT_THAT(box, ElementsAre("=replaced", "+early", "~#1.7: library early", "+", "+late",
+                                 "~#1.7: library late"));
     hub.SetLogText("all new");
     EXPECT_THAT(box, ElementsAre("=all new"));
 }

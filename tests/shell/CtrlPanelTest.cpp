@@ -1,7 +1,11 @@
 // The control panel on the offscreen platform: the profile box, the output folder rules and
 // the log box.
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,6 +20,7 @@
 #include "ShellFakes.h"
 #include "UrlRecorder.h"
 #include "shell/actions/MainActions.h"
+#include "shell/panel/FMLog.h"
 #include "shell/panel/FRMCtrlPanel.h"
 
 class CtrlPanelTest : public QObject {
@@ -243,6 +248,56 @@ class CtrlPanelTest : public QObject {
         // Gone with the panel: nothing is sent to it any more.
         panel_.reset();
         hub_->LogLine("kept for the next box");
+    }
+
+    // The box shows the program's newest line; the libraries' lines go to the whole log alone.
+    void LibraryLinesStayOutOfTheBoxButNotOutOfTheLog() {
+        auto* log = Control<QPlainTextEdit>("mmoLog");
+        hub_->LogLine("#7.3: ***the program's");
+        hub_->LogLibraryLine("#9.7: [h264] debug chatter");
+        hub_->LogLibraryLine("#9.4: [matroska] a warning");
+        QVERIFY(log->toPlainText().endsWith("#7.3: ***the program's"));
+        QVERIFY(!log->toPlainText().contains("chatter"));
+        const TLogHistory& history = panel_->History();
+        QCOMPARE(history.Entries().size(), size_t(4));  // "before the panel" first
+        QCOMPARE(history.Entries()[2].Level, 7);
+        QVERIFY(history.Entries()[2].Library);
+        QVERIFY(!history.Entries()[1].Library);
+    }
+
+    // The log window: every line down to the level chosen, the libraries' lines on request,
+    // new lines as they come, and a copy of what it shows.
+    void TheLogWindowShowsLevelsAndCopies() {
+        hub_->LogLine("#1.3: an error");
+        hub_->LogLibraryLine("#2.4: [mp4] a library warning");
+        hub_->LogLibraryLine("#2.7: [h264] debug");
+        TLogForm window(nullptr, panel_->History());
+        auto* text = window.findChild<QPlainTextEdit*>("mmoWholeLog");
+        auto* level = window.findChild<QComboBox*>("cbbLogLevel");
+        auto* library = window.findChild<QCheckBox*>("chkLibraryLines");
+        QCOMPARE(window.windowTitle(), "操作日志");
+        QCOMPARE(text->toPlainText(), QString("before the panel\n#1.3: an error\n"
+                                              "#2.4: [mp4] a library warning\n#2.7: [h264] debug"));
+        const struct {
+            const char* Level;
+            bool Library;
+            QString Shown;
+        } cases[] = {
+            {"错误", true, "#1.3: an error"},
+            {"警告", true, "#1.3: an error\n#2.4: [mp4] a library warning"},
+            {"信息", true, "before the panel\n#1.3: an error\n#2.4: [mp4] a library warning"},
+            {"调试", false, "before the panel\n#1.3: an error"},
+        };
+        for (const auto& c : cases) {
+            level->setCurrentText(c.Level);
+            library->setChecked(c.Library);
+            QCOMPARE(text->toPlainText(), c.Shown);
+        }
+        hub_->LogLine("#1.5: later");
+        hub_->LogLibraryLine("#2.5: [mp4] later");
+        QCOMPARE(text->toPlainText(), QString("before the panel\n#1.3: an error\n#1.5: later"));
+        window.findChild<QPushButton*>("btnCopyLog")->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), text->toPlainText());
     }
 };
 

@@ -38,13 +38,17 @@ class LogBridgeTest : public QObject {
     std::unique_ptr<TQtDispatcher> dispatcher_;
     std::unique_ptr<TPfDataAdapter> hub_;
     std::vector<std::string> box_;
+    std::vector<std::string> libraryLines_;
 
   private slots:
     void init() {
         dispatcher_ = std::make_unique<TQtDispatcher>();
         hub_ = std::make_unique<TPfDataAdapter>(ProgramFolder(), nullptr);
         box_.clear();
-        hub_->SetLogSink({[this](const std::string& line) { box_.push_back(line); }, {}});
+        libraryLines_.clear();
+        hub_->SetLogSink({[this](const std::string& line) { box_.push_back(line); },
+                          {},
+                          [this](const std::string& line) { libraryLines_.push_back(line); }});
     }
     void cleanup() {
         hub_.reset();
@@ -109,6 +113,7 @@ class LogBridgeTest : public QObject {
         QCOMPARE(box_, expected);
     }
 
+    // The log box shows the program's own lines; the libraries' go to the whole log only.
     void LibraryLinesAreQueuedWithoutStoppingTheirThread() {
         std::string error;
         QVERIFY2(LoadEncoderLibraries(error), error.c_str());
@@ -121,10 +126,14 @@ class LogBridgeTest : public QObject {
             workerId = CurrentThreadID();
             for (int i = 0; i < 3; ++i) FF.av_log(nullptr, AV_LOG_ERROR, "line %d\n", i);
         }).join();
-        QVERIFY(box_.empty());
-        QTRY_COMPARE(box_.size(), size_t(3));
+        QVERIFY(libraryLines_.empty());
+        QTRY_COMPARE(libraryLines_.size(), size_t(3));
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(box_[size_t(i)], FormatText("#%u.3: line %d", unsigned(workerId), i));
+            QCOMPARE(libraryLines_[size_t(i)], FormatText("#%u.3: line %d", unsigned(workerId), i));
+        GetLogger().Log(nullptr, llError, "the program's");
+        QTRY_COMPARE(box_.size(), size_t(1));
+        QCOMPARE(box_[0], FormatText("#%u.3: the program's", unsigned(CurrentThreadID())));
+        QCOMPARE(libraryLines_.size(), size_t(3));
     }
 
     void LinesStillQueuedWhenTheBridgeGoesAreDropped() {
@@ -138,6 +147,7 @@ class LogBridgeTest : public QObject {
         QCoreApplication::processEvents();
         ProcessPendingMessages();
         QVERIFY(box_.empty());
+        QVERIFY(libraryLines_.empty());
     }
 };
 

@@ -3,17 +3,23 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
+#include <span>
 
 #include "AppFolders.h"
 #include "PfDataAdapter.h"
 #include "ShellFakes.h"
 #include "UrlRecorder.h"
 #include "shell/actions/MainActions.h"
+#include "shell/window/FMAbout.h"
 #include "shell/window/MainApp.h"
 #include "shell/window/MainCommands.h"
 
@@ -95,12 +101,14 @@ class MainWindowTest : public QObject {
             const char* Menu;
             QStringList Entries;  // "-" for a separator
         } menus[] = {
-            {"mnFile", {"添加文件...", "添加文件目录...", "-", "属性", "-", "退出"}},
+            {"mnFile",
+             {"添加文件...\tCtrl+O", "添加文件目录...\tCtrl+Shift+O", "-", "属性", "-",
+              "退出\tCtrl+Q"}},
             {"mnEdit",
-             {"移除所选项", "清空列表", "-", "选择所有项目", "取消全部选择", "-", "媒体剪辑",
-              "编辑特效"}},
-            {"mnConvert", {"开始转换所选项目", "暂停转换", "停止转换"}},
-            {"mnHelp", {"在线帮助", "-", "客户反馈", "关于我们"}},
+             {"移除所选项\tDel", "清空列表", "-", "选择所有项目\tCtrl+A",
+              "取消全部选择\tCtrl+Shift+A", "-", "媒体剪辑", "编辑特效", "播放/暂停预览\tSpace"}},
+            {"mnConvert", {"开始转换所选项目\tCtrl+Return", "暂停转换\tCtrl+P", "停止转换"}},
+            {"mnHelp", {"在线帮助\tF1", "操作日志...\tCtrl+L", "-", "客户反馈", "关于我们"}},
         };
         for (const auto& m : menus) {
             QStringList entries;
@@ -119,7 +127,62 @@ class MainWindowTest : public QObject {
         window_->findChild<QAction*>("pmItemClearAll")->trigger();
         QCOMPARE(views_->TaskList->Calls, std::vector<std::string>{"ClearList"});
         QCOMPARE(window_->findChild<QAction*>("pmItemAddFile")->toolTip(), QString("添加文件"));
-        QCOMPARE(window_->findChild<QAction*>("pmItemRmvItem")->text(), QString("移除"));
+        QCOMPARE(window_->findChild<QAction*>("pmItemRmvItem")->text(), QString("移除\tDel"));
+    }
+
+    // The keys work with the menus shut, each running its action once.
+    void ShortcutsRunTheirActions() {
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        const struct {
+            const char* Action;
+            Qt::Key Key;
+            Qt::KeyboardModifiers Modifiers;
+        } keys[] = {{"actAddFile", Qt::Key_O, Qt::ControlModifier},
+                    {"actAddDic", Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier},
+                    {"actRmvItem", Qt::Key_Delete, Qt::NoModifier},
+                    {"actSelectAll", Qt::Key_A, Qt::ControlModifier},
+                    {"actUnSelect", Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier},
+                    {"actConvert", Qt::Key_Return, Qt::ControlModifier},
+                    {"actCvtPause", Qt::Key_P, Qt::ControlModifier},
+                    {"actPreviewPlay", Qt::Key_Space, Qt::NoModifier}};
+        for (const auto& key : keys) {
+            QAction* action = Action(key.Action);
+            action->setEnabled(true);
+            int runs = 0;
+            const auto counting = connect(action, &QAction::triggered, [&] { ++runs; });
+            QTest::keyClick(window_, key.Key, key.Modifiers);
+            disconnect(counting);
+            QVERIFY2(runs == 1, key.Action);
+        }
+        QCOMPARE(views_->Preview->PlayPauses, 1);
+        QCOMPARE(dialogs_->Asked, 2);  // files and folder
+        // A disabled action's key does nothing.
+        Actions().actConvert->setEnabled(false);
+        const size_t calls = views_->TaskList->Calls.size();
+        QTest::keyClick(window_, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(views_->TaskList->Calls.size(), calls);
+    }
+
+    // The About box names the version and every library with its licence and full text.
+    void TheAboutBoxTellsTheVersionAndTheLicences() {
+        QString title, licences;
+        QTimer::singleShot(0, window_, [&] {
+            auto* about = window_->findChild<QDialog*>("AboutForm");
+            QVERIFY(about);
+            title = about->findChild<QLabel*>("lblAboutTitle")->text();
+            licences = about->findChild<QTextBrowser*>("txtLicences")->toPlainText();
+            about->reject();
+        });
+        Actions().actAboutUs->trigger();
+        QVERIFY(title.contains(PROGRAM_VERSION));
+        QVERIFY(title.contains(window_->windowTitle()));
+        for (const TLibraryLicence& entry : std::span(kLibraryLicences, kLibraryLicenceCount)) {
+            QVERIFY2(licences.contains(entry.FullText), entry.FullText);
+            QVERIFY2(licences.contains(QString::fromUtf8(entry.Licence)), entry.Licence);
+        }
+        for (const char* library : {"FFmpeg", "SDL 2", "Qt 6", "pugixml", "Noto Sans CJK"})
+            QVERIFY2(licences.contains(library), library);
     }
 
     void TheToolBarShowsTheActions() {
@@ -339,7 +402,9 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(box, Qt::LeftButton);
         QWidget* chooser = views_->Chooser;
         QVERIFY(chooser && chooser->isVisible());
-        QCOMPARE(chooser->frameGeometry().left(), boxTop.x() - 4);
+        const QRect screen = window_->screen()->availableGeometry();
+        // Left of the box by 4 pixels, as far as the screen goes.
+        QCOMPARE(chooser->frameGeometry().left(), std::max(screen.left(), boxTop.x() - 4));
         QCOMPARE(chooser->frameGeometry().top(), boxTop.y() - 200 - 4);
 
         chooser->hide();
@@ -348,6 +413,11 @@ class MainWindowTest : public QObject {
         Actions().actPopupCvtWnd->trigger();
         QVERIFY(chooser->isVisible());
         QCOMPARE(chooser->frameGeometry().topLeft(), QPoint(40, 50));
+        // From a row low on the screen and near its right edge it stays on the screen.
+        chooser->hide();
+        window_->Context().State.ChooserPos = screen.bottomRight() - QPoint(30, 20);
+        Actions().actPopupCvtWnd->trigger();
+        QCOMPARE(chooser->frameGeometry().bottomRight(), screen.bottomRight());
         QCOMPARE(std::count(views_->Order.begin(), views_->Order.end(), "Chooser"), 1);
     }
 
@@ -364,9 +434,7 @@ class MainWindowTest : public QObject {
         TUrlRecorder recorder(opened);
         Actions().actHelpOnline->trigger();
         Actions().actContactUs->trigger();
-        Actions().actAboutUs->trigger();
         QCOMPARE(opened, (QStringList{"https://www.brevolt.example/mkv-converter/guide.html",
-                                      "https://www.brevolt.example/contact.html",
                                       "https://www.brevolt.example/contact.html"}));
     }
 

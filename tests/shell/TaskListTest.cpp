@@ -375,6 +375,8 @@ class TaskListTest : public QObject {
         QCOMPARE(LabelText(Row(0), "lblStatu"), "转换完成");
         QCOMPARE(LabelText(Row(1), "lblStatu"), "未转换");
         QCOMPARE(LabelText(Row(2), "lblStatu"), "转换完成");
+        // Whole sources that converted cleanly carry no warning mark.
+        for (int row : {0, 1, 2}) QVERIFY(!Row(row)->findChild<QLabel*>("imgWarning")->isVisible());
         QVERIFY(shell_->Actions.actClearAll->isEnabled());
         QVERIFY(list_->Selection().Empty());
         QVERIFY(shell_->Logged("2 个文件转换完成, 0 个失败"));
@@ -443,6 +445,12 @@ class TaskListTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 120000);
         QCOMPARE(LabelText(Row(0), "lblStatu"), "转换完成");
         QVERIFY(shell_->Logged("cut.mkv: 源文件在 "));
+        // The row keeps a mark with the warning as its tip.
+        auto* mark = Row(0)->findChild<QLabel*>("imgWarning");
+        QVERIFY(mark->isVisible());
+        QCOMPARE(Row(0)->Warnings().size(), 1);
+        QVERIFY(Row(0)->Warnings()[0].startsWith("源文件在 00:00:0"));
+        QVERIFY(mark->toolTip().contains("(标称 00:00:10)"));
     }
 
     // Several files at once: text tracks that end before the pictures and the sound are no

@@ -39,7 +39,9 @@ class TFakePreview : public QWidget, public TPreviewPort {
   public:
     using QWidget::QWidget;
     void SetPreviewActive(bool active) override { Active.push_back(active); }
+    void PlayPause() override { ++PlayPauses; }
     std::vector<bool> Active;
+    int PlayPauses = 0;
 };
 
 class TFakeMediaInfo : public QWidget, public TMediaInfoPort {

@@ -14,7 +14,8 @@ TTestShell::TTestShell(const std::string& startFolder)
     std::filesystem::create_directories(OutputFolder);
     Hub.SetOutputFolder(OutputFolder);
     Hub.SetLogSink({[this](const std::string& line) { Log.push_back(line); },
-                    [this](const std::string& text) { Log = {text}; }});
+                    [this](const std::string& text) { Log = {text}; },
+                    {}});
 }
 
 bool TTestShell::Logged(const std::string& part) const {

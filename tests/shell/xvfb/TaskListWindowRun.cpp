@@ -1,9 +1,13 @@
 // The task list in the real main window on an X server: two generated files get a profile,
-// one of them a watermark, and are converted; the outputs are checked with the probe.
+// one of them a watermark, and are converted; the outputs are checked with the probe. The
+// menus, the log window and the About box are shot as they show on the screen.
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "FFDecode.h"
@@ -120,6 +124,50 @@ class TaskListWindowRun : public QObject {
             withMark > without + 100,
             qPrintable(
                 QString("%1 bright pixels with the mark, %2 without").arg(withMark).arg(without)));
+    }
+
+    // What a desktop user finds around the list: the menus with their keys, the whole log, the
+    // About box and a row's warning mark, each on the screen and shot.
+    void theMenusTheLogWindowAndTheAboutBoxOnTheScreen() {
+        InstallUiFonts(*qApp);
+        QVERIFY(ActivateSkin(*qApp, QString(SHIPPED_DATA_DIR) + "/Skin/", kSkinName));
+        TListOnlyViews views;
+        TWindowOnScreen screen(SHIPPED_DATA_DIR, views, "finish-out");
+        TMainApp& window = screen.Window;
+        QVERIFY(screen.List);
+        screen.List->AddFiles({MediaFile("warned.mkv", 2, 640, 360)});
+        QTRY_VERIFY(!screen.List->Adding());
+        screen.List->Rows()[0]->AddWarning("字幕轨道无法放入输出文件, 已略过");
+        window.Context().Hub.LogLine("#1.5: 程序自己的消息");
+        window.Context().Hub.LogLibraryLine("#2.7: [matroska] library debug");
+        const QRect desk = window.screen()->availableGeometry();
+
+        auto* edit = window.findChild<QMenu*>("mnEdit");
+        edit->popup(window.mapToGlobal(QPoint(80, 22)));
+        QVERIFY(QTest::qWaitForWindowExposed(edit));
+        QVERIFY(desk.contains(edit->geometry()));
+        SaveScreenshot(*edit, "menu-edit-keys.png");
+        edit->close();
+        SaveScreenshot(window, "row-warning.png");
+
+        window.Context().Actions.actShowLog->trigger();
+        auto* log = window.findChild<QDialog*>("LogForm");
+        QVERIFY(log && QTest::qWaitForWindowExposed(log));
+        QVERIFY(desk.contains(log->frameGeometry()));
+        SaveScreenshot(*log, "log-window.png");
+        log->close();
+
+        bool aboutShown = false;
+        QTimer::singleShot(200, &window, [&] {
+            auto* about = window.findChild<QDialog*>("AboutForm");
+            if (!about) return;
+            aboutShown =
+                QTest::qWaitForWindowExposed(about) && desk.contains(about->frameGeometry());
+            SaveScreenshot(*about, "about-box.png");
+            about->reject();
+        });
+        window.Context().Actions.actAboutUs->trigger();
+        QVERIFY(aboutShown);
     }
 };
 
