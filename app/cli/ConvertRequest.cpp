@@ -150,8 +150,6 @@ std::vector<TOption> ConvertOptions(TConvertRequest& r) {
     };
 }
 
-}  // namespace
-
 std::optional<TConvertRequest> ParseConvertRequest(const std::vector<std::string>& arguments,
                                                    std::string& error) {
     TConvertRequest request;
