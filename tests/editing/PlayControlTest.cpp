@@ -67,6 +67,8 @@ class PlayControlTest : public QObject {
         panel_->PlayPause();  // the key of the preview
         QVERIFY(panel_->Strip().Player()->Playing());
         QVERIFY(!canPlay->isVisible());
+        // Pausing from the play state, whatever the load makes the start take.
+        QTRY_VERIFY(panel_->Strip().Player()->PlayState() == psPlay);
         panel_->PlayPause();
         QTRY_VERIFY(panel_->Strip().Player()->PlayState() == psPause);
         std::filesystem::remove(later);
