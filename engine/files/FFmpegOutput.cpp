@@ -1,5 +1,6 @@
 // Creating an output file and its default streams.
 #include "FFUtils.h"
+#include "TemporaryOutput.h"
 #include "TextFormat.h"
 #include "UnicodeProtocol.h"
 #include "files/JobFiles.h"
@@ -18,6 +19,15 @@ std::string CreationTime(int64_t secondsSince1970) {
     gmtime_r(&time, &utc);
     return FormatText("%04d-%02d-%02dT%02d:%02d:%02d.000000Z", utc.tm_year + 1900, utc.tm_mon + 1,
                       utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+}
+
+// A muxer that opens its files itself reads its name as a pattern ("%d" numbering a series
+// of pictures): the name's own "%" are made plain text.
+std::string MuxerURL(const AVOutputFormat& format, const std::string& url) {
+    if (!(format.flags & AVFMT_NOFILE)) return url;
+    std::string text;
+    for (const char c : url) text += c == '%' ? "%%" : std::string(1, c);
+    return text;
 }
 
 }  // namespace
@@ -44,14 +54,17 @@ int TJobFiles::AddOutput(const TPathFileName& fileName, bool join) {
             FormatText("Unable to find a suitable output format for '%s'", fileName.c_str());
         return -1;
     }
-    const std::string url = FileNameToURL(fileName);
+    const std::string writingName = TemporaryOutputName(fileName);
+    const std::string url = MuxerURL(*format, FileNameToURL(writingName));
     AVFormatContext* allocated = nullptr;
     if (FF.avformat_alloc_output_context2(&allocated, format, nullptr, url.c_str()) < 0)
         throw FFmpegException("avformat_alloc_context failed");
     auto file = std::make_unique<TOutputFile>();
     file->Context.reset(allocated);
     file->FileName = fileName;
+    file->WritingName = writingName;
     AVFormatContext* context = allocated;
+    KeepMuxerOpensLocal(context);
 
     if (!CreateDefaultStreams(*file, join && inputs_.size() > 1)) return -1;
 

@@ -6,6 +6,7 @@
 
 #include "ConversionProgress.h"
 #include "ConversionSettings.h"
+#include "TemporaryOutput.h"
 #include "ValueText.h"
 
 namespace {
@@ -294,9 +295,9 @@ TEST(BuildOutputOptions, LongSourceNamesAreShortenedToFit) {
         std::string Source;
         std::string KeptPrefix;
     } cases[] = {
-        {std::string(236, 'a') + ".mkv", std::string(236, 'a') + ".mkv"},  // fits as it is
-        {std::string(251, 'a') + ".mkv", std::string(240, 'a')},
-        {"b" + Repeated(han, 83) + ".mkv", "b" + Repeated(han, 79)},
+        {std::string(216, 'a') + ".mkv", std::string(216, 'a') + ".mkv"},  // fits as it is
+        {std::string(251, 'a') + ".mkv", std::string(220, 'a')},
+        {"b" + Repeated(han, 83) + ".mkv", "b" + Repeated(han, 73)},
     };
     for (const auto& c : cases) {
         TMediaInfo item;
@@ -305,7 +306,13 @@ TEST(BuildOutputOptions, LongSourceNamesAreShortenedToFit) {
         ApplyProfile(item, choices, profile, 60'000'000);
         const std::string name =
             std::filesystem::path(BuildOutputOptions(item, folder).FileName).filename().string();
-        EXPECT_LE(name.size(), 255u) << c.Source;
+        // The name it is written under until complete fits too.
+        EXPECT_LE(name.size() + kTemporaryNameRoom, 255u) << c.Source;
+        EXPECT_LE(std::filesystem::path(TemporaryOutputName(folder + "/" + name))
+                      .filename()
+                      .string()
+                      .size(),
+                  255u);
         EXPECT_TRUE(std::regex_match(name.substr(c.KeptPrefix.size()),
                                      std::regex("(\\.mkv)?_\\(new\\)_[A-Za-z]{4}\\.mp4")))
             << name;
