@@ -1,6 +1,9 @@
 #include "ConversionBatch.h"
 
+#include <filesystem>
+
 #include "ConversionProgress.h"
+#include "TextFormat.h"
 
 TQueueResult TConversionBatch::Queue(TInputOptions& input, TOutputOptions& output,
                                      TCustomDecoder* probe) {
@@ -12,6 +15,7 @@ TQueueResult TConversionBatch::Queue(TInputOptions& input, TOutputOptions& outpu
         encoder_.RemoveTask(task);
     } else {
         tasks_[task] = {};
+        tasks_[task].OutputName = output.FileName;
         result.Task = task;
         return result;
     }
@@ -34,7 +38,11 @@ const TTaskRecord* TConversionBatch::End(const TTerminateInfo& info) {
     task.OutputTime = info.OutputTime;
     task.TotalTime = info.TotalTime;
     task.FailureText = info.FailureText;
-    if (info.Completed)
+    std::error_code error;
+    if (info.Completed && !std::filesystem::is_regular_file(task.OutputName, error)) {
+        task.Outcome = TTaskOutcome::Failed;
+        task.FailureText = FormatText("%s: the output file is missing", task.OutputName.c_str());
+    } else if (info.Completed)
         task.Outcome = EndedEarly(info.OutputTime, info.TotalTime) ? TTaskOutcome::CompletedShort
                                                                    : TTaskOutcome::Completed;
     else

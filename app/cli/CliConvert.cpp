@@ -14,6 +14,7 @@
 #include "FFEncode.h"
 #include "MainThread.h"
 #include "ProgressDisplay.h"
+#include "TemporaryOutput.h"
 #include "TextFormat.h"
 
 namespace {
@@ -49,6 +50,15 @@ bool MakeFolder(const std::string& folder) {
                  Say("cannot create the output folder %s: %s\n", "无法创建输出文件夹 %s: %s\n"),
                  folder.c_str(), error.message().c_str());
     return false;
+}
+
+// What killed runs left under temporary names in the folder goes, and the user is told.
+void RemoveLeftovers(const std::string& folder) {
+    for (const std::string& path : RemoveStaleTemporaryOutputs(folder))
+        std::fprintf(stderr,
+                     Say("removed the unfinished output of an earlier run: %s\n",
+                         "已删除先前未完成的输出文件: %s\n"),
+                     path.c_str());
 }
 
 // The conversions of one command: queued on the encoder, started together or a few at a time.
@@ -121,9 +131,9 @@ class TConversionRun {
         };
         const int count = int(names_.size());
         const int atOnce = request_.Jobs > 0 ? std::min(request_.Jobs, count) : count;
-        // One at a time, the conversions run on this thread, where the probe left the
-        // libraries and the file warm; signals are then served at each progress report.
-        encoder_.StartTask(atOnce == 1 ? 0 : atOnce);
+        // On workers, also one at a time, so that this thread serves a stop at once whatever
+        // a conversion is doing.
+        encoder_.StartTask(atOnce);
         while (!allEnded) {
             dispatcher_.WaitAndProcess(std::chrono::milliseconds(50));
             serveSignals();
@@ -202,6 +212,7 @@ int ConvertFiles(const TArguments& arguments) {
         if (const std::string refusal = CrfRefusal(*profile, *request->Crf); !refusal.empty())
             return UsageError("convert", refusal);
     if (!MakeFolder(request->OutputFolder)) return kExitFailed;
+    RemoveLeftovers(request->OutputFolder);
 
     TConversionRun run(*request);
     for (const std::string& file : request->Files)

@@ -21,15 +21,6 @@ std::string CreationTime(int64_t secondsSince1970) {
                       utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
 }
 
-// A muxer that opens its files itself reads its name as a pattern ("%d" numbering a series
-// of pictures): the name's own "%" are made plain text.
-std::string MuxerURL(const AVOutputFormat& format, const std::string& url) {
-    if (!(format.flags & AVFMT_NOFILE)) return url;
-    std::string text;
-    for (const char c : url) text += c == '%' ? "%%" : std::string(1, c);
-    return text;
-}
-
 }  // namespace
 
 int TJobFiles::AddOutput(const TPathFileName& fileName, bool join) {
@@ -55,7 +46,7 @@ int TJobFiles::AddOutput(const TPathFileName& fileName, bool join) {
         return -1;
     }
     const std::string writingName = TemporaryOutputName(fileName);
-    const std::string url = MuxerURL(*format, FileNameToURL(writingName));
+    const std::string url = FileNameToURL(writingName);
     AVFormatContext* allocated = nullptr;
     if (FF.avformat_alloc_output_context2(&allocated, format, nullptr, url.c_str()) < 0)
         throw FFmpegException("avformat_alloc_context failed");
@@ -96,6 +87,9 @@ int TJobFiles::AddOutput(const TPathFileName& fileName, bool join) {
             FF.av_opt_set_int(muxer, "preload", int64_t(opt_.MuxPreload * AV_TIME_BASE), 0);
         if (FF.av_opt_find(muxer, "loop", nullptr, 0, 0))
             FF.av_opt_set_int(muxer, "loop", opt_.LoopOutput, 0);
+        // An image muxer takes the name as it is, never as a pattern ("%d") for a series.
+        if (FF.av_opt_find(muxer, "update", nullptr, 0, 0))
+            FF.av_opt_set_int(muxer, "update", 1, 0);
     }
     context->flags |= AVFMT_FLAG_NONBLOCK;
     options_.Context()->ApplyOptions(context, options_.Context()->FormatContext(),

@@ -283,6 +283,16 @@ TEST(ConversionProgress, EndedEarly) {
     EXPECT_FALSE(EndedEarly(1'000'000, 1'400'000));  // 0.4 s: under half a second
     EXPECT_FALSE(EndedEarly(5'000'000, -1));         // length unknown
     EXPECT_FALSE(EndedEarly(-1, 10'000'000));        // end unknown
+    // Times at the ends of their range, as a damaged file or an unknown length gives them.
+    constexpr int64_t kLongest = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kLeast = std::numeric_limits<int64_t>::min();
+    EXPECT_TRUE(EndedEarly(0, kLongest));
+    EXPECT_TRUE(EndedEarly(kLongest / 2, kLongest));
+    EXPECT_FALSE(EndedEarly(kLongest, kLongest));
+    EXPECT_FALSE(EndedEarly(kLeast, 10'000'000));
+    EXPECT_FALSE(EndedEarly(kLongest, kLeast));
+    EXPECT_EQ(ProgressPercent(kLongest, 10'000'000), std::numeric_limits<int>::max());
+    EXPECT_EQ(ProgressPercent(kLongest / 2, kLongest), 49);
 }
 
 // A source name near the file system's limit of 255 bytes is shortened, at a character
