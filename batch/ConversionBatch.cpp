@@ -1,6 +1,9 @@
 #include "ConversionBatch.h"
 
+#include <filesystem>
+
 #include "ConversionProgress.h"
+#include "TextFormat.h"
 
 TQueueResult TConversionBatch::Queue(TInputOptions& input, TOutputOptions& output,
                                      const std::string& sourceFrameSize, TCustomDecoder* probe) {
@@ -14,6 +17,7 @@ TQueueResult TConversionBatch::Queue(TInputOptions& input, TOutputOptions& outpu
         if (!tasks_.empty()) encoder_.CloseUntilStart(task);
         tasks_[task] = {};
         loads_.push_back(LoadOf(output, sourceFrameSize));
+        tasks_[task].OutputName = output.FileName;
         result.Task = task;
         return result;
     }
@@ -36,7 +40,11 @@ const TTaskRecord* TConversionBatch::End(const TTerminateInfo& info) {
     task.OutputTime = info.OutputTime;
     task.TotalTime = info.TotalTime;
     task.FailureText = info.FailureText;
-    if (info.Completed)
+    std::error_code error;
+    if (info.Completed && !std::filesystem::is_regular_file(task.OutputName, error)) {
+        task.Outcome = TTaskOutcome::Failed;
+        task.FailureText = FormatText("%s: the output file is missing", task.OutputName.c_str());
+    } else if (info.Completed)
         task.Outcome = EndedEarly(info.OutputTime, info.TotalTime) ? TTaskOutcome::CompletedShort
                                                                    : TTaskOutcome::Completed;
     else

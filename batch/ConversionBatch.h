@@ -11,13 +11,15 @@
 #include "FFEncode.h"
 
 // How a task ended: NotStarted while no termination record came for it; CompletedShort when
-// it completed but the source ended before its stated length.
+// it completed but the source ended before its stated length. A task whose output is not
+// under its final name when it ends has failed, whatever the encoder said.
 enum class TTaskOutcome { NotStarted, Completed, CompletedShort, Failed, Stopped };
 
 struct TTaskRecord {
     TTaskOutcome Outcome = TTaskOutcome::NotStarted;
     bool Begun = false;       // a progress report came
     std::string FailureText;  // why it failed
+    std::string OutputName;   // the file it writes
     // Microseconds, -1 when unknown: where the output ends, and the length the source stated.
     int64_t OutputTime = -1, TotalTime = -1;
 

@@ -1,5 +1,9 @@
 #include "MatroskaChapters.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <ext/stdio_filebuf.h>
 #include <fstream>
 
 namespace {
@@ -234,7 +238,17 @@ std::string ChapterTitleWithRoom(const TChapterNames& names) {
 }
 
 bool WriteMatroskaChapterNames(const std::string& path, const std::vector<TChapterNames>& names) {
-    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    const int handle = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (handle < 0) return false;
+    const bool written = WriteMatroskaChapterNames(handle, names);
+    return close(handle) == 0 && written;
+}
+
+bool WriteMatroskaChapterNames(int handle, const std::vector<TChapterNames>& names) {
+    const int own = handle >= 0 ? fcntl(handle, F_DUPFD_CLOEXEC, 0) : -1;
+    if (own < 0) return false;
+    __gnu_cxx::stdio_filebuf<char> buffer(own, std::ios::binary | std::ios::in | std::ios::out);
+    std::iostream file(&buffer);
     uint64_t position = 0;
     TElement chapters;
     const std::string payload = ChaptersPayload(file, position, chapters);

@@ -28,3 +28,5 @@ std::string ChapterTitleWithRoom(const TChapterNames& names);
 // positions (an empty entry keeps the chapter's own). False with the file untouched when the
 // file has no Chapters element or the names do not fit into it.
 bool WriteMatroskaChapterNames(const std::string& path, const std::vector<TChapterNames>& names);
+// The same, on a file open for reading and writing (its file position moves).
+bool WriteMatroskaChapterNames(int handle, const std::vector<TChapterNames>& names);

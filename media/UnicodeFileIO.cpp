@@ -46,10 +46,12 @@ int64_t SeekFile(void* opaque, int64_t offset, int whence) {
     return position < 0 ? AVERROR(errno) : int64_t(position);
 }
 
+// A file opened for writing is a new one: never one that exists, nor a symlink's target (a
+// dangling symlink counts as taken too). It can be read as well, so that what is written
+// into it after the library is done goes through the same descriptor.
 int OpenFlags(int ioFlags) {
-    const bool read = ioFlags & AVIO_FLAG_READ;
     if (!(ioFlags & AVIO_FLAG_WRITE)) return O_RDONLY;
-    return (read ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    return O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
 }
 
 bool IsFileContext(const AVIOContext* pb) {
@@ -74,9 +76,8 @@ int OpenFileContext(AVIOContext** pb, const char* url, int ioFlags) {
     if (file.Handle < 0) return AVERROR(errno);
     struct stat info {};
     if (fstat(file.Handle, &info) != 0) return AVERROR(errno);
-    // Sources are regular files; an output may be a device (a full disk's stand-in among them).
     if (S_ISDIR(info.st_mode)) return AVERROR(EISDIR);
-    if (!(ioFlags & AVIO_FLAG_WRITE) && !S_ISREG(info.st_mode)) return kNotAFileError;
+    if (!S_ISREG(info.st_mode)) return kNotAFileError;
     if (fcntl(file.Handle, F_SETFL, fcntl(file.Handle, F_GETFL) & ~O_NONBLOCK) != 0)
         return AVERROR(errno);
     TLibraryBuffer<unsigned char> buffer(static_cast<unsigned char*>(FF.av_malloc(kBufferSize)));
@@ -149,4 +150,25 @@ int OpenOutputURL(AVIOContext** pb, const char* url, int flags, AVDictionary** o
 int CloseOutputURL(AVIOContext** pb) {
     if (!pb || !*pb) return 0;
     return IsFileContext(*pb) ? CloseFileContext(pb) : FF.avio_closep(pb);
+}
+
+namespace {
+
+int OpenForMuxer(AVFormatContext*, AVIOContext** pb, const char* url, int flags, AVDictionary**) {
+    return OpenOutputURL(pb, url, flags, nullptr);
+}
+
+int CloseForMuxer(AVFormatContext*, AVIOContext* pb) {
+    return CloseOutputURL(&pb);
+}
+
+}  // namespace
+
+void KeepMuxerOpensLocal(AVFormatContext* output) {
+    output->io_open = OpenForMuxer;
+    output->io_close2 = CloseForMuxer;
+}
+
+int FileHandleOf(const AVIOContext* pb) {
+    return IsFileContext(pb) ? Handle(pb->opaque) : -1;
 }

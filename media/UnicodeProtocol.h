@@ -35,8 +35,14 @@ int OpenInputURL(AVFormatContext** context, const char* url, const AVInputFormat
 // As avformat_close_input, freeing the program's own I/O context too.
 void CloseInputURL(AVFormatContext** context);
 
-// As avio_open2 (AVIO_FLAG_READ, _WRITE, _READ_WRITE) with the program's own I/O; a file
-// opened for writing is created or truncated.
+// As avio_open2 (AVIO_FLAG_READ, _WRITE, _READ_WRITE) with the program's own I/O, for regular
+// files only; a file opened for writing is created, and the open fails with EEXIST when the
+// name is taken, by a symlink too.
 int OpenOutputURL(AVIOContext** pb, const char* url, int flags, AVDictionary** options);
 // As avio_closep: flushes, closes and reports a failed write or close.
 int CloseOutputURL(AVIOContext** pb);
+// What a muxer opens by itself (an image muxer its picture, a muxer reading back what it
+// wrote) goes through OpenOutputURL and CloseOutputURL too.
+void KeepMuxerOpensLocal(AVFormatContext* output);
+// The file descriptor behind an I/O context the Open functions made; -1 for another context.
+int FileHandleOf(const AVIOContext* pb);

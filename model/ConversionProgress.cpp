@@ -1,10 +1,13 @@
 #include "ConversionProgress.h"
 
 #include <algorithm>
+#include <cstdint>
 
 int ProgressPercent(int64_t outputTime, int64_t totalTime) {
     if (totalTime <= 0) return -1;
-    return int(outputTime * 100 / totalTime);
+    // In a width no time a file states can overflow.
+    const __int128 percent = __int128(outputTime) * 100 / totalTime;
+    return int(std::clamp<__int128>(percent, INT32_MIN, INT32_MAX));
 }
 
 int64_t RemainingTime(int64_t elapsed, int64_t outputTime, int64_t totalTime) {
@@ -15,6 +18,7 @@ int64_t RemainingTime(int64_t elapsed, int64_t outputTime, int64_t totalTime) {
 }
 
 bool EndedEarly(int64_t outputTime, int64_t totalTime) {
+    if (outputTime < 0 || totalTime <= 0) return false;
     const int64_t gap = totalTime - outputTime;
-    return outputTime >= 0 && totalTime > 0 && gap > 500000 && gap * 50 > totalTime;
+    return gap > 500000 && gap > totalTime / 50;
 }

@@ -10,6 +10,7 @@
 #include "ParamChoices.h"
 #include "PfDataService.h"
 #include "PictureCrop.h"
+#include "TemporaryOutput.h"
 #include "TextFormat.h"
 #include "TrackSettings.h"
 #include "UiLanguage.h"
@@ -47,8 +48,10 @@ bool HasAppliedTrim(const TMediaInfo& item) {
 }
 
 // The source name cut, at a character boundary, so that the output's file name stays within
-// what the file system allows; the suffix (marker, letters, extension) is kept whole.
+// what the file system allows, under its temporary name too; the suffix (marker, letters,
+// extension) is kept whole.
 std::string FittingSourceName(const std::string& sourceName, size_t suffixLength) {
+    suffixLength += kTemporaryNameRoom;
     if (sourceName.size() + suffixLength <= NAME_MAX) return sourceName;
     size_t length = suffixLength < NAME_MAX ? NAME_MAX - suffixLength : 0;
     while (length > 0 && (static_cast<unsigned char>(sourceName[length]) & 0xC0) == 0x80) --length;

@@ -12,6 +12,7 @@
 #include "FFDecode.h"
 #include "FFLoad.h"
 #include "FFLog.h"
+#include "TemporaryOutput.h"
 #include "TextFormat.h"
 
 namespace {
@@ -98,6 +99,14 @@ bool MakeOutputFolder(const std::string& folder) {
                  Say("cannot create the output folder %s: %s\n", "无法创建输出文件夹 %s: %s\n"),
                  folder.c_str(), error.message().c_str());
     return false;
+}
+
+void RemoveStaleOutputs(const std::string& folder) {
+    for (const std::string& path : RemoveStaleTemporaryOutputs(folder))
+        std::fprintf(stderr,
+                     Say("removed the unfinished output of an earlier run: %s\n",
+                         "已删除先前未完成的输出文件: %s\n"),
+                     path.c_str());
 }
 
 void TellOwnErrors(bool told) {

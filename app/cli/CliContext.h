@@ -32,6 +32,9 @@ bool LoadProbe(TFFDecoder& probe, const std::string& file, std::string& error);
 
 // Creates the folder and its parents; false with the reason printed on standard error.
 bool MakeOutputFolder(const std::string& folder);
+// Removes what killed runs left in the folder under temporary names, naming each on standard
+// error.
+void RemoveStaleOutputs(const std::string& folder);
 
 // Whether the converter's own error messages reach standard error (they do unless told
 // otherwise): a command that reports each failure itself turns them off.

@@ -93,9 +93,9 @@ class TConversionRun {
                 Say("%d files, %d at once (together at most %.1f GB); the others are waiting",
                     "共 %d 个文件, 同时转换 %d 个 (共占用至多 %.1f GB); 其余的等待中"),
                 count, atOnce, double(batch_.MemoryAtOnce(atOnce)) / 1e9));
-        // One at a time, the conversions run on this thread, where the probe left the
-        // libraries and the file warm; signals are then served at each progress report.
-        encoder_.StartTask(atOnce == 1 ? 0 : atOnce);
+        // On workers, also one at a time, so that this thread serves a stop at once whatever
+        // a conversion is doing.
+        encoder_.StartTask(atOnce);
         while (!allEnded) {
             dispatcher_.WaitAndProcess(std::chrono::milliseconds(50));
             serveSignals();
@@ -174,6 +174,7 @@ int ConvertFiles(const TArguments& arguments) {
         if (const std::string refusal = CrfRefusal(*profile, *request->Crf); !refusal.empty())
             return UsageError("convert", refusal);
     if (!MakeOutputFolder(request->OutputFolder)) return kExitFailed;
+    RemoveStaleOutputs(request->OutputFolder);
 
     TConversionRun run(*request);
     for (const std::string& file : request->Files)

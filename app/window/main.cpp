@@ -9,7 +9,10 @@
 #include <memory>
 
 #include "AppFolders.h"
+#include "FFLog.h"
+#include "PfDataAdapter.h"
 #include "StartupTiming.h"
+#include "TemporaryOutput.h"
 #include "UiLanguage.h"
 #include "WindowArguments.h"
 #include "WindowViews.h"
@@ -36,6 +39,13 @@ void Pause(int milliseconds) {
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// What killed runs left under temporary names in the output folder goes, and the log says so.
+void RemoveLeftovers(const std::string& folder, const void* sender) {
+    for (const std::string& path : RemoveStaleTemporaryOutputs(folder))
+        GetLogger().LogFmt(sender, llWarning, "Removed the unfinished output of an earlier run: %s",
+                           path.c_str());
 }
 
 // Everything of the window lives here, so that leaving it, by the end of the loop or by a
@@ -76,6 +86,7 @@ int RunWindow(QApplication& application) {
         if (list && list->Converting()) list->StopConversion();
     });
     window.show();
+    RemoveLeftovers(window.Context().Hub.OutputFolder(), &window);
     // Files named on the command line ("open with" of a file manager) are added at once.
     if (TTaskListPort* list = window.Context().Ports.TaskList)
         list->AddFiles(CommandLineFiles(application.arguments()));

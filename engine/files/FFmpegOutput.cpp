@@ -1,5 +1,6 @@
 // Creating an output file and its default streams.
 #include "FFUtils.h"
+#include "TemporaryOutput.h"
 #include "TextFormat.h"
 #include "UnicodeProtocol.h"
 #include "files/JobFiles.h"
@@ -44,14 +45,17 @@ int TJobFiles::AddOutput(const TPathFileName& fileName, bool join) {
             FormatText("Unable to find a suitable output format for '%s'", fileName.c_str());
         return -1;
     }
-    const std::string url = FileNameToURL(fileName);
+    const std::string writingName = TemporaryOutputName(fileName);
+    const std::string url = FileNameToURL(writingName);
     AVFormatContext* allocated = nullptr;
     if (FF.avformat_alloc_output_context2(&allocated, format, nullptr, url.c_str()) < 0)
         throw FFmpegException("avformat_alloc_context failed");
     auto file = std::make_unique<TOutputFile>();
     file->Context.reset(allocated);
     file->FileName = fileName;
+    file->WritingName = writingName;
     AVFormatContext* context = allocated;
+    KeepMuxerOpensLocal(context);
 
     if (!CreateDefaultStreams(*file, join && inputs_.size() > 1)) return -1;
 
@@ -83,6 +87,9 @@ int TJobFiles::AddOutput(const TPathFileName& fileName, bool join) {
             FF.av_opt_set_int(muxer, "preload", int64_t(opt_.MuxPreload * AV_TIME_BASE), 0);
         if (FF.av_opt_find(muxer, "loop", nullptr, 0, 0))
             FF.av_opt_set_int(muxer, "loop", opt_.LoopOutput, 0);
+        // An image muxer takes the name as it is, never as a pattern ("%d") for a series.
+        if (FF.av_opt_find(muxer, "update", nullptr, 0, 0))
+            FF.av_opt_set_int(muxer, "update", 1, 0);
     }
     context->flags |= AVFMT_FLAG_NONBLOCK;
     options_.Context()->ApplyOptions(context, options_.Context()->FormatContext(),

@@ -139,7 +139,7 @@ void TJobFiles::SetUpVideoStream(const TOutputFile& file, TOutputFileStream& ent
         if (!opt_.RcOverride.empty()) SetRateControlOverride(context, opt_.RcOverride);
         HoldVp9Bitrate(context, codec, opt_.DoPass != 0);
         if (context->rc_initial_buffer_occupancy == 0)
-            context->rc_initial_buffer_occupancy = context->rc_buffer_size * 3 / 4;
+            context->rc_initial_buffer_occupancy = int(int64_t(context->rc_buffer_size) * 3 / 4);
         context->intra_dc_precision = opt_.IntraDcPrecision - 8;
         if (opt_.DoPsnr) context->flags |= AV_CODEC_FLAG_PSNR;
         if (opt_.DoPass == 1) context->flags |= AV_CODEC_FLAG_PASS1;

@@ -53,10 +53,13 @@ struct TOutputFile {
 
     TFormatContextPtr Context;
     TPathFileName FileName;
+    // The hidden name the file is written under until it is complete; it then takes FileName.
+    TPathFileName WritingName;
     std::vector<TOutputFileStream> Streams;
     // The header is written but the file is no output yet: its trailer is missing, or no
     // packet went into it.
     bool Unfinished = false;
+    int64_t ClosedSize = 0;        // bytes, once the complete file is closed
     int64_t Packets = 0;           // written into the file (while a run lasts, under its WriteLock)
     bool CopyAttachments = false;  // the inputs' attached files go into it
     // Matroska outputs: the names of each chapter in every language, in chapter order;

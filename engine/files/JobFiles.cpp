@@ -7,18 +7,16 @@
 
 void TJobFiles::Release() {
     for (std::unique_ptr<TOutputFile>& file : outputs_) {
-        const TPathFileName name = file->FileName;
-        const bool writesFile = !(file->Context->oformat->flags & AVFMT_NOFILE);
-        const bool unfinished = file->Unfinished;
+        const TPathFileName writing = file->WritingName;
         file.reset();
-        // A file that received nothing, or whose run failed before its end, is no output.
+        // What is still under its temporary name is no output: its run failed before the
+        // end, or nothing went into it.
         std::error_code error;
-        if (writesFile && std::filesystem::is_regular_file(name, error) &&
-            (unfinished || std::filesystem::file_size(name, error) == 0) && !error &&
-            !std::filesystem::remove(name, error))
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(writing, error)) &&
+            !std::filesystem::remove(writing, error))
             Log(llError, FormatText("Unfinished output left behind, it could not be removed: "
                                     "%s (%s)",
-                                    name.c_str(), error.message().c_str()));
+                                    writing.c_str(), error.message().c_str()));
     }
     outputs_.clear();
     inputs_.clear();

@@ -33,8 +33,8 @@ class TJobFiles : public TOptionHost {
     // The number of output files, or -1 with LastErrorText.
     int AddOutput(const TPathFileName& fileName, bool join);
 
-    // Frees every input and output; output files that stayed empty, or whose run failed
-    // before their end, are deleted.
+    // Frees every input and output; output files still under their temporary names (their
+    // run failed before the end, or they stayed empty) are deleted.
     void Release();
     // Forgets what opening files learned.
     void Reset();

@@ -15,7 +15,7 @@ double Psnr(double error) {
 
 int64_t OutputSize(const TOutputFile& file) {
     AVIOContext* pb = file.Context->pb;
-    if (!pb) return 0;
+    if (!pb) return file.ClosedSize;
     const int64_t size = FF.avio_size(pb);
     return size > 0 ? size : std::max<int64_t>(0, FF.avio_seek(pb, 0, SEEK_CUR));
 }

@@ -1,12 +1,17 @@
 // Writing packets: an encoded one counted (and its two-pass statistics logged), then every
 // packet through the stream's bitstream filters into the interleaving muxer; under the run's
 // WriteLock, from the loop or an encoder's thread.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 
 #include "FFUtils.h"
+#include "TemporaryOutput.h"
 #include "TextFormat.h"
+#include "UnicodeProtocol.h"
 #include "job/FFmpegException.h"
 #include "run/TranscodeLoop.h"
 
@@ -92,7 +97,19 @@ void TTranscodeLoop::WriteTrailers() {
             throw FFmpegException(FormatAVError("av_write_trailer()", result));
         file.Unfinished = file.Packets == 0;
         WriteChapterNames(file);
+        if (!file.Unfinished) CompleteFile(file);
     }
+}
+
+// Flushed, closed, and only then under its final name; a failure to do so fails the run.
+void TTranscodeLoop::CompleteFile(TOutputFile& file) {
+    if (const int handle = FileHandleOf(file.Context->pb); handle >= 0 && fsync(handle) != 0)
+        throw FFmpegException(FormatAVError(file.FileName, AVERROR(errno)));
+    if (file.Context->pb) file.ClosedSize = FF.avio_size(file.Context->pb);
+    if (const int result = CloseOutputURL(&file.Context->pb); result < 0)
+        throw FFmpegException(FormatAVError(file.FileName, result));
+    if (const int error = RenameToFinalName(file.WritingName, file.FileName))
+        throw FFmpegException(FormatAVError(file.FileName, AVERROR(error)));
 }
 
 // The names the muxer could not write, in every language; a file where they do not fit
@@ -101,7 +118,7 @@ void TTranscodeLoop::WriteChapterNames(const TOutputFile& file) {
     const bool any = std::any_of(file.ChapterNames.begin(), file.ChapterNames.end(),
                                  [](const TChapterNames& names) { return !names.empty(); });
     if (!any || (file.Context->oformat->flags & AVFMT_NOFILE)) return;
-    if (!WriteMatroskaChapterNames(file.FileName, file.ChapterNames))
+    if (!WriteMatroskaChapterNames(FileHandleOf(file.Context->pb), file.ChapterNames))
         Log(llWarning,
             FormatText("%s: the chapter names keep one language each", file.FileName.c_str()));
 }

@@ -38,6 +38,7 @@ class TTranscodeLoop : public TRunStage {
     void WriteFiltered(TOutputStream& output, AVPacket* packet);
     void WriteTrailers();
     void WriteChapterNames(const TOutputFile& file);
+    void CompleteFile(TOutputFile& file);
     void SubtitleOut(TOutputStream& output, AVSubtitle& subtitle, int64_t pts);
     TDeinterlace DeinterlaceOf(const TInputStream& input) const;
     // A picture after its input stream's pre-processing; null pulls what filter graphs hold.

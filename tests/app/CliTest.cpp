@@ -500,8 +500,7 @@ TEST_F(CliTest, StopSignalsKeepValidShorterOutputs) {
     TTestMediaSpec spec = ClipSpec(1280, 720, 30);
     spec.Chapters = 3;
     const fs::path clip = Media("long.mkv", spec);
-    // One conversion at a time runs on the converter's main thread, several at once on
-    // threads of their own; both stop.
+    // One conversion at a time and several at once run on threads of their own; both stop.
     const struct {
         const char* Name;
         const char* Signal;

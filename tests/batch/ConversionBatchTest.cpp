@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "ConversionBatch.h"
 #include "MainThread.h"
@@ -66,7 +67,8 @@ TEST_F(ConversionBatchTest, RefusalsLeaveNothingQueuedAndCountAsFailed) {
 }
 
 // Each termination record becomes a typed outcome; only an output that really ends well
-// before the stated length is short, and an output of unknown end is not.
+// before the stated length is short, and an output of unknown end is not. A completion whose
+// file is not there (its folder deleted meanwhile) is a failure.
 TEST_F(ConversionBatchTest, EndsBecomeOutcomesAndCounts) {
     const std::string clip = Media("clip.mkv", TTestMediaSpec{});
     const struct {
@@ -78,9 +80,14 @@ TEST_F(ConversionBatchTest, EndsBecomeOutcomesAndCounts) {
         {{2, true, false, {}, -1, 10'000'000}, TTaskOutcome::Completed},
         {{3, false, true, "Disk full", 5'000'000, 10'000'000}, TTaskOutcome::Failed},
         {{4, false, false, {}, 5'000'000, 10'000'000}, TTaskOutcome::Stopped},
+        {{6, true, false, {}, 10'000'000, 10'000'000}, TTaskOutcome::Failed},
     };
-    for (int task = 0; task < 6; ++task)
+    const auto output = [](int task) {
+        return TestFolder() + "out" + std::to_string(task) + ".mkv";
+    };
+    for (int task = 0; task < 7; ++task)
         ASSERT_EQ(QueueCopy(clip, "out" + std::to_string(task) + ".mkv").Task, task);
+    for (int task = 0; task < 6; ++task) std::ofstream(output(task)) << "converted";
     TProgressInfo report;
     report.TaskIndex = 4;
     EXPECT_TRUE(batch_.Progress(report));
@@ -91,7 +98,9 @@ TEST_F(ConversionBatchTest, EndsBecomeOutcomesAndCounts) {
         const TTaskRecord* record = batch_.End(c.End);
         ASSERT_TRUE(record);
         EXPECT_EQ(record->Outcome, c.Outcome);
-        EXPECT_EQ(record->FailureText, c.End.FailureText);
+        EXPECT_EQ(record->FailureText, c.End.TaskIndex == 6
+                                           ? output(6) + ": the output file is missing"
+                                           : c.End.FailureText);
         EXPECT_EQ(record->Begun, c.End.TaskIndex == 4);
     }
     EXPECT_EQ(batch_.End({7, true, false, {}}), nullptr);
@@ -101,7 +110,7 @@ TEST_F(ConversionBatchTest, EndsBecomeOutcomesAndCounts) {
     const TBatchCounts counts = batch_.Counts();
     EXPECT_EQ(counts.Completed, 3);
     EXPECT_EQ(counts.Short, 1);
-    EXPECT_EQ(counts.Failed, 1);
+    EXPECT_EQ(counts.Failed, 2);
     EXPECT_EQ(counts.Stopped, 1);
     EXPECT_EQ(counts.NotStarted, 1);
     batch_.Clear();

@@ -6,9 +6,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "TaskListSupport.h"
+#include "TemporaryOutput.h"
 #include "editing/params/FRMAllParams.h"
 #include "editing/params/FRMQuickParams.h"
 #include "shell/panel/FRMCtrlPanel.h"
@@ -108,6 +111,12 @@ class PanelsAfterConversionTest : public QObject {
         list_->PauseResume(TPauseResume::Pause);
         ExpectShown(Row(0), false);
         TFFEncoder& encoder = list_->Encoder();
+        // A completion counts with its file under its final name.
+        for (const auto& entry : std::filesystem::directory_iterator(shell_->Hub.OutputFolder())) {
+            const std::string name = entry.path().filename().string();
+            if (IsTemporaryOutputName(name))
+                std::ofstream(entry.path().parent_path() / name.substr(name.find('-', 9) + 1));
+        }
         const auto completed = [&](int task) {
             std::thread([&] { encoder.OnTerminate(encoder, {task, true, false, ""}); }).join();
         };

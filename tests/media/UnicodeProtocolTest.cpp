@@ -140,7 +140,6 @@ int64_t ReadAllPackets(AVFormatContext* context) {
 TEST_F(UnicodeFileTest, WritesSeeksAndReadsAFileWithAChineseName) {
     const std::string url = URL("测试 文件.bin");
     ASSERT_TRUE(IsUnicodeURL(url));
-    Write("测试 文件.bin", "old contents that are longer");
 
     AVIOContext* out = nullptr;
     ASSERT_EQ(OpenOutputURL(&out, url.c_str(), AVIO_FLAG_WRITE, nullptr), 0);
@@ -181,6 +180,24 @@ TEST_F(UnicodeFileTest, OpenFailuresCarryTheSystemError) {
     context = FF.avformat_alloc_context();
     EXPECT_LT(OpenInputURL(&context, URL("不是媒体.wav").c_str(), nullptr, nullptr), 0);
     EXPECT_EQ(context, nullptr);
+}
+
+// An output is a new file: a name taken by a file, a symlink to one, or a dangling symlink is
+// refused, and nothing behind it changes.
+TEST_F(UnicodeFileTest, OutputsAreCreatedExclusively) {
+    Write("已有.bin", "kept");
+    fs::create_symlink(folder_ + "已有.bin", folder_ + "链接.bin");
+    fs::create_symlink(folder_ + "目标.bin", folder_ + "悬空.bin");
+    for (const char* name : {"已有.bin", "链接.bin", "悬空.bin"}) {
+        for (const int flags : {AVIO_FLAG_WRITE, AVIO_FLAG_READ_WRITE}) {
+            AVIOContext* out = nullptr;
+            EXPECT_EQ(OpenOutputURL(&out, URL(name).c_str(), flags, nullptr), AVERROR(EEXIST))
+                << name;
+            EXPECT_EQ(out, nullptr);
+        }
+    }
+    EXPECT_EQ(Contents("已有.bin"), "kept");
+    EXPECT_FALSE(fs::exists(folder_ + "目标.bin"));
 }
 
 // Relative names with colons are local files, never a protocol: a name that begins like a

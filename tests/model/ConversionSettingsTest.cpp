@@ -6,6 +6,7 @@
 
 #include "ConversionProgress.h"
 #include "ConversionSettings.h"
+#include "TemporaryOutput.h"
 #include "ValueText.h"
 
 namespace {
@@ -282,6 +283,16 @@ TEST(ConversionProgress, EndedEarly) {
     EXPECT_FALSE(EndedEarly(1'000'000, 1'400'000));  // 0.4 s: under half a second
     EXPECT_FALSE(EndedEarly(5'000'000, -1));         // length unknown
     EXPECT_FALSE(EndedEarly(-1, 10'000'000));        // end unknown
+    // Times at the ends of their range, as a damaged file or an unknown length gives them.
+    constexpr int64_t kLongest = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kLeast = std::numeric_limits<int64_t>::min();
+    EXPECT_TRUE(EndedEarly(0, kLongest));
+    EXPECT_TRUE(EndedEarly(kLongest / 2, kLongest));
+    EXPECT_FALSE(EndedEarly(kLongest, kLongest));
+    EXPECT_FALSE(EndedEarly(kLeast, 10'000'000));
+    EXPECT_FALSE(EndedEarly(kLongest, kLeast));
+    EXPECT_EQ(ProgressPercent(kLongest, 10'000'000), std::numeric_limits<int>::max());
+    EXPECT_EQ(ProgressPercent(kLongest / 2, kLongest), 49);
 }
 
 // A source name near the file system's limit of 255 bytes is shortened, at a character
@@ -294,9 +305,9 @@ TEST(BuildOutputOptions, LongSourceNamesAreShortenedToFit) {
         std::string Source;
         std::string KeptPrefix;
     } cases[] = {
-        {std::string(236, 'a') + ".mkv", std::string(236, 'a') + ".mkv"},  // fits as it is
-        {std::string(251, 'a') + ".mkv", std::string(240, 'a')},
-        {"b" + Repeated(han, 83) + ".mkv", "b" + Repeated(han, 79)},
+        {std::string(216, 'a') + ".mkv", std::string(216, 'a') + ".mkv"},  // fits as it is
+        {std::string(251, 'a') + ".mkv", std::string(220, 'a')},
+        {"b" + Repeated(han, 83) + ".mkv", "b" + Repeated(han, 73)},
     };
     for (const auto& c : cases) {
         TMediaInfo item;
@@ -305,7 +316,13 @@ TEST(BuildOutputOptions, LongSourceNamesAreShortenedToFit) {
         ApplyProfile(item, choices, profile, 60'000'000);
         const std::string name =
             std::filesystem::path(BuildOutputOptions(item, folder).FileName).filename().string();
-        EXPECT_LE(name.size(), 255u) << c.Source;
+        // The name it is written under until complete fits too.
+        EXPECT_LE(name.size() + kTemporaryNameRoom, 255u) << c.Source;
+        EXPECT_LE(std::filesystem::path(TemporaryOutputName(folder + "/" + name))
+                      .filename()
+                      .string()
+                      .size(),
+                  255u);
         EXPECT_TRUE(std::regex_match(name.substr(c.KeptPrefix.size()),
                                      std::regex("(\\.mkv)?_\\(new\\)_[A-Za-z]{4}\\.mp4")))
             << name;

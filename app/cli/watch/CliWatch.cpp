@@ -299,6 +299,7 @@ int WatchFolder(const TArguments& arguments) {
             !refusal.empty())
             return UsageError("watch", refusal);
     if (!MakeOutputFolder(request->Convert.OutputFolder)) return kExitFailed;
+    RemoveStaleOutputs(request->Convert.OutputFolder);
     if (request->Then == TThenAction::Move && !MakeOutputFolder(request->MoveFolder))
         return kExitFailed;
     if (SameFolder(request->Folder, request->Convert.OutputFolder))

@@ -223,7 +223,8 @@ TEST_F(FFEncodeTest, NewStreamsOfTheOptionTextTakeTheirOwnCodecs) {
         output.AudioCodec = c.AudioCodec;
         output.ExtOptions = "acodec=mp2<CRLF>newaudio=";
         output.DisableVideo = output.DisableSubtitle = true;
-        ASSERT_TRUE(encoder_.SetOutputFile(index, FreshOutput("two.mkv"), &output))
+        ASSERT_TRUE(encoder_.SetOutputFile(
+            index, FreshOutput(std::string("two-") + c.First + ".mkv"), &output))
             << encoder_.LastErrMsg();
         const auto& streams = encoder_.Task(index).Files().OutputFile(0).Streams;
         ASSERT_EQ(streams.size(), 2u) << c.AudioCodec;

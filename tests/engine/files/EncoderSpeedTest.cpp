@@ -56,6 +56,20 @@ TEST_F(TEncoderSpeedTest, TheJobsOwnOptionsWin) {
     EXPECT_EQ(OptionValue(encoder->priv_data, "row-mt"), "true");
 }
 
+// VP9 at a bitrate is held to it by a two-second buffer, three quarters full at the start,
+// up to the highest bitrate the encoder takes.
+TEST_F(TEncoderSpeedTest, TheVp9BufferHoldsAnyBitrate) {
+    for (const char* rate : {"2M", "357914k", "1000000k"}) {
+        SCOPED_TRACE(rate);
+        job.ResetJob();
+        job.SetEngineOption("b", rate);
+        AVCodecContext* encoder = Encoder("libvpx-vp9", "640x360");
+        ASSERT_NE(encoder, nullptr) << job.LastErrorText();
+        EXPECT_EQ(encoder->rc_buffer_size, 2 * encoder->bit_rate);
+        EXPECT_EQ(encoder->rc_initial_buffer_occupancy, encoder->rc_buffer_size / 4 * 3);
+    }
+}
+
 TEST_F(TEncoderSpeedTest, ThreadsFollowTheShareWithinTheEncodersLimit) {
     struct TCase {
         const char* Codec;

@@ -4,6 +4,7 @@
 
 #include "EngineFixtures.h"
 #include "FFLoad.h"
+#include "TemporaryOutput.h"
 
 namespace {
 
@@ -323,13 +324,19 @@ TEST_F(TOutputTest, AJobTakesAtMostTwentyOutputs) {
               "max output files 20 reached");
 }
 
+// An output is written under a hidden name beside its final one, until it is complete.
 TEST_F(TOutputTest, ReleaseDeletesOutputsThatStayedEmpty) {
     const std::string path = Out("empty.mkv");
     ASSERT_TRUE(job.OpenInput(MediaFile("small.mkv", SmallVideo(2))));
     ASSERT_EQ(job.AddOutput(path, false), 1) << job.LastErrorText();
-    ASSERT_TRUE(std::filesystem::exists(path));
-    job.ReleaseAll();
+    const std::string writing = job.Files().OutputFile(0).WritingName;
+    EXPECT_EQ(std::filesystem::path(writing).parent_path(),
+              std::filesystem::path(path).parent_path());
+    EXPECT_TRUE(IsTemporaryOutputName(writing)) << writing;
+    EXPECT_TRUE(std::filesystem::exists(writing));
     EXPECT_FALSE(std::filesystem::exists(path));
+    job.ReleaseAll();
+    EXPECT_FALSE(std::filesystem::exists(writing));
     EXPECT_EQ(job.Files().OutputCount(), 0);
     EXPECT_EQ(job.Files().InputCount(), 0);
 }

@@ -1,7 +1,10 @@
 // Running a job: on the caller's thread or a worker, to its end, stopped, paused, or failing;
 // in every case the termination handler runs once and no broken or empty file stays behind.
+#include <sys/resource.h>
+
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -77,9 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         TOutcomeCase{"StopBeforeStart",
                      [](TCustomFFmpeg& job) { return CopyJob(job, "stopped.mkv"); }, rkStopFirst,
                      false, false, "", false},
-        // Its empty output goes with the job's release.
+        // Nothing under the final name: the empty file under its temporary name goes with the
+        // job's release.
         TOutcomeCase{"NeverStarted", [](TCustomFFmpeg& job) { return CopyJob(job, "never.mkv"); },
-                     rkNeverStarted, false, false, "", true},
+                     rkNeverStarted, false, false, "", false},
         TOutcomeCase{"SetupFailure",
                      [](TCustomFFmpeg& job) {
                          return CopyJob(job, "unmapped.mkv", {{"map", "0:0"}});
@@ -257,29 +261,58 @@ TEST_F(TJobRunTest, ALeapInTheTimelineEndsTheConversionBeforeIt) {
     EXPECT_LE(packets.Of(AVMEDIA_TYPE_VIDEO)->End, 600'000);
 }
 
+// A limit on the size of the files the process writes, standing in for a full disk.
+class TFileSizeLimit {
+  public:
+    explicit TFileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*signal_)(int);
+};
+
 // Copied packets are written by the job's thread, encoded ones by their encoders' threads:
 // raw sound fills the write buffer long before the end, so the failure comes from there.
+// Nothing of the failed file stays, under its final name or its temporary one.
 TEST_F(TJobRunTest, WriteFailureEndsTheJobWithAnError) {
     const TOptionList encodedAndRaw = [] {
         TOptionList options = kEncoded;
         options.push_back({"f", "matroska"});
         return options;
     }();
+    const std::string clip = Clip();
     for (const TOptionList& options : {CopyOptions({{"f", "matroska"}}), encodedAndRaw}) {
+        const std::string output = FreshOutput("no-room.mkv");
         TCustomFFmpeg failing;
         failing.ResetJob();
-        ASSERT_TRUE(Describe(failing, {Clip()}, options, "/dev/full"));
+        ASSERT_TRUE(Describe(failing, {clip}, options, output));
+        const std::string writing = failing.Files().OutputFile(0).WritingName;
         TRunRecord record;
         Record(failing, record);
-        failing.StartJob(false);
+        {
+            TFileSizeLimit limit(8192);
+            failing.StartJob(false);
+        }
         EXPECT_EQ(record.Terminations, 1);
         EXPECT_TRUE(record.Failed);
-        const int full = AVERROR(ENOSPC);
+        const int full = AVERROR(EFBIG);
         EXPECT_TRUE(record.ErrorMessage == FormatAVError("av_interleaved_write_frame()", full) ||
                     record.ErrorMessage == FormatAVError("av_write_trailer()", full))
             << record.ErrorMessage;
+        failing.ReleaseAll();
+        EXPECT_FALSE(fs::exists(output));
+        EXPECT_FALSE(fs::exists(writing));
     }
-    EXPECT_TRUE(fs::exists("/dev/full"));
 }
 
 }  // namespace

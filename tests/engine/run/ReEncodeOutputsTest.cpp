@@ -213,8 +213,9 @@ TEST_F(TReEncodeOutputsTest, TheOutputHookDrawsIntoTheFileAndPreviewsAreRationed
 // Jobs that run at once never share a log: by default it lies beside the output.
 TEST_F(TReEncodeOutputsTest, BothPassesOfAnOutputFindTheirLogBesideIt) {
     const std::string input = MediaFile("outputs-source.mkv", Source());
-    const std::string output = FreshOutput("two-pass-default.mkv");
+    const std::string output = TestFolder() + "two-pass-default.mkv";
     for (const char* pass : {"1", "2"}) {
+        FreshOutput("two-pass-default.mkv");  // an output is always a new file
         TCustomFFmpeg passJob;
         passJob.ResetJob();
         TRunRecord passRecord;
