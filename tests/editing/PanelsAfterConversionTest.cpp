@@ -111,11 +111,22 @@ class PanelsAfterConversionTest : public QObject {
         list_->PauseResume(TPauseResume::Pause);
         ExpectShown(Row(0), false);
         TFFEncoder& encoder = list_->Encoder();
-        // A completion counts with its file under its final name.
+        // A completion counts with its file under its final name; each task writes under its
+        // temporary name once it started.
+        const auto writing = [this] {
+            int count = 0;
+            for (const auto& entry :
+                 std::filesystem::directory_iterator(shell_->Hub.OutputFolder()))
+                count += IsTemporaryOutputName(entry.path().filename().string());
+            return count;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(writing(), 3, 30000);
+        std::vector<std::filesystem::path> finals;
         for (const auto& entry : std::filesystem::directory_iterator(shell_->Hub.OutputFolder())) {
             const std::string name = entry.path().filename().string();
-            if (IsTemporaryOutputName(name))
-                std::ofstream(entry.path().parent_path() / name.substr(name.find('-', 9) + 1));
+            if (!IsTemporaryOutputName(name)) continue;
+            finals.push_back(entry.path().parent_path() / name.substr(name.find('-', 9) + 1));
+            std::ofstream(finals.back());
         }
         const auto completed = [&](int task) {
             std::thread([&] { encoder.OnTerminate(encoder, {task, true, false, ""}); }).join();
@@ -129,6 +140,8 @@ class PanelsAfterConversionTest : public QObject {
         ExpectEmpty();
         QVERIFY(list_->Selection().Contains(Row(1)->ItemKey()));
         QVERIFY(list_->Converting());
+        // The stopped tasks' own files take their final names.
+        for (const auto& final : finals) std::filesystem::remove(final);
         list_->StopConversion();
         QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 120000);
         ExpectEmpty();
