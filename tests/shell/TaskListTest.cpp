@@ -9,9 +9,11 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
+#include "FFDecode.h"
 #include "TaskListSupport.h"
 #include "UnitTools.h"
 #include "ValueText.h"
@@ -539,6 +541,28 @@ class TaskListTest : public QObject {
         // A new start after the stop converts again.
         list_->SelectAll();
         QCOMPARE(list_->Selection().Keys().size(), 3u);
+    }
+
+    // The list going away while rows convert (the program ends) stops them first: every row
+    // keeps a valid, shorter output, also when hand-offs were waiting for the event loop.
+    void theListGoingAwayWhileConvertingKeepsEveryOutput() {
+        Fill({"gone1.mkv", "gone2.mkv", "gone3.mkv", "gone4.mkv"}, 90);
+        list_->SelectAll();
+        shell_->Hub.SetCurrentProfile(Profile("mp4-h264"));
+        list_->StartConversion();
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(list_->Rows().begin(), list_->Rows().end(),
+                                             [](auto* row) { return Gauge(row)->value() > 0; }),
+                                 60000);
+        QTest::qSleep(1000);  // the workers wait at their progress hand-offs
+        list_.reset();
+        int outputs = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(shell_->OutputFolder)) {
+            ++outputs;
+            TFFDecoder probe;
+            QVERIFY2(probe.LoadFile(entry.path().string()), probe.LastErrMsg().c_str());
+            QVERIFY(probe.FileStreamInfo().Duration > 0);
+        }
+        QCOMPARE(outputs, 4);
     }
 };
 
