@@ -106,7 +106,7 @@ class LogBridgeTest : public QObject {
         const std::vector<std::string> expected = {
             FormatText("#%u.3: on the main thread", unsigned(CurrentThreadID())),
             FormatText("#%u.4: from a worker", unsigned(workerId))};
-        QCOMPARE(box_, expected);
+        QTRY_COMPARE(box_, expected);
     }
 
     void LibraryLinesAreQueuedWithoutStoppingTheirThread() {
