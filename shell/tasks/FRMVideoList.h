@@ -130,8 +130,6 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     std::vector<std::unique_ptr<TWatermarkPainter>> watermarks_;
     std::map<int, QPointer<TVideoItemFrm>> taskMap_;
     bool converting_ = false;
-    bool stopping_ = false;
-    bool allEndedWhileStopping_ = false;
     TConversionBatch batch_{encoder_};
     QElapsedTimer runClock_;
     int64_t pausedTime_ = 0;

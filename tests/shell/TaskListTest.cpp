@@ -543,6 +543,35 @@ class TaskListTest : public QObject {
         QCOMPARE(list_->Selection().Keys().size(), 3u);
     }
 
+    // A slot of the current item that waits (the preview stopping its player) serves the
+    // workers' hand-offs, but the rows' ends wait for it: the current item does not change
+    // under the slots while they run.
+    void aWaitInAnItemSlotDoesNotSeeTheCurrentItemChange() {
+        Fill({"slot1.mkv", "slot2.mkv"}, 2);
+        list_->SelectAll();
+        shell_->Hub.SetCurrentProfile(Profile("mp4-h264"));
+        list_->StartConversion();
+        bool changedUnderTheSlot = false;
+        bool waited = false;
+        shell_->Hub.RegisterItemSlot(TItemSlot::Preview, [&](TMediaInfo* item) {
+            if (!item || waited) return;
+            waited = true;
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (list_->Encoder().Working() && !list_->Encoder().AllDone() &&
+                   std::chrono::steady_clock::now() < limit)
+                ProcessPendingMessages();
+            // Long enough for the ends on their way to arrive.
+            const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+            while (std::chrono::steady_clock::now() < settled) ProcessPendingMessages();
+            changedUnderTheSlot = shell_->Hub.CurrentItem() != item;
+        });
+        Click(Row(1));
+        QVERIFY(waited);
+        QVERIFY(!changedUnderTheSlot);
+        QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 60000);
+        shell_->Hub.RegisterItemSlot(TItemSlot::Preview, {});
+    }
+
     // The list going away while rows convert (the program ends) stops them first: every row
     // keeps a valid, shorter output, also when hand-offs were waiting for the event loop.
     void theListGoingAwayWhileConvertingKeepsEveryOutput() {
@@ -557,6 +586,7 @@ class TaskListTest : public QObject {
         list_.reset();
         int outputs = 0;
         for (const auto& entry : std::filesystem::directory_iterator(shell_->OutputFolder)) {
+            if (!entry.path().filename().string().starts_with("gone")) continue;
             ++outputs;
             TFFDecoder probe;
             QVERIFY2(probe.LoadFile(entry.path().string()), probe.LastErrMsg().c_str());
