@@ -49,9 +49,11 @@ bool TVideoListFrm::Adding() const {
 
 void TVideoListFrm::AddProbed(TProbedFile& file) {
     ++addDone_;
-    if (file.Opened && !file.Matroska) {
+    if (!file.Opened) {
+        refused_.push_back(NotOpenedText(file.Name, file.FileSize, file.OpenError));
+    } else if (!file.Matroska) {
         refused_.push_back(NotMatroskaText(file.Name));
-    } else if (file.Opened) {
+    } else {
         ++addAccepted_;
         const std::string key = TPFTools::RandomLetters16() + std::to_string(file.Position);
         auto* row = new TVideoItemFrm(key, artwork_, content_);

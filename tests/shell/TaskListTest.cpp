@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "FFDecode.h"
@@ -114,12 +115,25 @@ class TaskListTest : public QObject {
         const std::string other = GeneratedFile("other.mp4", mp4, error);
         QVERIFY2(!other.empty(), error.c_str());
         const std::string a = MediaFile("a.mkv", 1);
+        // Files that cannot be opened are named with their reason in the same message.
+        const std::string empty = TestFolder() + "empty.mkv", text = TestFolder() + "text.mkv";
+        std::ofstream(empty).flush();
+        std::ofstream(text) << "not a video\n";
         TMessageBoxAnswer message(QMessageBox::Ok);
-        list_->AddFiles({a, other, TestFolder() + "missing.mkv"});
+        list_->AddFiles({a, other, TestFolder() + "missing.mkv", empty, text});
         QTRY_VERIFY(!list_->Adding());
+        const QString folder = QString::fromStdString(TestFolder());
         QCOMPARE(message.Text(),
-                 QString::fromStdString(other) + "不是本产品所支持的输入视频格式,无法添加到列表.");
-        QCOMPARE(Names(*list_), (TNames{"a.mkv"}));  // the missing file is skipped silently
+                 QStringList({folder + "empty.mkv无法打开, 无法添加到列表: 文件是空的",
+                              folder + "missing.mkv无法打开, 无法添加到列表: No such file or "
+                                       "directory",
+                              QString::fromStdString(other) +
+                                  "不是本产品所支持的输入视频格式,无法添加到列表.",
+                              folder + "text.mkv无法打开, 无法添加到列表: Invalid data found "
+                                       "when processing input"})
+                     .join('\n'));
+        QCOMPARE(Names(*list_), (TNames{"a.mkv"}));
+        QVERIFY(shell_->Logged("已添加 1 个文件 (共 5 个)"));
         QVERIFY(list_->findChild<QLabel*>("imgGuideInfo")->isHidden());
 
         list_->AddFiles({MediaFile("c.mkv", 1), MediaFile("d.mkv", 1)});
