@@ -35,6 +35,8 @@ TVideoListFrm::TVideoListFrm(QWidget* parent, TShellContext& context)
     setAcceptDrops(true);
     LoadArtwork();
     CreateControls();
+    scanner_ = std::make_unique<TFolderScanner>(
+        [this](const std::vector<std::string>& names) { ProbeFiles(names); }, nullptr);
     prober_ = std::make_unique<TFileProber>(
         TVideoItemFrm::kThumbnailSize, [this](TProbedFile& file) { AddProbed(file); }, nullptr);
     ConnectEncoder();
@@ -289,6 +291,7 @@ void TVideoListFrm::RemoveSelected() {
 }
 
 void TVideoListFrm::ClearList() {
+    scanner_->Cancel();
     prober_->Cancel();
     addTotal_ = addDone_ = addAccepted_ = 0;
     refused_.clear();

@@ -17,6 +17,7 @@
 #include "shell/kit/ViewPorts.h"
 #include "shell/tasks/FRMVideoItem.h"
 #include "shell/tasks/FileProber.h"
+#include "shell/tasks/FolderScanner.h"
 #include "shell/tasks/WatermarkPainter.h"
 
 class QHeaderView;
@@ -33,9 +34,10 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     ~TVideoListFrm() override;
 
     // Files are probed one after another while the window stays responsive; the names of
-    // one call appear in reverse order.
+    // one call appear in reverse order. A folder adds its media files, found beside the main
+    // thread, sorted by name from the top.
     void AddFiles(const std::vector<std::string>& names) override;
-    // True while added files are still being probed.
+    // True while added files are still being searched for or probed.
     bool Adding() const;
     void RemoveSelected() override;
     void ClearList() override;
@@ -79,6 +81,7 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     void ShowAddProgress();
 
     // Adding (FRMVideoListAdd.cpp)
+    void ProbeFiles(const std::vector<std::string>& names);
     void AddProbed(TProbedFile& file);
     void FinishAdding();
     void TellRefused();
@@ -120,6 +123,7 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
 
     std::vector<TVideoItemFrm*> rows_;
     TTaskSelection selection_;
+    std::unique_ptr<TFolderScanner> scanner_;
     std::unique_ptr<TFileProber> prober_;
     int addTotal_ = 0, addDone_ = 0, addAccepted_ = 0;
     // What the files refused so far said; told in one message once adding is done.

@@ -228,6 +228,31 @@ class TaskListTest : public QObject {
         QVERIFY(shell_->Actions.actClearAll->isEnabled());
     }
 
+    // A folder (from the add command, a drop or the command line) is searched beside the
+    // main thread; its files list sorted by name from the top and the list's actions follow.
+    // A clear while it is searched drops what it finds.
+    void aFolderListsItsFilesSortedByNameAndEnablesTheListActions() {
+        const std::filesystem::path folder = TestFolder() + "folder";
+        std::filesystem::create_directories(folder / "b-inner");
+        const TNames names = {"c.mkv", "a.mkv", "b-inner/d.mkv", "b.mkv"};
+        for (const std::string& name : names)
+            std::filesystem::copy_file(MediaFile("folder-file.mkv", 1), folder / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        shell_->Actions.actClearAll->setEnabled(false);
+        shell_->Actions.actSelectAll->setEnabled(false);
+        list_->AddFiles({folder.string()});
+        list_->ClearList();
+        QTest::qWait(300);
+        QVERIFY(list_->Rows().empty());
+
+        list_->AddFiles({folder.string()});
+        QVERIFY(list_->Adding());
+        QTRY_VERIFY_WITH_TIMEOUT(!list_->Adding(), 30000);
+        QCOMPARE(Names(*list_), (TNames{"a.mkv", "d.mkv", "b.mkv", "c.mkv"}));
+        QVERIFY(shell_->Actions.actClearAll->isEnabled());
+        QVERIFY(shell_->Actions.actSelectAll->isEnabled());
+    }
+
     void rowShowsTheSourceAndTheSizeEstimateOfItsProfile() {
         Fill({"clip.mkv"}, 3);
         TVideoItemFrm* row = Row(0);
