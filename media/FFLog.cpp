@@ -41,9 +41,11 @@ struct TLoggerStorage {
 };
 constinit TLoggerStorage gStorage;
 
+// A logging thread never waits for the main thread: the main thread may be waiting for it
+// (a probe decoding with slice threads, a player stopping its audio callback).
 void Deliver(const TLogEvent& handler, bool inMainThread, const TLogInfo& info) {
     if (inMainThread)
-        RunInMainThread([&] { handler(info); });
+        PostToMainThread([handler, info] { handler(info); });
     else
         handler(info);
 }
@@ -220,13 +222,7 @@ void LibraryLogCallback(void* context, int level, const char* format, va_list ar
     // An exception must not unwind through the library's C code: it stops here.
     try {
         for (const std::string& line : lines) {
-            TLogInfo info{sender, threadId, logLevel, line};
-            // A library thread never waits for the main thread: the main thread may be inside
-            // the same library, waiting for this thread (a probe decoding with slice threads).
-            if (inMainThread)
-                PostToMainThread([handler, info] { handler(info); });
-            else
-                handler(info);
+            Deliver(handler, inMainThread, TLogInfo{sender, threadId, logLevel, line});
         }
     } catch (...) {
     }

@@ -29,11 +29,10 @@ struct TLogInfo {
 };
 using TLogEvent = std::function<void(const TLogInfo& info)>;
 
-// One logger per process. Thread-safe. With TriggerEventInMainThread set, the program's own
-// messages reach OnLog through RunInMainThread (the logging thread waits for the handler, and
-// an exception from it propagates to the logging thread), the libraries' lines through
-// PostToMainThread (queued in order; the library thread goes on at once). Otherwise OnLog
-// runs on the logging thread.
+// One logger per process. Thread-safe. With TriggerEventInMainThread set, every message, the
+// program's own and the libraries' lines, reaches OnLog through PostToMainThread: queued in
+// order, the logging thread goes on at once and an exception from the handler is dropped.
+// Otherwise OnLog runs on the logging thread.
 class TFFLogger : public TFFBaseComponent {
   public:
     // Replaces an automatically created logger; with any other logger present it throws

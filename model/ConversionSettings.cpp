@@ -107,6 +107,15 @@ std::string NotMatroskaText(const std::string& path) {
                : path + ": not a Matroska file; only Matroska (MKV) sources are converted";
 }
 
+std::string NotOpenedText(const std::string& path, int64_t fileSize, const std::string& error) {
+    const bool chinese = ChineseLanguage();
+    std::string reason = error;
+    if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);
+    if (fileSize == 0) reason = chinese ? "文件是空的" : "the file is empty";
+    return chinese ? path + "无法打开, 无法添加到列表: " + reason
+                   : path + ": cannot be opened: " + reason;
+}
+
 std::string ApplyProfile(TMediaInfo& item, TItemChoices& choices, const TProfile& profile,
                          int64_t sourceDuration) {
     item.Profile = &profile;

@@ -34,6 +34,9 @@ void AttachSource(TMediaInfo& item, const TSourceFacts& source);
 bool IsMatroskaSource(const std::string& infoText);
 // The message that refuses any other source.
 std::string NotMatroskaText(const std::string& path);
+// The message that refuses a file the probe could not open: an empty one says so, any other
+// gives the probe's reason (its error text, which may start with the path).
+std::string NotOpenedText(const std::string& path, int64_t fileSize, const std::string& error);
 
 // Copies the profile's default choices into the item and returns the new size estimate;
 // the estimate is what resolves a "default" bitrate, so applying a profile always runs it.

@@ -10,9 +10,11 @@ std::string SaveSnapshot(const TBitmap& picture, const std::string& folder) {
     const QImage image(picture.Pixels.data(), picture.Width, picture.Height, picture.Stride,
                        QImage::Format_BGR888);
     std::string path;
-    // A name that happens to exist is drawn again rather than overwritten.
+    // A name that happens to exist is drawn again rather than overwritten; a folder that
+    // cannot be searched leaves the save to fail.
+    std::error_code unsearchable;
     do {
         path = (std::filesystem::path(folder) / (TPFTools::RandomLetters16() + ".jpg")).string();
-    } while (std::filesystem::exists(path));
+    } while (std::filesystem::exists(path, unsearchable));
     return image.save(QString::fromStdString(path), "JPEG", 90) ? path : std::string();
 }

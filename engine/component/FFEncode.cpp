@@ -66,22 +66,33 @@ void TFFmpegList::SetPreviewFlags(int flags) {
 TCustomEncoder::TCustomEncoder() : TFFBaseComponent("3.5") {}
 
 TCustomEncoder::~TCustomEncoder() {
+    // Stop and drain with the handlers in place: a hand-off on its way must still find its
+    // handler, or its worker fails before the trailer and loses the output.
+    if (working_ && !allDone_) StopAll(true);
+    JoinDeliveries(true);
+    ClearHandlers();
+    tasks_.Clear();
+}
+
+void TCustomEncoder::ClearHandlers() {
     {
         std::lock_guard lock(handlerLock_);
         OnTerminate = nullptr;
     }
-    OnProgress = nullptr;
-    OnPreviewBitmap = nullptr;
-    OnAudioHook = nullptr;
+    {
+        std::lock_guard lock(progressLock_);
+        OnProgress = nullptr;
+    }
+    {
+        std::lock_guard lock(previewLock_);
+        OnPreviewBitmap = nullptr;
+    }
+    {
+        std::lock_guard lock(audioHookLock_);
+        OnAudioHook = nullptr;
+    }
+    std::lock_guard lock(videoHookLock_);
     OnVideoInputHook = OnVideoOutputHook = nullptr;
-    if (working_ && !allDone_) StopAll(true);
-    { std::lock_guard pass(audioHookLock_); }
-    { std::lock_guard pass(previewLock_); }
-    { std::lock_guard pass(videoHookLock_); }
-    { std::lock_guard pass(progressLock_); }
-    { std::lock_guard pass(terminateLock_); }
-    JoinDeliveries(true);
-    tasks_.Clear();
 }
 
 int TCustomEncoder::PreviewFlags() const {
@@ -414,8 +425,8 @@ void TCustomEncoder::Raise(const std::function<void()>& call) {
 }
 
 void TCustomEncoder::RelayProgress(TCustomFFmpeg& job, const TProgressReport& report) {
-    if (!OnProgress) return;
     std::lock_guard lock(progressLock_);
+    if (!OnProgress) return;
     progressInfo_ = {tasks_.IndexOf(&job),   report.InputIndex, report.FrameNo,
                      report.FramesPerSecond, report.Quantizer,  float(report.BitrateKbps),
                      report.OutputSize,      report.OutputTime, report.TotalTime};
@@ -424,28 +435,28 @@ void TCustomEncoder::RelayProgress(TCustomFFmpeg& job, const TProgressReport& re
 
 void TCustomEncoder::RelayPreviewBitmap(TCustomFFmpeg& job, const TBitmap& bitmap, int64_t pts,
                                         int frameNumber) {
-    if (!OnPreviewBitmap) return;
     std::lock_guard lock(previewLock_);
+    if (!OnPreviewBitmap) return;
     previewInfo_ = {tasks_.IndexOf(&job), &bitmap, frameNumber, pts};
     Raise([this] { OnPreviewBitmap(*this, previewInfo_); });
 }
 
 void TCustomEncoder::RelayAudioHook(TCustomFFmpeg& job, uint8_t* samples, int size, int sampleRate,
                                     int channels, AVSampleFormat format, int64_t pts) {
-    if (!OnAudioHook) return;
     std::lock_guard lock(audioHookLock_);
+    if (!OnAudioHook) return;
     OnAudioHook(*this, tasks_.IndexOf(&job), pts, samples, size, sampleRate, channels, format);
 }
 
 void TCustomEncoder::RelayVideoHook(const TVideoHookEvent& event, TCustomFFmpeg& job,
                                     TBitmap& bitmap, bool& detach, bool& writeBack, int64_t pts,
                                     int frameNumber) {
+    std::lock_guard lock(videoHookLock_);
     // Without a handler nothing would ever look at the pictures: stop converting them.
     if (!event) {
         detach = true;
         return;
     }
-    std::lock_guard lock(videoHookLock_);
     hookInfo_ = {tasks_.IndexOf(&job), &bitmap, frameNumber, pts, writeBack, detach};
     event(*this, &hookInfo_);
     writeBack = hookInfo_.WriteBack;

@@ -66,7 +66,8 @@ class TCustomEncoder : public TFFBaseComponent {
     TCustomEncoder();
     TCustomEncoder(const TCustomEncoder&) = delete;
     TCustomEncoder& operator=(const TCustomEncoder&) = delete;
-    // Clears the handlers, waits for events on their way and frees the tasks.
+    // Stops the running tasks, waits for the events on their way (serving the main thread's
+    // hand-offs), then clears the handlers and frees the tasks.
     ~TCustomEncoder() override;
 
     // Every task shows the engine's own preview window of the pictures it encodes.
@@ -150,6 +151,7 @@ class TCustomEncoder : public TFFBaseComponent {
     bool OpenTaskOutput(TFFmpeg& task, const TPathFileName& outputName, TOutputOptions* options);
     // Opens the files of a task closed until its start; false with the reason in `error`.
     bool ReopenFiles(TFFmpeg& task, std::string& error);
+    void ClearHandlers();  // each under the lock its relay holds
     void StartNext();
     void TaskEnded(TCustomFFmpeg& job);
     void NotifyAllDone();

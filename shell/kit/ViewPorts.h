@@ -10,6 +10,7 @@ enum class TPauseResume { Pause, Resume };
 class TTaskListPort {
   public:
     virtual ~TTaskListPort() = default;
+    // Files and folders; a folder adds the media files below it.
     virtual void AddFiles(const std::vector<std::string>& names) = 0;
     virtual void RemoveSelected() = 0;
     virtual void ClearList() = 0;

@@ -35,6 +35,8 @@ TVideoListFrm::TVideoListFrm(QWidget* parent, TShellContext& context)
     setAcceptDrops(true);
     LoadArtwork();
     CreateControls();
+    scanner_ = std::make_unique<TFolderScanner>(
+        [this](const std::vector<std::string>& names) { ProbeFiles(names); }, nullptr);
     prober_ = std::make_unique<TFileProber>(
         TVideoItemFrm::kThumbnailSize, [this](TProbedFile& file) { AddProbed(file); }, nullptr);
     ConnectEncoder();
@@ -290,6 +292,7 @@ void TVideoListFrm::RemoveSelected() {
 }
 
 void TVideoListFrm::ClearList() {
+    scanner_->Cancel();
     prober_->Cancel();
     if (queue_) queue_->DropRestore();
     addTotal_ = addDone_ = addAccepted_ = 0;

@@ -17,6 +17,7 @@
 #include "shell/kit/ViewPorts.h"
 #include "shell/tasks/FRMVideoItem.h"
 #include "shell/tasks/FileProber.h"
+#include "shell/tasks/FolderScanner.h"
 #include "shell/tasks/QueueStore.h"
 #include "shell/tasks/WatermarkPainter.h"
 
@@ -34,9 +35,10 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     ~TVideoListFrm() override;
 
     // Files are probed one after another while the window stays responsive; the names of
-    // one call appear in reverse order.
+    // one call appear in reverse order. A folder adds its media files, found beside the main
+    // thread, sorted by name from the top.
     void AddFiles(const std::vector<std::string>& names) override;
-    // True while added files are still being probed.
+    // True while added files are still being searched for or probed.
     bool Adding() const;
     // Keeps the rows in `folder` from now on, and brings back the rows kept there before.
     void KeepQueue(const QString& folder);
@@ -82,6 +84,7 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     void ShowAddProgress();
 
     // Adding (FRMVideoListAdd.cpp)
+    void ProbeFiles(const std::vector<std::string>& names);
     void AddProbed(TProbedFile& file);
     void FinishAdding();
     void TellRefused();
@@ -123,6 +126,7 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
 
     std::vector<TVideoItemFrm*> rows_;
     TTaskSelection selection_;
+    std::unique_ptr<TFolderScanner> scanner_;
     std::unique_ptr<TFileProber> prober_;
     int addTotal_ = 0, addDone_ = 0, addAccepted_ = 0;
     // What the files refused so far said; told in one message once adding is done.
@@ -134,8 +138,6 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     std::vector<std::unique_ptr<TWatermarkPainter>> watermarks_;
     std::map<int, QPointer<TVideoItemFrm>> taskMap_;
     bool converting_ = false;
-    bool stopping_ = false;
-    bool allEndedWhileStopping_ = false;
     TConversionBatch batch_{encoder_};
     QElapsedTimer runClock_;
     int64_t pausedTime_ = 0;

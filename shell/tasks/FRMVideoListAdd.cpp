@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
 #include <QStringList>
@@ -16,7 +15,6 @@
 #include "PfDataAdapter.h"
 #include "UnitTools.h"
 #include "shell/actions/MainActions.h"
-#include "shell/kit/MediaFileFilter.h"
 #include "shell/kit/Messages.h"
 #include "shell/kit/ShellContext.h"
 #include "shell/tasks/FRMVideoList.h"
@@ -36,15 +34,27 @@ std::vector<std::string> LocalPaths(const QMimeData* data) {
 }  // namespace
 
 void TVideoListFrm::AddFiles(const std::vector<std::string>& names) {
+    if (!TFolderScanner::HoldsFolders(names)) {
+        ProbeFiles(names);
+        return;
+    }
+    scanner_->Expand(names);
+    ShowAddProgress();
+}
+
+void TVideoListFrm::ProbeFiles(const std::vector<std::string>& names) {
     // Nothing named (a start without files, an empty folder): the guides stay up.
-    if (names.empty()) return;
+    if (names.empty()) {
+        ShowAddProgress();
+        return;
+    }
     for (size_t i = names.size(); i-- > 0;) prober_->Add(names[i], int(i));
     addTotal_ += int(names.size());
     ShowAddProgress();
 }
 
 bool TVideoListFrm::Adding() const {
-    return prober_->Pending() > 0;
+    return prober_->Pending() > 0 || scanner_->Pending() > 0;
 }
 
 void TVideoListFrm::KeepQueue(const QString& folder) {
@@ -58,10 +68,15 @@ void TVideoListFrm::KeepQueue(const QString& folder) {
 void TVideoListFrm::AddProbed(TProbedFile& file) {
     ++addDone_;
     const auto stored = queue_ ? queue_->TakeRestored(file) : std::nullopt;
-    if (file.Opened && !file.Matroska) {
+    if (!file.Opened) {
+        refused_.push_back(NotOpenedText(file.Name, file.FileSize, file.OpenError));
+    } else if (!file.Matroska) {
         refused_.push_back(NotMatroskaText(file.Name));
-    } else if (file.Opened) {
+    } else {
         ++addAccepted_;
+        // However the files came (a dialog, a folder, a drop, the command line).
+        context_.Actions.actClearAll->setEnabled(true);
+        context_.Actions.actSelectAll->setEnabled(true);
         const std::string key = TPFTools::RandomLetters16() + std::to_string(file.Position);
         auto* row = new TVideoItemFrm(key, artwork_, content_);
         row->SetColumnWidths(columns_);
@@ -73,7 +88,7 @@ void TVideoListFrm::AddProbed(TProbedFile& file) {
         row->show();
     }
     ShowAddProgress();
-    if (!Adding()) FinishAdding();
+    if (prober_->Pending() == 0) FinishAdding();
 }
 
 void TVideoListFrm::FinishAdding() {
@@ -123,19 +138,8 @@ void TVideoListFrm::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TVideoListFrm::dropEvent(QDropEvent* event) {
-    std::vector<std::string> names;
-    for (const std::string& path : LocalPaths(event->mimeData())) {
-        if (QFileInfo(QString::fromStdString(path)).isDir()) {
-            const auto found = TPFTools::ScanFolder(path, kMediaFileFilter);
-            names.insert(names.end(), found.begin(), found.end());
-        } else {
-            names.push_back(path);
-        }
-    }
+    const std::vector<std::string> names = LocalPaths(event->mimeData());
     if (names.empty()) return;
     event->acceptProposedAction();
-    // As after the add actions.
-    context_.Actions.actClearAll->setEnabled(true);
-    context_.Actions.actSelectAll->setEnabled(true);
     AddFiles(names);
 }

@@ -11,6 +11,7 @@
 #include "UnitTools.h"
 #include "shell/actions/MainActions.h"
 #include "shell/bridges/ExitStop.h"
+#include "shell/bridges/QtDispatcher.h"
 #include "shell/kit/AtOnceSetting.h"
 #include "shell/kit/DesktopServices.h"
 #include "shell/kit/Messages.h"
@@ -30,10 +31,10 @@ void LogFailure(TPfDataAdapter& hub, const std::string& text) {
 void TVideoListFrm::ConnectEncoder() {
     encoder_.OnProgress = [this](TCustomEncoder&, PProgressInfo info) { OnProgress(*info); };
     // Termination records come on delivery threads; they are handled on the main thread, one
-    // after another in the order they came.
+    // after another in the order they came, never inside a wait (a stop, a slot of the
+    // current item), which would find the rows and the current item changed under it.
     encoder_.OnTerminate = [this](TCustomEncoder&, const TTerminateInfo& info) {
-        QMetaObject::invokeMethod(
-            this, [this, info] { OnTerminate(info); }, Qt::QueuedConnection);
+        TQtDispatcher::PostOutsideWaits(this, [this, info] { OnTerminate(info); });
     };
     encoder_.OnVideoOutputHook = [this](TCustomEncoder&, PHookInfo hook) {
         OnVideoOutputHook(*hook);
@@ -182,11 +183,6 @@ void TVideoListFrm::OnTerminate(const TTerminateInfo& info) {
 }
 
 void TVideoListFrm::OnAllTasksEnded() {
-    if (stopping_) {
-        // The stop is still waiting inside the encoder; it finishes this when it returns.
-        allEndedWhileStopping_ = true;
-        return;
-    }
     converting_ = false;
     TMainActions& actions = context_.Actions;
     actions.actConvert->setEnabled(false);
@@ -230,9 +226,7 @@ void TVideoListFrm::PauseResume(TPauseResume what) {
 void TVideoListFrm::StopConversion() {
     for (const auto& [task, row] : taskMap_)
         if (row) row->MediaInfo().StopRequested = true;
-    stopping_ = true;
     encoder_.StopAll(true);
-    stopping_ = false;
     // A task that was ending by itself when the stop came may still be telling its end on its
     // own thread; the encoder is done a moment later.
     while (encoder_.Working() && !encoder_.AllDone()) std::this_thread::yield();
@@ -241,10 +235,6 @@ void TVideoListFrm::StopConversion() {
     encoder_.ClearTasks();
     watermarks_.clear();
     context_.Hub.SetCurrentItem(nullptr);
-    if (allEndedWhileStopping_) {
-        allEndedWhileStopping_ = false;
-        OnAllTasksEnded();
-    }
 }
 
 void TVideoListFrm::OnVideoOutputHook(THookInfo& hook) {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QPainter>
 #include <algorithm>
@@ -127,7 +128,12 @@ TProbedFile TFileProber::Probe(const TJob& job) const {
     // Threads would take longer to start than the one picture takes to decode (50 ms against
     // 1 ms for a 1080p picture); the workers probe several files at once instead.
     probe.SetThreadCount(1);
-    if (!probe.LoadFile(job.Name)) return file;
+    if (!probe.LoadFile(job.Name)) {
+        file.OpenError = probe.LastErrMsg();
+        const QFileInfo info(QString::fromStdString(job.Name));
+        if (info.exists()) file.FileSize = info.size();
+        return file;
+    }
     file.Opened = true;
     file.Facts = {probe.FileName(),
                   probe.FileInfoText(),

@@ -21,6 +21,8 @@ struct TProbedFile {
     std::string Name;
     int Position = 0;       // in the list its caller gave
     bool Opened = false;    // the probe could open it
+    std::string OpenError;  // why not
+    int64_t FileSize = -1;  // bytes, -1 when unknown
     bool Matroska = false;  // and it is a Matroska file
     TSourceFacts Facts;
     QImage Thumbnail;     // null without a picture

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "PfDataAdapter.h"
-#include "UnitTools.h"
 #include "shell/actions/MainActions.h"
 #include "shell/kit/MediaFileFilter.h"
 #include "shell/kit/Messages.h"
@@ -98,9 +97,9 @@ void TMainCommands::AddFiles() {
 void TMainCommands::AddFolder() {
     const QString folder = context_.Dialogs.BrowseForFolder(window_, "Add Media Folder", {});
     if (folder.isEmpty()) return;
-    const std::vector<std::string> found =
-        TPFTools::ScanFolder(folder.toStdString(), kMediaFileFilter);
-    if (context_.Ports.TaskList) context_.Ports.TaskList->AddFiles(found);
+    // The task list searches it beside the main thread.
+    if (context_.Ports.TaskList)
+        context_.Ports.TaskList->AddFiles({folder.trimmed().toStdString()});
 }
 
 void TMainCommands::ShowItemProperty() {

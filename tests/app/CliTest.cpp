@@ -274,6 +274,16 @@ TEST_F(CliTest, NamesWithColonsAreLocalFilesAndOnlyFilesAreRead) {
     EXPECT_NE(run.Errors.find("fifo.mkv"), std::string::npos) << run.Errors;
 }
 
+// A name the system cannot look up (longer than a path may be) is refused with a message,
+// never ended on with an exception.
+TEST_F(CliTest, ANameTooLongToLookUpIsRefused) {
+    std::string tooLong = folder_.string();
+    while (tooLong.size() < 5000) tooLong += "/" + std::string(200, 'n');
+    const TCliRun run = RunCli("watch -p mkv-h264 " + Quoted(tooLong));
+    EXPECT_EQ(run.Status, 2) << run.Errors;
+    EXPECT_NE(run.Errors.find("is not a folder"), std::string::npos) << run.Errors;
+}
+
 TEST_F(CliTest, WithoutAHomeFolderItAsksForAnOutputFolder) {
     // A user namespace gives an account that has no entry, with HOME unset.
     const std::string noAccount = "env -u HOME unshare --user --map-user=54321 --map-group=54321";

@@ -13,6 +13,7 @@
 #include "editing/playback/PlaybackStrip.h"
 #include "editing/playback/SelectionSlider.h"
 #include "editing/preview/FRMPlayControl.h"
+#include "editing/preview/Snapshot.h"
 #include "shell/bridges/PlayerDisplayWidget.h"
 
 class PlayControlTest : public QObject {
@@ -155,6 +156,22 @@ class PlayControlTest : public QObject {
         }
         QCOMPARE(shell_->Log.size(), 1u);  // the log's text replaced
         QVERIFY(shell_->Log[0].rfind("截图成功: " + shell_->OutputFolder, 0) == 0);
+    }
+
+    // An output folder the system cannot look names up in (here: a name longer than a path
+    // may be) gives no snapshot and no exception.
+    void aFolderThatCannotBeSearchedGivesNoSnapshot() {
+        TBitmap picture;
+        picture.SetSize(16, 16, 24);
+        std::string tooLong = shell_->OutputFolder;
+        while (tooLong.size() < 5000) tooLong += "/" + std::string(200, 'n');
+        std::string saved = "not called";
+        try {
+            saved = SaveSnapshot(picture, tooLong);
+        } catch (const std::exception& error) {
+            QFAIL(error.what());
+        }
+        QCOMPARE(saved, std::string());
     }
 
     void aSoundOnlyFileGivesNoSnapshot() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -123,34 +124,34 @@ TEST_F(LoggerTest, ProgramMessagesPassByLevelAndVerboseAtAnyLevelButQuiet) {
     }
 }
 
-TEST_F(LoggerTest, AWorkerMessageIsHandledOnTheMainThreadWhileTheWorkerWaits) {
+// A worker never waits for the main thread to show its message (an audio callback logging
+// while the main thread stops the player would otherwise deadlock); a failing handler does
+// not hold up the lines after it.
+TEST_F(LoggerTest, AWorkerMessageIsQueuedForTheMainThreadWithoutWaiting) {
     THeadlessDispatcher dispatcher;
     SetMainThreadDispatcher(&dispatcher);
     logger_.SetTriggerEventInMainThread(true);
     const std::thread::id mainThread = std::this_thread::get_id();
-    std::atomic<bool> workerReturned = false;
-    bool onMain = false, workerWaited = false;
-    std::string failure;
+    std::vector<std::string> lines;
+    bool allOnMain = true;
     logger_.SetOnLog([&](const TLogInfo& info) {
-        onMain = std::this_thread::get_id() == mainThread;
-        workerWaited = !workerReturned;
+        allOnMain = allOnMain && std::this_thread::get_id() == mainThread;
+        lines.push_back(info.LogMsg);
         if (info.LogMsg == "fail") throw std::runtime_error("handler failed");
     });
-    std::thread worker([&] {
-        logger_.Log(this, llError, "from worker");
-        try {
-            logger_.Log(this, llError, "fail");
-        } catch (const std::runtime_error& error) {
-            failure = error.what();
-        }
-        workerReturned = true;
+    // The main thread waits for the worker without serving the hand-offs.
+    std::future<void> worker = std::async(std::launch::async, [this] {
+        logger_.Log(this, llError, "fail");
+        logger_.Log(this, llWarning, "after");
     });
-    while (!workerReturned) dispatcher.WaitAndProcess(10ms);
-    worker.join();
+    const bool waitedFor = worker.wait_for(10s) == std::future_status::ready;
+    EXPECT_TRUE(waitedFor);
+    EXPECT_TRUE(lines.empty());
+    while (worker.wait_for(0s) != std::future_status::ready) dispatcher.WaitAndProcess(10ms);
+    dispatcher.ProcessPendingMessages();
     SetMainThreadDispatcher(nullptr);
-    EXPECT_TRUE(onMain);
-    EXPECT_TRUE(workerWaited);
-    EXPECT_EQ(failure, "handler failed");
+    EXPECT_TRUE(allOnMain);
+    EXPECT_EQ(lines, (std::vector<std::string>{"fail", "after"}));
 }
 
 namespace {

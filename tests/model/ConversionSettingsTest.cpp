@@ -91,6 +91,23 @@ TEST(IsMatroskaSource, AcceptsWhatTheMatroskaDemuxerOpens) {
               "/v/b.avi: not a Matroska file; only Matroska (MKV) sources are converted");
 }
 
+TEST(NotOpenedText, NamesTheFileAndItsReasonOnce) {
+    const struct {
+        int64_t Size;
+        std::string Error, Expected;
+    } cases[] = {
+        {0, "/v/e.mkv: Invalid data found when processing input",
+         "/v/e.mkv: cannot be opened: the file is empty"},
+        {7, "/v/t.mkv: Invalid data found when processing input",
+         "/v/t.mkv: cannot be opened: Invalid data found when processing input"},
+        {-1, "No such file or directory", "/v/m.mkv: cannot be opened: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = c.Expected.substr(0, 8);
+        EXPECT_EQ(NotOpenedText(path, c.Size, c.Error), c.Expected);
+    }
+}
+
 TEST(ApplyProfile, CopiesTheDefaultChoicesAndKeepsFieldsWithoutAMatch) {
     TProfile profile = MakeProfile("MP4", "mp4");
     TMediaInfo item = Source();

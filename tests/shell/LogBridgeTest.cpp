@@ -94,6 +94,33 @@ class LogBridgeTest : public QObject {
         QCOMPARE(calls, 20);
     }
 
+    // What changes the views waits for the event loop: a wait that serves the hand-offs (a
+    // stop, a slot of the current item) never finds the views changed under it.
+    void ViewChangesPostedDuringAWaitRunAfterItInOrder() {
+        QObject context;
+        std::vector<int> ran;
+        std::atomic<bool> posted = false;
+        std::thread worker([&] {
+            TQtDispatcher::PostOutsideWaits(&context, [&] { ran.push_back(1); });
+            RunInMainThread([] {});  // served by the wait below
+            TQtDispatcher::PostOutsideWaits(&context, [&] { ran.push_back(2); });
+            posted = true;
+        });
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < limit && !posted) ProcessPendingMessages();
+        for (int i = 0; i < 20; ++i) ProcessPendingMessages();
+        worker.join();
+        QVERIFY(posted);
+        QVERIFY(ran.empty());
+        QTRY_COMPARE(ran, (std::vector<int>{1, 2}));
+        // A call whose context is gone by then is dropped.
+        auto gone = std::make_unique<QObject>();
+        TQtDispatcher::PostOutsideWaits(gone.get(), [&] { ran.push_back(3); });
+        gone.reset();
+        QTest::qWait(50);
+        QCOMPARE(ran, (std::vector<int>{1, 2}));
+    }
+
     void LogLinesReachTheLogBoxWithThreadAndLevel() {
         TLogBridge bridge(*hub_);
         GetLogger().SetLogLevel(llInfo);
@@ -110,7 +137,7 @@ class LogBridgeTest : public QObject {
         const std::vector<std::string> expected = {
             FormatText("#%u.3: on the main thread", unsigned(CurrentThreadID())),
             FormatText("#%u.4: from a worker", unsigned(workerId))};
-        QCOMPARE(box_, expected);
+        QTRY_COMPARE(box_, expected);
     }
 
     // The log box shows the program's own lines; the libraries' go to the whole log only.

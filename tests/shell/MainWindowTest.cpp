@@ -321,22 +321,17 @@ class MainWindowTest : public QObject {
         QVERIFY(dialogs_->LastFilter.endsWith(";;All Files (*.*)"));
     }
 
-    void AddingAFolderScansItWithItsSubfolders() {
+    // The folder goes to the task list, which searches it (and enables its actions once rows
+    // come in).
+    void AddingAFolderHandsItToTheTaskList() {
         Actions().actAddDic->trigger();  // cancelled
         QVERIFY(views_->TaskList->Calls.empty());
         QCOMPARE(dialogs_->LastTitle, QString("Add Media Folder"));
 
         QTemporaryDir media;
-        QDir(media.path()).mkpath("deeper/still");
-        for (const char* name : {"a.mkv", "notes", "c.txt", "deeper/b.MKV", "deeper/still/d.Mp4"})
-            QFile(media.filePath(name)).open(QIODevice::WriteOnly);
         dialogs_->Folder = media.path() + " ";
         Actions().actAddDic->trigger();
-        std::vector<std::string> found = views_->TaskList->Added;
-        std::sort(found.begin(), found.end());
-        const std::string root = media.path().toStdString() + "/";
-        QCOMPARE(found, (std::vector<std::string>{root + "a.mkv", root + "deeper/b.MKV",
-                                                  root + "deeper/still/d.Mp4"}));
+        QCOMPARE(views_->TaskList->Added, (std::vector<std::string>{media.path().toStdString()}));
         QVERIFY(!Actions().actClearAll->isEnabled());
     }
 

@@ -9,9 +9,12 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
+#include "FFDecode.h"
 #include "TaskListSupport.h"
 #include "UnitTools.h"
 #include "ValueText.h"
@@ -112,12 +115,25 @@ class TaskListTest : public QObject {
         const std::string other = GeneratedFile("other.mp4", mp4, error);
         QVERIFY2(!other.empty(), error.c_str());
         const std::string a = MediaFile("a.mkv", 1);
+        // Files that cannot be opened are named with their reason in the same message.
+        const std::string empty = TestFolder() + "empty.mkv", text = TestFolder() + "text.mkv";
+        std::ofstream(empty).flush();
+        std::ofstream(text) << "not a video\n";
         TMessageBoxAnswer message(QMessageBox::Ok);
-        list_->AddFiles({a, other, TestFolder() + "missing.mkv"});
+        list_->AddFiles({a, other, TestFolder() + "missing.mkv", empty, text});
         QTRY_VERIFY(!list_->Adding());
+        const QString folder = QString::fromStdString(TestFolder());
         QCOMPARE(message.Text(),
-                 QString::fromStdString(other) + "不是本产品所支持的输入视频格式,无法添加到列表.");
-        QCOMPARE(Names(*list_), (TNames{"a.mkv"}));  // the missing file is skipped silently
+                 QStringList({folder + "empty.mkv无法打开, 无法添加到列表: 文件是空的",
+                              folder + "missing.mkv无法打开, 无法添加到列表: No such file or "
+                                       "directory",
+                              QString::fromStdString(other) +
+                                  "不是本产品所支持的输入视频格式,无法添加到列表.",
+                              folder + "text.mkv无法打开, 无法添加到列表: Invalid data found "
+                                       "when processing input"})
+                     .join('\n'));
+        QCOMPARE(Names(*list_), (TNames{"a.mkv"}));
+        QVERIFY(shell_->Logged("已添加 1 个文件 (共 5 个)"));
         QVERIFY(list_->findChild<QLabel*>("imgGuideInfo")->isHidden());
 
         list_->AddFiles({MediaFile("c.mkv", 1), MediaFile("d.mkv", 1)});
@@ -210,6 +226,31 @@ class TaskListTest : public QObject {
         QTRY_VERIFY(!list_->Adding());
         QCOMPARE(Names(*list_), (TNames{"drop-a.mkv", "drop-b.mkv"}));
         QVERIFY(shell_->Actions.actClearAll->isEnabled());
+    }
+
+    // A folder (from the add command, a drop or the command line) is searched beside the
+    // main thread; its files list sorted by name from the top and the list's actions follow.
+    // A clear while it is searched drops what it finds.
+    void aFolderListsItsFilesSortedByNameAndEnablesTheListActions() {
+        const std::filesystem::path folder = TestFolder() + "folder";
+        std::filesystem::create_directories(folder / "b-inner");
+        const TNames names = {"c.mkv", "a.mkv", "b-inner/d.mkv", "b.mkv"};
+        for (const std::string& name : names)
+            std::filesystem::copy_file(MediaFile("folder-file.mkv", 1), folder / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        shell_->Actions.actClearAll->setEnabled(false);
+        shell_->Actions.actSelectAll->setEnabled(false);
+        list_->AddFiles({folder.string()});
+        list_->ClearList();
+        QTest::qWait(300);
+        QVERIFY(list_->Rows().empty());
+
+        list_->AddFiles({folder.string()});
+        QVERIFY(list_->Adding());
+        QTRY_VERIFY_WITH_TIMEOUT(!list_->Adding(), 30000);
+        QCOMPARE(Names(*list_), (TNames{"a.mkv", "d.mkv", "b.mkv", "c.mkv"}));
+        QVERIFY(shell_->Actions.actClearAll->isEnabled());
+        QVERIFY(shell_->Actions.actSelectAll->isEnabled());
     }
 
     void rowShowsTheSourceAndTheSizeEstimateOfItsProfile() {
@@ -555,6 +596,58 @@ class TaskListTest : public QObject {
         // A new start after the stop converts again.
         list_->SelectAll();
         QCOMPARE(list_->Selection().Keys().size(), 3u);
+    }
+
+    // A slot of the current item that waits (the preview stopping its player) serves the
+    // workers' hand-offs, but the rows' ends wait for it: the current item does not change
+    // under the slots while they run.
+    void aWaitInAnItemSlotDoesNotSeeTheCurrentItemChange() {
+        Fill({"slot1.mkv", "slot2.mkv"}, 2);
+        list_->SelectAll();
+        shell_->Hub.SetCurrentProfile(Profile("mp4-h264"));
+        list_->StartConversion();
+        bool changedUnderTheSlot = false;
+        bool waited = false;
+        shell_->Hub.RegisterItemSlot(TItemSlot::Preview, [&](TMediaInfo* item) {
+            if (!item || waited) return;
+            waited = true;
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (list_->Encoder().Working() && !list_->Encoder().AllDone() &&
+                   std::chrono::steady_clock::now() < limit)
+                ProcessPendingMessages();
+            // Long enough for the ends on their way to arrive.
+            const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+            while (std::chrono::steady_clock::now() < settled) ProcessPendingMessages();
+            changedUnderTheSlot = shell_->Hub.CurrentItem() != item;
+        });
+        Click(Row(1));
+        QVERIFY(waited);
+        QVERIFY(!changedUnderTheSlot);
+        QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 60000);
+        shell_->Hub.RegisterItemSlot(TItemSlot::Preview, {});
+    }
+
+    // The list going away while rows convert (the program ends) stops them first: every row
+    // keeps a valid, shorter output, also when hand-offs were waiting for the event loop.
+    void theListGoingAwayWhileConvertingKeepsEveryOutput() {
+        Fill({"gone1.mkv", "gone2.mkv", "gone3.mkv", "gone4.mkv"}, 90);
+        list_->SelectAll();
+        shell_->Hub.SetCurrentProfile(Profile("mp4-h264"));
+        list_->StartConversion();
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(list_->Rows().begin(), list_->Rows().end(),
+                                             [](auto* row) { return Gauge(row)->value() > 0; }),
+                                 60000);
+        QTest::qSleep(1000);  // the workers wait at their progress hand-offs
+        list_.reset();
+        int outputs = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(shell_->OutputFolder)) {
+            if (!entry.path().filename().string().starts_with("gone")) continue;
+            ++outputs;
+            TFFDecoder probe;
+            QVERIFY2(probe.LoadFile(entry.path().string()), probe.LastErrMsg().c_str());
+            QVERIFY(probe.FileStreamInfo().Duration > 0);
+        }
+        QCOMPARE(outputs, 4);
     }
 };
 

@@ -222,7 +222,8 @@ class TFolderConverter {
         } else if (record.Outcome == TTaskOutcome::Failed) {
             Fail(file, conversion.Stamp, record.FailureText);
         } else {
-            const bool kept = fs::exists(output);
+            std::error_code unknown;
+            const bool kept = fs::exists(output, unknown);
             Tell("stopped", file, kept ? " -> " + output : "");
             Record(file, conversion.Stamp, TWatchOutcome::Stopped, kept ? output : "");
         }
@@ -283,7 +284,8 @@ int WatchFolder(const TArguments& arguments) {
         std::fputs(WatchHelp().c_str(), stdout);
         return 0;
     }
-    if (!fs::is_directory(request->Folder))
+    std::error_code notFound;
+    if (!fs::is_directory(request->Folder, notFound))
         return UsageError("watch", FormatText(Say("%s is not a folder", "%s 不是文件夹"),
                                               request->Folder.c_str()));
     HandleSignals();

@@ -129,6 +129,51 @@ TEST_F(FFEncodeTest, StopEndsRunningAndWaitingTasks) {
     EXPECT_FALSE(std::filesystem::exists(TestFolder() + "c.mkv"));
 }
 
+// Going away while tasks run (the program ends) stops them and serves every hand-off on
+// its way before the handlers go: each output is kept as a valid, shorter file.
+TEST_F(FFEncodeTest, DestroyingTheEncoderWhileTasksRunKeepsEveryOutput) {
+    const std::vector<std::string> names = {"d1.mkv", "d2.mkv", "d3.mkv", "d4.mkv"};
+    TInputOptions input;
+    TOutputOptions output;
+    output.VideoCodec = "mpeg4";
+    output.AudioCodec = "copy";
+    output.DisableSubtitle = true;
+    TTestMediaSpec spec;
+    spec.Duration = 30;
+    const std::string source = MediaFile("source-long.mkv", spec);
+    int progressCalls = 0;
+    {
+        auto encoder = std::make_unique<TFFEncoder>();
+        encoder->SetProgressInterval(100);
+        // A slow handler keeps the workers at their hand-offs, as a busy window does.
+        encoder->OnProgress = [&](TCustomEncoder&, PProgressInfo) {
+            ++progressCalls;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        };
+        for (const std::string& name : names) {
+            const int index = encoder->AddTask(source, &input);
+            ASSERT_GE(index, 0) << encoder->LastErrMsg();
+            ASSERT_TRUE(encoder->SetOutputFile(index, FreshOutput(name), &output))
+                << encoder->LastErrMsg();
+        }
+        encoder->StartTask(4);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (progressCalls < 8 && std::chrono::steady_clock::now() < limit)
+            dispatcher_.WaitAndProcess(std::chrono::milliseconds(5));
+        ASSERT_GE(progressCalls, 8);
+        // Unserved for a while, as when the event loop has ended: each worker waits at a
+        // progress hand-off when the encoder goes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const TMediaPackets packets = ReadPackets(TestFolder() + name);
+        ASSERT_EQ(packets.Error, "");
+        ASSERT_NE(packets.Of(AVMEDIA_TYPE_VIDEO), nullptr);
+        EXPECT_GT(packets.Of(AVMEDIA_TYPE_VIDEO)->Count, 0);
+    }
+}
+
 TEST_F(FFEncodeTest, FailuresOfAddingAreReportedAndLeaveTheListAsItWas) {
     EXPECT_EQ(encoder_.AddTask(TestFolder() + "missing.mkv"), -1);
     EXPECT_NE(encoder_.LastErrMsg().find("No such file or directory"), std::string::npos)
