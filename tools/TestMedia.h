@@ -73,6 +73,9 @@ struct TTestMediaSpec {
     // Less tidy sources (TestMediaVariants.h).
     std::string PixelFormat;  // of the encoder, any frame size; empty: 8-bit 4:2:0, even sizes
     bool Interlaced = false;  // top field first, the bottom field one frame later
+    // Video packets stamped with their decode times, as some Matroska writers stamp the
+    // blocks of streams with B-frames (shifted so that the first picture stays at its time).
+    bool DecodeTimeStamps = false;
     std::vector<std::pair<AVRational, double>> RateSections;  // (rate, seconds); empty: FrameRate
     double AudioStart = 0;                                    // seconds before the first sample
     std::vector<std::pair<double, double>> AudioHoles;  // (start, length) seconds without audio

@@ -14,6 +14,7 @@
 #include "FFHandles.h"
 #include "audio/AudioOutput.h"
 #include "files/FileRecords.h"
+#include "video/PictureTimes.h"
 #include "video/VideoFilterGraph.h"
 #include "video/VideoOutput.h"
 #include "video/VideoPreprocess.h"
@@ -44,6 +45,7 @@ struct TInputStream {
     bool PastRecordingTime = false;
     bool Flushed = false;  // join: its decoder was flushed at its input's end
     bool MultipleFramesWarned = false;
+    TPictureTimes PictureTimes;                      // decoded video, on its way in order
     std::unique_ptr<TVideoPreprocessor> Preprocess;  // decoded video
 
     AVCodecContext* Decoder() const { return Entry->Decoder.get(); }

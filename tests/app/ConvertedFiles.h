@@ -22,6 +22,9 @@ struct TVideoFacts {
     int Pictures = 0;
     std::vector<double> RowLuma;  // of the first picture, 8-bit pictures only
     double Combing = 0;  // mean luma step between neighbouring lines over mean within a line
+    // Per decoded 8-bit picture, in order: the centre of the pattern's moving marker as a
+    // fraction of the width (of the top field in interlaced pictures), -1 where none is seen.
+    std::vector<double> Markers;
 };
 struct TAudioFacts {
     bool Present = false;
