@@ -339,6 +339,7 @@ void TWriter::WriteNext(TOutStream& out) {
                                   NextAudioHole(spec_, out.Next, out.Total) - out.Next));
         if (!DrawToneFrame(frame, out.Next, out.Frequency))
             throw TMediaError("Unsupported sample format of the audio encoder");
+        MuteAudio(spec_, frame, out.Next);
         out.Next = SkipAudioHole(spec_, out.Next + frame->nb_samples);
     }
     Drain(out, frame);

@@ -79,6 +79,9 @@ struct TTestMediaSpec {
     std::vector<std::pair<AVRational, double>> RateSections;  // (rate, seconds); empty: FrameRate
     double AudioStart = 0;                                    // seconds before the first sample
     std::vector<std::pair<double, double>> AudioHoles;  // (start, length) seconds without audio
+    // (start, length) seconds of silence in the tone, its packets going on: a sharp onset
+    // after each, far from any encoder's priming, tells where the sound stands.
+    std::vector<std::pair<double, double>> AudioMutes;
     std::vector<std::pair<std::string, std::string>> StreamMetadata;  // tags of every stream
 
     bool operator==(const TTestMediaSpec&) const = default;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "FFLoad.h"
@@ -185,6 +186,10 @@ void TRunSetup::OpenEncoders() {
                                  int(encoder->codec_id), output.FileIndex, output.StreamIndex,
                                  type.c_str()));
         if (output.Type == AVMEDIA_TYPE_SUBTITLE) PrepareSubtitleEncoder(output);
+        // AVI holds no presentation times: its pictures must come in the order they show.
+        if (output.Type == AVMEDIA_TYPE_VIDEO &&
+            std::string_view(output.File->Context->oformat->name) == "avi")
+            encoder->max_b_frames = 0;
         SetCodecThreads(encoder, codec, threadShare_);
         if (OpenCodec(encoder, codec) < 0)
             FailSetup(FormatText(

@@ -29,6 +29,7 @@ struct TRunInputFile {
     bool NoPacket = false;  // the last read asked to try again
     int FirstStream = 0;    // in the input stream table
     int StreamCount = 0;
+    int64_t PictureLead = 0;  // microseconds the output starts late, with the first picture
 };
 
 struct TInputStream {

@@ -50,8 +50,9 @@ double MarkerOf(const AVFrame* picture) {
 
 void ReadPictures(const std::string& path, int index, TVideoFacts& video) {
     double combing = 0;
-    DecodeStream(path, index, [&](const AVFrame* frame, int64_t) {
+    DecodeStream(path, index, [&](const AVFrame* frame, int64_t pts) {
         ++video.Pictures;
+        video.Times.push_back(pts);
         if (frame->interlaced_frame) ++video.InterlacedPictures;
         const AVPixFmtDescriptor* format = FF.av_pix_fmt_desc_get(AVPixelFormat(frame->format));
         if (!format || format->comp[0].depth != 8) return;

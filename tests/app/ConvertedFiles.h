@@ -25,6 +25,7 @@ struct TVideoFacts {
     // Per decoded 8-bit picture, in order: the centre of the pattern's moving marker as a
     // fraction of the width (of the top field in interlaced pictures), -1 where none is seen.
     std::vector<double> Markers;
+    std::vector<int64_t> Times;  // per decoded picture, microseconds; AV_NOPTS_VALUE: none
 };
 struct TAudioFacts {
     bool Present = false;
