@@ -43,8 +43,9 @@ class TRunSetup : public TRunStage {
     void InitBitstreamFilters(TOutputStream& output);
     struct TLetterbox {
         int Width, Height, Left, Top;  // the picture inside the frame
+        AVRational FrameAspect;        // the sample aspect that the frame states
     };
-    std::optional<TLetterbox> LetterboxOf(const AVCodecContext* encoder) const;
+    std::optional<TLetterbox> LetterboxOf(const TOutputStream& output) const;
     void OpenFilters(TOutputStream& output, const TFilterChain& chain);
     bool ConstantRate(const TOutputStream& output) const;
 };

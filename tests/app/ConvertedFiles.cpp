@@ -58,9 +58,14 @@ void ReadPictures(const std::string& path, int index, TVideoFacts& video) {
         if (!format || format->comp[0].depth != 8) return;
         combing += CombingOf(frame);
         video.Markers.push_back(MarkerOf(frame));
-        for (int y = 0; video.Pictures == 1 && y < frame->height; ++y) {
+        if (video.Pictures != 1) return;
+        video.CodedSampleAspect = frame->sample_aspect_ratio;
+        video.ColumnLuma.assign(size_t(frame->width), 0.0);
+        for (int y = 0; y < frame->height; ++y) {
             const uint8_t* row = frame->data[0] + y * frame->linesize[0];
             video.RowLuma.push_back(std::accumulate(row, row + frame->width, 0.0) / frame->width);
+            for (int x = 0; x < frame->width; ++x)
+                video.ColumnLuma[size_t(x)] += double(row[x]) / frame->height;
         }
     });
     if (video.Pictures > 0) video.Combing = combing / video.Pictures;
