@@ -34,6 +34,7 @@ const char kUsage[] =
     "  --pix-fmt NAME       encoder pixel format, any frame size (8-bit 4:2:0, even sizes)\n"
     "  --interlaced         top field first\n"
     "  --vfw FOURCC         video in compatibility mode (V_MS/VFW/FOURCC), e.g. XVID\n"
+    "  --decode-stamps      video packets stamped with their decode times\n"
     "  --detailed           a panned textured scene with grain instead of the pattern\n"
     "  --rates R:S,...      variable frame rate: R frames a second for S seconds, in turn\n"
     "  --audio-start S      seconds before the first sample (0)\n"
@@ -68,10 +69,12 @@ bool ParseVariant(const std::string& option, const char* value, TTestMediaSpec& 
 bool ParseArguments(int argc, char** argv, TTestMediaSpec& spec, std::string& output) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--subtitles" || option == "--interlaced" || option == "--detailed") {
+        if (option == "--subtitles" || option == "--interlaced" || option == "--detailed" ||
+            option == "--decode-stamps") {
             (option == "--subtitles"    ? spec.Subtitles
              : option == "--interlaced" ? spec.Interlaced
-                                        : spec.Detailed) = true;
+             : option == "--detailed"   ? spec.Detailed
+                                        : spec.DecodeTimeStamps) = true;
             continue;
         }
         if (option.rfind("--", 0) != 0) {

@@ -48,8 +48,9 @@ struct TOutStream {
     double Frequency = 0;
     bool Styled = false;  // ASS cues rather than SRT ones
     bool Done = false;
-    std::unique_ptr<TVideoTiming> Timing;     // video only
-    std::unique_ptr<TPictureMaker> Pictures;  // video in another format or interlaced
+    std::unique_ptr<TVideoTiming> Timing;       // video only
+    std::unique_ptr<TPictureMaker> Pictures;    // video in another format or interlaced
+    int64_t DecodeStampShift = AV_NOPTS_VALUE;  // with decode time stamps: pts - dts of the first
 
     int64_t NextPts() const { return Timing ? Timing->Pts(Next) : Next; }
     double NextSeconds() const {
@@ -77,6 +78,7 @@ class TWriter {
     void Drain(TOutStream& out, const AVFrame* frame);
     void Jump(const TOutStream& out);
     void SetVfwFourcc();
+    void StampDecodeTime(TOutStream& out);
 
     const TTestMediaSpec& spec_;
     const std::string& path_;
@@ -305,6 +307,11 @@ void TWriter::Jump(const TOutStream& out) {
     packet_->dts += by;
 }
 
+void TWriter::StampDecodeTime(TOutStream& out) {
+    if (out.DecodeStampShift == AV_NOPTS_VALUE) out.DecodeStampShift = packet_->pts - packet_->dts;
+    packet_->pts = packet_->dts += out.DecodeStampShift;
+}
+
 // Hands every packet the encoder has ready to the muxer; `frame` null flushes it.
 void TWriter::Drain(TOutStream& out, const AVFrame* frame) {
     Check(FF.avcodec_send_frame(out.Encoder.get(), frame), "Encoding");
@@ -313,6 +320,7 @@ void TWriter::Drain(TOutStream& out, const AVFrame* frame) {
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
         Check(result, "Encoding");
         FF.av_packet_rescale_ts(packet_.get(), out.Encoder->time_base, out.Stream->time_base);
+        if (spec_.DecodeTimeStamps && out.Timing) StampDecodeTime(out);
         Jump(out);
         packet_->stream_index = out.Stream->index;
         Check(FF.av_interleaved_write_frame(output_.get(), packet_.get()), "Writing a packet");
@@ -357,6 +365,7 @@ void TWriter::WriteNext(TOutStream& out) {
                                   NextAudioHole(spec_, out.Next, out.Total) - out.Next));
         if (!DrawToneFrame(frame, out.Next, out.Frequency))
             throw TMediaError("Unsupported sample format of the audio encoder");
+        MuteAudio(spec_, frame, out.Next);
         out.Next = SkipAudioHole(spec_, out.Next + frame->nb_samples);
     }
     Drain(out, frame);

@@ -77,9 +77,15 @@ struct TTestMediaSpec {
     // naming this codec), its headers in the stream; an encoder such as libxvid then packs
     // each B-frame with the picture before it, as AVI files do.
     std::string VfwFourcc;
+    // Video packets stamped with their decode times, as some Matroska writers stamp the
+    // blocks of streams with B-frames (shifted so that the first picture stays at its time).
+    bool DecodeTimeStamps = false;
     std::vector<std::pair<AVRational, double>> RateSections;  // (rate, seconds); empty: FrameRate
     double AudioStart = 0;                                    // seconds before the first sample
     std::vector<std::pair<double, double>> AudioHoles;  // (start, length) seconds without audio
+    // (start, length) seconds of silence in the tone, its packets going on: a sharp onset
+    // after each, far from any encoder's priming, tells where the sound stands.
+    std::vector<std::pair<double, double>> AudioMutes;
     std::vector<std::pair<std::string, std::string>> StreamMetadata;  // tags of every stream
 
     bool operator==(const TTestMediaSpec&) const = default;

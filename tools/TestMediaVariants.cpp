@@ -1,5 +1,6 @@
 #include "TestMediaVariants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -101,4 +102,15 @@ int64_t SkipAudioHole(const TTestMediaSpec& spec, int64_t sample) {
         if (InHole(hole, sample, spec.SampleRate))
             sample = std::llround((hole.first + hole.second) * spec.SampleRate);
     return sample;
+}
+
+void MuteAudio(const TTestMediaSpec& spec, AVFrame* frame, int64_t firstSample) {
+    const int64_t end = firstSample + frame->nb_samples;
+    for (const auto& [at, length] : spec.AudioMutes) {
+        const int64_t from = std::max<int64_t>(firstSample, std::llround(at * spec.SampleRate));
+        const int64_t to = std::min<int64_t>(end, std::llround((at + length) * spec.SampleRate));
+        if (from < to)
+            FF.av_samples_set_silence(frame->extended_data, int(from - firstSample), int(to - from),
+                                      frame->ch_layout.nb_channels, AVSampleFormat(frame->format));
+    }
 }

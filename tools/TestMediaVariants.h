@@ -39,3 +39,5 @@ int64_t FirstAudioSample(const TTestMediaSpec& spec);
 int64_t NextAudioHole(const TTestMediaSpec& spec, int64_t sample, int64_t total);
 // `sample` moved past the hole it stands in.
 int64_t SkipAudioHole(const TTestMediaSpec& spec, int64_t sample);
+// Silences the samples of the frame, which starts at `firstSample`, that lie in a mute.
+void MuteAudio(const TTestMediaSpec& spec, AVFrame* frame, int64_t firstSample);

@@ -55,6 +55,8 @@ TAudioOutput::TAudioOutput(AVCodecContext* encoder, AVStream* stream,
       shortLastFrame_(encoder->codec->capabilities &
                       (AV_CODEC_CAP_VARIABLE_FRAME_SIZE | AV_CODEC_CAP_SMALL_LAST_FRAME)),
       syncPts_(syncPts),
+      firstSample_(options.Priming == TPriming::Trimmed ? encoder->initial_padding : 0),
+      ptsShift_(options.Priming == TPriming::Signalled ? encoder->initial_padding : 0),
       fifo_(fifo),
       frame_(FF.av_frame_alloc()) {
     if (!fifo_)
@@ -62,6 +64,7 @@ TAudioOutput::TAudioOutput(AVCodecContext* encoder, AVStream* stream,
                                            kInitialFifoSamples));
     if (!fifo_) throw FFmpegException("av_fifo_alloc fail");
     if (!frame_) throw FFmpegException("Out of memory in do_audio_out");
+    if (syncPts_ == 0) syncPts_ = firstSample_;
 }
 
 void TAudioOutput::Log(int verbosity, const char* format, ...) {
@@ -167,7 +170,7 @@ bool TAudioOutput::Synchronise(const AVFrame* block, TBlock& samples, int64_t sy
         // the first block stands exactly where it belongs (silence before sound that starts
         // late, samples before the output's start dropped), a joined segment goes on from
         // the samples the one before produced, and later holes are filled and overlaps cut.
-        const bool first = syncPts_ == 0 && buffered == 0;
+        const bool first = syncPts_ == firstSample_ && buffered == 0;
         if (first ? inputDelta == 0 : std::fabs(delta) <= kTimestampJitter * rate) return true;
     } else {
         if (std::fabs(delta) <= 50) return true;
@@ -246,7 +249,7 @@ void TAudioOutput::EncodeFromFifo(int samples, int frameSamples) {
     if (samples < frameSamples)
         FF.av_samples_set_silence(frame->extended_data, samples, frameSamples - samples,
                                   encoder_->ch_layout.nb_channels, encoder_->sample_fmt);
-    frame->pts = syncPts_;
+    frame->pts = syncPts_ + ptsShift_;
     syncPts_ += frameSamples;
     feed_.Send(frame);
 }

@@ -11,11 +11,23 @@
 #include "FFHandles.h"
 #include "run/EncoderFeed.h"
 
+// What becomes of the audio encoder's priming, the samples it puts before the first one it
+// is given, in the output container.
+enum class TPriming {
+    Kept,       // the first packet starts before zero, and the container tells players so
+    Signalled,  // the container tells decoders how much to skip: the first packet starts at zero
+    // The container cannot start a stream before zero without moving the others: the priming
+    // takes the place of the source's first samples, so that the first packet starts at zero
+    // and the sound stays where it was.
+    Trimmed,
+};
+
 struct TAudioSyncOptions {
     int SyncMethod = 0;           // "async": 0 off, 1 the start only, more: stretch by as much
     double DriftThreshold = 0.1;  // "adrift_threshold", seconds
     int Verbose = 1;
     bool ExitOnError = false;  // "xerror"
+    TPriming Priming = TPriming::Kept;
 };
 
 class TAudioOutput {
@@ -64,6 +76,8 @@ class TAudioOutput {
     int frameSize_;  // samples per encoder frame; 0: any number in one call (PCM and the like)
     bool shortLastFrame_;
     int64_t& syncPts_;
+    int64_t firstSample_;  // where the first block goes: after the priming trimmed, or zero
+    int64_t ptsShift_;     // of the frames: the priming, when the container signals it
     TAudioFifoPtr& fifo_;
 
     // Converter from the blocks' format, rate and channels to the encoder's, when they

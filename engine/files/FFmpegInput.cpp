@@ -220,8 +220,8 @@ void TJobFiles::ReadStreamProperties(TInputFile& input, int index,
             options_.Context()->ApplyOptions(decoder,
                                              options_.Context()->CodecContext(AVMEDIA_TYPE_VIDEO),
                                              AV_OPT_FLAG_VIDEO_PARAM | AV_OPT_FLAG_DECODING_PARAM);
-            opt_.FrameWidth = decoder->width;
-            opt_.FrameHeight = decoder->height;
+            opt_.FrameWidth = opt_.SourceWidth = decoder->width;
+            opt_.FrameHeight = opt_.SourceHeight = decoder->height;
             opt_.FrameAspectRatio = DisplayAspect(stream, decoder->width, decoder->height);
             if (decoder->pix_fmt == AV_PIX_FMT_NONE) decoder->pix_fmt = AV_PIX_FMT_YUV420P;
             opt_.FramePixFmt = decoder->pix_fmt;

@@ -79,7 +79,8 @@ std::vector<std::string> PixelFormatTable() {
 
 // Bands are cut off the current frame size, so a later scale sees the cropped picture. The
 // display shape changes with the picture: the pixels keep their shape, unless "aspect" set
-// the shape of the output.
+// the shape of the output. The bands are cut from the source's picture, which a size set
+// before them does not change.
 bool TOptionStage::SetCropBand(char side, const std::string& value) {
     const bool vertical = side == 't' || side == 'b';
     int& dimension = vertical ? opt_.FrameHeight : opt_.FrameWidth;
@@ -91,7 +92,11 @@ bool TOptionStage::SetCropBand(char side, const std::string& value) {
     if (pixels <= 0) return false;
     if (pixels >= dimension) throw FFmpegException(vertical ? kVerticalCrop : kHorizontalCrop);
     if (!opt_.FrameAspectChosen) {
-        const float kept = float(dimension - pixels) / float(dimension);
+        const int source = vertical ? opt_.SourceHeight : opt_.SourceWidth;
+        const int cut = vertical ? opt_.FrameTopBand + opt_.FrameBottomBand
+                                 : opt_.FrameLeftBand + opt_.FrameRightBand;
+        const int whole = source - cut > pixels ? source - cut : dimension;
+        const float kept = float(whole - pixels) / float(whole);
         opt_.FrameAspectRatio =
             vertical ? opt_.FrameAspectRatio / kept : opt_.FrameAspectRatio * kept;
     }

@@ -113,6 +113,7 @@ struct TJobOptions {
     int FrameBottomBand = 0;
     int FrameLeftBand = 0;
     int FrameRightBand = 0;
+    int SourceWidth = 0, SourceHeight = 0;  // of the input's pictures, which the bands cut
     bool IntraOnly = false;
     double VideoQScale = 0;
     bool SameQuality = false;

@@ -3,20 +3,26 @@
 #include "job/FFmpegException.h"
 #include "run/TranscodeLoop.h"
 
-void TTranscodeLoop::OutputFrame(TInputStream& input, AVFrame* frame) {
-    if (input.Type() == AVMEDIA_TYPE_VIDEO) {
-        input.Preprocess->Process(frame, input.Pts, input.DecodedFrames,
-                                  [this, &input](const AVFrame* picture, int64_t pts) {
-                                      OutputPicture(input, picture, pts);
-                                  });
-        return;
-    }
+void TTranscodeLoop::OutputAudio(TInputStream& input, AVFrame* frame) {
     if (input.Type() != AVMEDIA_TYPE_AUDIO) throw FFmpegException("invalid codec_type");
     if (!audioBlock_.Apply(frame, opt_.AudioVolume, input.Pts))
         throw FFmpegException("Out of memory in do_audio_out");
     for (TOutputStream& output : run_->OutputStreams)
         if (output.Source == &input && output.Audio)
             output.Audio->Out(frame, output.Sync->Pts, opt_.StartTime, input.IsStart);
+}
+
+// The decoded pictures whose times are known (all of them when `draining`), in display order.
+void TTranscodeLoop::OutputPictures(TInputStream& input, bool draining) {
+    int64_t pts = 0;
+    while (const AVFrame* picture = input.PictureTimes.Pop(pts, draining)) {
+        input.Pts = pts;
+        ++input.DecodedFrames;
+        if (opt_.StartTime != 0 && pts < opt_.StartTime) continue;
+        input.Preprocess->Process(
+            picture, pts, input.DecodedFrames,
+            [this, &input](const AVFrame* done, int64_t at) { OutputPicture(input, done, at); });
+    }
 }
 
 void TTranscodeLoop::OutputPicture(TInputStream& input, const AVFrame* picture, int64_t pts) {

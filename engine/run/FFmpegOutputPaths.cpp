@@ -1,14 +1,29 @@
 // The output paths of the encoded streams: made before the loop, with the job's hooks, and
 // drained of the encoders' last packets at the end.
 #include <mutex>
+#include <string_view>
 
 #include "run/TranscodeLoop.h"
+
+namespace {
+
+// Matroska notes an Opus encoder's priming as the track's codec delay, which its readers
+// take from the timestamps and decoders skip; other containers that take times before zero
+// hold them as they are (edit lists, granule positions); the rest cannot.
+TPriming PrimingIn(const TOutputFile& file, const AVCodecContext& encoder) {
+    const AVOutputFormat* format = file.Context->oformat;
+    const std::string_view name = format->name;
+    if (encoder.codec_id == AV_CODEC_ID_OPUS && (name == "matroska" || name == "webm"))
+        return TPriming::Signalled;
+    if (format->flags & (AVFMT_TS_NEGATIVE | AVFMT_NOTIMESTAMPS)) return TPriming::Kept;
+    return TPriming::Trimmed;
+}
+
+}  // namespace
 
 void TTranscodeLoop::CreateOutputPaths() {
     TTranscodeTables& run = *run_;
     videoHooks_.SetBitsPerPixel(opt_.HookBitsPixel);
-    const TAudioSyncOptions audioSync{opt_.AudioSyncMethod, opt_.AudioDriftThreshold, opt_.Verbose,
-                                      opt_.ExitOnError};
     for (TOutputStream& output : run.OutputStreams) {
         if (!output.EncodingNeeded) continue;
         // On the encoder's thread.
@@ -17,6 +32,9 @@ void TTranscodeLoop::CreateOutputPaths() {
             EncodedPacket(output, packet);
         };
         if (output.Type == AVMEDIA_TYPE_AUDIO) {
+            const TAudioSyncOptions audioSync{opt_.AudioSyncMethod, opt_.AudioDriftThreshold,
+                                              opt_.Verbose, opt_.ExitOnError,
+                                              PrimingIn(*output.File, *output.Encoder())};
             output.Audio =
                 std::make_unique<TAudioOutput>(output.Encoder(), output.Stream(), audioSync,
                                                std::move(sink), &job_, output.SyncPts, output.Fifo);

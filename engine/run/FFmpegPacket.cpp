@@ -64,16 +64,18 @@ bool TTranscodeLoop::DecodePacket(TInputStream& input, const AVPacket* packet) {
             input.Pts = FF.av_rescale_q(time, input.Stream->time_base, AV_TIME_BASE_Q);
         else
             input.Pts = input.NextPts;
-        if (input.Type() == AVMEDIA_TYPE_AUDIO && frame->sample_rate > 0) {
-            input.NextPts =
-                input.Pts + int64_t(AV_TIME_BASE) * frame->nb_samples / frame->sample_rate;
-        } else {
+        if (input.Type() == AVMEDIA_TYPE_VIDEO) {
             input.NextPts = input.Pts + Duration(input, frame->pkt_duration);
-            ++input.DecodedFrames;
+            input.PictureTimes.Push(frame, input.Pts);
+        } else {
+            if (frame->sample_rate > 0)
+                input.NextPts =
+                    input.Pts + int64_t(AV_TIME_BASE) * frame->nb_samples / frame->sample_rate;
+            if (opt_.StartTime == 0 || input.Pts >= opt_.StartTime) OutputAudio(input, frame);
         }
-        if (opt_.StartTime == 0 || input.Pts >= opt_.StartTime) OutputFrame(input, frame);
         FF.av_frame_unref(frame);
     }
+    if (input.Type() == AVMEDIA_TYPE_VIDEO) OutputPictures(input, !packet);
     if (!packet) FlushPictures(input);
     return result == AVERROR(EAGAIN) || result == AVERROR_EOF;
 }

@@ -30,7 +30,8 @@ class TTranscodeLoop : public TRunStage {
     bool HandlePacket(int fileIndex, AVPacket* packet);
     bool ProcessPacket(TInputStream& input, const AVPacket* packet);
     bool DecodePacket(TInputStream& input, const AVPacket* packet);
-    void OutputFrame(TInputStream& input, AVFrame* frame);
+    void OutputAudio(TInputStream& input, AVFrame* frame);
+    void OutputPictures(TInputStream& input, bool draining);
     bool DecodeSubtitle(TInputStream& input, const AVPacket* packet);
     void CopyPacket(TOutputStream& output, TInputStream& input, const AVPacket* packet);
     void DrainEncoders();

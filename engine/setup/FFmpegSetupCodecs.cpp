@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "FFLoad.h"
@@ -43,37 +44,6 @@ void TRunSetup::PrepareAudioEncoder(TOutputStream& output) {
     if (!output.Fifo) throw FFmpegException("av_fifo_alloc fail");
 }
 
-namespace {
-
-// Codecs whose pictures carry no sample aspect, nor do the containers they go into (FLV,
-// SWF, RealMedia): players show their pixels square.
-bool CarriesNoAspect(AVCodecID codec) {
-    return codec == AV_CODEC_ID_FLV1 || codec == AV_CODEC_ID_RV10 || codec == AV_CODEC_ID_RV20;
-}
-
-int Even(double value) {
-    return int(std::lround(value / 2)) * 2;
-}
-
-}  // namespace
-
-// A frame of another shape than the picture, in a codec that cannot say so: the picture is
-// scaled to fit and framed in black rather than squeezed.
-std::optional<TRunSetup::TLetterbox> TRunSetup::LetterboxOf(const AVCodecContext* encoder) const {
-    const double sample = av_q2d(encoder->sample_aspect_ratio);
-    if (!CarriesNoAspect(encoder->codec_id) || sample <= 0 || std::fabs(sample - 1) < 0.01)
-        return std::nullopt;
-    const int width = encoder->width, height = encoder->height;
-    TLetterbox box{width, height, 0, 0};
-    if (sample > 1)
-        box.Height = std::min(height, Even(height / sample));
-    else
-        box.Width = std::min(width, Even(width * sample));
-    box.Left = (width - box.Width) / 2 & ~1;
-    box.Top = (height - box.Height) / 2 & ~1;
-    return box;
-}
-
 void TRunSetup::OpenFilters(TOutputStream& output, const TFilterChain& chain) {
     const AVCodecContext* decoder = output.Source->Decoder();
     try {
@@ -103,12 +73,12 @@ void TRunSetup::PrepareVideoEncoder(TOutputStream& output) {
         encoder->height = output.Filters->Height();
         return;
     }
-    if (const std::optional<TLetterbox> box = LetterboxOf(encoder)) {
+    if (const std::optional<TLetterbox> box = LetterboxOf(output)) {
         OpenFilters(output, {bands, box->Width, box->Height, int(flags),
                              FormatText("pad=%d:%d:%d:%d:black", encoder->width, encoder->height,
                                         box->Left, box->Top),
                              encoder->pix_fmt});
-        encoder->sample_aspect_ratio = output.Stream()->sample_aspect_ratio = {1, 1};
+        encoder->sample_aspect_ratio = output.Stream()->sample_aspect_ratio = box->FrameAspect;
         return;
     }
     output.Scaler = std::make_unique<TVideoScaler>(
@@ -185,6 +155,10 @@ void TRunSetup::OpenEncoders() {
                                  int(encoder->codec_id), output.FileIndex, output.StreamIndex,
                                  type.c_str()));
         if (output.Type == AVMEDIA_TYPE_SUBTITLE) PrepareSubtitleEncoder(output);
+        // AVI holds no presentation times: its pictures must come in the order they show.
+        if (output.Type == AVMEDIA_TYPE_VIDEO &&
+            std::string_view(output.File->Context->oformat->name) == "avi")
+            encoder->max_b_frames = 0;
         SetCodecThreads(encoder, codec, threadShare_);
         if (OpenCodec(encoder, codec) < 0)
             FailSetup(FormatText(

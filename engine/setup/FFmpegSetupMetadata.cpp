@@ -81,11 +81,14 @@ void TRunSetup::CopyChapters(bool atTrailer) {
                 if (output.File == &file) written = std::max(written, output.Time);
             end = std::min(end, written);
         }
-        for (const auto& input : inputs_) CopyInputChapters(*input, file, end);
+        // Chapters keep the times the source gave them.
+        for (size_t f = 0; f < inputs_.size(); ++f)
+            CopyInputChapters(*inputs_[f], run_->Files[f].PictureLead, file, end);
     }
 }
 
-void TRunSetup::CopyInputChapters(const TInputFile& input, TOutputFile& file, int64_t end) {
+void TRunSetup::CopyInputChapters(const TInputFile& input, int64_t lead, TOutputFile& file,
+                                  int64_t end) {
     const AVFormatContext* context = input.Context.get();
     AVFormatContext* output = file.Context.get();
     const bool named = IsMatroska(output->oformat->name);
@@ -93,8 +96,8 @@ void TRunSetup::CopyInputChapters(const TInputFile& input, TOutputFile& file, in
         named ? ChapterNamesOf(context) : std::map<int64_t, TChapterNames>{};
     for (unsigned c = 0; c < context->nb_chapters; ++c) {
         const AVChapter& chapter = *context->chapters[c];
-        const int64_t offset =
-            FF.av_rescale_q(opt_.StartTime - input.TSOffset, AV_TIME_BASE_Q, chapter.time_base);
+        const int64_t offset = FF.av_rescale_q(opt_.StartTime - input.TSOffset - lead,
+                                               AV_TIME_BASE_Q, chapter.time_base);
         const int64_t limit =
             end == kNoLimit ? kNoLimit : FF.av_rescale_q(end, AV_TIME_BASE_Q, chapter.time_base);
         // A chapter that ends at the start, or starts at the end, keeps nothing.

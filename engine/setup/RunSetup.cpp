@@ -14,6 +14,7 @@ void TRunSetup::PrepareStreams() {
     BuildStreamTables();
     ChooseSources();
     StartCopiesAtKeyFrames();
+    StartAtFirstPicture();
     TTranscodeTables& run = *run_;
     for (size_t n = 0; n < run.OutputStreams.size(); ++n) {
         TOutputStream& output = run.OutputStreams[n];

@@ -22,6 +22,7 @@ class TRunSetup : public TRunStage {
     void BuildStreamTables();
     void ChooseSources();
     void StartCopiesAtKeyFrames();
+    void StartAtFirstPicture();
     TInputStream* FindSource(const TOutputStream& output);
     void CopyStreamMetadata(TOutputStream& output);
     void CopyStreamParameters(TOutputStream& output);
@@ -34,7 +35,7 @@ class TRunSetup : public TRunStage {
     // Video decoders: as many as keep up with the encoders they feed; others the job's share.
     int DecodingThreads(const TInputStream& input) const;
     void CopyMetadataMaps();
-    void CopyInputChapters(const TInputFile& input, TOutputFile& file, int64_t end);
+    void CopyInputChapters(const TInputFile& input, int64_t lead, TOutputFile& file, int64_t end);
     void CopyAttachments();
     void WriteHeaders();
     void PrintStreamMapping();
@@ -42,8 +43,9 @@ class TRunSetup : public TRunStage {
     void InitBitstreamFilters(TOutputStream& output);
     struct TLetterbox {
         int Width, Height, Left, Top;  // the picture inside the frame
+        AVRational FrameAspect;        // the sample aspect that the frame states
     };
-    std::optional<TLetterbox> LetterboxOf(const AVCodecContext* encoder) const;
+    std::optional<TLetterbox> LetterboxOf(const TOutputStream& output) const;
     void OpenFilters(TOutputStream& output, const TFilterChain& chain);
     bool ConstantRate(const TOutputStream& output) const;
 };

@@ -15,6 +15,7 @@
 #include "audio/AudioOutput.h"
 #include "files/FileRecords.h"
 #include "run/CopyTiming.h"
+#include "video/PictureTimes.h"
 #include "video/VideoFilterGraph.h"
 #include "video/VideoOutput.h"
 #include "video/VideoPreprocess.h"
@@ -29,6 +30,7 @@ struct TRunInputFile {
     bool NoPacket = false;  // the last read asked to try again
     int FirstStream = 0;    // in the input stream table
     int StreamCount = 0;
+    int64_t PictureLead = 0;  // microseconds the output starts late, with the first picture
 };
 
 struct TInputStream {
@@ -45,6 +47,7 @@ struct TInputStream {
     bool PastRecordingTime = false;
     bool Flushed = false;  // join: its decoder was flushed at its input's end
     bool MultipleFramesWarned = false;
+    TPictureTimes PictureTimes;                      // decoded video, on its way in order
     std::unique_ptr<TVideoPreprocessor> Preprocess;  // decoded video
 
     AVCodecContext* Decoder() const { return Entry->Decoder.get(); }

@@ -7,6 +7,14 @@
 #include "TextFormat.h"
 #include "job/FFmpegException.h"
 
+namespace {
+
+// How far a picture's time may lie after an output frame's and still be shown in it: the
+// rounding of container times, never so much that a picture shows before its time.
+constexpr double kTimeJitter = 0.002;  // seconds
+
+}  // namespace
+
 TVideoOutput::TVideoOutput(AVCodecContext* encoder, AVStream* stream,
                            const TVideoSyncOptions& options, std::unique_ptr<TVideoScaler> scaler,
                            TVideoHooks& hooks, TFrameSyncCounts& counts, TPacketSink sink,
@@ -25,6 +33,7 @@ TVideoOutput::TVideoOutput(AVCodecContext* encoder, AVStream* stream,
       frameNumber_(frameNumber),
       frame_(FF.av_frame_alloc()),
       sampleAspect_(encoder->sample_aspect_ratio),
+      jitter_(kTimeJitter / av_q2d(encoder->time_base)),
       endFrames_(options.EndTime == INT64_MAX
                      ? 1e300
                      : double(options.EndTime) / 1000000.0 / av_q2d(encoder->time_base)),
@@ -32,15 +41,6 @@ TVideoOutput::TVideoOutput(AVCodecContext* encoder, AVStream* stream,
       heldPicture_(FF.av_frame_alloc()) {
     if (!frame_ || !heldSource_ || !heldPicture_) throw FFmpegException("Out of memory");
 }
-
-namespace {
-
-// In frames: how far a picture's time may lie after an output frame's and still be shown
-// in it, so that rounded container times and a start off by part of a frame (audio priming
-// moves the pictures) add no frame.
-constexpr double kTimeTolerance = 0.6;
-
-}  // namespace
 
 bool TVideoOutput::FixedRate() const {
     return options_.SyncMethod == 1 || (options_.SyncMethod == -1 && !options_.VariableFrameRate);
@@ -59,19 +59,19 @@ void TVideoOutput::Count(int frames) {
     }
 }
 
-// Without a fixed rate: each picture once at its own time, unless it comes too early.
+// Without a fixed rate: each picture once, in the first frame from its time on; dropped when
+// a picture before it took that frame. The first picture starts the output unless a whole
+// frame lies before it.
 int TVideoOutput::FramesToWrite(double syncIpts) {
-    if (syncIpts >= endFrames_ - kTimeTolerance) return 0;
+    if (syncIpts >= endFrames_ - jitter_) return 0;
     if (options_.SyncMethod == 0) {
         syncPts_ = std::llrint(syncIpts);
         return 1;
     }
-    const double delta = syncIpts - double(syncPts_);
-    int frames = 1;
-    if (delta <= -0.6)
-        frames = 0;
-    else if (delta > 0.6)
-        syncPts_ = std::llrint(syncIpts);
+    const int64_t frame =
+        frameNumber_ == 0 && syncIpts < 1 ? 0 : int64_t(std::ceil(syncIpts - jitter_));
+    const int frames = frame < syncPts_ ? 0 : 1;
+    if (frames) syncPts_ = frame;
     Count(frames);
     return frames;
 }
@@ -100,7 +100,7 @@ void TVideoOutput::Out(const AVFrame* picture, int64_t syncInputPts, int64_t sta
 }
 
 void TVideoOutput::WriteHeld(double until) {
-    const double end = std::min(until, endFrames_) - kTimeTolerance;
+    const double end = std::min(until, endFrames_) - jitter_;
     int frames = int(std::max<int64_t>(0, int64_t(std::ceil(end)) - syncPts_));
     Count(frames);
     frames = std::min(frames, options_.MaxFrames - frameNumber_);

@@ -80,6 +80,7 @@ class TVideoOutput {
     int& frameNumber_;
     TFramePtr frame_;  // the picture handed to the encoder, reused
     AVRational sampleAspect_;
+    double jitter_;     // in frames: see kTimeJitter
     double endFrames_;  // the end time in frames
     // At a fixed rate: the picture on screen, as decoded and as it is encoded, its time and
     // how long the one before it stayed (in frames).

@@ -30,17 +30,42 @@ double CombingOf(const AVFrame* picture) {
     return along > 0 ? across / along : 0;
 }
 
+// The marker is the only small white shape of the pattern: the white bar is a quarter of
+// the width, the marker an eighth of the height.
+double MarkerOf(const AVFrame* picture) {
+    const int step = picture->interlaced_frame ? 2 : 1;
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < picture->height; y += step) {
+        const uint8_t* row = picture->data[0] + y * picture->linesize[0];
+        int bright = 0, first = 0;
+        for (int x = 0; x < picture->width; ++x)
+            if (row[x] > 180 && bright++ == 0) first = x;
+        if (bright == 0 || bright > picture->width / 6) continue;
+        sum += first + bright / 2.0;
+        ++count;
+    }
+    return count ? sum / count / picture->width : -1;
+}
+
 void ReadPictures(const std::string& path, int index, TVideoFacts& video) {
     double combing = 0;
-    DecodeStream(path, index, [&](const AVFrame* frame, int64_t) {
+    DecodeStream(path, index, [&](const AVFrame* frame, int64_t pts) {
         ++video.Pictures;
+        video.Times.push_back(pts);
         if (frame->interlaced_frame) ++video.InterlacedPictures;
         const AVPixFmtDescriptor* format = FF.av_pix_fmt_desc_get(AVPixelFormat(frame->format));
         if (!format || format->comp[0].depth != 8) return;
         combing += CombingOf(frame);
-        for (int y = 0; video.Pictures == 1 && y < frame->height; ++y) {
+        video.Markers.push_back(MarkerOf(frame));
+        if (video.Pictures != 1) return;
+        video.CodedSampleAspect = frame->sample_aspect_ratio;
+        video.ColumnLuma.assign(size_t(frame->width), 0.0);
+        for (int y = 0; y < frame->height; ++y) {
             const uint8_t* row = frame->data[0] + y * frame->linesize[0];
             video.RowLuma.push_back(std::accumulate(row, row + frame->width, 0.0) / frame->width);
+            for (int x = 0; x < frame->width; ++x)
+                video.ColumnLuma[size_t(x)] += double(row[x]) / frame->height;
         }
     });
     if (video.Pictures > 0) video.Combing = combing / video.Pictures;

@@ -20,8 +20,13 @@ struct TVideoFacts {
     int PacketsWithoutDuration = 0;
     int InterlacedPictures = 0;  // decoded pictures flagged interlaced
     int Pictures = 0;
-    std::vector<double> RowLuma;  // of the first picture, 8-bit pictures only
+    std::vector<double> RowLuma, ColumnLuma;  // of the first picture, 8-bit pictures only
+    AVRational CodedSampleAspect{0, 1};       // what the first picture itself says
     double Combing = 0;  // mean luma step between neighbouring lines over mean within a line
+    // Per decoded 8-bit picture, in order: the centre of the pattern's moving marker as a
+    // fraction of the width (of the top field in interlaced pictures), -1 where none is seen.
+    std::vector<double> Markers;
+    std::vector<int64_t> Times;  // per decoded picture, microseconds; AV_NOPTS_VALUE: none
 };
 struct TAudioFacts {
     bool Present = false;

@@ -104,28 +104,59 @@ TEST_F(PlayableOutputs, AnamorphicSourcesKeepTheirDisplayAspect) {
     EXPECT_NEAR(facts.Video.DisplayAspect, 16.0 / 9, 0.01);
 }
 
+// The pixel shape the stream states, which players that trust the stream follow: the same
+// as the container's.
+double StatedPixel(const TVideoFacts& video) {
+    const AVRational coded =
+        video.CodedSampleAspect.num ? video.CodedSampleAspect : AVRational{1, 1};
+    EXPECT_NEAR(video.DisplayAspect, av_q2d(coded) * video.Width / video.Height, 0.01)
+        << "the stream says " << coded.num << ":" << coded.den;
+    return av_q2d(coded);
+}
+
 // The RM profile has 4:3 frames, as has SWF at a 4:3 size, and their codecs cannot tell
-// players a pixel shape: a 16:9 picture is framed in black, not squeezed.
+// players a pixel shape; the 3GP profile's H.263 frames have pixels of 12:11, which is all
+// its pictures can say: a 16:9 picture is framed in black, not squeezed.
 TEST_F(PlayableOutputs, FixedFrameShapesKeepThePicturesProportions) {
     const struct {
         const char* Profile;
         const char* Words;
-    } cases[] = {{"rm", ""}, {"swf", "--size 480x360"}};
+    } cases[] = {{"rm", ""}, {"swf", "--size 480x360"}, {"3gp", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Profile);
         const TFileFacts facts = ConvertGenerated("wide.mkv", Source(640, 360), c.Profile, c.Words);
         ASSERT_EQ(facts.Error, "");
         const TVideoFacts& video = facts.Video;
         ASSERT_FALSE(video.RowLuma.empty());
-        EXPECT_NEAR(video.DisplayAspect, double(video.Width) / video.Height, 0.01);
+        const double pixel = StatedPixel(video);
         // The picture's height at 16:9 in the frame's width, centred.
-        const double inner = video.Width * 9.0 / 16;
+        const double inner = video.Width * pixel * 9.0 / 16;
         const int band = int((video.Height - inner) / 2);
         ASSERT_GT(band, 4);
         for (int y : {1, band - 3, video.Height - band + 3, video.Height - 2})
             EXPECT_LT(video.RowLuma[size_t(y)], 24) << "row " << y;
         EXPECT_GT(video.RowLuma[size_t(band + 4)], 40);  // the colour bars
     }
+}
+
+// A DVD frame is 4:3 or 16:9: a picture cropped to 8:9 stands in a 4:3 frame between black
+// bands, at its own shape.
+TEST_F(PlayableOutputs, ACroppedPictureKeepsItsShapeInADiscFrame) {
+    const TFileFacts facts =
+        ConvertGenerated("crop.mkv", Source(640, 360), "dvd", "--crop 25,0,25,0");
+    ASSERT_EQ(facts.Error, "");
+    const TVideoFacts& video = facts.Video;
+    ASSERT_EQ(video.ColumnLuma.size(), size_t(video.Width));
+    EXPECT_NEAR(video.DisplayAspect, 4.0 / 3, 0.01);
+    const double pixel = StatedPixel(video);
+    // The picture's width at 8:9 in the frame's height, centred.
+    const double inner = video.Height * 8.0 / 9 / pixel;
+    const int band = int((video.Width - inner) / 2);
+    ASSERT_GT(band, 8);
+    for (int x : {1, band - 6, video.Width - band + 6, video.Width - 2})
+        EXPECT_LT(video.ColumnLuma[size_t(x)], 24) << "column " << x;
+    for (int x : {band + 6, video.Width - band - 6})
+        EXPECT_GT(video.ColumnLuma[size_t(x)], 28) << "column " << x;  // green, blue bars
 }
 
 TEST_F(PlayableOutputs, MatroskaOutputsOfConstantRateSourcesCarryTheRate) {

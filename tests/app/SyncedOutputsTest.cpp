@@ -2,6 +2,9 @@
 // late, trims and end times, in every container.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include "ConvertedFiles.h"
 #include "TestMediaFiles.h"
 
@@ -51,6 +54,81 @@ TEST_F(SyncedOutputs, SoundThatStartsLateStartsLateInEveryContainer) {
         const auto heard = Heard(facts);
         ASSERT_FALSE(heard.empty());
         EXPECT_NEAR(double(heard[0].first), 0.5 * kSecond, 0.05 * kSecond);
+    }
+}
+
+// The default clip's sound starts with its encoder's priming, which puts its pictures part
+// of a frame after the start; a mute in the tone gives a sharp onset far from it.
+TTestMediaSpec MutedClip() {
+    TTestMediaSpec spec = ClipSpec(320, 180, 2);
+    spec.AudioMutes = {{0.5, 0.3}};
+    return spec;
+}
+
+// Where the sound comes back after the mute, against the first picture.
+int64_t Onset(const TFileFacts& facts) {
+    return facts.Audio.Sounds.size() < 2 ? INT64_MIN
+                                         : facts.Audio.Sounds[1].first - facts.Video.Start;
+}
+
+TEST_F(SyncedOutputs, SoundAndPicturesKeepTheirDistanceInEveryContainer) {
+    std::string error;
+    const TFileFacts source = ReadFacts(GeneratedFile("muted.mkv", MutedClip(), error));
+    ASSERT_EQ(error, "");
+    ASSERT_NEAR(double(Onset(source)), 0.8 * kSecond, 0.03 * kSecond);
+    for (const char* profile : {"avi-xvid", "avi-h264", "webm-vp9", "webm-vp8", "3gp", "mkv-h264",
+                                "mp4-h264", "flv", "mpeg2", "ts-h264", "wmv"}) {
+        SCOPED_TRACE(profile);
+        const TFileFacts facts = ConvertGenerated("muted.mkv", MutedClip(), profile);
+        ASSERT_EQ(facts.Error, "");
+        EXPECT_NEAR(double(Onset(facts)), double(Onset(source)), 3000);
+    }
+}
+
+// AVI holds one chunk per frame and no presentation times: every picture in its own chunk
+// from the first on, none shifted by the sound's priming, none reordered.
+TEST_F(SyncedOutputs, AviPicturesComeOneAFrameFromTheStart) {
+    for (const char* profile : {"avi-xvid", "avi-divx", "avi-h264"}) {
+        SCOPED_TRACE(profile);
+        const TFileFacts facts = ConvertGenerated("muted.mkv", MutedClip(), profile);
+        ASSERT_EQ(facts.Error, "");
+        const TVideoFacts& video = facts.Video;
+        EXPECT_EQ(video.Pictures, 50);
+        EXPECT_EQ(video.End - video.Start, 2 * kSecond);
+        ASSERT_EQ(video.Times.size(), size_t(video.Pictures));
+        for (size_t n = 0; n < video.Times.size(); ++n)
+            EXPECT_EQ(video.Times[n], video.Start + int64_t(n) * 40000) << "picture " << n;
+    }
+}
+
+// At a lower rate each output picture shows the source picture on screen at its time:
+// never one still to come, nor one already replaced.
+TEST_F(SyncedOutputs, FewerPicturesShowTheOneOnScreenAtTheirTime) {
+    constexpr int64_t kJitter = 3000;
+    constexpr double kMarkerTolerance = 0.0125;  // half the marker's step between pictures
+    std::string error;
+    const TTestMediaSpec spec = ClipSpec(640, 360, 2);
+    const TVideoFacts source = ReadFacts(GeneratedFile("clip-640.mkv", spec, error)).Video;
+    ASSERT_EQ(error, "");
+    const TVideoFacts output = ConvertGenerated("clip-640.mkv", spec, "3gp").Video;
+    ASSERT_EQ(output.Pictures, 30);
+    ASSERT_EQ(output.Markers.size(), output.Times.size());
+    const auto sourceTime = [&](size_t n) { return source.Times[n] - source.Times[0]; };
+    for (size_t j = 0; j < output.Markers.size(); ++j) {
+        const int64_t time = output.Times[j] - output.Times[0];
+        // The source picture that looks the same, nearest in time: the marker comes back.
+        size_t shown = source.Markers.size();
+        for (size_t n = 0; n < source.Markers.size(); ++n)
+            if (std::fabs(source.Markers[n] - output.Markers[j]) < kMarkerTolerance &&
+                (shown == source.Markers.size() ||
+                 std::llabs(sourceTime(n) - time) < std::llabs(sourceTime(shown) - time)))
+                shown = n;
+        ASSERT_LT(shown, source.Markers.size()) << "picture " << j;
+        EXPECT_LE(sourceTime(shown), time + kJitter) << "picture " << j << " shows a later one";
+        if (shown + 1 < source.Markers.size()) {
+            EXPECT_GT(sourceTime(shown + 1), time - kJitter)
+                << "picture " << j << " shows one already replaced";
+        }
     }
 }
 

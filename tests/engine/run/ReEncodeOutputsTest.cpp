@@ -54,7 +54,13 @@ TEST_P(TContainerTest, DurationsMatchTheInput) {
     const TStreamPackets* video = encoded.Of(AVMEDIA_TYPE_VIDEO);
     ASSERT_EQ(video != nullptr, c.Video);
     const TStreamSpan sound = StreamSpan(output, AVMEDIA_TYPE_AUDIO);
-    EXPECT_NEAR(double(sound.Length()), double(StreamSpan(input, AVMEDIA_TYPE_AUDIO).Length()),
+    // An output with pictures starts with the first of them: the sound before it is cut.
+    const TStreamSpan sourceSound = StreamSpan(input, AVMEDIA_TYPE_AUDIO);
+    const int64_t cut =
+        c.Video
+            ? std::max<int64_t>(0, StreamSpan(input, AVMEDIA_TYPE_VIDEO).Start - sourceSound.Start)
+            : 0;
+    EXPECT_NEAR(double(sound.Length()), double(sourceSound.Length() - cut),
                 30000 + double(c.AudioSlack));
     EXPECT_TRUE(encoded.Of(AVMEDIA_TYPE_AUDIO)->Monotonic);
     if (!video) return;
