@@ -70,8 +70,12 @@ for i in 1 2 3 4 5 6 7 8; do
     files+=("$file")
 done
 
-# What an output holds, without its name.
-facts() { "$cli" probe "$1" | grep -v -e '^File Name:' -e 'not a Matroska file' -e 'File Size:'; }
+# What an output holds, without its name, and without the bitrates: an encoder's bits depend
+# on how many threads it had, which depends on how many conversions shared the machine.
+facts() {
+    "$cli" probe "$1" | grep -v -e '^File Name:' -e 'not a Matroska file' -e 'File Size:' \
+        -e '^Bit Rate:' | sed -E 's/[0-9]+ kb\/s/N kb\/s/g'
+}
 # Each source has one output in the folder, with the facts of the local one.
 compare() {
     local folder=$1 listing=$2
