@@ -275,9 +275,7 @@ TEST_F(TJobRunTest, WriteFailureEndsTheJobWithAnError) {
         EXPECT_EQ(record.Terminations, 1);
         EXPECT_TRUE(record.Failed);
         const int full = AVERROR(ENOSPC);
-        EXPECT_TRUE(record.ErrorMessage == FormatAVError("av_interleaved_write_frame()", full) ||
-                    record.ErrorMessage == FormatAVError("av_write_trailer()", full))
-            << record.ErrorMessage;
+        EXPECT_EQ(record.ErrorMessage, FormatAVError("/dev/full", full));
     }
     EXPECT_TRUE(fs::exists("/dev/full"));
 }
