@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -21,7 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
+    std::string quoted = "'";  // appended, which spares GCC 12 a false -Wrestrict
+    quoted += path.string();
+    return quoted += "'";
 }
 
 std::string FirstLine(const std::string& text) {
@@ -272,6 +275,42 @@ TEST_F(CliTest, NamesWithColonsAreLocalFilesAndOnlyFilesAreRead) {
     run = RunCli("convert -p mkv-h264 -o out fifo.mkv", here);
     EXPECT_EQ(run.Status, 1);
     EXPECT_NE(run.Errors.find("fifo.mkv"), std::string::npos) << run.Errors;
+}
+
+// Standard output stays one path a line whatever the names hold: a backslash, a newline and a
+// tab are written as C writes them, and the listing read back that way names the outputs.
+TEST_F(CliTest, ListedPathsStayOneALine) {
+    const fs::path folder = folder_ / "listing";
+    fs::create_directories(folder);
+    const std::vector<std::string> names = {"two\nlines.mkv", "tab\tand\\slash.mkv", "plain.mkv"};
+    std::string arguments = "convert -p remux-mkv -o out";
+    for (const std::string& name : names) {
+        fs::copy_file(Media("clip.mkv", TTestMediaSpec{}), folder / name,
+                      fs::copy_options::overwrite_existing);
+        arguments += " '" + name + "'";
+    }
+    const TCliRun run = RunCli(arguments + " | cat", "cd " + Quoted(folder) + " && ");
+    ASSERT_EQ(run.Status, 0) << run.Errors;
+    std::vector<std::string> lines;
+    std::istringstream listing(run.Output);
+    for (std::string line; std::getline(listing, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), names.size()) << run.Output;
+    std::set<std::string> sources;  // the outputs come in the order they end
+    for (const std::string& line : lines) {
+        std::string path;
+        for (size_t at = 0; at < line.size(); ++at) {
+            if (line[at] != '\\' || at + 1 == line.size()) {
+                path += line[at];
+                continue;
+            }
+            const char escaped = line[++at];
+            path += escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped;
+        }
+        const std::string name = fs::path(path).filename().string();
+        sources.insert(name.substr(0, name.find("_(new)_")));
+        EXPECT_GT(Duration((folder / path).string()), 0) << path;
+    }
+    EXPECT_EQ(sources, std::set<std::string>(names.begin(), names.end()));
 }
 
 TEST_F(CliTest, WithoutAHomeFolderItAsksForAnOutputFolder) {
