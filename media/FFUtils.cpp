@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "TextFormat.h"
+#include "UiLanguage.h"
 #include "UnicodeProtocol.h"
 #include "UnitTools.h"
 
@@ -48,9 +49,29 @@ const char* ErrorText(int code) {
         case AVERROR(EIO):
             return "I/O error";
         case AVERROR(ENOENT):
-            return "No such file or directory";
+            return Say("No such file or directory", "文件或文件夹不存在");
         case kNotAFileError:
             return "Not a regular file";
+        // What a user can cause, and what to do about it.
+        case AVERROR(EISDIR):
+            return Say("this is a folder, not a file: name a video file",
+                       "这是一个文件夹, 不是文件: 请给出一个视频文件");
+        case AVERROR(EACCES):
+        case AVERROR(EPERM):
+            return Say(
+                "permission denied: check the permissions of the file and its folder, or "
+                "choose another one",
+                "没有权限: 请检查文件及其所在文件夹的权限, 或换一个");
+        case AVERROR(EROFS):
+            return Say("the disk is read-only: choose another output folder",
+                       "磁盘为只读: 请选择其他输出文件夹");
+        case AVERROR(ENOSPC):
+        case AVERROR(EDQUOT):
+            return Say("the disk is full: free some space or choose another output folder",
+                       "磁盘已满: 请腾出空间或选择其他输出文件夹");
+        case AVERROR(ENAMETOOLONG):
+            return Say("the name is too long: choose a shorter name or folder",
+                       "名称过长: 请选择较短的名称或文件夹");
         default:
             return nullptr;
     }
@@ -64,12 +85,13 @@ struct TFileClose {
 
 std::string FormatAVError(const std::string& fileName, int code) {
     if (const char* text = ErrorText(code)) return fileName + ": " + text;
-    // The number alone tells a user nothing (a full disk is -28): a system error's
-    // description follows it.
+    // The number alone tells a user nothing: a system error's description comes first.
     if (code < 0 && code > -4096)
         return fileName + ": " +
-               FormatText("Error number %d occurred (%s)", code, std::strerror(-code));
-    return fileName + ": " + FormatText("Error number %d occurred", code);
+               FormatText(Say("%s (system error %d)", "%s (系统错误 %d)"), std::strerror(-code),
+                          -code);
+    return fileName + ": " +
+           FormatText(Say("the media libraries failed (code %d)", "媒体库出错 (代码 %d)"), code);
 }
 
 TFileBuffer ReadFileToBuffer(const std::string& fileName) {

@@ -31,6 +31,7 @@ std::vector<TSourceTrack> SourceTracksOf(AVFormatContext* context) {
         track.Kind = KindOf(parameters->codec_type);
         track.Codec = FF.avcodec_get_name(parameters->codec_id);
         const AVCodecDescriptor* descriptor = FF.avcodec_descriptor_get(parameters->codec_id);
+        if (track.Kind == TTrackKind::Audio) track.Channels = parameters->ch_layout.nb_channels;
         track.Text = descriptor && (descriptor->props & AV_CODEC_PROP_TEXT_SUB);
         track.Best = parameters->codec_type >= 0 && parameters->codec_type < AVMEDIA_TYPE_NB &&
                      best[parameters->codec_type] == int(index);

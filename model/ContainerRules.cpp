@@ -20,14 +20,15 @@ struct TCopyTable {
     std::set<std::string> Video, Audio;
 };
 
-// The codecs each container's muxer accepts as they come from a Matroska file.
+// The codecs each container's muxer accepts as they come from a Matroska file, and its
+// players read (the MP4 muxer takes Vorbis, the TS muxer anything, which few players play).
 const TCopyTable* CopyTableOf(const std::string& ext) {
     static const TCopyTable mp4{
         {"h264", "hevc", "mpeg4", "mpeg2video", "mpeg1video", "av1", "vp9", "mjpeg"},
-        {"aac", "mp3", "mp2", "ac3", "eac3", "opus", "flac", "alac"}};
+        {"aac", "mp3", "mp2", "ac3", "eac3", "opus", "alac"}};
     static const TCopyTable mov{
-        {"h264", "hevc", "mpeg4", "mpeg2video", "mpeg1video", "av1", "vp9", "mjpeg", "prores"},
-        {"aac", "mp3", "mp2", "ac3", "eac3", "alac", "pcm_s16le", "pcm_s24le", "opus", "flac"}};
+        {"h264", "hevc", "mpeg4", "mpeg2video", "mpeg1video", "mjpeg", "prores"},
+        {"aac", "mp3", "mp2", "ac3", "eac3", "alac", "pcm_s16le", "pcm_s24le"}};
     static const TCopyTable ts{{"h264", "hevc", "mpeg2video", "mpeg1video", "mpeg4"},
                                {"aac", "mp3", "mp2", "ac3", "eac3", "opus"}};
     if (OneOf(ext, {"mp4", "m4v"})) return &mp4;

@@ -53,7 +53,8 @@ bool IsCopyProfile(const TMediaInfo& item);
 // Why the item's effects cannot go with its copy profile; empty when nothing stands in the way.
 std::string CopyConflictText(const TMediaInfo& item);
 
-// The streams the item's conversion writes; `error` names a chosen track the source lacks.
+// The streams the item's conversion writes, with a notice for each sound track converted
+// because the container cannot hold it; `error` tells why the item cannot be converted.
 TTrackPlan PlanItemTracks(const TMediaInfo& item, std::string& error);
 
 TInputOptions BuildInputOptions(const TMediaInfo& item);

@@ -5,6 +5,7 @@
 
 #include "ContainerRules.h"
 #include "TextFormat.h"
+#include "UiLanguage.h"
 
 namespace {
 
@@ -77,6 +78,25 @@ void PlanSubtitles(const std::vector<const TSourceTrack*>& subtitles, const std:
     }
 }
 
+// Why a conversion would write no stream: an audio profile on a source without sound, or
+// every track left out.
+std::string NothingToWriteText(const std::vector<TSourceTrack>& tracks,
+                               const TTrackRequest& request) {
+    if (request.Audio && !request.Video) {
+        if (TracksOf(tracks, TTrackKind::Audio).empty())
+            return Say(
+                "the source has no sound for this audio profile: choose a profile that "
+                "converts video",
+                "源文件没有声音, 无法用音频配置转换: 请选择一个转换视频的配置");
+        return Say("no audio track is chosen for this audio profile: choose at least one",
+                   "音频配置需要声音, 但没有选择任何音轨: 请至少选择一条");
+    }
+    return Say(
+        "the source has no video or sound that this profile converts: choose another "
+        "profile",
+        "源文件没有这个配置可转换的视频或声音: 请选择其他配置");
+}
+
 }  // namespace
 
 std::optional<TTrackSelection> ParseTrackSelection(const std::string& text, bool allowFirst,
@@ -106,9 +126,18 @@ TTrackPlan PlanTracks(const std::vector<TSourceTrack>& tracks, const TTrackReque
         return copy && !TakesCopyOf(ext, track.Kind, track.Codec);
     };
     if (request.Video)
-        if (const TSourceTrack* video = BestOf(TracksOf(tracks, TTrackKind::Video)))
-            plan.Streams.push_back(
-                {video->Index, TTrackKind::Video, copyRefused(request.CopyVideo, *video), {}});
+        if (const TSourceTrack* video = BestOf(TracksOf(tracks, TTrackKind::Video))) {
+            // Fast repackaging that re-encoded the picture would be neither fast nor faithful.
+            if (copyRefused(request.CopyVideo, *video)) {
+                error = FormatText(Say("the video is %s, which .%s cannot hold: choose remux-mkv, "
+                                       "which copies every codec, or a profile that re-encodes",
+                                       "视频编码为 %s, .%s 无法容纳: 请选择可复制任何编码的 "
+                                       "remux-mkv, 或一个重新编码的配置"),
+                                   video->Codec.c_str(), ext.c_str());
+                return {};
+            }
+            plan.Streams.push_back({video->Index, TTrackKind::Video, false, {}});
+        }
     if (request.Audio) {
         std::vector<const TSourceTrack*> audio =
             Selected(tracks, TTrackKind::Audio, request.AudioTracks, error);
@@ -125,6 +154,10 @@ TTrackPlan PlanTracks(const std::vector<TSourceTrack>& tracks, const TTrackReque
     const auto subtitles = Selected(tracks, TTrackKind::Subtitle, request.SubtitleTracks, error);
     if (!error.empty()) return {};
     PlanSubtitles(subtitles, ext, plan);
+    if (plan.Streams.empty() && !tracks.empty()) {
+        error = NothingToWriteText(tracks, request);
+        return {};
+    }
     plan.Attachments = HoldsAttachments(ext) && !TracksOf(tracks, TTrackKind::Attachment).empty();
     return plan;
 }

@@ -16,6 +16,7 @@ struct TSourceTrack {
     std::string Codec;  // the media libraries' codec name
     bool Text = false;  // a subtitle of text (SRT, ASS), not of pictures (PGS, VobSub)
     bool Best = false;  // the library's own choice among the tracks of its kind
+    int Channels = 0;   // of an audio track; 0 when unknown
 };
 
 // The user's choice of audio or subtitle tracks: all of them, the first, none, or the
@@ -30,7 +31,7 @@ struct TTrackSelection {
 std::optional<TTrackSelection> ParseTrackSelection(const std::string& text, bool allowFirst,
                                                    bool allowNone);
 
-// One output stream and its source. A track that a copy profile cannot copy into the
+// One output stream and its source. A sound track that a copy profile cannot copy into the
 // container is converted with the profile's re-encoding choice; subtitles take the
 // container's own encoder, or "copy".
 struct TPlannedStream {
@@ -55,7 +56,8 @@ struct TTrackRequest {
     TTrackSelection AudioTracks, SubtitleTracks;
 };
 
-// The streams a conversion writes, or an error text when a listed track does not exist
-// or is not of the kind asked for.
+// The streams a conversion writes, or an error text when a listed track does not exist or
+// is not of the kind asked for, when a copy profile's container cannot hold the video, or
+// when nothing would be written.
 TTrackPlan PlanTracks(const std::vector<TSourceTrack>& tracks, const TTrackRequest& request,
                       std::string& error);

@@ -1,6 +1,10 @@
 #include "TrackSettings.h"
 
+#include <algorithm>
+
 #include "ConversionSettings.h"
+#include "TextFormat.h"
+#include "UiLanguage.h"
 #include "ValueText.h"
 
 namespace {
@@ -36,11 +40,31 @@ void UseFallbackSettings(const TMediaInfo& item, TOutputOptions& out) {
 std::string EncoderOf(const TMediaInfo& item, const TPlannedStream& stream,
                       const std::string& chosen) {
     if (!stream.Converted || !item.Profile) return chosen;
-    if (stream.Kind == TTrackKind::Video)
-        if (const TVideoCodec* video = FallbackOf(item.Profile->VideoCodecs)) return video->Codec;
-    if (stream.Kind == TTrackKind::Audio)
-        if (const TAudioCodec* audio = FallbackOf(item.Profile->AudioCodecs)) return audio->Codec;
+    if (const TAudioCodec* audio = FallbackOf(item.Profile->AudioCodecs)) return audio->Codec;
     return {};  // the container's default encoder
+}
+
+const TSourceTrack* TrackOf(const TMediaInfo& item, int index) {
+    const auto found =
+        std::find_if(item.Tracks.begin(), item.Tracks.end(),
+                     [&](const TSourceTrack& track) { return track.Index == index; });
+    return found == item.Tracks.end() ? nullptr : &*found;
+}
+
+// Kilobits a second that carry sound of this many channels well in AAC and the like.
+int ConvertedAudioKbps(int channels) {
+    return channels >= 6 ? 384 : channels >= 3 ? 256 : 128;
+}
+
+// The channels of the widest sound track a copy profile converts; 0 when it converts none.
+int WidestConvertedAudio(const TMediaInfo& item, const TTrackPlan& plan) {
+    int widest = 0;
+    for (const TPlannedStream& stream : plan.Streams)
+        if (stream.Kind == TTrackKind::Audio && stream.Converted) {
+            const TSourceTrack* track = TrackOf(item, stream.Source);
+            widest = std::max({widest, 1, track ? track->Channels : 0});
+        }
+    return widest;
 }
 
 }  // namespace
@@ -72,7 +96,19 @@ TTrackPlan PlanItemTracks(const TMediaInfo& item, std::string& error) {
     request.CopyAudio = item.AudioEncoder == kCopy;
     request.AudioTracks = item.AudioTracks;
     request.SubtitleTracks = item.SubtitleTracks;
-    return PlanTracks(item.Tracks, request, error);
+    TTrackPlan plan = PlanTracks(item.Tracks, request, error);
+    const int widest = WidestConvertedAudio(item, plan);
+    const TAudioCodec* fallback = item.Profile ? FallbackOf(item.Profile->AudioCodecs) : nullptr;
+    for (const TPlannedStream& stream : plan.Streams)
+        if (stream.Kind == TTrackKind::Audio && stream.Converted) {
+            const TSourceTrack* track = TrackOf(item, stream.Source);
+            plan.Notices.push_back(FormatText(
+                Say("audio stream #%d is %s, which .%s cannot hold: converted to %s at %d kb/s",
+                    "音频流 #%d 为 %s, .%s 无法容纳: 转换为 %s, 码率 %d kb/s"),
+                stream.Source, track ? track->Codec.c_str() : "?", item.OutputExt.c_str(),
+                fallback ? fallback->Name.c_str() : "?", ConvertedAudioKbps(widest)));
+        }
+    return plan;
 }
 
 void ApplyTrackPlan(const TMediaInfo& item, TOutputOptions& out) {
@@ -80,6 +116,11 @@ void ApplyTrackPlan(const TMediaInfo& item, TOutputOptions& out) {
     std::string error;
     const TTrackPlan plan = PlanItemTracks(item, error);
     if (item.Tracks.empty() || !error.empty()) return;
+    // Sound that the container cannot hold keeps its channels, at a bitrate fit for them.
+    if (const int widest = WidestConvertedAudio(item, plan)) {
+        out.AudioChannels = 0;
+        out.AudioBitrate = ConvertedAudioKbps(widest) * 1000;
+    }
 
     // The engine makes the first video and audio streams itself and the others from the
     // option lines, in line order: the maps list the plan's streams in that same order.

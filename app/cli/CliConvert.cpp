@@ -10,6 +10,7 @@
 #include "ConversionBatch.h"
 #include "ConvertItem.h"
 #include "FFEncode.h"
+#include "ListedPath.h"
 #include "MainThread.h"
 #include "ProgressDisplay.h"
 #include "StopSignals.h"
@@ -135,11 +136,11 @@ class TConversionRun {
         const std::string& output = outputs_[task];
         std::error_code error;
         if (record.Completed())
-            std::printf("%s\n", output.c_str());
+            std::printf("%s\n", ListedPath(output).c_str());
         else if (record.Outcome == TTaskOutcome::Stopped &&
                  std::filesystem::exists(output, error) &&
                  std::filesystem::file_size(output, error) > 0 && !error)
-            std::printf("%s\tstopped\n", output.c_str());
+            std::printf("%s\tstopped\n", ListedPath(output).c_str());
         std::fflush(stdout);
     }
 

@@ -195,10 +195,11 @@ std::string ConvertHelp() {
                "SOURCE.mkv_(new)_ABCD.EXT (the source's whole name) with four random letters\n"
                "(never an existing file's name).\n"
                "Standard output lists each output that is kept, one path a line; an output\n"
-               "stopped by a signal is followed by a tab and \"stopped\". See mkvconverter-cli\n"
-               "--help for the exit statuses.\n",
+               "stopped by a signal is followed by a tab and \"stopped\". A backslash, newline\n"
+               "or tab in a path is listed as \\\\, \\n or \\t. See mkvconverter-cli --help\n"
+               "for the exit statuses.\n",
                "\n每个输出文件以其源文件命名, 放在输出文件夹中: 源文件名.mkv_(new)_ABCD.扩展名\n"
                "(四个随机字母, 不会与已有文件重名). 标准输出每行列出一个保留下来的输出文件;\n"
-               "被信号终止的输出文件后跟一个制表符和 \"stopped\". 退出码见 mkvconverter-cli "
-               "--help.\n");
+               "被信号终止的输出文件后跟一个制表符和 \"stopped\". 路径中的反斜杠、换行符和\n"
+               "制表符分别列为 \\\\、\\n 和 \\t. 退出码见 mkvconverter-cli --help.\n");
 }

@@ -75,8 +75,13 @@ void TTranscodeLoop::WriteFiltered(TOutputStream& output, AVPacket* packet) {
                                FF.av_rescale_q(last + packet->duration, timeBase, AV_TIME_BASE_Q));
     if (const int result = FF.av_interleaved_write_frame(output.File->Context.get(), packet);
         result < 0)
-        throw FFmpegException(FormatAVError("av_interleaved_write_frame()", result));
+        FailWrite(output.File->FileName, "av_interleaved_write_frame()", result);
     ++output.File->Packets;
+}
+
+void TTranscodeLoop::FailWrite(const std::string& fileName, const char* call, int code) {
+    Log(llVerbose, FormatAVError(call, code));
+    throw FFmpegException(FormatAVError(fileName, code));
 }
 
 void TTranscodeLoop::WriteTrailers() {
@@ -94,7 +99,7 @@ void TTranscodeLoop::WriteTrailers() {
     for (int k = 0; k < files; ++k) {
         TOutputFile& file = *outputs_[size_t(k)];
         if (const int result = FF.av_write_trailer(file.Context.get()); result < 0)
-            throw FFmpegException(FormatAVError("av_write_trailer()", result));
+            FailWrite(file.FileName, "av_write_trailer()", result);
         file.Unfinished = file.Packets == 0;
         WriteChapterNames(file);
         if (!file.Unfinished) CompleteFile(file);

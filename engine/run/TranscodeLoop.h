@@ -38,6 +38,8 @@ class TTranscodeLoop : public TRunStage {
     void WritePacket(TOutputStream& output, AVPacket* packet);
     void WriteFiltered(TOutputStream& output, AVPacket* packet);
     void WriteTrailers();
+    // Raises the write failure of `code` on the file, the library call's line kept verbose.
+    [[noreturn]] void FailWrite(const std::string& fileName, const char* call, int code);
     void WriteChapterNames(const TOutputFile& file);
     void CompleteFile(TOutputFile& file);
     void SubtitleOut(TOutputStream& output, AVSubtitle& subtitle, int64_t pts);

@@ -1,6 +1,7 @@
 // The stream tables of a run, and the input stream that feeds each output stream.
 #include "FFUtils.h"
 #include "TextFormat.h"
+#include "UiLanguage.h"
 #include "job/FFmpegException.h"
 #include "setup/RunSetup.h"
 
@@ -34,7 +35,13 @@ void TRunSetup::BuildStreamTables() {
         const TOutputFile& file = files_.OutputFile(k);
         if (file.Streams.empty()) {
             DumpOutput(file, k);
-            throw FFmpegException(FormatText("Output file #%d does not contain any stream", k));
+            Log(llVerbose, FormatText("Output file #%d does not contain any stream", k));
+            throw FFmpegException(
+                FormatText(Say("%s: the source has nothing this profile converts (a sound "
+                               "profile needs sound): choose another profile",
+                               "%s: 源文件没有这个配置可转换的内容 (音频配置需要声音): "
+                               "请选择其他配置"),
+                           file.FileName.c_str()));
         }
         total += file.Streams.size();
     }

@@ -7,6 +7,7 @@
 
 #include "FFUtils.h"
 #include "TextFormat.h"
+#include "UiLanguage.h"
 #include "job/FFmpegException.h"
 #include "options/OptionValues.h"
 
@@ -50,10 +51,10 @@ void TRunSetup::StartOutputs() {
     for (TRunInputFile& file : run.Files) file.NoPacket = false;
 }
 
-void TRunSetup::FailSetup(const std::string& message) {
+void TRunSetup::FailSetup(const std::string& message, const std::string& userText) {
     PrintStreamMapping();
-    Log(llError, message);
-    throw FFmpegException(message);
+    Log(userText.empty() ? llError : llVerbose, message);
+    throw FFmpegException(userText.empty() ? message : userText);
 }
 
 // Each filter takes what the one before it gives; the stream then carries what the last one
@@ -94,8 +95,14 @@ void TRunSetup::WriteHeaders() {
             std::strcmp(file.Context->oformat->name, "mov") == 0)
             FF.av_dict_set(&options.Items, "movflags", "+faststart", 0);
         if (FF.avformat_write_header(file.Context.get(), &options.Items) < 0)
-            FailSetup(FormatText(
-                "Could not write header for output file #%d (incorrect codec parameters ?)", k));
+            FailSetup(
+                FormatText(
+                    "Could not write header for output file #%d (incorrect codec parameters ?)", k),
+                FormatText(Say("%s: the %s format cannot hold these streams as they are: choose "
+                               "another profile (remux-mkv copies every codec)",
+                               "%s: %s 格式无法原样容纳这些流: 请选择其他配置 (remux-mkv "
+                               "可复制任何编码)"),
+                           file.FileName.c_str(), file.Context->oformat->name));
     }
     std::vector<AVFormatContext*> contexts;
     for (int k = 0; k < files; ++k) {

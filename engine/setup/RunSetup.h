@@ -39,7 +39,9 @@ class TRunSetup : public TRunStage {
     void CopyAttachments();
     void WriteHeaders();
     void PrintStreamMapping();
-    [[noreturn]] void FailSetup(const std::string& message);
+    // Logs the mapping and `message`; a failure the user can mend raises `userText` instead,
+    // the message kept at the verbose level.
+    [[noreturn]] void FailSetup(const std::string& message, const std::string& userText = {});
     void InitBitstreamFilters(TOutputStream& output);
     struct TLetterbox {
         int Width, Height, Left, Top;  // the picture inside the frame

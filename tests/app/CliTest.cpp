@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -21,7 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
+    std::string quoted = "'";  // appended, which spares GCC 12 a false -Wrestrict
+    quoted += path.string();
+    return quoted += "'";
 }
 
 std::string FirstLine(const std::string& text) {
@@ -284,6 +287,42 @@ TEST_F(CliTest, ANameTooLongToLookUpIsRefused) {
     EXPECT_NE(run.Errors.find("is not a folder"), std::string::npos) << run.Errors;
 }
 
+// Standard output stays one path a line whatever the names hold: a backslash, a newline and a
+// tab are written as C writes them, and the listing read back that way names the outputs.
+TEST_F(CliTest, ListedPathsStayOneALine) {
+    const fs::path folder = folder_ / "listing";
+    fs::create_directories(folder);
+    const std::vector<std::string> names = {"two\nlines.mkv", "tab\tand\\slash.mkv", "plain.mkv"};
+    std::string arguments = "convert -p remux-mkv -o out";
+    for (const std::string& name : names) {
+        fs::copy_file(Media("clip.mkv", TTestMediaSpec{}), folder / name,
+                      fs::copy_options::overwrite_existing);
+        arguments += " '" + name + "'";
+    }
+    const TCliRun run = RunCli(arguments + " | cat", "cd " + Quoted(folder) + " && ");
+    ASSERT_EQ(run.Status, 0) << run.Errors;
+    std::vector<std::string> lines;
+    std::istringstream listing(run.Output);
+    for (std::string line; std::getline(listing, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), names.size()) << run.Output;
+    std::set<std::string> sources;  // the outputs come in the order they end
+    for (const std::string& line : lines) {
+        std::string path;
+        for (size_t at = 0; at < line.size(); ++at) {
+            if (line[at] != '\\' || at + 1 == line.size()) {
+                path += line[at];
+                continue;
+            }
+            const char escaped = line[++at];
+            path += escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped;
+        }
+        const std::string name = fs::path(path).filename().string();
+        sources.insert(name.substr(0, name.find("_(new)_")));
+        EXPECT_GT(Duration((folder / path).string()), 0) << path;
+    }
+    EXPECT_EQ(sources, std::set<std::string>(names.begin(), names.end()));
+}
+
 TEST_F(CliTest, WithoutAHomeFolderItAsksForAnOutputFolder) {
     // A user namespace gives an account that has no entry, with HOME unset.
     const std::string noAccount = "env -u HOME unshare --user --map-user=54321 --map-group=54321";
@@ -326,9 +365,95 @@ TEST_F(CliTest, ItsOwnMessagesSpeakChineseInAChineseLocale) {
               mp4.string() + "不是本产品所支持的输入视频格式,无法添加到列表.");
     run = RunCli("convert --frobnicate", chinese);
     EXPECT_EQ(FirstLine(run.Errors), "mkvconverter-cli convert: 未知选项 --frobnicate");
-    // The libraries' messages stay as they are written.
+    // So do the library codes' texts.
     run = RunCli("probe " + Quoted(folder_ / "missing.mkv"), chinese);
-    EXPECT_NE(run.Errors.find("No such file or directory"), std::string::npos) << run.Errors;
+    EXPECT_NE(run.Errors.find("missing.mkv: 文件或文件夹不存在"), std::string::npos) << run.Errors;
+}
+
+// Each failure a user can cause tells what happened and what to do, in the user's language,
+// never in the libraries' words; the libraries' lines wait at the verbose level.
+TEST_F(CliTest, FailuresAUserCausesSayWhatHappenedAndWhatToDo) {
+    const fs::path folder = folder_ / "failures";
+    fs::create_directories(folder / "folder.mkv");
+    fs::create_directories(folder / "locked");
+    fs::permissions(folder, fs::perms::all);
+    fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                           fs::perms::group_read | fs::perms::others_read |
+                                           fs::perms::group_exec | fs::perms::others_exec);
+    fs::copy_file(Media("clip.mkv", TTestMediaSpec{}), folder / "private.mkv",
+                  fs::copy_options::overwrite_existing);
+    fs::permissions(folder / "private.mkv", fs::perms::owner_write);
+    TTestMediaSpec silent;
+    silent.AudioCodec = "";
+    const fs::path silentClip = Media("silent.mkv", silent);
+    TTestMediaSpec vp9;
+    vp9.VideoCodec = "libvpx-vp9";
+    vp9.VideoOptions = {{"deadline", "realtime"}, {"cpu-used", "8"}};
+    const fs::path vp9Clip = Media("vp9.mkv", vp9);
+    const fs::path clip = Media("clip.mkv", TTestMediaSpec{});
+    // Another account, to whom permissions apply; a small disk of its own.
+    const std::string otherAccount = "unshare --user --map-user=54321 --map-group=54321";
+    const bool accounts = std::system((otherAccount + " true 2>/dev/null").c_str()) == 0;
+    const fs::path small = folder / "small";
+    fs::create_directories(small);
+    const std::string mountSmall = "mount -t tmpfs -o size=24k none " + small.string();
+    const std::string smallDisk =
+        "unshare --mount sh -c '" + mountSmall + " && exec \"$0\" \"$@\"'";
+    const bool disks =
+        std::system(("unshare --mount sh -c '" + mountSmall + "' 2>/dev/null").c_str()) == 0;
+    const std::string here = "cd " + Quoted(folder) + " && ";
+    const struct {
+        const char* Name;
+        bool Possible;
+        std::string Wrapper, Arguments;  // the command that runs the converter, if any
+        const char* English;
+        const char* Chinese;
+    } cases[] = {
+        {"a folder as input", true, "", "convert -p mkv-h264 -o out folder.mkv",
+         "folder.mkv: this is a folder, not a file: name a video file",
+         "folder.mkv: 这是一个文件夹, 不是文件: 请给出一个视频文件"},
+        {"a source that may not be read", accounts, otherAccount,
+         "convert -p mkv-h264 -o /tmp private.mkv",
+         "private.mkv: permission denied: check the permissions of the file and its folder, or "
+         "choose another one",
+         "private.mkv: 没有权限"},
+        {"a folder that may not be written", accounts, otherAccount,
+         "convert -p mkv-h264 -o locked " + Quoted(clip),
+         ": permission denied: check the permissions of the file and its folder, or choose "
+         "another one",
+         ": 没有权限: 请检查文件及其所在文件夹的权限, 或换一个"},
+        {"a full disk", disks, smallDisk,
+         "convert -p mkv-h264 -o " + Quoted(small) + " " + Quoted(clip),
+         ": the disk is full: free some space or choose another output folder",
+         ": 磁盘已满: 请腾出空间或选择其他输出文件夹"},
+        {"an audio profile on a silent source", true, "",
+         "convert -p audio-mp3 -o out " + Quoted(silentClip),
+         "silent.mkv: the source has no sound for this audio profile: choose a profile that "
+         "converts video",
+         "silent.mkv: 源文件没有声音, 无法用音频配置转换: 请选择一个转换视频的配置"},
+        {"a codec the container refuses", true, "",
+         "convert -p remux-mov -o out " + Quoted(vp9Clip),
+         "vp9.mkv: the video is vp9, which .mov cannot hold: choose remux-mkv, which copies every "
+         "codec, or a profile that re-encodes",
+         "vp9.mkv: 视频编码为 vp9, .mov 无法容纳: 请选择可复制任何编码的 remux-mkv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!c.Possible) {
+            std::printf("skipped here: %s\n", c.Name);
+            continue;
+        }
+        for (const bool chinese : {false, true}) {
+            const TCliRun run = RunCli(
+                c.Arguments, here + (chinese ? "env LC_ALL= LANG=zh_CN.UTF-8 " : "") + c.Wrapper);
+            EXPECT_EQ(run.Status, 1) << run.Errors;
+            EXPECT_NE(run.Errors.find(chinese ? c.Chinese : c.English), std::string::npos)
+                << run.Errors;
+            for (const char* libraryWords : {"Error number", "-strict", "Output file #"})
+                EXPECT_EQ(run.Errors.find(libraryWords), std::string::npos) << run.Errors;
+        }
+    }
+    fs::permissions(folder / "private.mkv", fs::perms::owner_all);
 }
 
 // The catalog is read while the libraries load; each failure is told with its own text, the

@@ -64,6 +64,50 @@ TEST_F(Remux, EveryProfileKeepsEveryPicture) {
     }
 }
 
+// Sound an MP4 or MOV file cannot hold is converted to AAC, keeping its channels, and the
+// user is told so in one line; the picture is still copied.
+TEST_F(Remux, SoundTheContainerCannotHoldBecomesAac) {
+    const struct {
+        const char* Codec;
+        int Channels;
+        const char* Profile;
+        const char* Layout;
+        const char* Kbps;
+    } cases[] = {{"flac", 2, "remux-mp4", "stereo", "128"},
+                 {"libvorbis", 2, "remux-mp4", "stereo", "128"},
+                 {"flac", 6, "remux-mov", "5.1", "384"},
+                 {"libopus", 1, "remux-mov", "mono", "128"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Codec) + " " + c.Profile);
+        TTestMediaSpec spec;
+        spec.AudioCodec = c.Codec;
+        spec.Channels = c.Channels;
+        spec.SampleRate = 48000;
+        std::string error;
+        const std::string name =
+            std::string("remux-") + c.Codec + "-" + std::to_string(c.Channels) + ".mkv";
+        const std::string source = GeneratedFile(name, spec, error);
+        ASSERT_EQ(error, "");
+        const TCliRun run = RunCli("convert -p " + std::string(c.Profile) + " -o '" + TestFolder() +
+                                   "sound-" + c.Profile + "' '" + source + "'");
+        ASSERT_EQ(run.Status, 0) << run.Errors;
+        const std::string codec = std::string(c.Codec) == "libopus"     ? "opus"
+                                  : std::string(c.Codec) == "libvorbis" ? "vorbis"
+                                                                        : c.Codec;
+        EXPECT_NE(run.Errors.find(name + ": audio stream #1 is " + codec + ", which ." +
+                                  std::string(c.Profile).substr(6) +
+                                  " cannot hold: converted to AAC at " + c.Kbps + " kb/s\n"),
+                  std::string::npos)
+            << run.Errors;
+        const TCliRun probe = RunCli("probe '" + run.Output.substr(0, run.Output.find('\n')) + "'");
+        EXPECT_NE(probe.Output.find("Video: h264"), std::string::npos) << probe.Output;
+        EXPECT_NE(probe.Output.find(std::string("Audio: aac (LC) (mp4a / 0x6134706D), 48000 Hz, ") +
+                                    c.Layout),
+                  std::string::npos)
+            << probe.Output;
+    }
+}
+
 // The top-level boxes of an MP4 or MOV file, in file order.
 std::vector<std::string> TopLevelBoxes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -61,7 +61,7 @@ TEST_F(FFDecodeBadInputTest, RefusedFilesGiveTheLibraryErrorText) {
         const char* Text;
     } cases[] = {
         {"missing", TestFolder() + "missing.mkv", "No such file or directory"},
-        {"folder", TestFolder(), "Error number -21 occurred (Is a directory)"},
+        {"folder", TestFolder(), "this is a folder, not a file: name a video file"},
         {"zero bytes", WriteFile("zero.mkv", ""), "Invalid data found when processing input"},
         {"text", WriteFile("text.mkv", "This is no video.\nJust a line of text.\n"),
          "Invalid data found when processing input"},

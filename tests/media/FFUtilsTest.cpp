@@ -55,9 +55,14 @@ TEST(FFUtils, FormatAVErrorNamesTheLibraryCodes) {
         {AVERROR_PROTOCOL_NOT_FOUND, "Unsupported network protocol"},
         {AVERROR_PATCHWELCOME, "Not yet implemented in FFmpeg"},
         {AVERROR(ENOSYS), "Not yet implemented in FFmpeg"},
-        {AVERROR(EISDIR), "Error number -21 occurred (Is a directory)"},
-        {AVERROR(ENOSPC), "Error number -28 occurred (No space left on device)"},
-        {-424242, "Error number -424242 occurred"},
+        {AVERROR(EISDIR), "this is a folder, not a file: name a video file"},
+        {AVERROR(EACCES),
+         "permission denied: check the permissions of the file and its folder, or choose "
+         "another one"},
+        {AVERROR(ENOSPC), "the disk is full: free some space or choose another output folder"},
+        {AVERROR(EROFS), "the disk is read-only: choose another output folder"},
+        {AVERROR(EMFILE), "Too many open files (system error 24)"},
+        {-424242, "the media libraries failed (code -424242)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatAVError("clip.mkv", c.Code), std::string("clip.mkv: ") + c.Text) << c.Code;

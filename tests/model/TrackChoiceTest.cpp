@@ -97,6 +97,68 @@ TEST(PlanTracks, RefusesAListedStreamOfAnotherKind) {
     EXPECT_EQ(error, "stream #9 is not a subtitle track of the source");
 }
 
+// Fast repackaging copies the picture or refuses at once, naming the codec and the profile
+// that takes every codec.
+TEST(PlanTracks, ACopyRefusesVideoItsContainerCannotHold) {
+    const struct {
+        const char* Ext;
+        const char* Codec;
+        bool Refused;
+    } cases[] = {{"mov", "vp9", true},     {"mov", "theora", true}, {"mov", "av1", true},
+                 {"mp4", "theora", true},  {"ts", "vp9", true},     {"mp4", "vp9", false},
+                 {"mkv", "theora", false}, {"mov", "h264", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Codec) + " into " + c.Ext);
+        TTrackRequest request;
+        request.OutputExt = c.Ext;
+        request.CopyVideo = request.CopyAudio = true;
+        std::string error;
+        const TTrackPlan plan = PlanTracks({{0, TTrackKind::Video, c.Codec, false, true},
+                                            {1, TTrackKind::Audio, "aac", false, true, 2}},
+                                           request, error);
+        if (!c.Refused) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(Describe(plan), "0v 1a ");
+            continue;
+        }
+        EXPECT_TRUE(plan.Streams.empty());
+        EXPECT_EQ(error, std::string("the video is ") + c.Codec + ", which ." + c.Ext +
+                             " cannot hold: choose remux-mkv, which copies every codec, or a "
+                             "profile that re-encodes");
+    }
+}
+
+// A conversion that would write nothing is refused with the reason, before it starts.
+TEST(PlanTracks, RefusesAConversionThatWouldWriteNothing) {
+    const std::vector<TSourceTrack> silent = {{0, TTrackKind::Video, "h264", false, true}};
+    const std::vector<TSourceTrack> textOnly = {{0, TTrackKind::Subtitle, "subrip", true, true}};
+    const struct {
+        const std::vector<TSourceTrack>* Tracks;
+        bool Video;
+        TTrackSelection Audio;
+        const char* Error;
+    } cases[] = {
+        {&silent, false, kAll,
+         "the source has no sound for this audio profile: choose a profile that converts video"},
+        {&silent, true, kAll, ""},
+        {nullptr, false, kNone,
+         "no audio track is chosen for this audio profile: choose at least one"},
+        {&textOnly, true, kAll,
+         "the source has no video or sound that this profile converts: choose another profile"},
+    };
+    const std::vector<TSourceTrack> all = SourceTracks();
+    for (const auto& c : cases) {
+        TTrackRequest request;
+        request.OutputExt = c.Video ? "mkv" : "mp3";
+        request.Video = c.Video;
+        request.AudioTracks = c.Audio;
+        request.SubtitleTracks = kNone;
+        std::string error;
+        PlanTracks(c.Tracks ? *c.Tracks : all, request, error);
+        EXPECT_EQ(error, c.Error);
+    }
+}
+
 namespace {
 
 template <typename Choice>
@@ -164,10 +226,19 @@ TEST(BuildOutputOptions, ACopyProfileConvertsOnlyWhatTheContainerRefuses) {
     EXPECT_EQ(out.ExtOptions,
               "map=0.0\nmap=0.1\nmap=0.2\nmap=0.3\nmap_meta_data=0:0\n"
               "acodec=aac\nnewaudio=\nscodec=mov_text\nnewsubtitle=\n");
-    // The Vorbis track is encoded with the AAC choice's settings.
+    // The Vorbis track is encoded with the AAC choice's sample rate, keeping its channels, at
+    // a bitrate fit for them.
     EXPECT_EQ(out.AudioSampleRate, 48000);
-    EXPECT_EQ(out.AudioBitrate, 192000);
+    EXPECT_EQ(out.AudioChannels, 0);
+    EXPECT_EQ(out.AudioBitrate, 128000);
     EXPECT_EQ(out.VideoBitrate, 3000000);
+    std::string error;
+    EXPECT_EQ(
+        PlanItemTracks(item, error).Notices,
+        (std::vector<std::string>{
+            "subtitle stream #4 (hdmv_pgs_subtitle) is not text, which .mp4 cannot hold: "
+            "left out",
+            "audio stream #2 is vorbis, which .mp4 cannot hold: converted to AAC at 128 kb/s"}));
 
     TItemChoices choices;
     EXPECT_EQ(UpdateSizeEstimate(item, choices, 60'000'000), "47.68MB");  // the source's size
@@ -175,6 +246,28 @@ TEST(BuildOutputOptions, ACopyProfileConvertsOnlyWhatTheContainerRefuses) {
     item.Duration->Applied = true;
     item.Duration->Length = 30'000'000;
     EXPECT_EQ(UpdateSizeEstimate(item, choices, 60'000'000), "23.84MB");
+}
+
+TEST(BuildOutputOptions, ConvertedSoundGetsABitrateFitForItsChannels) {
+    const TProfile profile = TrackProfile("mov", "copy", "copy");
+    const struct {
+        const char* Codec;
+        int Channels;
+        int Kbps;  // 0: copied
+    } cases[] = {{"flac", 1, 128}, {"opus", 2, 128}, {"vorbis", 4, 256},
+                 {"flac", 6, 384}, {"opus", 8, 384}, {"aac", 6, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Codec) + " " + std::to_string(c.Channels));
+        TMediaInfo item = TrackItem(profile);
+        item.Tracks = {{0, TTrackKind::Video, "h264", false, true},
+                       {1, TTrackKind::Audio, c.Codec, false, true, c.Channels}};
+        const TOutputOptions out = BuildOutputOptions(item, "/out");
+        EXPECT_EQ(out.AudioCodec, c.Kbps ? "aac" : "copy");
+        if (c.Kbps) {
+            EXPECT_EQ(out.AudioBitrate, c.Kbps * 1000);
+            EXPECT_EQ(out.AudioChannels, 0);  // the source's
+        }
+    }
 }
 
 TEST(CopyConflictText, NamesTheEffectsACopyCannotApply) {

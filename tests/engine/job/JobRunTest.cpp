@@ -305,10 +305,8 @@ TEST_F(TJobRunTest, WriteFailureEndsTheJobWithAnError) {
         }
         EXPECT_EQ(record.Terminations, 1);
         EXPECT_TRUE(record.Failed);
-        const int full = AVERROR(EFBIG);
-        EXPECT_TRUE(record.ErrorMessage == FormatAVError("av_interleaved_write_frame()", full) ||
-                    record.ErrorMessage == FormatAVError("av_write_trailer()", full))
-            << record.ErrorMessage;
+        // The failure names the file, in plain words.
+        EXPECT_EQ(record.ErrorMessage, FormatAVError(output, AVERROR(EFBIG)));
         failing.ReleaseAll();
         EXPECT_FALSE(fs::exists(output));
         EXPECT_FALSE(fs::exists(writing));
