@@ -46,6 +46,7 @@ bool MuxerTakes(const char* muxer, TTrackKind kind, const char* codec, const std
         parameters->frame_size = 1024;
         stream->time_base = {1, 48000};
     }
+    std::filesystem::remove(path);  // outputs are created, never overwritten
     if (OpenOutputURL(&made->pb, path.c_str(), AVIO_FLAG_WRITE, nullptr) < 0) return false;
     return FF.avformat_write_header(made, nullptr) >= 0;
 }

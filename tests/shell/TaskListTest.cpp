@@ -125,8 +125,7 @@ class TaskListTest : public QObject {
         const QString folder = QString::fromStdString(TestFolder());
         QCOMPARE(message.Text(),
                  QStringList({folder + "empty.mkv无法打开, 无法添加到列表: 文件是空的",
-                              folder + "missing.mkv无法打开, 无法添加到列表: No such file or "
-                                       "directory",
+                              folder + "missing.mkv无法打开, 无法添加到列表: 文件或文件夹不存在",
                               QString::fromStdString(other) +
                                   "不是本产品所支持的输入视频格式,无法添加到列表.",
                               folder + "text.mkv无法打开, 无法添加到列表: Invalid data found "
