@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ParamChoices.h"
 #include "TrackChoice.h"
 
 struct TCropPercents {
@@ -22,8 +23,9 @@ struct TConvertRequest {
     std::string VideoBitrate;  // "NK"
     std::string AudioBitrate;  // "NK"
     TTrackSelection AudioTracks, SubtitleTracks;
-    std::optional<int> Crf;  // constant quality instead of a bitrate
-    int Jobs = 0;            // files converted at once; 0: all
+    std::optional<int> Crf;                // constant quality instead of a bitrate
+    std::optional<TQuality> VideoQuality;  // an entry of the window's video quality list
+    int Jobs = 0;                          // files converted at once; 0: all
     std::vector<std::string> Files;
     bool HelpAsked = false;  // the rest is not checked then
 };
