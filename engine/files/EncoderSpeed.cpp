@@ -38,8 +38,8 @@ const TEncoderSpeed kSpeeds[] = {
      kAnySize,
      0,
      {{"deadline", "realtime"}, {"cpu-used", "6"}, {"row-mt", "1"}, {"tile-columns", "2"}}},
-    // Quality first: the "good" deadline at its fastest speed, still faster than real time for
-    // full HD on eight cores.
+    // Quality first: the "good" deadline at speed 4, half as fast again as real time for full
+    // HD on eight cores; speed 3 only just keeps up.
     {"libvpx-vp9",
      true,
      kAnySize,
@@ -50,6 +50,8 @@ const TEncoderSpeed kSpeeds[] = {
     // quality. Its threads spin while they wait for the row above: past four they cost more
     // than they give, many times over on a busy machine.
     {"libvpx", false, kAnySize, 4, {{"cpu-used", "8"}}},
+    // Quality first: speed 4, three times real time for full HD on its four threads; speed 3
+    // falls below it.
     {"libvpx", true, kAnySize, 4, {{"deadline", "good"}, {"cpu-used", "4"}}},
     // libx265 fills every core with its thread pool and frame threads by itself; its
     // "medium" default is too slow for full HD and above, so the presets one and three steps
