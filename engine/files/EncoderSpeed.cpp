@@ -93,6 +93,16 @@ int DecoderThreads(const TDecodeLoad& load, int share, int cores) {
     return int(std::clamp(needed, 1.0, double(most)));
 }
 
+double SourceBitsPerPixel(const AVStream* stream, const AVFormatContext* file) {
+    const AVCodecParameters* source = stream->codecpar;
+    const int64_t bitrate = source->bit_rate > 0 ? source->bit_rate : file->bit_rate;
+    AVRational rate =
+        stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0) rate = {25, 1};
+    const double pixels = double(source->width) * source->height;
+    return bitrate > 0 && pixels > 0 ? double(bitrate) / (pixels * av_q2d(rate)) : 0;
+}
+
 void SetEncoderSpeed(AVCodecContext* context, const AVCodec* codec, int pixels, bool qualityFirst) {
     if (!codec || !context->priv_data) return;
     for (const TEncoderSpeed& speed : kSpeeds) {

@@ -20,6 +20,10 @@ struct TDecodeLoad {
     double SourceBitsPerPixel = 0;  // of each source picture; 0: unknown
     int OutputPixels = 0;           // of the largest picture encoded from it; 0: none
 };
+// The bits of each picture of a video stream: the stream's bitrate, or, where the container
+// keeps none (Matroska), the file's, which may count other streams too and so errs towards
+// more decoding threads; 0 when unknown.
+double SourceBitsPerPixel(const AVStream* stream, const AVFormatContext* file);
 // The threads a video decoder gets so that it never holds its encoders back, within `share`
 // (0: the machine's `cores`). The codec takes them as frame or slice threads as it can.
 int DecoderThreads(const TDecodeLoad& load, int share, int cores);

@@ -225,22 +225,6 @@ bool TRunSetup::ConstantRate(const TOutputStream& output) const {
            av_cmp_q(source->r_frame_rate, rate) == 0;
 }
 
-namespace {
-
-// The bits of each source picture: the stream's bitrate, or, where the container keeps none,
-// the file's (which may count other streams too, and so errs towards more threads).
-double BitsPerPixel(const AVStream* stream, const AVFormatContext* file) {
-    const AVCodecParameters* source = stream->codecpar;
-    const int64_t bitrate = source->bit_rate > 0 ? source->bit_rate : file->bit_rate;
-    AVRational rate =
-        stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
-    if (rate.num <= 0 || rate.den <= 0) rate = {25, 1};
-    const double pixels = double(source->width) * source->height;
-    return bitrate > 0 && pixels > 0 ? double(bitrate) / (pixels * av_q2d(rate)) : 0;
-}
-
-}  // namespace
-
 int TRunSetup::DecodingThreads(const TInputStream& input) const {
     if (input.Type() != AVMEDIA_TYPE_VIDEO) return threadShare_;
     TDecodeLoad load;
@@ -251,7 +235,7 @@ int TRunSetup::DecodingThreads(const TInputStream& input) const {
     const AVCodecParameters* source = input.Stream->codecpar;
     load.SourcePixels = source->width * source->height;
     load.SourceBitsPerPixel =
-        BitsPerPixel(input.Stream, files_.InputFile(input.FileIndex).Context.get());
+        SourceBitsPerPixel(input.Stream, files_.InputFile(input.FileIndex).Context.get());
     return DecoderThreads(load, threadShare_, int(std::thread::hardware_concurrency()));
 }
 

@@ -129,6 +129,28 @@ TEST(DecoderThreads, KeepUpWithTheEncoderWithinTheShare) {
     }
 }
 
+// Matroska keeps no bitrate per stream: the file's stands in for it.
+TEST_F(TEncoderSpeedTest, BitsPerPixelTellASourceStoredAsACameraStoresItFromADeliveredOne) {
+    TTestMediaSpec camera = SmallVideo(1);
+    camera.Detailed = true;
+    camera.AudioCodec.clear();
+    camera.VideoOptions = {{"preset", "ultrafast"}, {"qp", "0"}};
+    TTestMediaSpec delivered = camera;
+    delivered.VideoOptions = {{"preset", "ultrafast"}, {"crf", "30"}};
+    double bits[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        job.ResetJob();
+        ASSERT_TRUE(job.OpenInput(i == 0 ? MediaFile("camera-stored-1s.mkv", camera)
+                                         : MediaFile("delivered-1s.mkv", delivered)))
+            << job.LastErrorText();
+        const TInputFile& input = job.Files().InputFile(0);
+        bits[i] = SourceBitsPerPixel(input.Context->streams[0], input.Context.get());
+    }
+    EXPECT_GT(bits[0], 2.0) << "lossless, with grain: " << bits[0];
+    EXPECT_GT(bits[1], 0.0);
+    EXPECT_LT(bits[1], 0.5) << bits[1];
+}
+
 TEST_F(TEncoderSpeedTest, ReportsTellHowEachEncoderUsesTheCores) {
     const std::pair<const char*, const char*> cases[] = {
         {"libx264", "own"},  {"libvpx", "own <=4"}, {"mpeg4", "slices"},
