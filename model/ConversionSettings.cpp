@@ -161,8 +161,11 @@ std::string UpdateSizeEstimate(TMediaInfo& item, const TItemChoices& choices,
     // A damaged source may claim a duration of ages: the estimate saturates instead of wrapping.
     const double bytes = double(video + audio) * double(seconds) * 1024;
     constexpr double kLargest = double(std::numeric_limits<int64_t>::max());
-    return TPFTools::SizeText(bytes >= kLargest ? std::numeric_limits<int64_t>::max()
-                                                : int64_t(bytes));
+    const std::string size = TPFTools::SizeText(
+        bytes >= kLargest ? std::numeric_limits<int64_t>::max() : int64_t(bytes));
+    // The same size costs more time then: the row says why it takes longer.
+    return AsksForQuality(item) && !size.empty() ? size + Say(" (quality first)", " (画质优先)")
+                                                 : size;
 }
 
 TInputOptions BuildInputOptions(const TMediaInfo& item) {
@@ -185,6 +188,7 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& item, const std::string& out
     out.AudioBitrate = BitrateNumber(item.OutAudioBitrate, 64) * 1000;
     out.VideoCodec = item.VideoEncoder;
     out.AudioCodec = item.AudioEncoder;
+    out.QualityFirst = AsksForQuality(item);
     // Without a choice of a kind the container would add a stream of its default codec.
     if (item.Profile) {
         out.DisableVideo = item.Profile->VideoCodecs.empty();
@@ -195,7 +199,8 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& item, const std::string& out
     if (out.VideoCodec == "libx264") {
         // The frame rate stays the chosen one: forcing a fixed rate would duplicate or drop
         // pictures of every source that does not have it.
-        out.VideoPreset = "libx264-default";
+        // libx264's speed is its preset: "slow" where quality comes first.
+        out.VideoPreset = out.QualityFirst ? "libx264-slow" : "libx264-default";
     } else if (profileName == "DivX") {
         out.VideoTag = "DIVX";
     } else if (profileName == "MPEG-2" || profileName == "MPEG-1") {

@@ -116,6 +116,12 @@ void ChooseAudioQuality(TMediaInfo& item, int quality) {
         item.OutAudioBitrate = *value;
 }
 
+bool AsksForQuality(const TMediaInfo& item) {
+    const TVideoCodec* video = item.VideoChoice;
+    return video && video->BitrateItems && !video->BitrateItems->empty() &&
+           QualityIndex(video->BitrateItems, item.OutVideoBitrate, video->Bitrate) == kQualityHigh;
+}
+
 const TVideoCodec* FindVideoChoice(const TProfile& profile, const std::string& name) {
     return ChoiceNamed(profile.VideoCodecs, name);
 }

@@ -33,6 +33,9 @@ void ChooseChannels(TMediaInfo& item, const std::string& text);
 // A quality entry picked for the item's video or audio choice (QualityBitrate's value).
 void ChooseVideoQuality(TMediaInfo& item, int quality);
 void ChooseAudioQuality(TMediaInfo& item, int quality);
+// Whether the item's video quality is 高, its choice's highest bitrate, however it was picked
+// (either panel or the command line): its encoder then puts quality before speed.
+bool AsksForQuality(const TMediaInfo& item);
 
 // The choice of the profile named exactly so, or nullptr.
 const TVideoCodec* FindVideoChoice(const TProfile& profile, const std::string& name);

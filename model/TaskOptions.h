@@ -66,6 +66,7 @@ struct TOutputOptions {
     std::string VideoTag;
     std::string VideoFilters;
     std::string VideoLanguage;
+    bool QualityFirst = false;  // the encoder's quality-first settings, not its speed-first ones
     std::string SubtitleCodec;
     std::string SubtitlePreset;
     bool DisableSubtitle = false;

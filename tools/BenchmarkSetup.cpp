@@ -91,6 +91,16 @@ TTestMediaSpec RealSized720pSource(double seconds) {
     return spec;
 }
 
+TTestMediaSpec CameraStored720pSource(double seconds) {
+    TTestMediaSpec spec;
+    spec.Width = 1280;
+    spec.Height = 720;
+    spec.Duration = seconds;
+    spec.Detailed = true;
+    spec.VideoOptions = {{"preset", "ultrafast"}, {"qp", "0"}};
+    return spec;
+}
+
 namespace {
 
 double Seconds(const timeval& time) {

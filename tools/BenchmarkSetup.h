@@ -51,6 +51,9 @@ bool LoadBenchmarkLibraries();
 // A 1280x720 25 fps H.264 + AAC source as large as a real one: the pattern compresses to
 // almost nothing, so a constant 5 Mbit/s pads it.
 TTestMediaSpec RealSized720pSource(double seconds);
+// The detailed scene at 1280x720 25 fps as a camera or a screen recorder stores it: lossless
+// H.264, about 100 Mbit/s, which costs its decoder several times what a delivered file does.
+TTestMediaSpec CameraStored720pSource(double seconds);
 
 // What one run of a program in a child process took.
 struct TChildRun {

@@ -1,8 +1,10 @@
-// reencode-benchmark: converts a generated 1280x720 25 fps H.264 + AAC Matroska file to MP4
+// reencode-benchmark: converts generated 1280x720 25 fps H.264 + AAC Matroska files to MP4
 // (libx264 at 2000 kbit/s with the "libx264-default" preset, AAC at 128 kbit/s) with the
-// engine, with a minimal decode-encode loop over the same libraries and encoder settings
-// (the floor), and with HandBrakeCLI when it is installed; prints wall time, pictures per
-// second and peak memory of each, every run in a process of its own.
+// engine and with a minimal decode-encode loop over the same libraries and encoder settings
+// (the floor); prints wall time, pictures per second and peak memory of each, every run in a
+// process of its own. Two sources: the test pattern padded to 5 Mbit/s, which is easy to
+// decode, and the detailed scene stored as a camera stores it (lossless, about 100 Mbit/s),
+// whose decoding costs as much as its encoding.
 //
 // usage: reencode-benchmark [SECONDS] [FOLDER] [LONG]   (60 s; a temporary folder, removed
 //        after; with LONG seconds, the engine's peak memory on a source that long too)
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,14 +72,14 @@ int RunOne(const char* mode, const std::string& input, const std::string& output
     return job.Control().Failed ? 1 : 0;
 }
 
-bool MakeSource(double seconds, const std::string& path);
+bool MakeSource(const TTestMediaSpec& spec, const std::string& path);
 
 // N jobs on worker threads at once; prints their wall time.
 int RunParallel(int count, double seconds, const fs::path& folder) {
     if (!LoadBenchmarkLibraries()) return 1;
     fs::create_directories(folder);
     const std::string input = (folder / "source.mkv").string();
-    if (!MakeSource(seconds, input)) return 1;
+    if (!MakeSource(RealSized720pSource(seconds), input)) return 1;
     std::vector<std::unique_ptr<TCustomFFmpeg>> jobs;
     for (int i = 0; i < count; ++i) {
         jobs.push_back(std::make_unique<TCustomFFmpeg>());
@@ -119,15 +122,35 @@ void Print(const char* name, const TMeasure& measure, int pictures, const TMeasu
                 measure.Seconds / floor.Seconds, double(measure.PeakKB) / floor.PeakKB);
 }
 
-bool MakeSource(double seconds, const std::string& path) {
+bool MakeSource(const TTestMediaSpec& spec, const std::string& path) {
     if (fs::exists(path)) return true;
-    const std::string error = GenerateTestMedia(RealSized720pSource(seconds), path);
+    const std::string error = GenerateTestMedia(spec, path);
     if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
     return error.empty();
 }
 
-bool HasHandBrake() {
-    return std::system("command -v HandBrakeCLI >/dev/null 2>&1") == 0;
+// The floor and the engine on one source; the engine's measure, or nothing on a failure.
+std::optional<TMeasure> CompareWithFloor(const fs::path& folder, const char* name,
+                                         const char* description, const TTestMediaSpec& spec) {
+    const std::string input = (folder / (std::string(name) + ".mkv")).string();
+    if (!MakeSource(spec, input)) return std::nullopt;
+    double load = 0;
+    getloadavg(&load, 1);
+    std::printf(
+        "source: %.0f s 1280x720 25 fps H.264 + AAC, %s, %.1f Mbit/s; %u cores; load "
+        "average %.1f\n",
+        spec.Duration, description, double(fs::file_size(input)) * 8 / spec.Duration / 1e6,
+        std::thread::hardware_concurrency(), load);
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    const std::string stem = (folder / name).string();
+    TMeasure engine, floor;
+    if (!Measure({self, "--floor", input, stem + "-floor.mp4"}, stem + "-floor.log", floor) ||
+        !Measure({self, "--engine", input, stem + "-engine.mp4"}, stem + "-engine.log", engine))
+        return std::nullopt;
+    const int pictures = int(spec.Duration * 25);
+    Print("floor", floor, pictures, floor);
+    Print("engine", engine, pictures, floor);
+    return engine;
 }
 
 }  // namespace
@@ -149,76 +172,23 @@ int main(int argc, char** argv) {
     const TBenchmarkFolder work(argc > 2 ? argv[2] : nullptr, "reencode-benchmark");
     const fs::path& folder = work.Path();
     if (!LoadBenchmarkLibraries()) return 1;
-    const std::string input = (folder / "source.mkv").string();
-    if (!MakeSource(duration, input)) return 1;
-    const int pictures = int(duration * 25);
-    std::printf("source: %.0f s 1280x720 25 fps H.264 (5 Mbit/s) + AAC, %.1f MB; %u cores\n",
-                duration, double(fs::file_size(input)) / 1e6, std::thread::hardware_concurrency());
-
-    const std::string self = fs::canonical("/proc/self/exe").string();
-    TMeasure engine, floor, handBrake;
-    if (!Measure({self, "--floor", input, (folder / "floor.mp4").string()}, folder / "floor.log",
-                 floor) ||
-        !Measure({self, "--engine", input, (folder / "engine.mp4").string()}, folder / "engine.log",
-                 engine))
+    const std::optional<TMeasure> engine =
+        CompareWithFloor(folder, "source", "test pattern", RealSized720pSource(duration));
+    if (!engine ||
+        !CompareWithFloor(folder, "camera", "detailed scene stored as a camera stores it",
+                          CameraStored720pSource(duration)))
         return 1;
-    Print("floor", floor, pictures, floor);
-    Print("engine", engine, pictures, floor);
-    if (!HasHandBrake()) {
-        std::printf("HandBrakeCLI: not installed (apt-get install handbrake-cli)\n");
-    } else if (Measure({"HandBrakeCLI",
-                        "-i",
-                        input,
-                        "-o",
-                        (folder / "handbrake.mp4").string(),
-                        "-e",
-                        "x264",
-                        "--encoder-preset",
-                        "medium",
-                        "-b",
-                        "2000",
-                        "--cfr",
-                        "-r",
-                        "25",
-                        "-w",
-                        "1280",
-                        "-l",
-                        "720",
-                        "--crop",
-                        "0:0:0:0",
-                        "--non-anamorphic",
-                        "--no-comb-detect",
-                        "--no-deinterlace",
-                        "--no-decomb",
-                        "--no-detelecine",
-                        "--no-hqdn3d",
-                        "--no-nlmeans",
-                        "--no-chroma-smooth",
-                        "--no-unsharp",
-                        "--no-lapsharp",
-                        "--no-deblock",
-                        "-E",
-                        "av_aac",
-                        "-B",
-                        "128",
-                        "-6",
-                        "stereo",
-                        "-R",
-                        "44.1"},
-                       folder / "handbrake.log", handBrake)) {
-        Print("HandBrakeCLI", handBrake, pictures, floor);
-        std::printf("engine / HandBrakeCLI: %.3fx time\n", engine.Seconds / handBrake.Seconds);
-    }
     if (longer > 0) {
         const std::string source = (folder / "long.mkv").string();
         TMeasure measure;
-        if (!MakeSource(longer, source) ||
+        const std::string self = fs::canonical("/proc/self/exe").string();
+        if (!MakeSource(RealSized720pSource(longer), source) ||
             !Measure({self, "--engine", source, (folder / "long.mp4").string()},
                      folder / "long.log", measure, 1))
             return 1;
         std::printf("engine, %.0f s source: %.2f s, peak %.1f MB (%.3fx the %.0f s run)\n", longer,
                     measure.Seconds, measure.PeakKB / 1024.0,
-                    double(measure.PeakKB) / engine.PeakKB, duration);
+                    double(measure.PeakKB) / engine->PeakKB, duration);
     }
     return 0;
 }

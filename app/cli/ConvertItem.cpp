@@ -7,6 +7,7 @@
 #include "CliText.h"
 #include "ConversionSettings.h"
 #include "FFDecode.h"
+#include "ParamChoices.h"
 #include "SourceTracks.h"
 #include "TextFormat.h"
 
@@ -33,6 +34,7 @@ bool ApplyTrim(TMediaInfo& info, const TConvertRequest& request, int64_t duratio
 void ApplyAdjustments(TMediaInfo& info, const TConvertRequest& request) {
     if (!request.FrameSize.empty()) info.OutFrameSize = request.FrameSize;
     if (!request.VideoBitrate.empty()) info.OutVideoBitrate = request.VideoBitrate;
+    if (request.VideoQuality) ChooseVideoQuality(info, *request.VideoQuality);
     if (!request.AudioBitrate.empty()) info.OutAudioBitrate = request.AudioBitrate;
     if (request.VolumePercent) info.VolumePercent = *request.VolumePercent;
     info.AudioTracks = request.AudioTracks;

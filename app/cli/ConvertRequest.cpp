@@ -46,6 +46,14 @@ bool IsBitrate(const std::string& text) {
     return std::regex_match(text, form) && std::stoll(text) <= kMaxBitrateKilobits;
 }
 
+// The entries 高, 普通 and 低 of the window's quality list.
+std::optional<TQuality> ParseQuality(const std::string& text) {
+    if (text == "high") return kQualityHigh;
+    if (text == "normal") return kQualityNormal;
+    if (text == "low") return kQualityLow;
+    return std::nullopt;
+}
+
 // Stores a parsed value, or says what was expected.
 template <typename T, typename Parse>
 TOptionAction Into(T& target, Parse parse, const char* english, const char* chinese) {
@@ -139,6 +147,12 @@ std::vector<TOption> ConvertOptions(TConvertRequest& r) {
          Into(
              r.Crf, [](const std::string& v) { return WholeNumber(v, 0, 63); },
              "a whole number from 0 to 63", "0 到 63 的整数")},
+        {"--quality", "", "high|normal|low",
+         Say("the video quality: high takes the profile's highest bitrate and the encoder's "
+             "quality-first settings (slower), normal its usual bitrate, low its lowest",
+             "视频质量: high 取配置的最高码率和编码器的画质优先设置 (较慢), normal 取其通常码率, "
+             "low 取其最低码率"),
+         Into(r.VideoQuality, ParseQuality, "high, normal or low", "high, normal 或 low")},
         {"-j", "--jobs", "N",
          Say("convert at most N files at once, 0 for all (default: as many as the cores keep "
              "busy and the free memory holds; the others wait)",
@@ -174,6 +188,9 @@ std::string SettingsProblem(const TConvertRequest& request) {
     if (request.Crf && !request.VideoBitrate.empty())
         return Say("--crf and --vbitrate exclude each other: constant quality has no bitrate",
                    "--crf 与 --vbitrate 不能同时使用: 恒定质量没有码率");
+    if (request.VideoQuality && !request.VideoBitrate.empty())
+        return Say("--quality and --vbitrate exclude each other: the quality picks the bitrate",
+                   "--quality 与 --vbitrate 不能同时使用: 视频质量决定码率");
     if (request.Start && request.End && *request.End <= *request.Start)
         return Say("--end must lie after --start", "--end 必须在 --start 之后");
     if (request.OutputFolder.empty())

@@ -8,6 +8,7 @@
 
 #include "CliOptions.h"
 #include "ConversionsAtOnce.h"
+#include "ParamChoices.h"
 #include "TrackChoice.h"
 
 struct TCropPercents {
@@ -24,8 +25,9 @@ struct TConvertRequest {
     std::string VideoBitrate;  // "NK"
     std::string AudioBitrate;  // "NK"
     TTrackSelection AudioTracks, SubtitleTracks;
-    std::optional<int> Crf;       // constant quality instead of a bitrate
-    int Jobs = kAutomaticAtOnce;  // files converted at once; 0: all
+    std::optional<int> Crf;                // constant quality instead of a bitrate
+    std::optional<TQuality> VideoQuality;  // an entry of the window's video quality list
+    int Jobs = kAutomaticAtOnce;           // files converted at once; 0: all
     std::vector<std::string> Files;
     bool HelpAsked = false;  // the rest is not checked then
 };

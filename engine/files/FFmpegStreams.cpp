@@ -86,7 +86,8 @@ void TJobFiles::NewStream(TOutputFile& file, TStreamKind kind) {
         options_.Context()->ApplyOptions(context, options_.Context()->CodecContext(type),
                                          flags | AV_OPT_FLAG_ENCODING_PARAM);
         QuietEncoderConsole(context->priv_data);
-        SetEncoderSpeed(context, choice.Encoder, opt_.FrameWidth * opt_.FrameHeight);
+        SetEncoderSpeed(context, choice.Encoder, opt_.FrameWidth * opt_.FrameHeight,
+                        opt_.QualityFirst);
         options_.ApplyPrivateOptions(context->priv_data, PrivateTarget(type));
     }
     if (kind == skVideo) SetUpVideoStream(file, entry);

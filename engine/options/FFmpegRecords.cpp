@@ -104,6 +104,7 @@ void TOptionStage::ApplyOutputOptions(TOutputOptions& options, const TPathFileNa
     engine("vsync", options.VideoSync, true);
     text("vtag", options.VideoTag, !options.VideoTag.empty());
     text("vlang", options.VideoLanguage, true);
+    opt_.QualityFirst = options.QualityFirst;
     engine("sn", 1, options.DisableSubtitle);
     text("slang", options.SubtitleLanguage, true);
     engine("isync", options.InputSync, true);

@@ -133,6 +133,7 @@ struct TJobOptions {
     bool ForceFps = false;
     int VideoChannel = 0;
     std::string VideoStandard;
+    bool QualityFirst = false;  // encoders of the next output at their quality-first settings
 
     // Audio.
     int MaxAudioFrames = std::numeric_limits<int>::max();

@@ -201,14 +201,16 @@ bool TRunSetup::ConstantRate(const TOutputStream& output) const {
 
 int TRunSetup::DecodingThreads(const TInputStream& input) const {
     if (input.Type() != AVMEDIA_TYPE_VIDEO) return threadShare_;
-    int outputPixels = 0;
+    TDecodeLoad load;
     for (const TOutputStream& output : run_->OutputStreams)
         if (output.Source == &input && output.EncodingNeeded && output.Type == AVMEDIA_TYPE_VIDEO)
-            outputPixels =
-                std::max(outputPixels, output.Encoder()->width * output.Encoder()->height);
+            load.OutputPixels =
+                std::max(load.OutputPixels, output.Encoder()->width * output.Encoder()->height);
     const AVCodecParameters* source = input.Stream->codecpar;
-    return DecoderThreads(source->width * source->height, outputPixels, threadShare_,
-                          int(std::thread::hardware_concurrency()));
+    load.SourcePixels = source->width * source->height;
+    load.SourceBitsPerPixel =
+        SourceBitsPerPixel(input.Stream, files_.InputFile(input.FileIndex).Context.get());
+    return DecoderThreads(load, threadShare_, int(std::thread::hardware_concurrency()));
 }
 
 void TRunSetup::OpenDecoders() {

@@ -195,6 +195,9 @@ TEST_F(CliTest, CommandLinesFollowTheUsualConventions) {
          "mkvconverter-cli convert: --end must lie after"},
         {"convert -p mp4-h264 --crf 20 --vbitrate 800K" + file, 2,
          "mkvconverter-cli convert: --crf and --vbitrate exclude each other"},
+        {"convert -p mp4-h264 --quality high --vbitrate 800K" + file, 2,
+         "mkvconverter-cli convert: --quality and --vbitrate exclude each other"},
+        {"convert -p mp4-h264 --quality best" + file, 2, "mkvconverter-cli convert: --quality:"},
         {"probe --loglevel chatty" + file, 2, "mkvconverter-cli: unknown log level chatty"},
         {"probe" + file + " --loglevel", 2,
          "mkvconverter-cli probe: option --loglevel needs a value (LEVEL)"},
@@ -605,6 +608,41 @@ TEST_F(CliTest, ConstantQualityReplacesTheBitrate) {
             sizes[i] = int64_t(fs::file_size(FirstLine(run.Output)));
         }
         EXPECT_GT(sizes[0], sizes[1]) << profile;
+    }
+}
+
+// The settings libx264 and libx265 write into their streams, as "name=value" words.
+std::string EncoderSettings(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const size_t start = bytes.find("options: ");
+    return start == std::string::npos ? "" : bytes.substr(start, bytes.find('\0', start) - start);
+}
+
+// --quality high is the window's 高: the highest bitrate, and the encoders' slower settings.
+TEST_F(CliTest, HighQualityRunsTheEncodersAtTheirQualityFirstSettings) {
+    TTestMediaSpec spec = ClipSpec(320, 180, 1);
+    spec.AudioCodec.clear();
+    const std::string clip = Quoted(Media("silent180.mkv", spec));
+    struct TCase {
+        const char* Profile;
+        const char* Quality;
+        std::vector<const char*> Settings;
+    };
+    const TCase cases[] = {
+        {"mp4-h264", "normal", {" subme=7 ", " ref=3 ", " me=hex "}},
+        {"mp4-h264", "high", {" subme=8 ", " ref=5 ", " me=umh ", " b_adapt=2 "}},
+        {"mkv-hevc", "normal", {" rc-lookahead=15 ", " rd=2 "}},  // fast
+        {"mkv-hevc", "high", {" rc-lookahead=20 ", " rd=3 "}},    // medium
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Profile) + " " + c.Quality);
+        const TCliRun run = RunCli(std::string("convert -p ") + c.Profile + " --quality " +
+                                   c.Quality + " -o " + Quoted(folder_ / "quality") + " " + clip);
+        ASSERT_EQ(run.Status, 0) << run.Errors;
+        const std::string settings = EncoderSettings(FirstLine(run.Output)) + " ";
+        for (const char* setting : c.Settings)
+            EXPECT_NE(settings.find(setting), std::string::npos) << setting << " in " << settings;
     }
 }
 

@@ -92,6 +92,9 @@ class QuickParamsTest : public QObject {
         const TOutputOptions out = Output();
         QCOMPARE(out.VideoBitrate, 2000000);
         QCOMPARE(out.AudioBitrate, 64000);
+        QVERIFY(out.QualityFirst);  // the encoder's quality-first settings too
+        Choose(List("cbbVQuality"), "普通");
+        QVERIFY(!Output().QualityFirst);
     }
 
     void SizeAndAspectChoicesWriteTheirValues() {

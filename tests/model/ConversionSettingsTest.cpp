@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <regex>
 
 #include "ConversionProgress.h"
 #include "ConversionSettings.h"
+#include "ParamChoices.h"
 #include "TemporaryOutput.h"
 #include "ValueText.h"
 
@@ -150,6 +152,38 @@ TEST(UpdateSizeEstimate, CountsKilobitsAsEighthKilobytes) {
     EXPECT_EQ(UpdateSizeEstimate(item, choices, 60'000'000), "");  // trim not applied yet
     item.Duration->Applied = true;
     EXPECT_EQ(UpdateSizeEstimate(item, choices, 60'000'000), "3.28MB");
+}
+
+// 高 in the quick panel and the highest bitrate in the detailed one are the same wish; the
+// command line's --quality takes the quick panel's rule.
+TEST(BuildOutputOptions, TheHighestVideoQualityPutsTheEncoderToItsQualityFirstSettings) {
+    TProfile profile = MakeProfile("MP4", "mp4");
+    profile.VideoCodecs[0]->BitrateItems = TStringList{"512K", "768K", "2000K"};
+    TMediaInfo item = Source();
+    TItemChoices choices;
+    ApplyProfile(item, choices, profile, 60'000'000);
+    struct TCase {
+        const char* Picked;
+        std::function<void(TMediaInfo&)> Pick;
+        bool QualityFirst;
+    };
+    const TCase cases[] = {
+        {"as applied", [](TMediaInfo&) {}, false},
+        {"quick 高", [](TMediaInfo& i) { ChooseVideoQuality(i, kQualityHigh); }, true},
+        {"quick 普通", [](TMediaInfo& i) { ChooseVideoQuality(i, kQualityNormal); }, false},
+        {"quick 低", [](TMediaInfo& i) { ChooseVideoQuality(i, kQualityLow); }, false},
+        {"detailed, highest", [](TMediaInfo& i) { i.OutVideoBitrate = "2000K"; }, true},
+        {"detailed, another", [](TMediaInfo& i) { i.OutVideoBitrate = "1000K"; }, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Picked);
+        c.Pick(item);
+        const std::string size = UpdateSizeEstimate(item, choices, 60'000'000);
+        const TOutputOptions out = BuildOutputOptions(item, "/out");
+        EXPECT_EQ(out.QualityFirst, c.QualityFirst);
+        EXPECT_EQ(out.VideoPreset, c.QualityFirst ? "libx264-slow" : "libx264-default");
+        EXPECT_EQ(size.find("(quality first)") != std::string::npos, c.QualityFirst) << size;
+    }
 }
 
 TEST(BuildOutputOptions, FillsTheRecordFromTheItem) {

@@ -10,13 +10,17 @@ namespace {
 
 class TEncoderSpeedTest : public TJobTest {
   protected:
-    // The first stream's encoder of an MKV output at `size` with `encoder`.
-    AVCodecContext* Encoder(const char* encoder, const char* size) {
+    // The first stream's encoder of an MKV output at `size` with `encoder`, described by the
+    // output record as the encoder component hands it over.
+    AVCodecContext* Encoder(const char* encoder, const char* size, bool qualityFirst = false) {
         if (!job.OpenInput(MediaFile("small-1s.mkv", SmallVideo(1)))) return nullptr;
-        job.SetEngineOption("vcodec", encoder);
-        job.SetEngineOption("s", size);
-        const std::string name = TestFolder() + "speed-" + encoder + ".mkv";
-        if (job.AddOutput(name, false) != 1) return nullptr;
+        TOutputOptions record;
+        record.VideoCodec = encoder;
+        record.FrameSize = size;
+        record.DisableAudio = true;
+        record.QualityFirst = qualityFirst;
+        job.OptionStage().ApplyOutputOptions(record, TestFolder() + "speed-" + encoder + ".mkv");
+        if (job.AddOutput(record.FileName, false) != 1) return nullptr;
         return job.Files().OutputFile(0).Streams.at(0).Encoder.get();
     }
 };
@@ -25,22 +29,32 @@ TEST_F(TEncoderSpeedTest, EncodersTakeTheirSpeedSettingsForThePictureSize) {
     struct TCase {
         const char* Encoder;
         const char* Size;
+        bool QualityFirst;
         const char* Option;
         const char* Expected;
     };
     const TCase cases[] = {
-        {"libvpx-vp9", "1280x720", "deadline", "1"},  // realtime
-        {"libvpx-vp9", "1280x720", "cpu-used", "6"},
-        {"libvpx-vp9", "1280x720", "row-mt", "true"},
-        {"libvpx-vp9", "1280x720", "tile-columns", "2"},
-        {"libvpx", "1280x720", "cpu-used", "8"},
-        {"libx265", "1920x1080", "preset", "fast"},
-        {"libx265", "3840x2160", "preset", "veryfast"},
+        {"libvpx-vp9", "1280x720", false, "deadline", "1"},  // realtime
+        {"libvpx-vp9", "1280x720", false, "cpu-used", "6"},
+        {"libvpx-vp9", "1280x720", false, "row-mt", "true"},
+        {"libvpx-vp9", "1280x720", false, "tile-columns", "2"},
+        {"libvpx", "1280x720", false, "cpu-used", "8"},
+        {"libx265", "1920x1080", false, "preset", "fast"},
+        {"libx265", "3840x2160", false, "preset", "veryfast"},
+        // Where the user asked for quality.
+        {"libvpx-vp9", "1280x720", true, "deadline", "1000000"},  // good
+        {"libvpx-vp9", "1920x1080", true, "cpu-used", "4"},
+        {"libvpx-vp9", "1280x720", true, "row-mt", "true"},
+        {"libvpx", "1920x1080", true, "deadline", "1000000"},
+        {"libvpx", "1920x1080", true, "cpu-used", "4"},
+        {"libx265", "1920x1080", true, "preset", "medium"},
+        {"libx265", "3840x2160", true, "preset", "medium"},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(std::string(c.Encoder) + " " + c.Size + " " + c.Option);
+        SCOPED_TRACE(std::string(c.Encoder) + " " + c.Size + " " + c.Option +
+                     (c.QualityFirst ? " quality first" : ""));
         job.ResetJob();
-        AVCodecContext* encoder = Encoder(c.Encoder, c.Size);
+        AVCodecContext* encoder = Encoder(c.Encoder, c.Size, c.QualityFirst);
         ASSERT_NE(encoder, nullptr) << job.LastErrorText();
         EXPECT_EQ(OptionValue(encoder->priv_data, c.Option), c.Expected);
     }
@@ -93,26 +107,63 @@ TEST_F(TEncoderSpeedTest, ThreadsFollowTheShareWithinTheEncodersLimit) {
     }
 }
 
-TEST(DecoderThreads, GrowWithHowMuchSmallerTheOutputIsWithinTheShare) {
+TEST(DecoderThreads, KeepUpWithTheEncoderWithinTheShare) {
     struct TCase {
-        int Source, Output, Share, Cores, Expected;
+        int Source;
+        double BitsPerPixel;
+        int Output, Share, Cores, Expected;
     };
     const int hd = 1280 * 720;
     const TCase cases[] = {
-        {hd, hd, 0, 15, 1},           // as large: one keeps up
-        {hd, 1920 * 1080, 0, 15, 1},  // larger
-        {hd, 720 * 576, 0, 15, 3},    // 2.2 times smaller
-        {hd, 352 * 288, 0, 15, 10},   // 9.1 times
-        {hd, 176 * 144, 0, 15, 15},   // the machine's cores at most
-        {hd, 176 * 144, 2, 15, 2},    // a share of them when several tasks run
-        {hd, 0, 0, 15, 15},           // nothing encoded from it
-        {hd, 0, 3, 15, 3},           {0, 352 * 288, 0, 15, 15},  // size unknown
-        {3840 * 2160, 1, 0, 4, 4},
+        // A source compressed for delivery (5 Mbit/s 720p25 is 0.22 bits per pixel).
+        {hd, 0.22, hd, 0, 15, 1},           // as large: one keeps up
+        {hd, 0.22, 1920 * 1080, 0, 15, 1},  // larger
+        {hd, 0.22, 1280 * 718, 0, 15, 2},   // a hair smaller
+        {hd, 0.22, 720 * 576, 0, 15, 3},    // 2.2 times smaller
+        {hd, 0.22, 352 * 288, 0, 15, 10},   // 9.1 times
+        {hd, 1.0, hd, 0, 15, 1},            // up to a bit per pixel, one still keeps up
+        // Stored as a camera stores it (100 Mbit/s 720p25 is 4.3 bits per pixel): the decoder
+        // would hold a same-size encoder back.
+        {hd, 4.34, hd, 0, 15, 5},
+        {hd, 4.34, hd, 3, 15, 3},                   // a share of the cores when several tasks run
+        {hd, 4.34, 640 * 360, 0, 15, 15},           // four times smaller too: every core
+        {1920 * 1080, 1.93, 1920 * 1080, 0, 8, 2},  // 100 Mbit/s 1080p25
+        {hd, 0, hd, 0, 15, 1},                      // bitrate unknown: by the sizes alone
+        {hd, 0.22, 176 * 144, 0, 15, 15},           // the machine's cores at most
+        {hd, 0.22, 176 * 144, 2, 15, 2},
+        {hd, 0.22, 0, 0, 15, 15},  // nothing encoded from it
+        {hd, 0.22, 0, 3, 15, 3},
+        {0, 0.22, 352 * 288, 0, 15, 15},  // size unknown
+        {3840 * 2160, 0.22, 1, 0, 4, 4},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.Source) + " to " + std::to_string(c.Output));
-        EXPECT_EQ(DecoderThreads(c.Source, c.Output, c.Share, c.Cores), c.Expected);
+        SCOPED_TRACE(std::to_string(c.Source) + " at " + std::to_string(c.BitsPerPixel) +
+                     " bits to " + std::to_string(c.Output) + ", share " + std::to_string(c.Share));
+        EXPECT_EQ(DecoderThreads({c.Source, c.BitsPerPixel, c.Output}, c.Share, c.Cores),
+                  c.Expected);
     }
+}
+
+// Matroska keeps no bitrate per stream: the file's stands in for it.
+TEST_F(TEncoderSpeedTest, BitsPerPixelTellASourceStoredAsACameraStoresItFromADeliveredOne) {
+    TTestMediaSpec camera = SmallVideo(1);
+    camera.Detailed = true;
+    camera.AudioCodec.clear();
+    camera.VideoOptions = {{"preset", "ultrafast"}, {"qp", "0"}};
+    TTestMediaSpec delivered = camera;
+    delivered.VideoOptions = {{"preset", "ultrafast"}, {"crf", "30"}};
+    double bits[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        job.ResetJob();
+        ASSERT_TRUE(job.OpenInput(i == 0 ? MediaFile("camera-stored-1s.mkv", camera)
+                                         : MediaFile("delivered-1s.mkv", delivered)))
+            << job.LastErrorText();
+        const TInputFile& input = job.Files().InputFile(0);
+        bits[i] = SourceBitsPerPixel(input.Context->streams[0], input.Context.get());
+    }
+    EXPECT_GT(bits[0], 2.0) << "lossless, with grain: " << bits[0];
+    EXPECT_GT(bits[1], 0.0);
+    EXPECT_LT(bits[1], 0.5) << bits[1];
 }
 
 TEST_F(TEncoderSpeedTest, ReportsTellHowEachEncoderUsesTheCores) {
