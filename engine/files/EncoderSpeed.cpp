@@ -45,6 +45,17 @@ const TEncoderSpeed kSpeeds[] = {
     // faster.
     {"libx265", kFullHd, 0, {{"preset", "fast"}}},
     {"libx265", kAnySize, 0, {{"preset", "veryfast"}}},
+    // SVT-AV1 threads itself on every core. Preset 8 runs full HD at about two and a half
+    // times real time on eight cores, preset 6 barely at real time; above full HD the preset
+    // two steps faster keeps 4K near real time.
+    {"libsvtav1", kFullHd, 0, {{"preset", "8"}}},
+    {"libsvtav1", kAnySize, 0, {{"preset", "10"}}},
+    // libaom, where it stands in for SVT-AV1: its realtime usage at speed 8 runs full HD at
+    // about four times real time on eight cores, with every row of every tile on a thread.
+    {"libaom-av1",
+     kAnySize,
+     0,
+     {{"usage", "realtime"}, {"cpu-used", "8"}, {"row-mt", "1"}, {"tile-columns", "2"}}},
 };
 
 bool Named(const AVCodec* codec, const char* name) {

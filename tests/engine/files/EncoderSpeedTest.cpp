@@ -36,6 +36,11 @@ TEST_F(TEncoderSpeedTest, EncodersTakeTheirSpeedSettingsForThePictureSize) {
         {"libvpx", "1280x720", "cpu-used", "8"},
         {"libx265", "1920x1080", "preset", "fast"},
         {"libx265", "3840x2160", "preset", "veryfast"},
+        {"libsvtav1", "1920x1080", "preset", "8"},
+        {"libsvtav1", "3840x2160", "preset", "10"},
+        {"libaom-av1", "1280x720", "usage", "1"},  // realtime
+        {"libaom-av1", "1280x720", "cpu-used", "8"},
+        {"libaom-av1", "1280x720", "row-mt", "true"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Encoder) + " " + c.Size + " " + c.Option);
