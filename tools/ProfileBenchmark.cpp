@@ -1,11 +1,13 @@
-// profile-benchmark: converts a generated 1280x720 25 fps H.264 + AAC Matroska file through
-// every shipped profile with mkvconverter-cli, one conversion at a time, and prints per
+// profile-benchmark: converts a generated 1280x720 (or --size) 25 fps H.264 + AAC Matroska file
+// through every shipped profile with mkvconverter-cli, one conversion at a time, and prints per
 // profile: how its video encoder uses the cores, wall time, source pictures per second, speed
 // against real time, cores used (user + system CPU time / wall time), peak memory and output
 // size.
 //
-// usage: profile-benchmark [--cli PATH] [--seconds N] [--folder DIR] [--detailed] [PROFILE...]
-//        (the mkvconverter-cli beside this program, 20 s, a temporary folder; every profile)
+// usage: profile-benchmark [--cli PATH] [--seconds N] [--size WxH] [--folder DIR] [--detailed]
+//                          [PROFILE...]
+//        (the mkvconverter-cli beside this program, 20 s, 1280x720, a temporary folder; every
+//        profile)
 // --cli times another build's converter over the same source, for before-and-after tables.
 // --detailed converts a textured, panned scene with grain instead of the test pattern, which
 // compresses to almost nothing and so leaves the encoders little to do.
@@ -23,6 +25,7 @@
 
 #include "BenchmarkSetup.h"
 #include "TestMedia.h"
+#include "ValueText.h"
 #include "files/EncoderSpeed.h"
 
 namespace fs = std::filesystem;
@@ -32,6 +35,7 @@ namespace {
 struct TArguments {
     std::string Cli;
     double Seconds = 20;
+    TFrameSize Size{1280, 720};
     const char* Folder = nullptr;
     bool Detailed = false;
     std::vector<std::string> Profiles;
@@ -39,8 +43,9 @@ struct TArguments {
 
 TArguments ReadArguments(int argc, char** argv) {
     const TBenchmarkUsage usage(
-        "profile-benchmark [--cli PATH] [--seconds N] [--folder DIR] [--detailed] [PROFILE...]");
-    usage.CheckWords(argc, argv, argc, {"--cli", "--seconds", "--folder", "--detailed"});
+        "profile-benchmark [--cli PATH] [--seconds N] [--size WxH] [--folder DIR] [--detailed] "
+        "[PROFILE...]");
+    usage.CheckWords(argc, argv, argc, {"--cli", "--seconds", "--size", "--folder", "--detailed"});
     TArguments arguments;
     arguments.Cli = (fs::canonical("/proc/self/exe").parent_path() / "mkvconverter-cli").string();
     for (int i = 1; i < argc; ++i) {
@@ -52,7 +57,11 @@ TArguments ReadArguments(int argc, char** argv) {
             arguments.Cli = value();
         else if (std::strcmp(argv[i], "--seconds") == 0)
             arguments.Seconds = usage.Seconds(value());
-        else if (std::strcmp(argv[i], "--folder") == 0)
+        else if (std::strcmp(argv[i], "--size") == 0) {
+            const auto size = ParseFrameSize(value());
+            if (!size) usage.Refuse("--size takes WxH");
+            arguments.Size = *size;
+        } else if (std::strcmp(argv[i], "--folder") == 0)
             arguments.Folder = value();
         else if (std::strcmp(argv[i], "--detailed") == 0)
             arguments.Detailed = true;
@@ -120,10 +129,14 @@ int main(int argc, char** argv) {
     const TArguments arguments = ReadArguments(argc, argv);
     const TBenchmarkFolder work(arguments.Folder, "profile-benchmark");
     if (!LoadBenchmarkLibraries()) return 1;
+    const std::string size =
+        std::to_string(arguments.Size.Width) + "x" + std::to_string(arguments.Size.Height);
     const std::string input =
-        (work.Path() / (arguments.Detailed ? "detailed.mkv" : "source.mkv")).string();
+        (work.Path() / ((arguments.Detailed ? "detailed-" : "source-") + size + ".mkv")).string();
     if (!fs::exists(input)) {
         TTestMediaSpec source = RealSized720pSource(arguments.Seconds);
+        source.Width = arguments.Size.Width;
+        source.Height = arguments.Size.Height;
         source.Detailed = arguments.Detailed;
         const std::string error = GenerateTestMedia(source, input);
         if (!error.empty()) {
@@ -139,8 +152,9 @@ int main(int argc, char** argv) {
     }
     double load[3] = {0, 0, 0};
     getloadavg(load, 3);
-    std::printf("source: %.0f s 1280x720 25 fps H.264 + AAC, %s; %u cores; load average %.1f\n",
-                arguments.Seconds, arguments.Detailed ? "detailed scene" : "test pattern",
+    std::printf("source: %.0f s %s 25 fps H.264 + AAC, %s; %u cores; load average %.1f\n",
+                arguments.Seconds, size.c_str(),
+                arguments.Detailed ? "detailed scene" : "test pattern",
                 std::thread::hardware_concurrency(), load[0]);
     std::printf("%-16s %-12s %-8s %8s %7s %7s %6s %8s %8s\n", "profile", "video", "threads",
                 "wall s", "fps", "speed", "cores", "peak MB", "out MB");
