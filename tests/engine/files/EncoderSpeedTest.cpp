@@ -128,4 +128,14 @@ TEST_F(TEncoderSpeedTest, AShareOfTheMachineSizesTheHevcThreadPool) {
     EXPECT_NE(before.find("log-level="), std::string::npos) << before;
 }
 
+// SVT-AV1 ignores the thread count; its pool, and with it its memory, follows the share.
+TEST_F(TEncoderSpeedTest, AShareOfTheMachineSizesTheAv1ThreadPool) {
+    AVCodecContext* encoder = Encoder("libsvtav1", "640x360");
+    ASSERT_NE(encoder, nullptr) << job.LastErrorText();
+    SetCodecThreads(encoder, encoder->codec, 0);
+    EXPECT_EQ(OptionValue(encoder->priv_data, "svtav1-params"), "");
+    SetCodecThreads(encoder, encoder->codec, 3);
+    EXPECT_EQ(OptionValue(encoder->priv_data, "svtav1-params"), "lp=3");
+}
+
 }  // namespace
