@@ -36,6 +36,7 @@ const char kUsage[] =
     "  --vfw FOURCC         video in compatibility mode (V_MS/VFW/FOURCC), e.g. XVID\n"
     "  --decode-stamps      video packets stamped with their decode times\n"
     "  --detailed           a panned textured scene with grain instead of the pattern\n"
+    "  --picture WxH        the picture at this size, centred on black (letterbox, pillarbox)\n"
     "  --rates R:S,...      variable frame rate: R frames a second for S seconds, in turn\n"
     "  --audio-start S      seconds before the first sample (0)\n"
     "  --audio-hole AT:LEN  seconds without audio, repeatable (PCM audio)\n";
@@ -93,6 +94,9 @@ bool ParseArguments(int argc, char** argv, TTestMediaSpec& spec, std::string& ou
             spec.VideoOptions.emplace_back(std::string(value, equals), equals + 1);
         } else if (option == "--size") {
             if (std::sscanf(value, "%dx%d", &spec.Width, &spec.Height) != 2) return false;
+        } else if (option == "--picture") {
+            if (std::sscanf(value, "%dx%d", &spec.PictureWidth, &spec.PictureHeight) != 2)
+                return false;
         } else if (option == "--fps") {
             spec.FrameRate = {std::atoi(value), 1};
             if (const char* slash = std::strchr(value, '/'))

@@ -169,6 +169,13 @@ void TWriter::AddVideo() {
     if (spec_.Width <= 0 || spec_.Height <= 0 ||
         (evenOnly && (spec_.Width % 2 || spec_.Height % 2)))
         throw TMediaError(FormatText("Frame size %dx%d is not even", spec_.Width, spec_.Height));
+    const bool boxed = spec_.PictureWidth > 0 || spec_.PictureHeight > 0;
+    if (boxed && (!evenOnly || spec_.PictureWidth <= 0 || spec_.PictureHeight <= 0 ||
+                  spec_.PictureWidth % 2 || spec_.PictureHeight % 2 ||
+                  spec_.PictureWidth > spec_.Width || spec_.PictureHeight > spec_.Height))
+        throw TMediaError(FormatText("Picture %dx%d does not fit an 8-bit 4:2:0 frame of %dx%d",
+                                     spec_.PictureWidth, spec_.PictureHeight, spec_.Width,
+                                     spec_.Height));
     TOutStream& out = streams_.emplace_back();
     out.Stream = FF.avformat_new_stream(output_.get(), nullptr);
     out.Encoder.reset(FF.avcodec_alloc_context3(codec));
@@ -354,8 +361,11 @@ void TWriter::WriteNext(TOutStream& out) {
     Check(FF.av_frame_make_writable(frame), "Preparing a frame");
     frame->pts = out.NextPts();
     if (out.Encoder->codec_type == AVMEDIA_TYPE_VIDEO) {
-        if (!out.Pictures)
-            (spec_.Detailed ? DrawDetailedFrame : DrawPatternFrame)(frame, int(out.Next));
+        const auto draw = spec_.Detailed ? DrawDetailedFrame : DrawPatternFrame;
+        if (!out.Pictures && spec_.PictureWidth > 0)
+            DrawBoxedFrame(frame, int(out.Next), spec_.PictureWidth, spec_.PictureHeight, draw);
+        else if (!out.Pictures)
+            draw(frame, int(out.Next));
         else if (!out.Pictures->Draw(frame, int(out.Next)))
             throw TMediaError("Cannot draw pictures in " + spec_.PixelFormat);
         out.Next += 1;

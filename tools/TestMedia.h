@@ -69,6 +69,9 @@ struct TTestMediaSpec {
     std::vector<std::pair<std::string, std::string>> Metadata;  // container tags
     std::string Format;     // muxer name; empty: guessed from the file name
     bool Detailed = false;  // the detailed scene of TestPattern.h instead of the pattern
+    // The picture drawn at this size in the centre of the frame, black around it: a film
+    // letterboxed or pillarboxed; 0: the whole frame.
+    int PictureWidth = 0, PictureHeight = 0;
 
     // Less tidy sources (TestMediaVariants.h).
     std::string PixelFormat;  // of the encoder, any frame size; empty: 8-bit 4:2:0, even sizes

@@ -142,6 +142,18 @@ void DrawDetailedFrame(AVFrame* frame, int index) {
         }
 }
 
+void DrawBoxedFrame(AVFrame* frame, int index, int width, int height, void (*draw)(AVFrame*, int)) {
+    FillRect(frame, 0, 0, Even(frame->width), Even(frame->height), ToYuv({0, 0, 0}));
+    const int left = Even((frame->width - width) / 2), top = Even((frame->height - height) / 2);
+    AVFrame picture = *frame;  // a view of the centre; it owns nothing
+    picture.width = width;
+    picture.height = height;
+    picture.data[0] += top * frame->linesize[0] + left;
+    for (int plane = 1; plane < 3; ++plane)
+        picture.data[plane] += top / 2 * frame->linesize[plane] + left / 2;
+    draw(&picture, index);
+}
+
 bool DrawToneFrame(AVFrame* frame, int64_t firstSample, double frequency) {
     const auto format = AVSampleFormat(frame->format);
     const int channels = frame->ch_layout.nb_channels;

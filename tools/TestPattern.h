@@ -14,5 +14,9 @@ void DrawPatternFrame(AVFrame* frame, int index);
 // this makes encoders work as hard as a real source does.
 void DrawDetailedFrame(AVFrame* frame, int index);
 
+// Draws frame `index` with `draw` at width x height (even) in the centre of the frame, on
+// black: a picture letterboxed or pillarboxed into a frame of another shape.
+void DrawBoxedFrame(AVFrame* frame, int index, int width, int height, void (*draw)(AVFrame*, int));
+
 // Fills an allocated audio frame with a sine tone; false for a sample format it cannot write.
 bool DrawToneFrame(AVFrame* frame, int64_t firstSample, double frequency);

@@ -3,6 +3,7 @@
 #include <limits>
 #include <map>
 
+#include "BlackBars.h"
 #include "CliContext.h"
 #include "CliText.h"
 #include "ConversionSettings.h"
@@ -47,6 +48,22 @@ void ApplyAdjustments(TMediaInfo& info, const TConvertRequest& request) {
         info.Crop->RightPercent = request.Crop->Right;
         info.Crop->BottomPercent = request.Crop->Bottom;
     }
+}
+
+// --crop auto: the source's black bars, or no crop where it has none.
+bool ApplyBlackBars(TMediaInfo& info, const std::string& file, std::string& error) {
+    TBlackBars bars;
+    if (!FindBlackBars(file, bars, error)) {
+        error = FormatText(Say("--crop auto: %s", "--crop auto: %s"), error.c_str());
+        return false;
+    }
+    const TCropMargins margins = BarMargins(bars);
+    info.Crop->Applied = bars.Left || bars.Top || bars.Right || bars.Bottom;
+    info.Crop->LeftPercent = margins.Left;
+    info.Crop->TopPercent = margins.Top;
+    info.Crop->RightPercent = margins.Right;
+    info.Crop->BottomPercent = margins.Bottom;
+    return true;
 }
 
 // The encoders with a constant-quality mode and the highest (worst) quality they take.
@@ -104,6 +121,10 @@ bool PrepareProbedItem(const TProfile& profile, const TConvertRequest& request, 
     TItemChoices choices;
     ApplyProfile(info, choices, profile, duration);
     ApplyAdjustments(info, request);
+    if (request.Crop && request.Crop->BlackBars && !ApplyBlackBars(info, file, error)) {
+        error = file + ": " + error;
+        return false;
+    }
     if (!ApplyTrim(info, request, duration, error)) {
         error = file + ": " + error;
         return false;

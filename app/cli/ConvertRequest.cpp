@@ -28,6 +28,7 @@ std::optional<int> WholeNumber(const std::string& text, int low, int high) {
 }
 
 std::optional<TCropPercents> ParseCrop(const std::string& text) {
+    if (text == "auto") return TCropPercents{.BlackBars = true};
     static const std::regex form(R"(([^,]+),([^,]+),([^,]+),([^,]+))");
     std::smatch parts;
     if (!std::regex_match(text, parts, form)) return std::nullopt;
@@ -99,10 +100,12 @@ std::vector<TOption> ConvertOptions(TConvertRequest& r) {
          Into(r.Start, time, timeForm, timeFormZh)},
         {"--end", "", "TIME", Say("end at this time of the source", "在源文件的这一时间结束"),
          Into(r.End, time, timeForm, timeFormZh)},
-        {"--crop", "", "L,T,R,B",
-         Say("cut these percentages off the picture's edges", "从画面四边裁去的百分比"),
-         Into(r.Crop, ParseCrop, "LEFT,TOP,RIGHT,BOTTOM percentages below 100",
-              "LEFT,TOP,RIGHT,BOTTOM, 均小于 100 的百分比")},
+        {"--crop", "", "L,T,R,B|auto",
+         Say("cut these percentages off the picture's edges; auto cuts off the black bars "
+             "found in each source",
+             "从画面四边裁去的百分比; auto 去掉每个源文件中找到的黑边"),
+         Into(r.Crop, ParseCrop, "LEFT,TOP,RIGHT,BOTTOM percentages below 100, or auto",
+              "LEFT,TOP,RIGHT,BOTTOM, 均小于 100 的百分比, 或 auto")},
         {"--volume", "", "PERCENT",
          Say("the sound's volume, 100 keeps it", "音量百分比, 100 为原音量"),
          Into(

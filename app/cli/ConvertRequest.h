@@ -13,6 +13,7 @@
 
 struct TCropPercents {
     double Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool BlackBars = false;  // "auto": the black bars each source is found to have instead
 };
 
 struct TConvertRequest {

@@ -496,6 +496,24 @@ Please stop the running conversions and try again.</translation>
         <translation>Reset</translation>
     </message>
     <message>
+    </message>
+    <message>
+        <source>去黑边</source>
+        <translation>Remove bars</translation>
+    </message>
+    <message>
+        <source>把框体设为影片中黑边以内的画面</source>
+        <translation>Set the frame to the picture inside the film&apos;s black bars</translation>
+    </message>
+    <message>
+        <source>无法查找黑边: </source>
+        <translation>Cannot look for black bars: </translation>
+    </message>
+    <message>
+        <source>在输出视频中使用水印效果 (当前版本暂不支持颜色预览和 [视频预览区] 预览)</source>
+        <translation>Put a watermark into the output (its colour is not previewed, nor shown in the [Preview])</translation>
+    </message>
+    <message>
         <source>字体</source>
         <translation>Font</translation>
     </message>

@@ -85,6 +85,7 @@ class TEffectForm : public QDialog {
     void ApplyMargins();
     void ResetMargins();
     void RestoreCrop(const TCropEft& crop);
+    void RemoveBlackBarsClick();
 
     // Watermark tab (FMEffectsWatermark.cpp)
     void AllowWatermarkClick();
@@ -137,6 +138,7 @@ class TEffectForm : public QDialog {
     QLineEdit* editBtm_ = nullptr;
     QPushButton* sbtbtnMarOK_ = nullptr;
     QPushButton* sbtbtnMarCancel_ = nullptr;
+    QPushButton* sbtbtnMarBars_ = nullptr;
     QCheckBox* chkAlowWM_ = nullptr;
     QLineEdit* editWMContent_ = nullptr;
     QPushButton* btnWMFont_ = nullptr;

@@ -191,6 +191,10 @@ QWidget* TEffectForm::CreateMarginTab() {
     sbtbtnMarOK_->setEnabled(false);
     sbtbtnMarCancel_ = Button(page, "sbtbtnMarCancel",
                               QCoreApplication::translate("Window", "重置图像"), {110, 98, 90, 28});
+    sbtbtnMarBars_ = Button(page, "sbtbtnMarBars", QCoreApplication::translate("Window", "去黑边"),
+                            {208, 98, 90, 28});
+    sbtbtnMarBars_->setToolTip(
+        QCoreApplication::translate("Window", "把框体设为影片中黑边以内的画面"));
     return page;
 }
 
@@ -262,6 +266,7 @@ void TEffectForm::Connect() {
                 [this](const QString& now) { sbtbtnMarOK_->setEnabled(now != "0%"); });
     connect(sbtbtnMarOK_, &QPushButton::clicked, this, [this] { ApplyMargins(); });
     connect(sbtbtnMarCancel_, &QPushButton::clicked, this, [this] { ResetMargins(); });
+    connect(sbtbtnMarBars_, &QPushButton::clicked, this, [this] { RemoveBlackBarsClick(); });
     connect(chkAlowWM_, &QCheckBox::clicked, this, [this] { AllowWatermarkClick(); });
     connect(editWMContent_, &QLineEdit::textChanged, this, [this] { WatermarkTextChange(); });
     for (QSpinBox* box : {editWRTop_, editWRLeft_})

@@ -1,10 +1,14 @@
 // The trim and margins tabs of the effects editor.
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
 #include <algorithm>
 
+#include "BlackBars.h"
 #include "UnitTools.h"
 #include "editing/effects/CropFrameWidget.h"
 #include "editing/effects/FMEffects.h"
@@ -139,4 +143,23 @@ void TEffectForm::RestoreCrop(const TCropEft& crop) {
     ShowMasks();
     ShowMarginTexts({ShortestDecimal(margins.Top), ShortestDecimal(margins.Left),
                      ShortestDecimal(margins.Right), ShortestDecimal(margins.Bottom)});
+}
+
+// The frame around the picture inside the black bars found over the whole source; the crop
+// takes it when applied, as after a drag.
+void TEffectForm::RemoveBlackBarsClick() {
+    if (!editedItem_) return;
+    TBlackBars bars;
+    std::string error;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool found = FindBlackBars(editedItem_->SourcePath, bars, error);
+    QGuiApplication::restoreOverrideCursor();
+    if (!found) {
+        QMessageBox::warning(this, windowTitle(),
+                             QCoreApplication::translate("Window", "无法查找黑边: ") + Text(error));
+        return;
+    }
+    cropFrame_.Restore(BarMargins(bars));
+    pbPreview_->ShowFrame();
+    CropReleased();
 }

@@ -64,6 +64,19 @@ const TEncoderSpeed kSpeeds[] = {
     {"libx265", false, kFullHd, 0, 0, {{"preset", "fast"}}},
     {"libx265", false, kAnySize, 0, 0, {{"preset", "veryfast"}}},
     {"libx265", true, kAnySize, 0, 0, {{"preset", "medium"}}},
+    // SVT-AV1 threads itself on every core. On eight cores preset 8 runs full HD at three
+    // times real time, preset 6 at little more than real time; above full HD the preset two
+    // steps faster keeps 4K above real time.
+    {"libsvtav1", false, kFullHd, 0, 0, {{"preset", "8"}}},
+    {"libsvtav1", false, kAnySize, 0, 0, {{"preset", "10"}}},
+    // libaom, where it stands in for SVT-AV1: its realtime usage at speed 8 runs full HD at
+    // about four times real time on eight cores, with every row of every tile on a thread.
+    {"libaom-av1",
+     false,
+     kAnySize,
+     0,
+     0,
+     {{"usage", "realtime"}, {"cpu-used", "8"}, {"row-mt", "1"}, {"tile-columns", "2"}}},
 };
 
 bool Named(const AVCodec* codec, const char* name) {
@@ -75,6 +88,34 @@ int MaxThreads(const AVCodec* codec, bool shared) {
         if (Named(codec, speed.Encoder))
             return shared && speed.MaxSharedThreads > 0 ? speed.MaxSharedThreads : speed.MaxThreads;
     return 0;
+}
+
+// Encoders that size their thread pool themselves, by a key of their parameter list, whatever
+// the thread count says: a share of the machine is one pool that size. SVT-AV1's memory grows
+// with its pool, to 2 GB for full HD on fifteen cores.
+struct TThreadPoolKey {
+    const char* Encoder;
+    const char* Option;
+    const char* Key;
+};
+
+const TThreadPoolKey kThreadPoolKeys[] = {{"libx265", "x265-params", "pools"},
+                                          {"libsvtav1", "svtav1-params", "lp"}};
+
+void SetThreadPool(AVCodecContext* context, const TThreadPoolKey& pool, int threads) {
+    char* params = nullptr;
+    std::string value;
+    if (FF.av_opt_get(context->priv_data, pool.Option, 0, reinterpret_cast<uint8_t**>(&params)) >=
+            0 &&
+        params) {
+        value = params;
+        FF.av_free(params);
+    }
+    const std::string key = std::string(pool.Key) + "=";
+    if (value.find(key) != std::string::npos) return;
+    if (!value.empty()) value += ':';
+    value += key + std::to_string(threads);
+    FF.av_opt_set(context->priv_data, pool.Option, value.c_str(), 0);
 }
 
 }  // namespace
@@ -124,21 +165,9 @@ void SetEncoderSpeed(AVCodecContext* context, const AVCodec* codec, int pixels, 
 void SetCodecThreads(AVCodecContext* context, const AVCodec* codec, int threads) {
     const int most = MaxThreads(codec, threads > 0);
     context->thread_count = most > 0 && (threads <= 0 || threads > most) ? most : threads;
-    // libx265 sizes its thread pool itself: a share of the machine is one pool that size.
-    if (threads <= 0 || !Named(codec, "libx265") || !context->priv_data) return;
-    char* params = nullptr;
-    std::string value;
-    if (FF.av_opt_get(context->priv_data, "x265-params", 0, reinterpret_cast<uint8_t**>(&params)) >=
-            0 &&
-        params) {
-        value = params;
-        FF.av_free(params);
-    }
-    if (value.find("pools=") != std::string::npos) return;
-    if (!value.empty()) value += ':';
-    value += "pools=";
-    value += std::to_string(threads);
-    FF.av_opt_set(context->priv_data, "x265-params", value.c_str(), 0);
+    if (threads <= 0 || !context->priv_data) return;
+    for (const TThreadPoolKey& pool : kThreadPoolKeys)
+        if (Named(codec, pool.Encoder)) SetThreadPool(context, pool, threads);
 }
 
 std::string EncoderThreading(const AVCodec* codec) {

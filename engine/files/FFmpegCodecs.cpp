@@ -1,5 +1,6 @@
 // Codecs by name, and the encoder an output stream gets.
 #include "TextFormat.h"
+#include "files/EncoderStandIn.h"
 #include "files/JobFiles.h"
 #include "job/FFmpegException.h"
 
@@ -16,12 +17,15 @@ bool TJobFiles::FindCodec(const std::string& name, AVMediaType type, bool encode
     codec = nullptr;
     if (name.empty()) return true;
     const char* word = encoder ? "encoder" : "decoder";
-    const AVCodec* found = encoder ? FF.avcodec_find_encoder_by_name(name.c_str())
+    const AVCodec* found = encoder ? FindEncoderOrStandIn(name, FF.avcodec_find_encoder_by_name)
                                    : FF.avcodec_find_decoder_by_name(name.c_str());
     if (!found) {
         lastErrorText_ = FormatText("Unknown %s '%s'", word, name.c_str());
         return false;
     }
+    if (name != found->name)
+        Log(llInfo,
+            FormatText("No %s '%s': '%s' encodes instead", word, name.c_str(), found->name));
     if (found->type != type) {
         lastErrorText_ = FormatText("Invalid %s type '%s'", word, name.c_str());
         return false;

@@ -63,6 +63,15 @@ int64_t DurationOf(const std::string& path) {
     return end;
 }
 
+// The pictures the libraries' decoder for the stream's codec (dav1d for AV1) makes of it.
+int DecodedPictures(const std::string& path, int stream) {
+    TFFDecoder decoder;
+    if (!decoder.LoadFile(path)) return -1;
+    int pictures = 0;
+    while (decoder.Decode(stream)) ++pictures;
+    return pictures;
+}
+
 const TVideoCodec* DefaultVideo(const TProfile& profile) {
     for (const auto& choice : profile.VideoCodecs)
         if (choice->Name == profile.DefaultVideoCodec) return choice.get();
@@ -154,6 +163,10 @@ void EveryProfile::ConvertsAsPromised(const TSource& source) {
     }
     EXPECT_EQ(size, choice->Size == "ignore_me" ? source.EvenSize : choice->Size);
     EXPECT_EQ(formatName, PlayableFormat(source, stream));
+    const AVRational frameRate = context->streams[video]->avg_frame_rate;
+    const double rate = frameRate.den ? double(frameRate.num) / frameRate.den : 0;
+    EXPECT_NEAR(DecodedPictures(path, video), source.Seconds * rate, 2)
+        << FF.avcodec_get_name(stream->codec_id) << " at " << rate << " fps";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryProfile, ::testing::ValuesIn(ShippedProfiles()),

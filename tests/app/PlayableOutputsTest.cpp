@@ -96,6 +96,27 @@ TEST_F(PlayableOutputs, ACropChangesTheDisplayShapeWithThePicture) {
     EXPECT_NEAR(facts.Video.DisplayAspect, 8.0 / 9, 0.01);
 }
 
+// --crop auto keeps the picture inside the black bars, whichever sides they are on.
+TEST_F(PlayableOutputs, AnAutomaticCropKeepsThePictureInsideTheBlackBars) {
+    const struct {
+        const char* Name;
+        int Width, Height;  // of the picture in a 960x540 frame
+    } cases[] = {{"boxed-239.mkv", 960, 402}, {"boxed-43.mkv", 720, 540}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTestMediaSpec spec = Source(960, 540);
+        spec.Duration = 3;
+        spec.Detailed = true;
+        spec.PictureWidth = c.Width;
+        spec.PictureHeight = c.Height;
+        const TFileFacts facts = ConvertGenerated(c.Name, spec, "mkv-h264", "--crop auto");
+        ASSERT_EQ(facts.Error, "");
+        EXPECT_NEAR(facts.Video.Width, c.Width, 2);
+        EXPECT_NEAR(facts.Video.Height, c.Height, 2);
+        EXPECT_NEAR(facts.Video.DisplayAspect, double(c.Width) / c.Height, 0.02);
+    }
+}
+
 TEST_F(PlayableOutputs, AnamorphicSourcesKeepTheirDisplayAspect) {
     TTestMediaSpec spec = Source(720, 576);
     spec.SampleAspect = {64, 45};  // 16:9

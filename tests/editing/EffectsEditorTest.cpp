@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 
 #include "ConversionSettings.h"
 #include "EffectEdits.h"
@@ -365,6 +366,30 @@ class EffectsEditorTest : public QObject {
         QCOMPARE(DrawnWatermarkFont(*item_.Watermark).Size, 18);
         QVERIFY(DrawnWatermarkFont(*item_.Watermark).Style.Bold);
         QCOMPARE(item_.Watermark->FontColor, 0x0000FF);
+    }
+
+    // "去黑边" sets the frame around a 4:3 picture pillarboxed in a 16:9 frame; applying crops it.
+    void removingBlackBarsFramesThePictureInsideThem() {
+        TTestMediaSpec spec = ClipSpec(320, 180, 2);
+        spec.Detailed = true;
+        spec.PictureWidth = 240;
+        spec.PictureHeight = 180;
+        std::string error;
+        item_.SourcePath = GeneratedFile("effects-pillarbox.mkv", spec, error);
+        QCOMPARE(error, "");
+        auto editor = OpenEditor(1);
+        Click(editor.get(), "sbtbtnMarBars");
+        QCOMPARE(Find<QLineEdit>(editor.get(), "editLeft")->text(), "12.5");
+        QCOMPARE(Find<QLineEdit>(editor.get(), "editRight")->text(), "12.5");
+        QCOMPARE(Find<QLineEdit>(editor.get(), "editTop")->text(), "0");
+        QCOMPARE(Find<QLineEdit>(editor.get(), "editBtm")->text(), "0");
+        QVERIFY(Find<QWidget>(editor.get(), "spnlhideLeft")->isVisible());
+        Click(editor.get(), "sbtbtnMarOK");
+        QVERIFY(item_.Crop && item_.Crop->Applied);
+        // 40 of the 320 columns on each side, within 2 of them.
+        QVERIFY(std::abs(item_.Crop->LeftPercent - 12.5) <= 200.0 / 320);
+        QVERIFY(std::abs(item_.Crop->RightPercent - 12.5) <= 200.0 / 320);
+        QCOMPARE(item_.Crop->TopPercent, 0.0);
     }
 
     // Crops once measured on the whole panel show their frame where it was drawn, and convert to

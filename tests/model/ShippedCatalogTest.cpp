@@ -39,6 +39,8 @@ class ShippedCatalog : public testing::Test {
         return all;
     }
 
+    static const TGeneral& Catalog() { return service_->General(); }
+
   private:
     static inline std::unique_ptr<TPfDataService> service_;
     static inline std::string loadError_;
@@ -268,6 +270,31 @@ TEST_F(ShippedCatalog, DiscProfilesOfferPalAndNtsc) {
         EXPECT_TRUE(HasChoice(profile->VideoCodecs, "NTSC"));
     }
     EXPECT_EQ(found, discExts);
+}
+
+// AV1 for archiving and the web: SVT-AV1 in each container that carries AV1, with the
+// container's usual sound.
+TEST_F(ShippedCatalog, AV1ProfilesPairSvtAv1WithTheContainersAudio) {
+    struct TCase {
+        const char* Id;
+        const char* Ext;
+        const char* AudioCodec;
+    };
+    const TCase cases[] = {
+        {"mkv-av1", "mkv", "libopus"}, {"webm-av1", "webm", "libopus"}, {"mp4-av1", "mp4", "aac"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Id);
+        const TProfile* profile = FindProfile(Catalog(), c.Id);
+        ASSERT_NE(profile, nullptr);
+        EXPECT_EQ(profile->DefaultExt, c.Ext);
+        ASSERT_EQ(profile->VideoCodecs.size(), 1u);
+        EXPECT_EQ(profile->VideoCodecs.front()->Codec, "libsvtav1");
+        const auto audio = std::find_if(
+            profile->AudioCodecs.begin(), profile->AudioCodecs.end(),
+            [&](const auto& choice) { return choice->Name == profile->DefaultAudioCodec; });
+        ASSERT_NE(audio, profile->AudioCodecs.end());
+        EXPECT_EQ((*audio)->Codec, c.AudioCodec);
+    }
 }
 
 }  // namespace

@@ -49,6 +49,11 @@ TEST_F(TEncoderSpeedTest, EncodersTakeTheirSpeedSettingsForThePictureSize) {
         {"libvpx", "1920x1080", true, "cpu-used", "4"},
         {"libx265", "1920x1080", true, "preset", "medium"},
         {"libx265", "3840x2160", true, "preset", "medium"},
+        {"libsvtav1", "1920x1080", false, "preset", "8"},
+        {"libsvtav1", "3840x2160", false, "preset", "10"},
+        {"libaom-av1", "1280x720", false, "usage", "1"},  // realtime
+        {"libaom-av1", "1280x720", false, "cpu-used", "8"},
+        {"libaom-av1", "1280x720", false, "row-mt", "true"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Encoder) + " " + c.Size + " " + c.Option +
@@ -187,6 +192,16 @@ TEST_F(TEncoderSpeedTest, AShareOfTheMachineSizesTheHevcThreadPool) {
     // The console level set with the stream stays.
     EXPECT_EQ(OptionValue(encoder->priv_data, "x265-params"), before + ":pools=3");
     EXPECT_NE(before.find("log-level="), std::string::npos) << before;
+}
+
+// SVT-AV1 ignores the thread count; its pool, and with it its memory, follows the share.
+TEST_F(TEncoderSpeedTest, AShareOfTheMachineSizesTheAv1ThreadPool) {
+    AVCodecContext* encoder = Encoder("libsvtav1", "640x360");
+    ASSERT_NE(encoder, nullptr) << job.LastErrorText();
+    SetCodecThreads(encoder, encoder->codec, 0);
+    EXPECT_EQ(OptionValue(encoder->priv_data, "svtav1-params"), "");
+    SetCodecThreads(encoder, encoder->codec, 3);
+    EXPECT_EQ(OptionValue(encoder->priv_data, "svtav1-params"), "lp=3");
 }
 
 }  // namespace
