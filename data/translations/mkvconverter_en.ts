@@ -496,8 +496,6 @@ Please stop the running conversions and try again.</translation>
         <translation>Reset</translation>
     </message>
     <message>
-    </message>
-    <message>
         <source>去黑边</source>
         <translation>Remove bars</translation>
     </message>
