@@ -221,7 +221,10 @@ void TVideoItemFrm::ShowStatus(TTaskStatus status, int percent) {
             lblStatu_->setText(QCoreApplication::translate("Window", "转换中..."));
             break;
         case TTaskStatus::Stopped:
-            lblStatu_->setText(QCoreApplication::translate("Window", "已终止"));
+        case TTaskStatus::Failed:
+            lblStatu_->setText(status == TTaskStatus::Stopped
+                                   ? QCoreApplication::translate("Window", "已终止")
+                                   : QCoreApplication::translate("Window", "转换失败"));
             sprgrsbrCvt_->setValue(0);
             sprgrsbrCvt_->hide();
             imgProfile_->setEnabled(true);
@@ -232,14 +235,6 @@ void TVideoItemFrm::ShowStatus(TTaskStatus status, int percent) {
             lblStatu_->setText(QCoreApplication::translate("Window", "等待中"));
             sprgrsbrCvt_->hide();
             imgProfile_->setEnabled(false);
-            break;
-        case TTaskStatus::Failed:
-            lblStatu_->setText(QCoreApplication::translate("Window", "转换失败"));
-            sprgrsbrCvt_->setValue(0);
-            sprgrsbrCvt_->hide();
-            imgProfile_->setEnabled(true);
-            info_.Converting = false;
-            info_.StopRequested = false;
             break;
         case TTaskStatus::Stopping:
             lblStatu_->setText(QCoreApplication::translate("Window", "正在终止..."));

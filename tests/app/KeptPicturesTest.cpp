@@ -17,15 +17,9 @@ class KeptPictures : public ::testing::Test {
     }
 };
 
-// The shape of a DVD rip: interlaced MPEG-2 with B-frames, 16:9 by its pixels, AC-3 sound.
+// A DVD rip, its blocks stamped with their display or their decode times.
 TTestMediaSpec DvdRip(bool decodeTimeStamps) {
-    TTestMediaSpec spec = ClipSpec(720, 576, 3);
-    spec.VideoCodec = "mpeg2video";
-    spec.VideoOptions = {{"bf", "2"}, {"g", "12"}};
-    spec.SampleAspect = {64, 45};
-    spec.Interlaced = true;
-    spec.AudioCodec = "ac3";
-    spec.SampleRate = 48000;
+    TTestMediaSpec spec = DvdRipSpec(3);
     spec.DecodeTimeStamps = decodeTimeStamps;
     return spec;
 }

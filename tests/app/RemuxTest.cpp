@@ -20,18 +20,6 @@ class Remux : public ::testing::Test {
     }
 };
 
-// A DVD's MPEG-2: interlaced, B-frames, display 16:9, AC-3 sound.
-TTestMediaSpec DvdSpec() {
-    TTestMediaSpec spec = ClipSpec(720, 576, 1);
-    spec.VideoCodec = "mpeg2video";
-    spec.VideoOptions = {{"bf", "2"}, {"g", "12"}};
-    spec.SampleAspect = {64, 45};
-    spec.Interlaced = true;
-    spec.AudioCodec = "ac3";
-    spec.SampleRate = 48000;
-    return spec;
-}
-
 // MPEG-4 ASP with B-frames; `vfw`: stored as an AVI file stores it (V_MS/VFW/FOURCC, one
 // time a picture slot, B-frames packed with the picture before them).
 TTestMediaSpec AspSpec(bool vfw) {
@@ -46,7 +34,7 @@ TEST_F(Remux, EveryProfileKeepsEveryPicture) {
     const struct {
         const char* Name;
         TTestMediaSpec Spec;
-    } sources[] = {{"remux-dvd.mkv", DvdSpec()},
+    } sources[] = {{"remux-dvd.mkv", DvdRipSpec(1)},
                    {"remux-asp.mkv", AspSpec(false)},
                    {"remux-vfw-xvid.mkv", AspSpec(true)}};
     for (const auto& source : sources) {

@@ -46,6 +46,17 @@ TTestMediaSpec ClipSpec(int width, int height, double seconds) {
     return spec;
 }
 
+TTestMediaSpec DvdRipSpec(double seconds) {
+    TTestMediaSpec spec = ClipSpec(720, 576, seconds);
+    spec.VideoCodec = "mpeg2video";
+    spec.VideoOptions = {{"bf", "2"}, {"g", "12"}};
+    spec.SampleAspect = {64, 45};
+    spec.Interlaced = true;
+    spec.AudioCodec = "ac3";
+    spec.SampleRate = 48000;
+    return spec;
+}
+
 std::string GeneratedFile(const std::string& name, const TTestMediaSpec& spec, std::string& error) {
     // A name stands for one spec in the whole process: handing back a file made from
     // another spec would make a test's outcome depend on which test ran first.

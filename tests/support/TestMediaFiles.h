@@ -16,6 +16,10 @@ const std::string& TestFolder();
 // AAC sound; a test sets what else it needs on the copy.
 TTestMediaSpec ClipSpec(int width, int height, double seconds);
 
+// The shape of a DVD rip: interlaced 720x576 MPEG-2 with B-frames, 16:9 by its pixels, AC-3
+// sound.
+TTestMediaSpec DvdRipSpec(double seconds);
+
 // The file `name` in the test folder, generated from `spec` the first time it is asked for;
 // empty with `error` set when generation fails or when `name` was made from another spec.
 std::string GeneratedFile(const std::string& name, const TTestMediaSpec& spec, std::string& error);
