@@ -28,3 +28,9 @@ TCliRun RunProgram(const std::string& program, const std::string& arguments,
     run.Errors.assign(std::istreambuf_iterator<char>(in), {});
     return run;
 }
+
+std::string Quoted(const std::filesystem::path& path) {
+    std::string quoted = "'";  // appended, which spares GCC 12 a false -Wrestrict
+    quoted += path.string();
+    return quoted += "'";
+}

@@ -1,7 +1,11 @@
 #pragma once
 // Runs the headless converter as a script would and keeps what it said.
 
+#include <filesystem>
 #include <string>
+
+// The path as one shell word.
+std::string Quoted(const std::filesystem::path& path);
 
 struct TCliRun {
     int Status = -1;

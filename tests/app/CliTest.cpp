@@ -21,12 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(const fs::path& path) {
-    std::string quoted = "'";  // appended, which spares GCC 12 a false -Wrestrict
-    quoted += path.string();
-    return quoted += "'";
-}
-
 std::string FirstLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
 }

@@ -15,10 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
-
 // Runs `arguments` and kills the converter with SIGKILL once a file in `folder` holds some
 // pictures.
 TCliRun RunKilled(const std::string& arguments, const fs::path& folder) {
@@ -36,7 +32,8 @@ TEST(KilledRun, NoFileUnderAFinalNameIsIncomplete) {
     std::string sources;
     for (int k = 0; k < 4; ++k) {
         const std::string name = "killed-" + std::to_string(k) + ".mkv";
-        sources += " " + Quoted(GeneratedFile(name, ClipSpec(640, 360, kSeconds), error));
+        sources += ' ';
+        sources += Quoted(GeneratedFile(name, ClipSpec(640, 360, kSeconds), error));
         ASSERT_EQ(error, "");
     }
     for (const char* profile : {"mp4-h264", "mkv-h264"}) {
