@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -26,6 +27,9 @@ TEffectForm::TEffectForm(QWidget* owner, TPfDataAdapter& hub) : QDialog(owner), 
 TEffectForm::~TEffectForm() {
     // The player's last events still reach the controls, which go before the strip.
     playback_->ReleasePlayer();
+    // The focus leaving a time box as the dialog goes would call back into a form half gone.
+    sTimePickerStart_->disconnect(this);
+    sTimePickerEnd_->disconnect(this);
 }
 
 void TEffectForm::showEvent(QShowEvent* event) {
