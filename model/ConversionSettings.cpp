@@ -139,10 +139,14 @@ std::string ApplyProfile(TMediaInfo& item, TItemChoices& choices, const TProfile
 
 std::string UpdateSizeEstimate(TMediaInfo& item, const TItemChoices& choices,
                                int64_t sourceDuration) {
-    if (item.OutVideoBitrate == kDefaultBitrate && choices.Video)
-        item.OutVideoBitrate = choices.Video->Bitrate;
-    if (item.OutAudioBitrate == kDefaultBitrate && choices.Audio)
-        item.OutAudioBitrate = choices.Audio->Bitrate;
+    // "The choice's own bitrate" is that of the choice now made, which may be another than the
+    // profile's default one.
+    const TVideoCodec* videoChoice = item.VideoChoice ? item.VideoChoice : choices.Video;
+    const TAudioCodec* audioChoice = item.AudioChoice ? item.AudioChoice : choices.Audio;
+    if (item.OutVideoBitrate == kDefaultBitrate && videoChoice)
+        item.OutVideoBitrate = videoChoice->Bitrate;
+    if (item.OutAudioBitrate == kDefaultBitrate && audioChoice)
+        item.OutAudioBitrate = audioChoice->Bitrate;
     const int64_t video =
         item.OutVideoBitrate.empty() ? 0 : BitrateNumber(item.OutVideoBitrate, 0) / 8;
     const int64_t audio = BitrateNumber(item.OutAudioBitrate, 192) / 8;

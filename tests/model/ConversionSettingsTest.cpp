@@ -154,6 +154,23 @@ TEST(UpdateSizeEstimate, CountsKilobitsAsEighthKilobytes) {
     EXPECT_EQ(UpdateSizeEstimate(item, choices, 60'000'000), "3.28MB");
 }
 
+// 普通 after another codec choice was made gives that choice's bitrate, not the one of the
+// choice the profile started with (MP2 at AC-3's 448K, which the encoder refuses).
+TEST(UpdateSizeEstimate, TheNormalQualityFollowsTheCodecNowChosen) {
+    TProfile profile = MakeProfile("DVD", "vob");
+    profile.AudioCodecs.clear();
+    profile.AudioCodecs.push_back(Audio("AC3", "ac3", "448K"));
+    profile.AudioCodecs.push_back(Audio("MP2", "mp2", "224K"));
+    profile.DefaultAudioCodec = "AC3";
+    TMediaInfo item = Source();
+    TItemChoices choices;
+    ApplyProfile(item, choices, profile, 60'000'000);
+    UseAudioChoice(item, *profile.AudioCodecs[1]);
+    item.OutAudioBitrate = "default";  // what 普通 picks
+    UpdateSizeEstimate(item, choices, 60'000'000);
+    EXPECT_EQ(item.OutAudioBitrate, "224K");
+}
+
 // 高 in the quick panel and the highest bitrate in the detailed one are the same wish; the
 // command line's --quality takes the quick panel's rule.
 TEST(BuildOutputOptions, TheHighestVideoQualityPutsTheEncoderToItsQualityFirstSettings) {
