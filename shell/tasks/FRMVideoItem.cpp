@@ -194,6 +194,8 @@ void TVideoItemFrm::ApplyProfile(const TProfile& profile) {
 }
 
 void TVideoItemFrm::UpdateSizeEstimate() {
+    // Without a profile nothing is known of what a conversion would write.
+    if (!info_.Profile) return;
     lblSize_C_->setText(Text(::UpdateSizeEstimate(info_, choices_, sourceDuration_)));
 }
 

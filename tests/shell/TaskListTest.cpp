@@ -260,9 +260,13 @@ class TaskListTest : public QObject {
         QCOMPARE(LabelText(row, "lblLength"), "00:00:03");
         QCOMPARE(LabelText(row, "lblStatu"), "未转换");
         QVERIFY(!row->findChild<QLabel*>("imgSlit")->pixmap().isNull());
+        // Without a profile nothing is known of what a conversion would write, refreshed or not
+        // (the effects editor refreshes the sizes when it closes).
+        Click(row);
+        list_->RefreshSizes();
+        QCOMPARE(LabelText(row, "lblSize_C"), "未知");
 
         const TProfile* profile = Profile("mp4-h264");
-        Click(row);
         shell_->Hub.SetCurrentProfile(profile);
         QCOMPARE(LabelText(row, "lblProfileName"), QString::fromStdString(profile->FullName));
         const TMediaInfo& info = row->MediaInfo();
