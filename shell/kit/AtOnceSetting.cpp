@@ -1,18 +1,12 @@
 #include "shell/kit/AtOnceSetting.h"
 
-#include <QSettings>
-#include <QStandardPaths>
 #include <algorithm>
+
+#include "shell/kit/UserSettings.h"
 
 namespace {
 
 constexpr char kKey[] = "Convert/AtOnce";
-
-QSettings UserSettings() {
-    return QSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                         "/Brevolt/MkvConverter.conf",
-                     QSettings::IniFormat);
-}
 
 }  // namespace
 

@@ -1,18 +1,10 @@
 #include "shell/panel/OutputFolderSetting.h"
 
-#include <QSettings>
-#include <QStandardPaths>
+#include "shell/kit/UserSettings.h"
 
 namespace {
 
 constexpr char kKey[] = "Output/Folder";
-
-// Looked up on every use, so that a changed configuration folder is followed at once.
-QSettings UserSettings() {
-    return QSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                         "/Brevolt/MkvConverter.conf",
-                     QSettings::IniFormat);
-}
 
 }  // namespace
 
