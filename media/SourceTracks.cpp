@@ -33,6 +33,13 @@ std::vector<TSourceTrack> SourceTracksOf(AVFormatContext* context) {
         const AVCodecDescriptor* descriptor = FF.avcodec_descriptor_get(parameters->codec_id);
         if (track.Kind == TTrackKind::Audio) track.Channels = parameters->ch_layout.nb_channels;
         track.Text = descriptor && (descriptor->props & AV_CODEC_PROP_TEXT_SUB);
+        const AVStream* stream = context->streams[index];
+        if (const AVDictionaryEntry* tag = FF.av_dict_get(stream->metadata, "language", nullptr, 0))
+            track.Language = tag->value;
+        if (const AVDictionaryEntry* tag = FF.av_dict_get(stream->metadata, "title", nullptr, 0))
+            track.Title = tag->value;
+        track.Default = stream->disposition & AV_DISPOSITION_DEFAULT;
+        track.Forced = stream->disposition & AV_DISPOSITION_FORCED;
         track.Best = parameters->codec_type >= 0 && parameters->codec_type < AVMEDIA_TYPE_NB &&
                      best[parameters->codec_type] == int(index);
     }

@@ -55,6 +55,8 @@ struct TMediaInfo {
     int64_t SourceSize = -1;         // bytes, -1 when unknown
     std::vector<TSourceTrack> Tracks;
     TTrackSelection AudioTracks, SubtitleTracks;
+    TSubtitleBurn BurnSubtitles;
+    bool KeepChapters = true;
     const TProfile* Profile = nullptr;
     std::string StartTimeText;
     std::string DurationText;
