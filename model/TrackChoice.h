@@ -13,14 +13,14 @@ enum class TTrackKind { Video, Audio, Subtitle, Attachment, Other };
 struct TSourceTrack {
     int Index = 0;  // the stream number the probe shows
     TTrackKind Kind = TTrackKind::Other;
-    std::string Codec;     // the media libraries' codec name
-    bool Text = false;     // a subtitle of text (SRT, ASS), not of pictures (PGS, VobSub)
-    bool Best = false;     // the library's own choice among the tracks of its kind
-    int Channels = 0;      // of an audio track; 0 when unknown
-    std::string Language;  // as the file tags it ("eng", "chi"); empty when untagged
-    std::string Title;     // the track's name in the file
-    bool Default = false;  // flagged to play when the player has no preference
-    bool Forced = false;   // flagged to show always (foreign-language scenes)
+    std::string Codec;          // the media libraries' codec name
+    bool Text = false;          // a subtitle of text (SRT, ASS), not of pictures (PGS, VobSub)
+    bool Best = false;          // the library's own choice among the tracks of its kind
+    int Channels = 0;           // of an audio track; 0 when unknown
+    std::string Language = {};  // as the file tags it ("eng", "chi"); empty when untagged
+    std::string Title = {};     // the track's name in the file
+    bool Default = false;       // flagged to play when the player has no preference
+    bool Forced = false;        // flagged to show always (foreign-language scenes)
 };
 
 // The user's choice of audio or subtitle tracks: all of them, the first, none, or the
