@@ -27,6 +27,7 @@ void TRunSetup::PrepareStreams() {
         else if (!shared)
             CopyStreamParameters(output);
     }
+    MarkOneDefaultSound();
     // Decoders first: a subtitle encoder starts from its decoder's style header.
     OpenDecoders();
     OpenEncoders();

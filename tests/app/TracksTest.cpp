@@ -161,22 +161,28 @@ TEST_F(Tracks, EachContainerKeepsWhatItCanHold) {
     }
 }
 
+// "title[ default][ forced]" of each audio, or else each subtitle, track.
+std::vector<std::string> TrackFlags(const std::string& path, AVMediaType type) {
+    std::vector<std::string> found;
+    TFFDecoder probe;
+    if (!probe.LoadFile(path)) return found;
+    const AVFormatContext* context = probe.FormatContext();
+    for (unsigned s = 0; s < context->nb_streams; ++s) {
+        const AVStream* stream = context->streams[s];
+        if (stream->codecpar->codec_type != type) continue;
+        found.push_back(Tag(stream->metadata, "title") +
+                        (stream->disposition & AV_DISPOSITION_DEFAULT ? " default" : "") +
+                        (stream->disposition & AV_DISPOSITION_FORCED ? " forced" : ""));
+    }
+    return found;
+}
+
 // Titles and the default and forced flags go along with every track.
 TEST_F(Tracks, TrackTagsAndFlagsAreKept) {
     const auto tags = [](const std::string& path) {
-        std::vector<std::string> found;
-        TFFDecoder probe;
-        if (!probe.LoadFile(path)) return found;
-        const AVFormatContext* context = probe.FormatContext();
-        for (unsigned s = 0; s < context->nb_streams; ++s) {
-            const AVStream* stream = context->streams[s];
-            if (stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO &&
-                stream->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE)
-                continue;
-            found.push_back(Tag(stream->metadata, "title") +
-                            (stream->disposition & AV_DISPOSITION_DEFAULT ? " default" : "") +
-                            (stream->disposition & AV_DISPOSITION_FORCED ? " forced" : ""));
-        }
+        std::vector<std::string> found = TrackFlags(path, AVMEDIA_TYPE_AUDIO);
+        for (const std::string& subtitle : TrackFlags(path, AVMEDIA_TYPE_SUBTITLE))
+            found.push_back(subtitle);
         return found;
     };
     const std::vector<std::string> expected = {"English default", "Deutsch", "English default",
@@ -186,6 +192,28 @@ TEST_F(Tracks, TrackTagsAndFlagsAreKept) {
     const std::string path = Convert("-p mkv-h264", run);
     ASSERT_FALSE(path.empty()) << run.Output << run.Errors;
     EXPECT_EQ(tags(path), expected);
+}
+
+// Leaving out the source's default sound makes the first kept one the default, in every
+// container that tells; a kept default stays the only one.
+TEST_F(Tracks, TheFirstKeptSoundIsTheDefaultWhenTheDefaultIsLeftOut) {
+    const struct {
+        const char* Profile;
+        const char* Audio;
+        std::vector<std::string> Flags;  // MP4 and MOV keep no track titles
+    } cases[] = {
+        {"mkv-h264", "2", {"Deutsch default"}}, {"remux-mkv", "2", {"Deutsch default"}},
+        {"webm-vp9", "2", {"Deutsch default"}}, {"mp4-h264", "2", {" default"}},
+        {"remux-mov", "2", {" default"}},       {"mkv-h264", "2,1", {"Deutsch", "English default"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Profile) + " --audio " + c.Audio);
+        TCliRun run;
+        const std::string path =
+            Convert(std::string("-p ") + c.Profile + " --audio " + c.Audio, run);
+        ASSERT_FALSE(path.empty()) << run.Output << run.Errors;
+        EXPECT_EQ(TrackFlags(path, AVMEDIA_TYPE_AUDIO), c.Flags);
+    }
 }
 
 // The fixture has a key frame every second of its pictures, which begin where the sound's
