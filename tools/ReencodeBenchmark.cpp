@@ -107,16 +107,18 @@ int RunParallel(int count, double seconds, const fs::path& folder) {
 
 struct TMeasure {
     double Seconds = 1e9;
+    double CpuSeconds = 1e9;
     long PeakKB = 0;
 };
 
-// The best wall time of the rounds and the largest peak resident memory.
+// The best wall and processor time of the rounds and the largest peak resident memory.
 bool Measure(const std::vector<std::string>& command, const fs::path& log, TMeasure& measure,
              int rounds = kRounds) {
     for (int round = 0; round < rounds; ++round) {
         TChildRun run;
         if (!RunChild(command, log, run)) return false;
         measure.Seconds = std::min(measure.Seconds, run.Seconds);
+        measure.CpuSeconds = std::min(measure.CpuSeconds, run.CpuSeconds);
         measure.PeakKB = std::max(measure.PeakKB, run.PeakKB);
     }
     return true;
@@ -163,9 +165,15 @@ std::optional<TMeasure> CompareWithFloor(const fs::path& folder, const char* nam
     Print("floor", floor, pictures, floor);
     Print("engine", engine, pictures, floor);
     Print("index last", indexLast, pictures, floor);
-    std::printf("fast start: %+.3f s (%+.1f %% of the index-last run) for %.1f MB moved\n",
-                engine.Seconds - indexLast.Seconds, (engine.Seconds / indexLast.Seconds - 1) * 100,
-                double(fs::file_size(stem + "-engine.mp4")) / 1e6);
+    // The pass that moves the index reads and writes the file once more: little beside the
+    // encoding, so the processor time tells it better than the wall time on a busy machine.
+    std::printf(
+        "fast start: %+.3f s wall (%+.1f %%), %+.3f s processor (%+.2f %%) for %.1f MB "
+        "moved\n",
+        engine.Seconds - indexLast.Seconds, (engine.Seconds / indexLast.Seconds - 1) * 100,
+        engine.CpuSeconds - indexLast.CpuSeconds,
+        (engine.CpuSeconds / indexLast.CpuSeconds - 1) * 100,
+        double(fs::file_size(stem + "-engine.mp4")) / 1e6);
     return engine;
 }
 
