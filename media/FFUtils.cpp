@@ -32,26 +32,26 @@ const char* ErrorText(int code) {
     switch (code) {
         case AVERROR_PATCHWELCOME:
         case AVERROR(ENOSYS):
-            return "Not yet implemented in FFmpeg";
+            return Say("Not yet implemented in FFmpeg", "FFmpeg 尚未实现此功能");
         case AVERROR_PROTOCOL_NOT_FOUND:
-            return "Unsupported network protocol";
+            return Say("Unsupported network protocol", "不支持的网络协议");
         case AVERROR_DEMUXER_NOT_FOUND:
         case AVERROR_MUXER_NOT_FOUND:
-            return "Unknown format";
+            return Say("Unknown format", "未知格式");
         case AVERROR(EDOM):
-            return "Number syntax expected in filename";
+            return Say("Number syntax expected in filename", "文件名中应有数字格式");
         case AVERROR_EOF:
-            return "End of file";
+            return Say("End of file", "文件已结束");
         case AVERROR_INVALIDDATA:
-            return "Invalid data found when processing input";
+            return Say("Invalid data found when processing input", "处理输入时发现无效数据");
         case AVERROR(ENOMEM):
-            return "Not enough memory";
+            return Say("Not enough memory", "内存不足");
         case AVERROR(EIO):
-            return "I/O error";
+            return Say("I/O error", "读写错误");
         case AVERROR(ENOENT):
             return Say("No such file or directory", "文件或文件夹不存在");
         case kNotAFileError:
-            return "Not a regular file";
+            return Say("Not a regular file", "不是普通文件");
         // What a user can cause, and what to do about it.
         case AVERROR(EISDIR):
             return Say("this is a folder, not a file: name a video file",

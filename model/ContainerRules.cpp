@@ -41,8 +41,13 @@ const TCopyTable* CopyTableOf(const std::string& ext) {
 
 TSubtitleRule SubtitleRuleOf(const std::string& ext) {
     if (IsMatroska(ext)) return TSubtitleRule::Keep;
-    if (IsQuickTime(ext)) return TSubtitleRule::TextOnly;
-    return TSubtitleRule::None;
+    return TextSubtitleEncoderOf(ext) ? TSubtitleRule::TextOnly : TSubtitleRule::None;
+}
+
+const char* TextSubtitleEncoderOf(const std::string& ext) {
+    if (IsQuickTime(ext)) return "mov_text";
+    if (ext == "webm") return "webvtt";
+    return nullptr;
 }
 
 bool HoldsOneAudioTrack(const std::string& ext) {

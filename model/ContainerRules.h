@@ -12,8 +12,9 @@ enum class TSubtitleRule {
 };
 
 TSubtitleRule SubtitleRuleOf(const std::string& ext);
-// The container's own text subtitle encoder, for TSubtitleRule::TextOnly.
-inline constexpr const char* kContainerTextSubtitles = "mov_text";
+// The encoder of the container's own text subtitles, for TSubtitleRule::TextOnly: timed text
+// in MP4 and MOV, WebVTT in WebM.
+const char* TextSubtitleEncoderOf(const std::string& ext);
 
 // Containers, or disc formats, with room for a single audio track.
 bool HoldsOneAudioTrack(const std::string& ext);

@@ -10,7 +10,7 @@
 namespace {
 
 const char* KindWords(TTrackKind kind) {
-    return kind == TTrackKind::Audio ? "an audio" : "a subtitle";
+    return kind == TTrackKind::Audio ? Say("an audio", "音频") : Say("a subtitle", "字幕");
 }
 
 std::vector<const TSourceTrack*> TracksOf(const std::vector<TSourceTrack>& tracks,
@@ -41,7 +41,9 @@ std::vector<const TSourceTrack*> Selected(const std::vector<TSourceTrack>& track
         const auto track = std::find_if(all.begin(), all.end(),
                                         [&](const TSourceTrack* t) { return t->Index == number; });
         if (track == all.end()) {
-            error = FormatText("stream #%d is not %s track of the source", number, KindWords(kind));
+            error = FormatText(
+                Say("stream #%d is not %s track of the source", "流 #%d 不是源文件的%s轨"), number,
+                KindWords(kind));
             return {};
         }
         if (std::find(listed.begin(), listed.end(), *track) == listed.end())
@@ -57,24 +59,42 @@ const TSourceTrack* BestOf(const std::vector<const TSourceTrack*>& tracks) {
     return tracks.empty() ? nullptr : tracks.front();
 }
 
+// Styled text whose look only Matroska keeps whole.
+bool IsStyledText(const TSourceTrack& track) {
+    return track.Codec == "ass" || track.Codec == "ssa";
+}
+
 void PlanSubtitles(const std::vector<const TSourceTrack*>& subtitles, const std::string& ext,
                    TTrackPlan& plan) {
     if (subtitles.empty()) return;
     const TSubtitleRule rule = SubtitleRuleOf(ext);
     if (rule == TSubtitleRule::None) {
-        plan.Notices.push_back(FormatText(".%s holds no subtitles: %zu subtitle track(s) left out",
-                                          ext.c_str(), subtitles.size()));
+        plan.Notices.push_back(
+            FormatText(Say(".%s holds no subtitles: %zu subtitle track(s) left out",
+                           ".%s 无法容纳字幕: 略去 %zu 条字幕轨"),
+                       ext.c_str(), subtitles.size()));
         return;
     }
     for (const TSourceTrack* track : subtitles) {
-        if (rule == TSubtitleRule::TextOnly && !track->Text) {
-            plan.Notices.push_back(
-                FormatText("subtitle stream #%d (%s) is not text, which .%s cannot hold: left out",
-                           track->Index, track->Codec.c_str(), ext.c_str()));
+        if (rule == TSubtitleRule::Keep) {
+            plan.Streams.push_back({track->Index, TTrackKind::Subtitle, false, "copy"});
             continue;
         }
-        plan.Streams.push_back({track->Index, TTrackKind::Subtitle, false,
-                                rule == TSubtitleRule::Keep ? "copy" : kContainerTextSubtitles});
+        if (!track->Text) {
+            plan.Notices.push_back(FormatText(
+                Say("subtitle stream #%d (%s) is not text, which .%s cannot hold: left out",
+                    "字幕流 #%d (%s) 为图像字幕, .%s 无法容纳: 已略去"),
+                track->Index, track->Codec.c_str(), ext.c_str()));
+            continue;
+        }
+        const char* encoder = TextSubtitleEncoderOf(ext);
+        if (IsStyledText(*track))
+            plan.Notices.push_back(FormatText(
+                Say("subtitle stream #%d (%s) becomes %s in .%s: its text is kept, its styles, "
+                    "positions and effects are lost",
+                    "字幕流 #%d (%s) 转为 %s 写入 .%s: 文字保留, 样式、位置和特效将丢失"),
+                track->Index, track->Codec.c_str(), encoder, ext.c_str()));
+        plan.Streams.push_back({track->Index, TTrackKind::Subtitle, false, encoder});
     }
 }
 

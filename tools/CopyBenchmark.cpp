@@ -33,6 +33,7 @@ double Seconds(TClock::duration span) {
 
 // The engine's stream copy; false with the job's error.
 bool CopyJob(const std::string& input, const std::string& output, std::string& error) {
+    fs::remove(output);  // the engine never overwrites a file: each round writes it anew
     TCustomFFmpeg job;
     job.ResetJob();
     job.SetEngineOption("v", "-1");

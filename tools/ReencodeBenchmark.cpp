@@ -4,11 +4,13 @@
 // (the floor); prints wall time, pictures per second and peak memory of each, every run in a
 // process of its own. Two sources: the test pattern padded to 5 Mbit/s, which is easy to
 // decode, and the detailed scene stored as a camera stores it (lossless, about 100 Mbit/s),
-// whose decoding costs as much as its encoding.
+// whose decoding costs as much as its encoding. The engine's MP4 is written fast start (the
+// index moved to the front at the end); a run with the index left at the end tells its cost.
 //
 // usage: reencode-benchmark [SECONDS] [FOLDER] [LONG]   (60 s; a temporary folder, removed
 //        after; with LONG seconds, the engine's peak memory on a source that long too)
-//        reencode-benchmark --engine|--floor INPUT OUTPUT   one run, in this process
+//        reencode-benchmark --engine|--index-last|--floor INPUT OUTPUT
+//                                                           one run, in this process
 //        reencode-benchmark --parallel N SECONDS FOLDER     N engine jobs at once, each on
 //                                                           its own worker thread
 
@@ -37,8 +39,10 @@ namespace {
 
 constexpr int kRounds = 2;
 
-// The engine's job for the benchmark's settings, described but not started.
-bool Describe(TCustomFFmpeg& job, const std::string& input, const std::string& output) {
+// The engine's job for the benchmark's settings, described but not started; `fastStart`
+// false leaves the MP4 index at the end.
+bool Describe(TCustomFFmpeg& job, const std::string& input, const std::string& output,
+              bool fastStart = true) {
     job.ResetJob();
     job.SetEngineOption("v", "-1");
     if (!job.OpenInput(input)) {
@@ -50,6 +54,7 @@ bool Describe(TCustomFFmpeg& job, const std::string& input, const std::string& o
     job.SetEngineOption("vpre", "libx264-default");
     job.SetEngineOption("b", "2000000");
     job.SetEngineOption("ab", "128000");
+    if (!fastStart) job.SetEngineOption("movflags", "-faststart");
     if (job.AddOutput(output, false) < 0) {
         std::fprintf(stderr, "%s\n", job.LastErrorText().c_str());
         return false;
@@ -59,8 +64,9 @@ bool Describe(TCustomFFmpeg& job, const std::string& input, const std::string& o
 
 int RunOne(const char* mode, const std::string& input, const std::string& output) {
     if (!LoadBenchmarkLibraries()) return 1;
+    fs::remove(output);  // the engine never overwrites a file: each round writes it anew
     TCustomFFmpeg job;
-    if (!Describe(job, input, output)) return 1;
+    if (!Describe(job, input, output, std::strcmp(mode, "--index-last") != 0)) return 1;
     if (std::strcmp(mode, "--floor") == 0) {
         const std::string error = RunFloor(job);
         if (!error.empty()) std::fprintf(stderr, "floor: %s\n", error.c_str());
@@ -101,16 +107,18 @@ int RunParallel(int count, double seconds, const fs::path& folder) {
 
 struct TMeasure {
     double Seconds = 1e9;
+    double CpuSeconds = 1e9;
     long PeakKB = 0;
 };
 
-// The best wall time of the rounds and the largest peak resident memory.
+// The best wall and processor time of the rounds and the largest peak resident memory.
 bool Measure(const std::vector<std::string>& command, const fs::path& log, TMeasure& measure,
              int rounds = kRounds) {
     for (int round = 0; round < rounds; ++round) {
         TChildRun run;
         if (!RunChild(command, log, run)) return false;
         measure.Seconds = std::min(measure.Seconds, run.Seconds);
+        measure.CpuSeconds = std::min(measure.CpuSeconds, run.CpuSeconds);
         measure.PeakKB = std::max(measure.PeakKB, run.PeakKB);
     }
     return true;
@@ -143,13 +151,29 @@ std::optional<TMeasure> CompareWithFloor(const fs::path& folder, const char* nam
         std::thread::hardware_concurrency(), load);
     const std::string self = fs::canonical("/proc/self/exe").string();
     const std::string stem = (folder / name).string();
-    TMeasure engine, floor;
-    if (!Measure({self, "--floor", input, stem + "-floor.mp4"}, stem + "-floor.log", floor) ||
-        !Measure({self, "--engine", input, stem + "-engine.mp4"}, stem + "-engine.log", engine))
+    TMeasure engine, floor, indexLast;
+    if (!Measure({self, "--floor", input, stem + "-floor.mp4"}, stem + "-floor.log", floor))
         return std::nullopt;
+    // In turns, so that a change of the machine's load weighs on both alike.
+    for (int round = 0; round < kRounds; ++round)
+        if (!Measure({self, "--engine", input, stem + "-engine.mp4"}, stem + "-engine.log", engine,
+                     1) ||
+            !Measure({self, "--index-last", input, stem + "-index-last.mp4"},
+                     stem + "-index-last.log", indexLast, 1))
+            return std::nullopt;
     const int pictures = int(spec.Duration * 25);
     Print("floor", floor, pictures, floor);
     Print("engine", engine, pictures, floor);
+    Print("index last", indexLast, pictures, floor);
+    // The pass that moves the index reads and writes the file once more: little beside the
+    // encoding, so the processor time tells it better than the wall time on a busy machine.
+    std::printf(
+        "fast start: %+.3f s wall (%+.1f %%), %+.3f s processor (%+.2f %%) for %.1f MB "
+        "moved\n",
+        engine.Seconds - indexLast.Seconds, (engine.Seconds / indexLast.Seconds - 1) * 100,
+        engine.CpuSeconds - indexLast.CpuSeconds,
+        (engine.CpuSeconds / indexLast.CpuSeconds - 1) * 100,
+        double(fs::file_size(stem + "-engine.mp4")) / 1e6);
     return engine;
 }
 
@@ -157,12 +181,13 @@ std::optional<TMeasure> CompareWithFloor(const fs::path& folder, const char* nam
 
 int main(int argc, char** argv) {
     if (argc == 4 &&
-        (std::strcmp(argv[1], "--engine") == 0 || std::strcmp(argv[1], "--floor") == 0))
+        (std::strcmp(argv[1], "--engine") == 0 || std::strcmp(argv[1], "--index-last") == 0 ||
+         std::strcmp(argv[1], "--floor") == 0))
         return RunOne(argv[1], argv[2], argv[3]);
     const TBenchmarkUsage usage(
         "reencode-benchmark [SECONDS] [FOLDER] [LONG]   (60 s; a temporary folder, removed "
         "after)\n"
-        "       reencode-benchmark --engine|--floor INPUT OUTPUT\n"
+        "       reencode-benchmark --engine|--index-last|--floor INPUT OUTPUT\n"
         "       reencode-benchmark --parallel N SECONDS FOLDER");
     if (argc == 5 && std::strcmp(argv[1], "--parallel") == 0)
         return RunParallel(usage.Count(argv[2]), usage.Seconds(argv[3]), argv[4]);

@@ -106,13 +106,15 @@ void TTranscodeLoop::WriteTrailers() {
     }
 }
 
-// Flushed, closed, and only then under its final name; a failure to do so fails the run.
+// Flushed, closed, checked, and only then under its final name; a failure to do so fails the
+// run.
 void TTranscodeLoop::CompleteFile(TOutputFile& file) {
     if (const int handle = FileHandleOf(file.Context->pb); handle >= 0 && fsync(handle) != 0)
         throw FFmpegException(FormatAVError(file.FileName, AVERROR(errno)));
     if (file.Context->pb) file.ClosedSize = FF.avio_size(file.Context->pb);
     if (const int result = CloseOutputURL(&file.Context->pb); result < 0)
         throw FFmpegException(FormatAVError(file.FileName, result));
+    CheckCopiedVideo(file);
     if (const int error = RenameToFinalName(file.WritingName, file.FileName))
         throw FFmpegException(FormatAVError(file.FileName, AVERROR(error)));
 }

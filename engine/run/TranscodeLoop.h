@@ -42,6 +42,8 @@ class TTranscodeLoop : public TRunStage {
     [[noreturn]] void FailWrite(const std::string& fileName, const char* call, int code);
     void WriteChapterNames(const TOutputFile& file);
     void CompleteFile(TOutputFile& file);
+    // Raises when a copied video stream of the closed file does not decode at its ends.
+    void CheckCopiedVideo(const TOutputFile& file);
     void SubtitleOut(TOutputStream& output, AVSubtitle& subtitle, int64_t pts);
     TDeinterlace DeinterlaceOf(const TInputStream& input) const;
     // A picture after its input stream's pre-processing; null pulls what filter graphs hold.

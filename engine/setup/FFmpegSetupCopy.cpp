@@ -1,8 +1,10 @@
 // What an output stream takes from its source: metadata and disposition, and for a stream
 // copy all the parameters.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "job/FFmpegException.h"
 #include "setup/RunSetup.h"
@@ -47,6 +49,23 @@ void TRunSetup::CopyStreamMetadata(TOutputStream& output) {
     AVCodecContext* context = output.Encoder();
     context->bits_per_raw_sample = source->codecpar->bits_per_raw_sample;
     context->chroma_sample_location = source->codecpar->chroma_location;
+}
+
+void TRunSetup::MarkOneDefaultSound() {
+    for (int k = 0; k < files_.WrittenFileCount(); ++k) {
+        std::vector<AVStream*> sounds;
+        for (TOutputStream& output : run_->OutputStreams)
+            if (output.FileIndex == k && output.Type == AVMEDIA_TYPE_AUDIO)
+                sounds.push_back(output.Stream());
+        if (sounds.empty()) continue;
+        const auto flagged = std::find_if(sounds.begin(), sounds.end(), [](const AVStream* sound) {
+            return sound->disposition & AV_DISPOSITION_DEFAULT;
+        });
+        const AVStream* chosen = flagged != sounds.end() ? *flagged : sounds.front();
+        for (AVStream* sound : sounds)
+            sound->disposition = sound == chosen ? sound->disposition | AV_DISPOSITION_DEFAULT
+                                                 : sound->disposition & ~AV_DISPOSITION_DEFAULT;
+    }
 }
 
 void TRunSetup::CopyStreamParameters(TOutputStream& output) {

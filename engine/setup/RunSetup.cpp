@@ -2,6 +2,7 @@
 // mapping printout.
 #include "setup/RunSetup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -27,6 +28,7 @@ void TRunSetup::PrepareStreams() {
         else if (!shared)
             CopyStreamParameters(output);
     }
+    MarkOneDefaultSound();
     // Decoders first: a subtitle encoder starts from its decoder's style header.
     OpenDecoders();
     OpenEncoders();
@@ -89,10 +91,14 @@ void TRunSetup::WriteHeaders() {
             if (output.FileIndex == k) InitBitstreamFilters(output);
         file.Unfinished = true;
         // A phone or a browser plays an MP4 or MOV file whose index comes first before it
-        // has all of it ("fast start": the muxer moves the index there at the end).
+        // has all of it ("fast start": the muxer moves the index there at the end), unless
+        // the job sets the muxer's flags itself.
         TDictionary options;
-        if (std::strcmp(file.Context->oformat->name, "mp4") == 0 ||
-            std::strcmp(file.Context->oformat->name, "mov") == 0)
+        const bool ownFlags =
+            std::any_of(opt_.PrivateOptions.begin(), opt_.PrivateOptions.end(),
+                        [](const TPrivateOption& option) { return option.Name == "movflags"; });
+        if (!ownFlags && (std::strcmp(file.Context->oformat->name, "mp4") == 0 ||
+                          std::strcmp(file.Context->oformat->name, "mov") == 0))
             FF.av_dict_set(&options.Items, "movflags", "+faststart", 0);
         if (FF.avformat_write_header(file.Context.get(), &options.Items) < 0)
             FailSetup(

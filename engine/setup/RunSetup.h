@@ -25,6 +25,9 @@ class TRunSetup : public TRunStage {
     void StartAtFirstPicture();
     TInputStream* FindSource(const TOutputStream& output);
     void CopyStreamMetadata(TOutputStream& output);
+    // Players start the sound flagged default: each output keeps one, the first kept sound
+    // when the source's default was left out.
+    void MarkOneDefaultSound();
     void CopyStreamParameters(TOutputStream& output);
     void PrepareEncoder(TOutputStream& output, int index, bool withLog);
     void PrepareAudioEncoder(TOutputStream& output);

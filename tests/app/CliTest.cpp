@@ -365,6 +365,35 @@ TEST_F(CliTest, ItsOwnMessagesSpeakChineseInAChineseLocale) {
     // So do the library codes' texts.
     run = RunCli("probe " + Quoted(folder_ / "missing.mkv"), chinese);
     EXPECT_NE(run.Errors.find("missing.mkv: 文件或文件夹不存在"), std::string::npos) << run.Errors;
+    const fs::path fifo = folder_ / "管道.mkv";
+    fs::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    run = RunCli("probe " + Quoted(fifo), chinese);
+    EXPECT_NE(run.Errors.find("管道.mkv: 不是普通文件"), std::string::npos) << run.Errors;
+    const fs::path junk = folder_ / "junk.mkv";
+    std::ofstream(junk, std::ios::binary) << std::string(4096, '\0');
+    run = RunCli("probe " + Quoted(junk), chinese);
+    EXPECT_NE(run.Errors.find("junk.mkv: 处理输入时发现无效数据"), std::string::npos) << run.Errors;
+    // And the notices about tracks.
+    TTestMediaSpec styled;
+    styled.SubtitleTracks = {{"ass", {}}};
+    const fs::path clip = Media("styled-subtitles.mkv", styled);
+    const struct {
+        const char* Arguments;
+        const char* Said;
+    } notices[] = {
+        {"-p mp4-h264",
+         "字幕流 #2 (ass) 转为 mov_text 写入 .mp4: 文字保留, 样式、位置和特效将丢失"},
+        {"-p avi-xvid", ".avi 无法容纳字幕: 略去 1 条字幕轨"},
+        {"-p mkv-h264 --audio 3", "流 #3 不是源文件的音频轨"},
+        {"-p mkv-h264 --subtitles 1", "流 #1 不是源文件的字幕轨"},
+    };
+    for (const auto& notice : notices) {
+        run = RunCli(std::string("convert ") + notice.Arguments + " -o " + Quoted(folder_ / "zh") +
+                         " " + Quoted(clip),
+                     chinese);
+        EXPECT_NE(run.Errors.find(notice.Said), std::string::npos) << run.Errors;
+    }
 }
 
 // Each failure a user can cause tells what happened and what to do, in the user's language,

@@ -30,24 +30,34 @@ TTestMediaSpec AspSpec(bool vfw) {
     return spec;
 }
 
+// A DVD rip whose blocks carry decode times, as some Matroska writers stamp B-frames: its
+// copies stopped every muxer with "non monotonically increasing dts ... 125 >= 45".
+TTestMediaSpec DecodeStampedDvdSpec() {
+    TTestMediaSpec spec = DvdRipSpec(2);
+    spec.DecodeTimeStamps = true;
+    return spec;
+}
+
 TEST_F(Remux, EveryProfileKeepsEveryPicture) {
     const struct {
         const char* Name;
         TTestMediaSpec Spec;
     } sources[] = {{"remux-dvd.mkv", DvdRipSpec(1)},
+                   {"remux-dvd-decode-stamped.mkv", DecodeStampedDvdSpec()},
                    {"remux-asp.mkv", AspSpec(false)},
                    {"remux-vfw-xvid.mkv", AspSpec(true)}};
     for (const auto& source : sources) {
         std::string error;
         const std::string path = GeneratedFile(source.Name, source.Spec, error);
         ASSERT_EQ(error, "");
-        const int pictures = ReadFacts(path).Video.Pictures;
-        ASSERT_GT(pictures, 0);
+        const TVideoFacts video = ReadFacts(path).Video;
+        ASSERT_GT(video.Pictures, 0);
         for (const char* profile : {"remux-mkv", "remux-ts", "remux-mp4", "remux-mov"}) {
             SCOPED_TRACE(std::string(source.Name) + " " + profile);
             const TFileFacts facts = ConvertGenerated(source.Name, source.Spec, profile);
             ASSERT_EQ(facts.Error, "");
-            EXPECT_EQ(facts.Video.Pictures, pictures);
+            EXPECT_EQ(facts.Video.Pictures, video.Pictures);
+            EXPECT_EQ(facts.Video.Markers, video.Markers);  // the same pictures, in order
         }
     }
 }

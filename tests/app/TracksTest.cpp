@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "CliRun.h"
 #include "FFApi.h"
@@ -83,6 +84,57 @@ TFacts FactsOf(const std::string& path) {
     return facts;
 }
 
+// The cues of each subtitle track as "start-end text" in milliseconds from the first picture,
+// the text without its style overrides ({\b1} and the like), as a player's decoder gives them.
+std::vector<std::vector<std::string>> CuesOf(const std::string& path) {
+    std::vector<std::vector<std::string>> tracks;
+    TFFDecoder probe;
+    if (!probe.LoadFile(path)) return tracks;
+    AVFormatContext* context = probe.FormatContext();
+    std::map<int, std::pair<TCodecContextPtr, size_t>> decoders;  // stream: decoder, track
+    for (unsigned s = 0; s < context->nb_streams; ++s) {
+        const AVCodecParameters* parameters = context->streams[s]->codecpar;
+        if (parameters->codec_type != AVMEDIA_TYPE_SUBTITLE) continue;
+        TCodecContextPtr decoder(
+            FF.avcodec_alloc_context3(FF.avcodec_find_decoder(parameters->codec_id)));
+        if (!decoder || FF.avcodec_parameters_to_context(decoder.get(), parameters) < 0 ||
+            FF.avcodec_open2(decoder.get(), decoder->codec, nullptr) < 0)
+            return {};
+        decoders[int(s)] = {std::move(decoder), tracks.size()};
+        tracks.emplace_back();
+    }
+    const AVStream* video = context->streams[0];
+    const int64_t pictures = FF.av_rescale_q(video->start_time, video->time_base, {1, 1000});
+    TPacketPtr packet(FF.av_packet_alloc());
+    while (FF.av_read_frame(context, packet.get()) >= 0) {
+        const auto found = decoders.find(packet->stream_index);
+        AVSubtitle cue{};
+        int got = 0;
+        if (found != decoders.end() &&
+            FF.avcodec_decode_subtitle2(found->second.first.get(), &cue, &got, packet.get()) >= 0 &&
+            got) {
+            std::string text;
+            for (unsigned r = 0; r < cue.num_rects; ++r) {
+                // "ReadOrder,Layer,Style,Name,MarginL,MarginR,MarginV,Effect,Text"
+                std::string line = cue.rects[r]->ass ? cue.rects[r]->ass : "";
+                for (int field = 0; field < 8 && line.find(',') != std::string::npos; ++field)
+                    line.erase(0, line.find(',') + 1);
+                for (size_t open; (open = line.find('{')) != std::string::npos;)
+                    line.erase(open, line.find('}', open) - open + 1);
+                text += line;
+            }
+            const AVRational base = context->streams[packet->stream_index]->time_base;
+            const int64_t start = FF.av_rescale_q(packet->pts, base, {1, 1000}) - pictures;
+            const int64_t end = start + FF.av_rescale_q(packet->duration, base, {1, 1000});
+            tracks[found->second.second].push_back(
+                FormatText("%lld-%lld %s", (long long)start, (long long)end, text.c_str()));
+            FF.avsubtitle_free(&cue);
+        }
+        FF.av_packet_unref(packet.get());
+    }
+    return tracks;
+}
+
 // Where the pictures end, in milliseconds; a subtitle cue may run on past them.
 int64_t PicturesEnd(const std::string& path) {
     TFFDecoder probe;
@@ -131,6 +183,7 @@ TEST_F(Tracks, EachContainerKeepsWhatItCanHold) {
     } cases[] = {
         {"mkv-h264", kBothAudio, {"subrip:eng", "ass:ger"}, 1, kThreeChapters},
         {"mp4-h264", kBothAudio, {"mov_text:eng", "mov_text:ger"}, 0, kThreeChapters},
+        {"webm-vp9", {"opus:eng", "opus:ger"}, {"webvtt:eng", "webvtt:ger"}, 0, kThreeChapters},
         {"avi-xvid", {"mp3:", "mp3:"}, {}, 0, {}},  // AVI keeps no languages
         {"audio-mp3", {"mp3:"}, {}, 0, kThreeChapters},
         {"remux-mp4", kBothAudio, {"mov_text:eng", "mov_text:ger"}, 0, kThreeChapters},
@@ -161,22 +214,55 @@ TEST_F(Tracks, EachContainerKeepsWhatItCanHold) {
     }
 }
 
+// "title[ default][ forced]" of each audio, or else each subtitle, track.
+std::vector<std::string> TrackFlags(const std::string& path, AVMediaType type) {
+    std::vector<std::string> found;
+    TFFDecoder probe;
+    if (!probe.LoadFile(path)) return found;
+    const AVFormatContext* context = probe.FormatContext();
+    for (unsigned s = 0; s < context->nb_streams; ++s) {
+        const AVStream* stream = context->streams[s];
+        if (stream->codecpar->codec_type != type) continue;
+        found.push_back(Tag(stream->metadata, "title") +
+                        (stream->disposition & AV_DISPOSITION_DEFAULT ? " default" : "") +
+                        (stream->disposition & AV_DISPOSITION_FORCED ? " forced" : ""));
+    }
+    return found;
+}
+
 // Titles and the default and forced flags go along with every track.
+// Every cue reaches each container that holds text, with its text and times; what timed text
+// and WebVTT lose of the styled track is told once.
+TEST_F(Tracks, TextCuesKeepTheirTextAndTimes) {
+    const auto cues = CuesOf(source_);
+    ASSERT_EQ(cues.size(), 2u);
+    ASSERT_EQ(cues[1], (std::vector<std::string>{"0-800 Subtitle 1", "1000-1800 Subtitle 2",
+                                                 "2000-2800 Subtitle 3"}));
+    for (const char* profile :
+         {"mkv-h264", "mp4-h264", "webm-vp9", "remux-mkv", "remux-mp4", "remux-mov"}) {
+        SCOPED_TRACE(profile);
+        TCliRun run;
+        const std::string path = Convert(std::string("-p ") + profile, run);
+        ASSERT_FALSE(path.empty()) << run.Output << run.Errors;
+        EXPECT_EQ(CuesOf(path), cues);
+        const std::string ext = fs::path(path).extension().string();
+        const std::string lost = "subtitle stream #4 (ass) becomes " +
+                                 std::string(ext == ".webm" ? "webvtt" : "mov_text") + " in " +
+                                 ext + ": its text is kept, its styles, positions and effects " +
+                                 "are lost\n";
+        const size_t told = run.Errors.find(lost);
+        EXPECT_EQ(told != std::string::npos, ext != ".mkv") << run.Errors;
+        if (told != std::string::npos) {
+            EXPECT_EQ(run.Errors.find(lost, told + 1), std::string::npos) << run.Errors;
+        }
+    }
+}
+
 TEST_F(Tracks, TrackTagsAndFlagsAreKept) {
     const auto tags = [](const std::string& path) {
-        std::vector<std::string> found;
-        TFFDecoder probe;
-        if (!probe.LoadFile(path)) return found;
-        const AVFormatContext* context = probe.FormatContext();
-        for (unsigned s = 0; s < context->nb_streams; ++s) {
-            const AVStream* stream = context->streams[s];
-            if (stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO &&
-                stream->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE)
-                continue;
-            found.push_back(Tag(stream->metadata, "title") +
-                            (stream->disposition & AV_DISPOSITION_DEFAULT ? " default" : "") +
-                            (stream->disposition & AV_DISPOSITION_FORCED ? " forced" : ""));
-        }
+        std::vector<std::string> found = TrackFlags(path, AVMEDIA_TYPE_AUDIO);
+        for (const std::string& subtitle : TrackFlags(path, AVMEDIA_TYPE_SUBTITLE))
+            found.push_back(subtitle);
         return found;
     };
     const std::vector<std::string> expected = {"English default", "Deutsch", "English default",
@@ -186,6 +272,28 @@ TEST_F(Tracks, TrackTagsAndFlagsAreKept) {
     const std::string path = Convert("-p mkv-h264", run);
     ASSERT_FALSE(path.empty()) << run.Output << run.Errors;
     EXPECT_EQ(tags(path), expected);
+}
+
+// Leaving out the source's default sound makes the first kept one the default, in every
+// container that tells; a kept default stays the only one.
+TEST_F(Tracks, TheFirstKeptSoundIsTheDefaultWhenTheDefaultIsLeftOut) {
+    const struct {
+        const char* Profile;
+        const char* Audio;
+        std::vector<std::string> Flags;  // MP4 and MOV keep no track titles
+    } cases[] = {
+        {"mkv-h264", "2", {"Deutsch default"}}, {"remux-mkv", "2", {"Deutsch default"}},
+        {"webm-vp9", "2", {"Deutsch default"}}, {"mp4-h264", "2", {" default"}},
+        {"remux-mov", "2", {" default"}},       {"mkv-h264", "2,1", {"Deutsch", "English default"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Profile) + " --audio " + c.Audio);
+        TCliRun run;
+        const std::string path =
+            Convert(std::string("-p ") + c.Profile + " --audio " + c.Audio, run);
+        ASSERT_FALSE(path.empty()) << run.Output << run.Errors;
+        EXPECT_EQ(TrackFlags(path, AVMEDIA_TYPE_AUDIO), c.Flags);
+    }
 }
 
 // The fixture has a key frame every second of its pictures, which begin where the sound's

@@ -83,6 +83,54 @@ TEST(PlanTracks, KeepsWhatEachContainerHolds) {
     }
 }
 
+// Text subtitles become the container's own kind, and what that loses of a styled track is
+// told; picture subtitles go only where they are copied.
+TEST(PlanTracks, TextSubtitlesTakeTheContainersOwnForm) {
+    const auto track = [](int index, TTrackKind kind, const char* codec, bool text) {
+        TSourceTrack made;
+        made.Index = index;
+        made.Kind = kind;
+        made.Codec = codec;
+        made.Text = text;
+        return made;
+    };
+    const std::vector<TSourceTrack> tracks = {
+        track(0, TTrackKind::Video, "h264", false), track(1, TTrackKind::Subtitle, "subrip", true),
+        track(2, TTrackKind::Subtitle, "ass", true),
+        track(3, TTrackKind::Subtitle, "dvd_subtitle", false)};
+    const auto styled = [](const char* encoder, const char* ext) {
+        return std::string("subtitle stream #2 (ass) becomes ") + encoder + " in ." + ext +
+               ": its text is kept, its styles, positions and effects are lost";
+    };
+    const auto picture = [](const char* ext) {
+        return std::string("subtitle stream #3 (dvd_subtitle) is not text, which .") + ext +
+               " cannot hold: left out";
+    };
+    const struct {
+        const char* Ext;
+        const char* Plan;
+        std::vector<std::string> Notices;
+    } cases[] = {
+        {"mkv", "0v 1s:copy 2s:copy 3s:copy ", {}},
+        {"mp4", "0v 1s:mov_text 2s:mov_text ", {styled("mov_text", "mp4"), picture("mp4")}},
+        {"mov", "0v 1s:mov_text 2s:mov_text ", {styled("mov_text", "mov"), picture("mov")}},
+        {"3gp", "0v 1s:mov_text 2s:mov_text ", {styled("mov_text", "3gp"), picture("3gp")}},
+        {"webm", "0v 1s:webvtt 2s:webvtt ", {styled("webvtt", "webm"), picture("webm")}},
+        {"avi", "0v ", {".avi holds no subtitles: 3 subtitle track(s) left out"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Ext);
+        TTrackRequest request;
+        request.OutputExt = c.Ext;
+        request.Audio = false;
+        std::string error;
+        const TTrackPlan plan = PlanTracks(tracks, request, error);
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(Describe(plan), c.Plan);
+        EXPECT_EQ(plan.Notices, c.Notices);
+    }
+}
+
 TEST(PlanTracks, RefusesAListedStreamOfAnotherKind) {
     TTrackRequest request;
     request.OutputExt = "mkv";

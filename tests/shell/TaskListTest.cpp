@@ -128,8 +128,7 @@ class TaskListTest : public QObject {
                               folder + "missing.mkv无法打开, 无法添加到列表: 文件或文件夹不存在",
                               QString::fromStdString(other) +
                                   "不是本产品所支持的输入视频格式,无法添加到列表.",
-                              folder + "text.mkv无法打开, 无法添加到列表: Invalid data found "
-                                       "when processing input"})
+                              folder + "text.mkv无法打开, 无法添加到列表: 处理输入时发现无效数据"})
                      .join('\n'));
         QCOMPARE(Names(*list_), (TNames{"a.mkv"}));
         QVERIFY(shell_->Logged("已添加 1 个文件 (共 5 个)"));

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TemporaryOutput.h"
 #include "TranscodeHelpers.h"
 
 namespace {
@@ -207,6 +208,24 @@ TEST_F(TStreamCopyTest, SizeLimitEndsTheOutput) {
     EXPECT_LT(std::filesystem::file_size(output), 2 * size_t(kLimit));
     EXPECT_GT(copy.Of(AVMEDIA_TYPE_VIDEO)->Count, 0);
     EXPECT_LT(copy.Of(AVMEDIA_TYPE_VIDEO)->Count, source.Of(AVMEDIA_TYPE_VIDEO)->Count);
+}
+
+// A copy that reaches its file in a form no decoder reads fails and leaves no file: here the
+// packets are damaged on their way in, as a container that cannot carry a stream as it is
+// leaves them. (The undamaged copies above are kept.)
+TEST_F(TStreamCopyTest, ACopyThatDoesNotDecodeIsNoOutput) {
+    const std::string output = FreshOutput("damaged.mkv");
+    ASSERT_TRUE(Describe(job, {Clip(2)}, CopyOptions({{"vbsf", "noise=amount=2"}}), output));
+    const TRunRecord record = Run();
+    EXPECT_TRUE(record.Failed);
+    EXPECT_EQ(record.ErrorMessage,
+              output +
+                  ": the copied h264 video does not decode from the written file, which is "
+                  "not kept: choose a profile that re-encodes");
+    EXPECT_FALSE(std::filesystem::exists(output));
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(output).parent_path()))
+        EXPECT_FALSE(IsTemporaryOutputName(entry.path().string())) << entry.path();
 }
 
 }  // namespace
