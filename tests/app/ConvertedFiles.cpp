@@ -48,10 +48,26 @@ double MarkerOf(const AVFrame* picture) {
     return count ? sum / count / picture->width : -1;
 }
 
+template <typename T>
+std::optional<T> SideData(const uint8_t* data, size_t size) {
+    if (!data || size < sizeof(T)) return std::nullopt;
+    return *reinterpret_cast<const T*>(data);
+}
+
+void ReadPictureLight(const AVFrame* frame, TVideoFacts& video) {
+    if (const AVFrameSideData* data =
+            FF.av_frame_get_side_data(frame, AV_FRAME_DATA_MASTERING_DISPLAY_METADATA))
+        video.PictureMastering = SideData<AVMasteringDisplayMetadata>(data->data, data->size);
+    if (const AVFrameSideData* data =
+            FF.av_frame_get_side_data(frame, AV_FRAME_DATA_CONTENT_LIGHT_LEVEL))
+        video.PictureLightLevel = SideData<AVContentLightMetadata>(data->data, data->size);
+}
+
 void ReadPictures(const std::string& path, int index, TVideoFacts& video) {
     double combing = 0;
     DecodeStream(path, index, [&](const AVFrame* frame, int64_t pts) {
         ++video.Pictures;
+        if (video.Pictures == 1) ReadPictureLight(frame, video);
         video.Times.push_back(pts);
         if (frame->interlaced_frame) ++video.InterlacedPictures;
         const AVPixFmtDescriptor* format = FF.av_pix_fmt_desc_get(AVPixelFormat(frame->format));
@@ -137,6 +153,16 @@ TFileFacts ReadFacts(const std::string& path) {
             if (!sample.num) sample = {1, 1};
             v.DisplayAspect = p->height ? av_q2d(sample) * p->width / p->height : 0;
             v.FrameRate = stream->avg_frame_rate;
+            v.Primaries = p->color_primaries;
+            v.Transfer = p->color_trc;
+            v.Matrix = p->color_space;
+            v.Range = p->color_range;
+            size_t size = 0;
+            const uint8_t* data =
+                FF.av_stream_get_side_data(stream, AV_PKT_DATA_MASTERING_DISPLAY_METADATA, &size);
+            v.Mastering = SideData<AVMasteringDisplayMetadata>(data, size);
+            data = FF.av_stream_get_side_data(stream, AV_PKT_DATA_CONTENT_LIGHT_LEVEL, &size);
+            v.LightLevel = SideData<AVContentLightMetadata>(data, size);
         }
         if (p->codec_type == AVMEDIA_TYPE_SUBTITLE && subtitle < 0) {
             subtitle = int(i);
