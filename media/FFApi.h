@@ -46,7 +46,7 @@ extern "C" {
     X(av_channel_layout_compare) X(av_channel_layout_from_mask) X(av_parse_video_size)           \
     X(av_parse_video_rate) X(av_parse_time) X(av_gettime_relative)                               \
     X(av_get_picture_type_char) X(av_frame_is_writable) X(av_frame_apply_cropping)               \
-    X(av_frame_copy) X(av_opt_get_int) X(av_frame_get_side_data)
+    X(av_frame_copy) X(av_opt_get_int) X(av_frame_get_side_data) X(av_channel_layout_describe)
 
 #define FF_SWRESAMPLE_FUNCTIONS(X)                                                               \
     X(swr_alloc_set_opts2) X(swr_init) X(swr_free) X(swr_convert) X(swr_set_compensation)

@@ -46,6 +46,7 @@ struct TAudioFacts {
     // Where sound plays, by the decoded samples: stretches with less than 50 ms of silence
     // inside, in microseconds.
     std::vector<std::pair<int64_t, int64_t>> Sounds;
+    double Loudness = -70;  // integrated (EBU R128, the filter library's ebur128), LUFS
 };
 struct TSubtitleFacts {
     bool Present = false;
