@@ -107,8 +107,8 @@ bool ToneMapped(const AVCodecContext& source, AVPixelFormat format) {
 
 std::string ToneMappingFilters(const AVCodecContext& source, const TSourceLight& light,
                                AVPixelFormat format) {
-    // The source's tags are stated, not left to the pictures: a container may tell what the
-    // bitstream does not.
+    // The source's tags as the setup read them (from the bitstream or the container); the
+    // decoder tags its pictures alike, and the later steps follow the tags of the earlier.
     const char* transfer = source.color_trc == AVCOL_TRC_SMPTE2084 ? "smpte2084" : "arib-std-b67";
     const char* range = source.color_range == AVCOL_RANGE_JPEG ? "pc" : "tv";
     const char* matrix = source.colorspace == AVCOL_SPC_BT2020_CL ? "2020_cl" : "2020_ncl";
