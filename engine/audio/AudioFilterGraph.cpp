@@ -56,9 +56,14 @@ TAudioFilterGraph::TAudioFilterGraph(const AVFrame& block, const std::string& de
     AVFilterGraph* graph = graph_.get();
     const char* format = FF.av_get_sample_fmt_name(AVSampleFormat(block.format));
     if (!format || block.sample_rate <= 0) throw FFmpegException("Audio block of no known format");
-    const std::string source = FormatText(
-        "time_base=%d/%d:sample_rate=%d:sample_fmt=%s:channel_layout=%s", kMicroseconds.num,
-        kMicroseconds.den, block.sample_rate, format, LayoutOf(block).c_str());
+    const std::string layout = LayoutOf(block);
+    const std::string source =
+        FormatText("time_base=%d/%d:sample_rate=%d:sample_fmt=%s:channel_layout=%s",
+                   kMicroseconds.num, kMicroseconds.den, block.sample_rate, format, layout.c_str());
+    // The layout is named: filters that take any count of channels leave it open otherwise.
+    const std::string filters =
+        FormatText("%s,aresample=%d,aformat=sample_fmts=%s:channel_layouts=%s", description.c_str(),
+                   block.sample_rate, format, layout.c_str());
     Check(FF.avfilter_graph_create_filter(&source_, FF.avfilter_get_by_name("abuffer"), "src",
                                           source.c_str(), nullptr, graph),
           "abuffer");
@@ -74,7 +79,7 @@ TAudioFilterGraph::TAudioFilterGraph(const AVFrame& block, const std::string& de
     AVFilterInOut* open = outputs.release();
     AVFilterInOut* closing = inputs.release();
     const int parsed =
-        FF.avfilter_graph_parse_ptr(graph, description.c_str(), &closing, &open, nullptr);
+        FF.avfilter_graph_parse_ptr(graph, filters.c_str(), &closing, &open, nullptr);
     FF.avfilter_inout_free(&closing);
     FF.avfilter_inout_free(&open);
     Check(parsed, description.c_str());

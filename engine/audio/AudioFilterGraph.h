@@ -1,7 +1,8 @@
 #pragma once
 // An audio filter graph between decoded blocks and whoever takes them on: a buffer source
 // "src" made for the first block's rate, format and channels, a filter description, and a
-// buffer sink "out". Used on the job's worker thread.
+// buffer sink "out" that gives blocks of that same rate, format and channels again. Used on
+// the job's worker thread.
 
 #include <cstdint>
 #include <string>

@@ -139,13 +139,8 @@ void TLoudnessLeveller::Push(const AVFrame* block, int64_t pts) {
         graph_->Push(nullptr, 0);
         draining_ = std::move(graph_);
     }
-    if (!graph_) {
-        // loudnorm works at 192 kHz: the blocks go back to their own rate and format.
-        const char* format = FF.av_get_sample_fmt_name(AVSampleFormat(block->format));
-        graph_ = std::make_unique<TAudioFilterGraph>(
-            *block, FormatText("%s,aresample=%d,aformat=sample_fmts=%s", description_.c_str(),
-                               block->sample_rate, format ? format : "fltp"));
-    }
+    // loudnorm works at 192 kHz; the graph gives the blocks back at their own rate.
+    if (!graph_) graph_ = std::make_unique<TAudioFilterGraph>(*block, description_);
     graph_->Push(block, pts);
 }
 

@@ -17,7 +17,7 @@ class Loudness : public ::testing::Test {
 };
 
 TTestMediaSpec ToneSource(double level) {
-    TTestMediaSpec spec = ClipSpec(320, 180, 4);
+    TTestMediaSpec spec = ClipSpec(320, 180, 6);
     spec.ToneLevel = level;
     return spec;
 }
@@ -32,26 +32,29 @@ constexpr TSource kSources[] = {{"quiet-tone.mkv", 0.02, -34.7}, {"loud-tone.mkv
 
 TEST_F(Loudness, QuietAndLoudSourcesLandWithinOneLuOfTheTarget) {
     const struct {
-        const char* Word;
+        const char* Words;
         double Target;
         const char* Profile;
+        int64_t Length;  // microseconds of sound
     } cases[] = {
-        {"phone", -16, "mp4-h264"},
-        {"tv", -23, "mp4-h264"},
-        {"-20", -20, "webm-vp9"},  // Opus at 48 kHz from a 44.1 kHz source
+        {"phone", -16, "mp4-h264", 6000000},
+        {"tv", -23, "mp4-h264", 6000000},
+        {"-20", -20, "webm-vp9", 6000000},  // Opus at 48 kHz from a 44.1 kHz source
+        {"tv --start 1 --end 4", -23, "mp4-h264", 3000000},
     };
     for (const TSource& source : kSources)
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(source.Name) + " --loudness " + c.Word + " " + c.Profile);
+            SCOPED_TRACE(std::string(source.Name) + " --loudness " + c.Words + " " + c.Profile);
             const TFileFacts facts =
                 ConvertGenerated(source.Name, ToneSource(source.Level), c.Profile,
-                                 std::string("--loudness ") + c.Word);
+                                 std::string("--loudness ") + c.Words);
             ASSERT_EQ(facts.Error, "");
             EXPECT_NEAR(facts.Audio.Loudness, c.Target, 1.0);
             // The sound keeps its length and place.
             ASSERT_FALSE(facts.Audio.Sounds.empty());
             EXPECT_LT(facts.Audio.Sounds.front().first, 50000);
-            EXPECT_GT(facts.Audio.Sounds.back().second, 3900000);
+            EXPECT_GT(facts.Audio.Sounds.back().second, c.Length - 100000);
+            EXPECT_LT(facts.Audio.Sounds.back().second, c.Length + 100000);
         }
 }
 
