@@ -26,6 +26,10 @@ void TTranscodeLoop::CreateOutputPaths() {
     TTranscodeTables& run = *run_;
     videoHooks_.SetBitsPerPixel(opt_.HookBitsPixel);
     for (TOutputStream& output : run.OutputStreams) {
+        if (!output.EncodingNeeded && output.Type == AVMEDIA_TYPE_AUDIO && opt_.LoudnessTarget != 0)
+            Log(llWarning, FormatText("Output stream #%d.%d copies its sound: its loudness stays "
+                                      "as it is",
+                                      output.FileIndex, output.StreamIndex));
         if (!output.EncodingNeeded) continue;
         // On the encoder's thread.
         TPacketSink sink = [this, &output](AVPacket* packet) {
