@@ -46,7 +46,7 @@ extern "C" {
     X(av_channel_layout_compare) X(av_channel_layout_from_mask) X(av_parse_video_size)           \
     X(av_parse_video_rate) X(av_parse_time) X(av_gettime_relative)                               \
     X(av_get_picture_type_char) X(av_frame_is_writable) X(av_frame_apply_cropping)               \
-    X(av_frame_copy) X(av_opt_get_int)
+    X(av_frame_copy) X(av_opt_get_int) X(av_frame_get_side_data) X(av_channel_layout_describe)
 
 #define FF_SWRESAMPLE_FUNCTIONS(X)                                                               \
     X(swr_alloc_set_opts2) X(swr_init) X(swr_free) X(swr_convert) X(swr_set_compensation)
@@ -68,6 +68,7 @@ extern "C" {
     X(avformat_open_input) X(avformat_close_input) X(avformat_find_stream_info)                  \
     X(av_read_frame) X(av_seek_frame) X(avformat_seek_file) X(av_read_pause) X(av_read_play) X(avformat_alloc_context) X(avformat_free_context)         \
     X(avformat_alloc_output_context2) X(avformat_new_stream) X(av_stream_new_side_data)          \
+    X(av_stream_get_side_data)                                                                   \
     X(avformat_write_header) X(av_write_trailer) X(av_interleaved_write_frame)                   \
     X(av_guess_format) X(av_find_input_format) X(av_guess_codec) X(av_dump_format)               \
     X(av_find_best_stream) X(av_sdp_create) X(av_codec_get_tag) X(avio_open2) X(avio_closep)     \

@@ -185,6 +185,7 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& item, const std::string& out
     out.AudioChannels = NumberOr(item.OutChannels, 2);
     out.AudioSampleRate = NumberOr(item.OutSampleRate, 22050);
     out.AudioVolume = item.VolumePercent * 256 / 100;
+    out.LoudnessTarget = item.LoudnessTarget;
     out.FrameSize = item.OutFrameSize == kIgnoreValue ? item.SourceFrameSize : item.OutFrameSize;
     if (item.OutAspect != kIgnoreValue) out.AspectRatio = item.OutAspect;
     if (item.OutFrameRate != kIgnoreValue) out.FrameRate = item.OutFrameRate;

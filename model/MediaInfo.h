@@ -72,6 +72,7 @@ struct TMediaInfo {
     std::string OutSampleRate;
     std::string OutChannels;
     int VolumePercent = 0;
+    double LoudnessTarget = 0;  // LUFS the sound is evened out to; 0: as it is
     const TVideoCodec* VideoChoice = nullptr;
     const TAudioCodec* AudioChoice = nullptr;
     const TMetadata* ProfileMetadata = nullptr;

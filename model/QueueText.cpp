@@ -182,16 +182,17 @@ TField FontStyleField() {
             }};
 }
 
-TField VolumeField() {
-    return {"volume",
-            [](const TQueuedItem& item) -> std::optional<std::string> {
-                if (!item.VolumePercent) return std::nullopt;
-                return ValueText(*item.VolumePercent);
+template <typename T>
+TField NumberField(const char* key, std::optional<T> TQueuedItem::*member) {
+    return {key,
+            [member](const TQueuedItem& item) -> std::optional<std::string> {
+                if (!(item.*member)) return std::nullopt;
+                return ValueText(*(item.*member));
             },
-            [](TQueuedItem& item, const std::string& value) {
-                int volume = 0;
-                if (!ReadValue(value, volume)) return false;
-                item.VolumePercent = volume;
+            [member](TQueuedItem& item, const std::string& value) {
+                T number{};
+                if (!ReadValue(value, number)) return false;
+                item.*member = number;
                 return true;
             }};
 }
@@ -225,7 +226,8 @@ const std::vector<TField>& ItemFields() {
         TextField("audio-bitrate", &Q::OutAudioBitrate),
         TextField("sample-rate", &Q::OutSampleRate),
         TextField("channels", &Q::OutChannels),
-        VolumeField(),
+        NumberField("volume", &Q::VolumePercent),
+        NumberField("loudness", &Q::LoudnessTarget),
         EffectField("trim.applied", &Q::Trim, &TDurationEft::Applied),
         EffectField("trim.start", &Q::Trim, &TDurationEft::StartTime),
         EffectField("trim.start-pos", &Q::Trim, &TDurationEft::StartPos),
@@ -296,6 +298,7 @@ TQueuedItem QueuedItemOf(const TMediaInfo& item) {
     stored.OutSampleRate = item.OutSampleRate;
     stored.OutChannels = item.OutChannels;
     stored.VolumePercent = item.VolumePercent;
+    if (item.LoudnessTarget != 0) stored.LoudnessTarget = item.LoudnessTarget;
     return stored;
 }
 
@@ -398,4 +401,5 @@ void ApplyQueuedChoices(TMediaInfo& item, const TQueuedItem& stored) {
     for (const auto& [from, to] : texts)
         if (from) to = *from;
     if (stored.VolumePercent) item.VolumePercent = *stored.VolumePercent;
+    if (stored.LoudnessTarget) item.LoudnessTarget = *stored.LoudnessTarget;
 }

@@ -29,6 +29,7 @@ struct TQueuedItem {
     TText OutputExt, VideoEncoder, OutFrameSize, OutVideoBitrate, OutAspect, OutFrameRate, OutZoom,
         AudioEncoder, OutAudioBitrate, OutSampleRate, OutChannels;
     std::optional<int> VolumePercent;
+    std::optional<double> LoudnessTarget;
     std::optional<TDurationEft> Trim;
     std::optional<TCropEft> Crop;
     std::optional<TWatermarkEffect> Watermark;

@@ -39,6 +39,7 @@ struct TOutputOptions {
     std::string AudioPreset;
     bool DisableAudio = false;
     int AudioVolume = -1;
+    double LoudnessTarget = 0;  // LUFS the sound is evened out to; 0: as it is
     int AudioChannels = -1;
     int AudioSampleRate = -1;
     int AudioBitrate = -1;

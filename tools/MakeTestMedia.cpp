@@ -39,7 +39,9 @@ const char kUsage[] =
     "  --picture WxH        the picture at this size, centred on black (letterbox, pillarbox)\n"
     "  --rates R:S,...      variable frame rate: R frames a second for S seconds, in turn\n"
     "  --audio-start S      seconds before the first sample (0)\n"
-    "  --audio-hole AT:LEN  seconds without audio, repeatable (PCM audio)\n";
+    "  --audio-hole AT:LEN  seconds without audio, repeatable (PCM audio)\n"
+    "  --hdr pq|hlg         10-bit BT.2020 grey steps at known nits (use --video libx265)\n"
+    "  --tone-level L       peak of the tone, a fraction of full scale (0.5)\n";
 
 // The options of the less tidy sources; false when `option` is none of them or its value
 // is wrong.
@@ -55,6 +57,13 @@ bool ParseVariant(const std::string& option, const char* value, TTestMediaSpec& 
             item = std::strchr(item, ',');
             if (item) ++item;
         }
+    } else if (option == "--hdr") {
+        const std::string hdr = value;
+        if (hdr != "pq" && hdr != "hlg") return false;
+        spec.Hdr = hdr == "pq" ? TTestHdr::Pq : TTestHdr::Hlg;
+    } else if (option == "--tone-level") {
+        spec.ToneLevel = std::atof(value);
+        if (spec.ToneLevel <= 0 || spec.ToneLevel > 1) return false;
     } else if (option == "--audio-start") {
         spec.AudioStart = std::atof(value);
     } else if (option == "--audio-hole") {

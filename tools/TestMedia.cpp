@@ -11,6 +11,7 @@
 
 #include "FFHandles.h"
 #include "FFLoad.h"
+#include "HdrPattern.h"
 #include "MatroskaChapters.h"
 #include "TestMediaVariants.h"
 #include "TestPattern.h"
@@ -190,6 +191,16 @@ void TWriter::AddVideo() {
         if (encoder->pix_fmt == AV_PIX_FMT_NONE)
             throw TMediaError("Unknown pixel format: " + spec_.PixelFormat);
     }
+    std::vector<std::pair<std::string, std::string>> options = spec_.VideoOptions;
+    if (spec_.Hdr != TTestHdr::None) {
+        encoder->pix_fmt = AV_PIX_FMT_YUV420P10;
+        TagHdrEncoder(encoder, spec_.Hdr);
+        for (auto& option : HdrEncoderOptions(spec_.Hdr)) options.push_back(std::move(option));
+    } else {
+        encoder->color_primaries = spec_.ColourPrimaries;
+        encoder->color_trc = spec_.ColourTransfer;
+        encoder->colorspace = spec_.ColourMatrix;
+    }
     if (spec_.Interlaced) {
         encoder->flags |= AV_CODEC_FLAG_INTERLACED_DCT | AV_CODEC_FLAG_INTERLACED_ME;
         encoder->field_order = AV_FIELD_TT;
@@ -201,7 +212,8 @@ void TWriter::AddVideo() {
     encoder->framerate = spec_.FrameRate;
     encoder->gop_size = std::max(1, spec_.FrameRate.num / std::max(1, spec_.FrameRate.den));
     encoder->thread_count = 0;
-    OpenEncoder(out, codec, spec_.VideoOptions);
+    OpenEncoder(out, codec, options);
+    AddHdrSideData(out.Stream, spec_.Hdr);
     out.Stream->avg_frame_rate = spec_.FrameRate;
     out.Stream->sample_aspect_ratio = spec_.SampleAspect;
     out.Frame.reset(FF.av_frame_alloc());
@@ -362,7 +374,9 @@ void TWriter::WriteNext(TOutStream& out) {
     frame->pts = out.NextPts();
     if (out.Encoder->codec_type == AVMEDIA_TYPE_VIDEO) {
         const auto draw = spec_.Detailed ? DrawDetailedFrame : DrawPatternFrame;
-        if (!out.Pictures && spec_.PictureWidth > 0)
+        if (spec_.Hdr != TTestHdr::None)
+            DrawHdrGreySteps(frame, spec_.Hdr);
+        else if (!out.Pictures && spec_.PictureWidth > 0)
             DrawBoxedFrame(frame, int(out.Next), spec_.PictureWidth, spec_.PictureHeight, draw);
         else if (!out.Pictures)
             draw(frame, int(out.Next));
@@ -373,7 +387,7 @@ void TWriter::WriteNext(TOutStream& out) {
         frame->nb_samples =
             int(std::min<int64_t>(out.Encoder->frame_size > 0 ? out.Encoder->frame_size : 1024,
                                   NextAudioHole(spec_, out.Next, out.Total) - out.Next));
-        if (!DrawToneFrame(frame, out.Next, out.Frequency))
+        if (!DrawToneFrame(frame, out.Next, out.Frequency, spec_.ToneLevel))
             throw TMediaError("Unsupported sample format of the audio encoder");
         MuteAudio(spec_, frame, out.Next);
         out.Next = SkipAudioHole(spec_, out.Next + frame->nb_samples);

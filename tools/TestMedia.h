@@ -12,6 +12,8 @@
 #include <vector>
 
 extern "C" {
+#include <libavutil/mastering_display_metadata.h>
+#include <libavutil/pixfmt.h>
 #include <libavutil/rational.h>
 }
 
@@ -40,6 +42,22 @@ struct TTestAttachment {
     bool operator==(const TTestAttachment&) const = default;
 };
 
+// A 10-bit HDR picture of grey steps (HdrPattern.h) with the PQ or the HLG transfer.
+enum class TTestHdr { None, Pq, Hlg };
+// The light of each step, left to right, in nits.
+constexpr double kHdrGreyNits[] = {0, 5, 20, 50, 100, 203, 500, 1000};
+// What the PQ source states of its mastering display (BT.2020, D65, 0.0001 to 1000 nits) and
+// of its light level.
+constexpr AVMasteringDisplayMetadata kHdrMastering = {{{{35400, 50000}, {14600, 50000}},
+                                                       {{8500, 50000}, {39850, 50000}},
+                                                       {{6550, 50000}, {2300, 50000}}},
+                                                      {{15635, 50000}, {16450, 50000}},
+                                                      {1, 10000},
+                                                      {1000, 1},
+                                                      1,
+                                                      1};
+constexpr AVContentLightMetadata kHdrLightLevel = {1000, 400};
+
 struct TTestMediaSpec {
     std::string VideoCodec = "libx264";  // empty: no video
     std::vector<std::pair<std::string, std::string>> VideoOptions = {{"preset", "ultrafast"}};
@@ -53,6 +71,7 @@ struct TTestMediaSpec {
     int SampleRate = 44100;
     int Channels = 2;
     int AudioStreams = 1;
+    double ToneLevel = 0.5;  // peak of the tone, as a fraction of full scale
 
     std::vector<TTestTrackTags> AudioTags;  // per audio stream, in order; may be shorter
 
@@ -69,6 +88,13 @@ struct TTestMediaSpec {
     std::vector<std::pair<std::string, std::string>> Metadata;  // container tags
     std::string Format;     // muxer name; empty: guessed from the file name
     bool Detailed = false;  // the detailed scene of TestPattern.h instead of the pattern
+    // The grey steps instead of the pattern, coded and tagged BT.2020 HDR (a 10-bit encoder,
+    // libx265, writes the mastering display and light level of a PQ source too).
+    TTestHdr Hdr = TTestHdr::None;
+    // The colour tags of an SDR video, in its bitstream and its container; unspecified: none.
+    AVColorPrimaries ColourPrimaries = AVCOL_PRI_UNSPECIFIED;
+    AVColorTransferCharacteristic ColourTransfer = AVCOL_TRC_UNSPECIFIED;
+    AVColorSpace ColourMatrix = AVCOL_SPC_UNSPECIFIED;
     // The picture drawn at this size in the centre of the frame, black around it: a film
     // letterboxed or pillarboxed; 0: the whole frame.
     int PictureWidth = 0, PictureHeight = 0;

@@ -154,12 +154,12 @@ void DrawBoxedFrame(AVFrame* frame, int index, int width, int height, void (*dra
     draw(&picture, index);
 }
 
-bool DrawToneFrame(AVFrame* frame, int64_t firstSample, double frequency) {
+bool DrawToneFrame(AVFrame* frame, int64_t firstSample, double frequency, double level) {
     const auto format = AVSampleFormat(frame->format);
     const int channels = frame->ch_layout.nb_channels;
     for (int i = 0; i < frame->nb_samples; ++i) {
         const double t = double(firstSample + i) / frame->sample_rate;
-        const double value = 0.5 * std::sin(2 * M_PI * frequency * t);
+        const double value = level * std::sin(2 * M_PI * frequency * t);
         for (int c = 0; c < channels; ++c) {
             switch (format) {
                 case AV_SAMPLE_FMT_FLTP:

@@ -18,5 +18,6 @@ void DrawDetailedFrame(AVFrame* frame, int index);
 // black: a picture letterboxed or pillarboxed into a frame of another shape.
 void DrawBoxedFrame(AVFrame* frame, int index, int width, int height, void (*draw)(AVFrame*, int));
 
-// Fills an allocated audio frame with a sine tone; false for a sample format it cannot write.
-bool DrawToneFrame(AVFrame* frame, int64_t firstSample, double frequency);
+// Fills an allocated audio frame with a sine tone of peak `level` (a fraction of full scale);
+// false for a sample format it cannot write.
+bool DrawToneFrame(AVFrame* frame, int64_t firstSample, double frequency, double level);

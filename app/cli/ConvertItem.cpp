@@ -38,6 +38,7 @@ void ApplyAdjustments(TMediaInfo& info, const TConvertRequest& request) {
     if (request.VideoQuality) ChooseVideoQuality(info, *request.VideoQuality);
     if (!request.AudioBitrate.empty()) info.OutAudioBitrate = request.AudioBitrate;
     if (request.VolumePercent) info.VolumePercent = *request.VolumePercent;
+    if (request.LoudnessTarget) info.LoudnessTarget = *request.LoudnessTarget;
     info.AudioTracks = request.AudioTracks;
     info.SubtitleTracks = request.SubtitleTracks;
     if (request.Crop) {

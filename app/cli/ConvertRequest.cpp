@@ -111,6 +111,13 @@ std::vector<TOption> ConvertOptions(TConvertRequest& r) {
          Into(
              r.VolumePercent, [](const std::string& v) { return WholeNumber(v, 0, 1000); },
              "a whole percentage from 0 to 1000", "0 到 1000 的整数百分比")},
+        {"--loudness", "", "phone|tv|off|LUFS",
+         Say("even the loudness out (EBU R128, measured first): phone -16 LUFS, tv -23 LUFS, or "
+             "a loudness; off keeps it as it is",
+             "统一响度 (EBU R128, 先测量): phone 为 -16 LUFS, tv 为 -23 LUFS, 或给出响度; off "
+             "保持原样"),
+         Into(r.LoudnessTarget, LoudnessFromWord, "phone, tv, off or a loudness from -70 to -5",
+              "phone, tv, off 或 -70 到 -5 之间的响度")},
         {"--size", "", "WxH",
          Say("the picture size instead of the profile's (rounded to what the encoder takes)",
              "画面尺寸, 代替配置中的尺寸 (按编码器的要求取整)"),

@@ -8,6 +8,7 @@
 
 #include "CliOptions.h"
 #include "ConversionsAtOnce.h"
+#include "LoudnessChoice.h"
 #include "ParamChoices.h"
 #include "TrackChoice.h"
 
@@ -22,9 +23,10 @@ struct TConvertRequest {
     std::optional<int64_t> Start, End;  // microseconds
     std::optional<TCropPercents> Crop;
     std::optional<int> VolumePercent;
-    std::string FrameSize;     // "WxH"
-    std::string VideoBitrate;  // "NK"
-    std::string AudioBitrate;  // "NK"
+    std::optional<double> LoudnessTarget;  // LUFS; 0: as it is
+    std::string FrameSize;                 // "WxH"
+    std::string VideoBitrate;              // "NK"
+    std::string AudioBitrate;              // "NK"
     TTrackSelection AudioTracks, SubtitleTracks;
     std::optional<int> Crf;                // constant quality instead of a bitrate
     std::optional<TQuality> VideoQuality;  // an entry of the window's video quality list

@@ -819,5 +819,25 @@ Please stop the running conversions and try again.</translation>
         <source>版本</source>
         <translation>Version</translation>
     </message>
+    <message>
+        <source>响度:</source>
+        <translation>Loudness:</translation>
+    </message>
+    <message>
+        <source>测量整个声音后统一到目标响度 (EBU R128)</source>
+        <translation>Measure the whole sound, then even it out to the target loudness (EBU R128)</translation>
+    </message>
+    <message>
+        <source>原样</source>
+        <translation>As it is</translation>
+    </message>
+    <message>
+        <source>手机 (%1 LUFS)</source>
+        <translation>Phone (%1 LUFS)</translation>
+    </message>
+    <message>
+        <source>电视 (%1 LUFS)</source>
+        <translation>TV (%1 LUFS)</translation>
+    </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "LoudnessChoice.h"
 #include "ParamChoices.h"
 #include "PfDataAdapter.h"
 #include "editing/params/PanelRefresh.h"
@@ -16,7 +17,7 @@ constexpr char kFullVolume[] = "100%";
 }  // namespace
 
 TParamAudioFrm::TParamAudioFrm(QWidget* parent, TShellContext& context)
-    : TStripedFrame(parent, "ParamAudioFrm", QSize(216, 140)), context_(context) {
+    : TStripedFrame(parent, "ParamAudioFrm", QSize(216, 168)), context_(context) {
     cbbACdc = AddRow("lblACdc", QCoreApplication::translate("Window", "音频编码器:"), "cbbACdc");
     cbbSRate = AddRow("lblSRate", QCoreApplication::translate("Window", "采样率:"), "cbbSRate");
     cbbABitrate =
@@ -25,6 +26,11 @@ TParamAudioFrm::TParamAudioFrm(QWidget* parent, TShellContext& context)
     cbbVolumn = AddRow("lblVolumn", QCoreApplication::translate("Window", "音量:"), "cbbVolumn");
     SetEntries(cbbVolumn, kVolumes);
     cbbVolumn->setCurrentText(kFullVolume);
+    cbbLoudness =
+        AddRow("lblLoudness", QCoreApplication::translate("Window", "响度:"), "cbbLoudness");
+    cbbLoudness->setToolTip(
+        QCoreApplication::translate("Window", "测量整个声音后统一到目标响度 (EBU R128)"));
+    ShowLoudness(0);
     auto on = [this](QComboBox* list, void (TParamAudioFrm::*handler)(const std::string&)) {
         OnChosen(list, this, [this, handler](const std::string& text) { (this->*handler)(text); });
     };
@@ -33,6 +39,22 @@ TParamAudioFrm::TParamAudioFrm(QWidget* parent, TShellContext& context)
     on(cbbABitrate, &TParamAudioFrm::cbbABitrateChange);
     on(cbbAChanel, &TParamAudioFrm::cbbAChanelChange);
     on(cbbVolumn, &TParamAudioFrm::cbbVolumnChange);
+    on(cbbLoudness, &TParamAudioFrm::cbbLoudnessChange);
+}
+
+void TParamAudioFrm::ShowLoudness(double target) {
+    cbbLoudness->clear();
+    for (const double choice : LoudnessChoices(target)) {
+        const QString caption =
+            choice == 0 ? QCoreApplication::translate("Window", "原样")
+            : choice == kPhoneLoudness
+                ? QCoreApplication::translate("Window", "手机 (%1 LUFS)").arg(choice)
+            : choice == kTvLoudness
+                ? QCoreApplication::translate("Window", "电视 (%1 LUFS)").arg(choice)
+                : QString("%1 LUFS").arg(choice);
+        cbbLoudness->addItem(caption, choice == 0 ? QString("off") : QString::number(choice));
+        if (choice == target) cbbLoudness->setCurrentIndex(cbbLoudness->count() - 1);
+    }
 }
 
 void TParamAudioFrm::FillAudioSection() {
@@ -48,6 +70,7 @@ void TParamAudioFrm::FillAudioSection() {
     cbbACdc->setCurrentIndex(cbbACdc->findText(QString::fromStdString(chosen),
                                                Qt::MatchExactly | Qt::MatchCaseSensitive));
     cbbVolumn->setCurrentIndex(cbbVolumn->findText(QString::number(item->VolumePercent) + "%"));
+    ShowLoudness(item->LoudnessTarget);
     FillAudioSubItemData();
 }
 
@@ -70,8 +93,9 @@ void TParamAudioFrm::ResetAudioSection(bool clear, bool enabled) {
     if (clear) {
         for (QComboBox* list : {cbbACdc, cbbSRate, cbbABitrate, cbbAChanel}) list->clear();
         cbbVolumn->setCurrentText(kFullVolume);
+        ShowLoudness(0);
     }
-    for (QComboBox* list : {cbbACdc, cbbSRate, cbbABitrate, cbbAChanel, cbbVolumn})
+    for (QComboBox* list : {cbbACdc, cbbSRate, cbbABitrate, cbbAChanel, cbbVolumn, cbbLoudness})
         list->setEnabled(enabled);
 }
 
@@ -102,4 +126,9 @@ void TParamAudioFrm::cbbAChanelChange(const std::string& text) {
 
 void TParamAudioFrm::cbbVolumnChange(const std::string& text) {
     if (TMediaInfo* item = context_.Hub.CurrentItem()) item->VolumePercent = VolumeFromText(text);
+}
+
+void TParamAudioFrm::cbbLoudnessChange(const std::string& value) {
+    if (TMediaInfo* item = context_.Hub.CurrentItem())
+        item->LoudnessTarget = LoudnessFromWord(value).value_or(0);
 }

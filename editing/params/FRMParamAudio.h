@@ -1,6 +1,6 @@
 #pragma once
-// The audio section of the detailed panel: codec choice, sample rate, bitrate, channels and
-// volume of the current item.
+// The audio section of the detailed panel: codec choice, sample rate, bitrate, channels,
+// volume and loudness of the current item.
 
 #include "editing/params/StripedFrame.h"
 
@@ -22,6 +22,9 @@ class TParamAudioFrm : public TStripedFrame {
     void cbbABitrateChange(const std::string& text);
     void cbbAChanelChange(const std::string& text);
     void cbbVolumnChange(const std::string& text);
+    void cbbLoudnessChange(const std::string& value);
+    // The loudness choices with the item's own target among them, that one selected.
+    void ShowLoudness(double target);
 
     TShellContext& context_;
     QComboBox* cbbACdc;
@@ -29,4 +32,5 @@ class TParamAudioFrm : public TStripedFrame {
     QComboBox* cbbABitrate;
     QComboBox* cbbAChanel;
     QComboBox* cbbVolumn;
+    QComboBox* cbbLoudness;
 };

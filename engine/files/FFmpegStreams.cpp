@@ -29,11 +29,12 @@ bool Lists(const T* list, T value, T end) {
 }
 
 // What everyday players and devices decode: 8-bit 4:2:0, whatever the source carries. HEVC
-// keeps 10 bits of a deeper source: its Main 10 profile is what HEVC players decode.
+// and AV1 keep 10 bits of a deeper source (and with them HDR): their 10-bit profiles are what
+// their players decode.
 AVPixelFormat PlayableFormat(const AVCodec* codec, AVPixelFormat source) {
     const AVPixFmtDescriptor* format = FF.av_pix_fmt_desc_get(source);
     const bool deep = format && format->comp[0].depth > 8;
-    if (codec->id == AV_CODEC_ID_HEVC && deep &&
+    if ((codec->id == AV_CODEC_ID_HEVC || codec->id == AV_CODEC_ID_AV1) && deep &&
         Lists(codec->pix_fmts, AV_PIX_FMT_YUV420P10, AV_PIX_FMT_NONE))
         return AV_PIX_FMT_YUV420P10;
     for (const AVPixelFormat playable : {AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUVJ420P})

@@ -79,6 +79,7 @@ void TOptionStage::ApplyOutputOptions(TOutputOptions& options, const TPathFileNa
     if (options.MuxPreload > 0) opt_.MuxPreload = options.MuxPreload;
     engine("an", 1, options.DisableAudio);
     engine("vol", options.AudioVolume, options.AudioVolume >= 0);
+    text("loudnorm", FormatText("%g", options.LoudnessTarget), options.LoudnessTarget != 0);
     engine("ac", options.AudioChannels, options.AudioChannels > 0);
     engine("ar", options.AudioSampleRate, options.AudioSampleRate > 0);
     library("ab", options.AudioBitrate);

@@ -98,6 +98,14 @@ std::span<const TOptionStage::TOptionRow> TOptionStage::StreamOptionRows() {
          }},
         {"vol", [](TStage& stage,
                    const TOptionCall& o) { stage.opt_.AudioVolume = ParseInteger(o.Value); }},
+        {"loudnorm",
+         [](TStage& stage, const TOptionCall& o) {
+             const double target = ParseNumber(o.Value);
+             if (target != 0 && (target < -70 || target > -5))
+                 throw FFmpegException(FormatText(
+                     "Loudness target %s is not between -70 and -5 LUFS", o.Value.c_str()));
+             stage.opt_.LoudnessTarget = target;
+         }},
         {"sample_fmt",
          [](TStage& stage, const TOptionCall& o) {
              if (o.Value != "list") {

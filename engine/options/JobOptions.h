@@ -142,6 +142,7 @@ struct TJobOptions {
     int AudioChannels = 2;
     uint64_t AudioChannelMask = 0;  // channel layout of the last input; 0: unknown
     int AudioVolume = 256;
+    double LoudnessTarget = 0;  // "loudnorm": LUFS the sound is evened out to; 0: as it is
     AVSampleFormat AudioSampleFmt = AV_SAMPLE_FMT_NONE;
 
     std::vector<TPrivateOption> PrivateOptions;

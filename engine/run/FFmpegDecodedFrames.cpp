@@ -5,11 +5,29 @@
 
 void TTranscodeLoop::OutputAudio(TInputStream& input, AVFrame* frame) {
     if (input.Type() != AVMEDIA_TYPE_AUDIO) throw FFmpegException("invalid codec_type");
-    if (!audioBlock_.Apply(frame, opt_.AudioVolume, input.Pts))
+    if (!input.Loudness) {
+        OutputAudioBlock(input, frame, input.Pts);
+        return;
+    }
+    input.Loudness->Push(frame, input.Pts);
+    OutputLevelled(input, false);
+}
+
+void TTranscodeLoop::OutputLevelled(TInputStream& input, bool ending) {
+    if (!input.Loudness) return;
+    if (ending) input.Loudness->Push(nullptr, 0);
+    int64_t pts = 0;
+    while (AVFrame* block = input.Loudness->Pull(pts))
+        OutputAudioBlock(input, block, pts == AV_NOPTS_VALUE ? input.Pts : pts);
+}
+
+void TTranscodeLoop::OutputAudioBlock(TInputStream& input, AVFrame* block, int64_t pts) {
+    if (!audioBlock_.Apply(block, opt_.AudioVolume, pts))
         throw FFmpegException("Out of memory in do_audio_out");
     for (TOutputStream& output : run_->OutputStreams)
         if (output.Source == &input && output.Audio)
-            output.Audio->Out(frame, output.Sync->Pts, opt_.StartTime, input.IsStart);
+            output.Audio->Out(block, output.Sync == &input ? pts : output.Sync->Pts, opt_.StartTime,
+                              input.IsStart);
 }
 
 // The decoded pictures whose times are known (all of them when `draining`), in display order.

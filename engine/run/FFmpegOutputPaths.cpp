@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "TextFormat.h"
 #include "run/TranscodeLoop.h"
 
 namespace {
@@ -25,6 +26,10 @@ void TTranscodeLoop::CreateOutputPaths() {
     TTranscodeTables& run = *run_;
     videoHooks_.SetBitsPerPixel(opt_.HookBitsPixel);
     for (TOutputStream& output : run.OutputStreams) {
+        if (!output.EncodingNeeded && output.Type == AVMEDIA_TYPE_AUDIO && opt_.LoudnessTarget != 0)
+            Log(llWarning, FormatText("Output stream #%d.%d copies its sound: its loudness stays "
+                                      "as it is",
+                                      output.FileIndex, output.StreamIndex));
         if (!output.EncodingNeeded) continue;
         // On the encoder's thread.
         TPacketSink sink = [this, &output](AVPacket* packet) {
@@ -50,10 +55,31 @@ void TTranscodeLoop::CreateOutputPaths() {
                 &job_, output.SyncPts, output.FrameNumber);
         }
     }
-    for (TInputStream& input : run.InputStreams)
+    for (TInputStream& input : run.InputStreams) {
         if (input.DecodingNeeded && input.Type() == AVMEDIA_TYPE_VIDEO)
             input.Preprocess =
                 std::make_unique<TVideoPreprocessor>(videoHooks_, DeinterlaceOf(input), &job_);
+        if (input.DecodingNeeded && input.Type() == AVMEDIA_TYPE_AUDIO && opt_.LoudnessTarget != 0)
+            input.Loudness = LevellerOf(input);
+    }
+}
+
+// The first of the two passes: the whole sound that goes out is measured before any of it.
+std::unique_ptr<TLoudnessLeveller> TTranscodeLoop::LevellerOf(const TInputStream& input) {
+    const std::optional<TLoudness> measured = MeasureLoudness(
+        files_.InputFile(input.FileIndex).Context->url, input.StreamIndex, opt_.StartTime,
+        opt_.RecordingTime, [this] { return bool(control_.StopRequested); });
+    if (!measured) {
+        Log(llInfo, FormatText("Input stream #%d.%d holds no sound to even out", input.FileIndex,
+                               input.StreamIndex));
+        return nullptr;
+    }
+    Log(llInfo,
+        FormatText("Input stream #%d.%d: %.1f LUFS, range %.1f LU, true peak %.1f dBTP; evened "
+                   "out to %.1f LUFS",
+                   input.FileIndex, input.StreamIndex, measured->Integrated, measured->Range,
+                   measured->TruePeak, opt_.LoudnessTarget));
+    return std::make_unique<TLoudnessLeveller>(opt_.LoudnessTarget, *measured);
 }
 
 // Unless asked otherwise, interlaced sources are deinterlaced on their way to progressive

@@ -77,6 +77,7 @@ bool TTranscodeLoop::DecodePacket(TInputStream& input, const AVPacket* packet) {
     }
     if (input.Type() == AVMEDIA_TYPE_VIDEO) OutputPictures(input, !packet);
     if (!packet) FlushPictures(input);
+    if (!packet) OutputLevelled(input, true);
     return result == AVERROR(EAGAIN) || result == AVERROR_EOF;
 }
 

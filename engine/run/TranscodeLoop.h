@@ -31,6 +31,11 @@ class TTranscodeLoop : public TRunStage {
     bool ProcessPacket(TInputStream& input, const AVPacket* packet);
     bool DecodePacket(TInputStream& input, const AVPacket* packet);
     void OutputAudio(TInputStream& input, AVFrame* frame);
+    // A block after the loudness leveller, if any, with its pts in microseconds.
+    void OutputAudioBlock(TInputStream& input, AVFrame* block, int64_t pts);
+    // The blocks the leveller has ready; at the end of the input all it holds.
+    void OutputLevelled(TInputStream& input, bool ending);
+    std::unique_ptr<TLoudnessLeveller> LevellerOf(const TInputStream& input);
     void OutputPictures(TInputStream& input, bool draining);
     bool DecodeSubtitle(TInputStream& input, const AVPacket* packet);
     void CopyPacket(TOutputStream& output, TInputStream& input, const AVPacket* packet);

@@ -12,6 +12,7 @@
 #include "files/EncoderSpeed.h"
 #include "job/FFmpegException.h"
 #include "setup/RunSetup.h"
+#include "video/VideoColour.h"
 
 void TRunSetup::PrepareEncoder(TOutputStream& output, int index, bool withLog) {
     switch (output.Type) {
@@ -44,6 +45,16 @@ void TRunSetup::PrepareAudioEncoder(TOutputStream& output) {
     if (!output.Fifo) throw FFmpegException("av_fifo_alloc fail");
 }
 
+namespace {
+
+// Two filter descriptions one after the other; either may be empty.
+std::string JoinedFilters(const std::string& first, const std::string& second) {
+    if (first.empty() || second.empty()) return first + second;
+    return first + "," + second;
+}
+
+}  // namespace
+
 void TRunSetup::OpenFilters(TOutputStream& output, const TFilterChain& chain) {
     const AVCodecContext* decoder = output.Source->Decoder();
     try {
@@ -66,19 +77,31 @@ void TRunSetup::PrepareVideoEncoder(TOutputStream& output) {
                            opt_.FrameRightBand};
     int64_t flags = SWS_BICUBIC;
     FF.av_opt_get_int(options_.Context()->ScalerContext(), "sws_flags", 0, &flags);
+    const bool toneMapped = ToneMapped(*decoder, encoder->pix_fmt);
+    const TSourceLight light = SourceLightOf(output.Source->Stream);
+    TagEncoderColours(*decoder, toneMapped, *encoder);
+    if (!toneMapped) KeepSourceLight(light, *encoder, *output.Stream());
+    const std::string toSdr =
+        toneMapped ? ToneMappingFilters(*decoder, light, encoder->pix_fmt) : std::string();
     if (files_.UseFilters()) {
-        OpenFilters(output, {bands, encoder->width, encoder->height, int(flags), opt_.VideoFilters,
-                             encoder->pix_fmt});
+        OpenFilters(output, {bands, encoder->width, encoder->height, int(flags),
+                             JoinedFilters(opt_.VideoFilters, toSdr), encoder->pix_fmt});
         encoder->width = output.Filters->Width();
         encoder->height = output.Filters->Height();
         return;
     }
     if (const std::optional<TLetterbox> box = LetterboxOf(output)) {
-        OpenFilters(output, {bands, box->Width, box->Height, int(flags),
-                             FormatText("pad=%d:%d:%d:%d:black", encoder->width, encoder->height,
-                                        box->Left, box->Top),
-                             encoder->pix_fmt});
+        OpenFilters(output,
+                    {bands, box->Width, box->Height, int(flags),
+                     JoinedFilters(toSdr, FormatText("pad=%d:%d:%d:%d:black", encoder->width,
+                                                     encoder->height, box->Left, box->Top)),
+                     encoder->pix_fmt});
         encoder->sample_aspect_ratio = output.Stream()->sample_aspect_ratio = box->FrameAspect;
+        return;
+    }
+    if (toneMapped) {
+        OpenFilters(output,
+                    {bands, encoder->width, encoder->height, int(flags), toSdr, encoder->pix_fmt});
         return;
     }
     output.Scaler = std::make_unique<TVideoScaler>(

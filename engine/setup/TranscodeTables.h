@@ -13,6 +13,7 @@
 
 #include "FFHandles.h"
 #include "audio/AudioOutput.h"
+#include "audio/Loudness.h"
 #include "files/FileRecords.h"
 #include "run/CopyTiming.h"
 #include "video/PictureTimes.h"
@@ -49,6 +50,7 @@ struct TInputStream {
     bool MultipleFramesWarned = false;
     TPictureTimes PictureTimes;                      // decoded video, on its way in order
     std::unique_ptr<TVideoPreprocessor> Preprocess;  // decoded video
+    std::unique_ptr<TLoudnessLeveller> Loudness;     // decoded audio, when evened out
 
     AVCodecContext* Decoder() const { return Entry->Decoder.get(); }
     AVMediaType Type() const { return Stream->codecpar->codec_type; }

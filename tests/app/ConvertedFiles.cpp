@@ -11,6 +11,7 @@
 #include "CliRun.h"
 #include "FFDecode.h"
 #include "FFHandles.h"
+#include "FFLoad.h"
 #include "StreamFrames.h"
 #include "TestMediaFiles.h"
 
@@ -48,10 +49,26 @@ double MarkerOf(const AVFrame* picture) {
     return count ? sum / count / picture->width : -1;
 }
 
+template <typename T>
+std::optional<T> SideData(const uint8_t* data, size_t size) {
+    if (!data || size < sizeof(T)) return std::nullopt;
+    return *reinterpret_cast<const T*>(data);
+}
+
+void ReadPictureLight(const AVFrame* frame, TVideoFacts& video) {
+    if (const AVFrameSideData* data =
+            FF.av_frame_get_side_data(frame, AV_FRAME_DATA_MASTERING_DISPLAY_METADATA))
+        video.PictureMastering = SideData<AVMasteringDisplayMetadata>(data->data, data->size);
+    if (const AVFrameSideData* data =
+            FF.av_frame_get_side_data(frame, AV_FRAME_DATA_CONTENT_LIGHT_LEVEL))
+        video.PictureLightLevel = SideData<AVContentLightMetadata>(data->data, data->size);
+}
+
 void ReadPictures(const std::string& path, int index, TVideoFacts& video) {
     double combing = 0;
     DecodeStream(path, index, [&](const AVFrame* frame, int64_t pts) {
         ++video.Pictures;
+        if (video.Pictures == 1) ReadPictureLight(frame, video);
         video.Times.push_back(pts);
         if (frame->interlaced_frame) ++video.InterlacedPictures;
         const AVPixFmtDescriptor* format = FF.av_pix_fmt_desc_get(AVPixelFormat(frame->format));
@@ -94,10 +111,100 @@ double SampleValue(const AVFrame* block, int channel, int index) {
     }
 }
 
+// Channels that a file does not name are heard as the usual layout of their count.
+void NameChannels(AVChannelLayout& layout) {
+    if (layout.order != AV_CHANNEL_ORDER_UNSPEC) return;
+    const int channels = layout.nb_channels;
+    FF.av_channel_layout_uninit(&layout);
+    FF.av_channel_layout_default(&layout, channels);
+}
+
+// The filter library's loudness meter, fed block by block.
+class TLoudnessMeter {
+  public:
+    ~TLoudnessMeter() {
+        FF.avfilter_graph_free(&graph_);
+        FF.av_channel_layout_uninit(&layout_);
+    }
+    // Blocks unlike the first (a decoder's change of rate or channels) are not heard.
+    void Push(const AVFrame* block) {
+        if (!tried_) {
+            tried_ = true;
+            ready_ = Build(*block);
+        }
+        if (!ready_) return;
+        if (block->sample_rate != rate_ || block->format != format_ ||
+            FF.av_channel_layout_compare(&block->ch_layout, &layout_) != 0)
+            return;
+        TFramePtr copy(FF.av_frame_alloc());
+        if (!copy || FF.av_frame_ref(copy.get(), block) < 0) return;
+        copy->pts = AV_NOPTS_VALUE;
+        NameChannels(copy->ch_layout);
+        FF.av_buffersrc_add_frame_flags(source_, copy.get(), 0);
+        Drain();
+    }
+    double Integrated() {
+        if (ready_) FF.av_buffersrc_add_frame_flags(source_, nullptr, 0);
+        Drain();
+        return integrated_;
+    }
+
+  private:
+    bool Build(const AVFrame& block) {
+        std::string error;
+        if (!FFLoader().RequireLibrary(liAVFilter, error)) return false;
+        AVChannelLayout named{};
+        FF.av_channel_layout_copy(&named, &block.ch_layout);
+        NameChannels(named);
+        char layout[64] = {};
+        FF.av_channel_layout_describe(&named, layout, sizeof layout);
+        FF.av_channel_layout_uninit(&named);
+        const std::string args =
+            "sample_rate=" + std::to_string(block.sample_rate) +
+            ":sample_fmt=" + FF.av_get_sample_fmt_name(AVSampleFormat(block.format)) +
+            ":channel_layout=" + layout;
+        graph_ = FF.avfilter_graph_alloc();
+        rate_ = block.sample_rate;
+        format_ = block.format;
+        FF.av_channel_layout_copy(&layout_, &block.ch_layout);
+        AVFilterContext* meter = nullptr;
+        return graph_ &&
+               FF.avfilter_graph_create_filter(&source_, FF.avfilter_get_by_name("abuffer"), "in",
+                                               args.c_str(), nullptr, graph_) >= 0 &&
+               FF.avfilter_graph_create_filter(&meter, FF.avfilter_get_by_name("ebur128"), "meter",
+                                               "metadata=1", nullptr, graph_) >= 0 &&
+               FF.avfilter_graph_create_filter(&sink_, FF.avfilter_get_by_name("abuffersink"),
+                                               "out", nullptr, nullptr, graph_) >= 0 &&
+               FF.avfilter_link(source_, 0, meter, 0) >= 0 &&
+               FF.avfilter_link(meter, 0, sink_, 0) >= 0 &&
+               FF.avfilter_graph_config(graph_, nullptr) >= 0;
+    }
+    void Drain() {
+        if (!ready_) return;
+        TFramePtr out(FF.av_frame_alloc());
+        while (FF.av_buffersink_get_frame(sink_, out.get()) >= 0) {
+            if (const AVDictionaryEntry* entry =
+                    FF.av_dict_get(out->metadata, "lavfi.r128.I", nullptr, 0))
+                integrated_ = std::strtod(entry->value, nullptr);
+            FF.av_frame_unref(out.get());
+        }
+    }
+
+    AVFilterGraph* graph_ = nullptr;
+    AVFilterContext* source_ = nullptr;
+    AVFilterContext* sink_ = nullptr;
+    bool tried_ = false, ready_ = false;  // a graph was built, and it works
+    int rate_ = 0, format_ = -1;
+    AVChannelLayout layout_{};
+    double integrated_ = -70;
+};
+
 void ReadSounds(const std::string& path, int index, TAudioFacts& audio) {
     constexpr int64_t kSilenceInside = 50000;
     int64_t lastSound = INT64_MIN;
+    TLoudnessMeter meter;
     DecodeStream(path, index, [&](const AVFrame* block, int64_t pts) {
+        meter.Push(block);
         if (pts == AV_NOPTS_VALUE) return;
         for (int i = 0; i < block->nb_samples; ++i) {
             if (std::fabs(SampleValue(block, 0, i)) < 0.01) continue;
@@ -107,6 +214,7 @@ void ReadSounds(const std::string& path, int index, TAudioFacts& audio) {
             audio.Sounds.back().second = lastSound = at;
         }
     });
+    audio.Loudness = meter.Integrated();
 }
 
 }  // namespace
@@ -137,6 +245,16 @@ TFileFacts ReadFacts(const std::string& path) {
             if (!sample.num) sample = {1, 1};
             v.DisplayAspect = p->height ? av_q2d(sample) * p->width / p->height : 0;
             v.FrameRate = stream->avg_frame_rate;
+            v.Primaries = p->color_primaries;
+            v.Transfer = p->color_trc;
+            v.Matrix = p->color_space;
+            v.Range = p->color_range;
+            size_t size = 0;
+            const uint8_t* data =
+                FF.av_stream_get_side_data(stream, AV_PKT_DATA_MASTERING_DISPLAY_METADATA, &size);
+            v.Mastering = SideData<AVMasteringDisplayMetadata>(data, size);
+            data = FF.av_stream_get_side_data(stream, AV_PKT_DATA_CONTENT_LIGHT_LEVEL, &size);
+            v.LightLevel = SideData<AVContentLightMetadata>(data, size);
         }
         if (p->codec_type == AVMEDIA_TYPE_SUBTITLE && subtitle < 0) {
             subtitle = int(i);

@@ -2,11 +2,16 @@
 // What the project's probe and the decoders read back from a converted file.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "FFApi.h"
+
+extern "C" {
+#include <libavutil/mastering_display_metadata.h>
+}
 
 // What a converted file holds, as the probe and the decoders see it.
 struct TVideoFacts {
@@ -27,6 +32,13 @@ struct TVideoFacts {
     // fraction of the width (of the top field in interlaced pictures), -1 where none is seen.
     std::vector<double> Markers;
     std::vector<int64_t> Times;  // per decoded picture, microseconds; AV_NOPTS_VALUE: none
+    // The colour tags, and the light metadata of the container and of the first picture.
+    AVColorPrimaries Primaries = AVCOL_PRI_UNSPECIFIED;
+    AVColorTransferCharacteristic Transfer = AVCOL_TRC_UNSPECIFIED;
+    AVColorSpace Matrix = AVCOL_SPC_UNSPECIFIED;
+    AVColorRange Range = AVCOL_RANGE_UNSPECIFIED;
+    std::optional<AVMasteringDisplayMetadata> Mastering, PictureMastering;
+    std::optional<AVContentLightMetadata> LightLevel, PictureLightLevel;
 };
 struct TAudioFacts {
     bool Present = false;
@@ -34,6 +46,7 @@ struct TAudioFacts {
     // Where sound plays, by the decoded samples: stretches with less than 50 ms of silence
     // inside, in microseconds.
     std::vector<std::pair<int64_t, int64_t>> Sounds;
+    double Loudness = -70;  // integrated (EBU R128, the filter library's ebur128), LUFS
 };
 struct TSubtitleFacts {
     bool Present = false;

@@ -91,10 +91,12 @@ struct TSource {
 const TSource kSources[] = {{"source.mkv", 640, 360, "", "640x360", 3},
                             {"odd-10bit.mkv", 721, 405, "yuv444p10le", "720x404", 1}};
 
-// Everyday players decode 8-bit 4:2:0; HEVC keeps 10 bits for 10-bit sources.
+// Everyday players decode 8-bit 4:2:0; HEVC and AV1 keep 10 bits for 10-bit sources.
 std::string PlayableFormat(const TSource& source, const AVCodecParameters* stream) {
     const bool tenBit = std::string(source.PixelFormat).find("10") != std::string::npos;
-    return stream->codec_id == AV_CODEC_ID_HEVC && tenBit ? "yuv420p10le" : "yuv420p";
+    const bool deepCodec =
+        stream->codec_id == AV_CODEC_ID_HEVC || stream->codec_id == AV_CODEC_ID_AV1;
+    return deepCodec && tenBit ? "yuv420p10le" : "yuv420p";
 }
 
 class EveryProfile : public ::testing::TestWithParam<const TProfile*> {

@@ -57,6 +57,9 @@ class AllParamsTest : public QObject {
         QCOMPARE(Entries(List("cbbVolumn")),
                  QStringList({"0%", "20%", "50%", "100%", "150%", "200%", "300%"}));
         QCOMPARE(List("cbbVolumn")->currentText(), "100%");
+        QCOMPARE(Entries(List("cbbLoudness")),
+                 QStringList({"原样", "手机 (-16 LUFS)", "电视 (-23 LUFS)"}));
+        QCOMPARE(List("cbbLoudness")->currentText(), "原样");
         QVERIFY(!List("cbbVCdec")->isEnabled());
     }
 
@@ -132,6 +135,7 @@ class AllParamsTest : public QObject {
         Choose(List("cbbABitrate"), "64K");
         Choose(List("cbbAChanel"), "Mono");
         Choose(List("cbbVolumn"), "300%");
+        Choose(List("cbbLoudness"), "电视 (-23 LUFS)");
         const TOutputOptions out = Output();
         QCOMPARE(out.FileExt, ".m4v");
         QCOMPARE(out.FrameSize, "320x240");
@@ -143,6 +147,7 @@ class AllParamsTest : public QObject {
         QCOMPARE(out.AudioBitrate, 64000);
         QCOMPARE(out.AudioChannels, 1);
         QCOMPARE(out.AudioVolume, 300 * 256 / 100);
+        QCOMPARE(out.LoudnessTarget, -23.0);
         // Extension, size, both bitrates.
         QCOMPARE(fixture_->TaskList.Refreshes, 4);
         // The quick panel follows the bitrates and the size.
@@ -157,9 +162,18 @@ class AllParamsTest : public QObject {
         QCOMPARE(List("cbbExtName")->currentText(), "mp4");
         QCOMPARE(List("cbbVolumn")->currentText(), "100%");
         QCOMPARE(item_->VolumePercent, 100);
+        QCOMPARE(List("cbbLoudness")->currentText(), "原样");
+        // A target the command line or the queue gave is shown among the named ones.
+        item_->LoudnessTarget = -20;
+        fixture_->Hub->SetCurrentItem(item_);
+        QCOMPARE(List("cbbLoudness")->currentText(), "-20 LUFS");
+        QCOMPARE(List("cbbLoudness")->count(), 4);
+        Choose(List("cbbLoudness"), "原样");
+        QCOMPARE(Output().LoudnessTarget, 0.0);
         fixture_->Hub->SetCurrentItem(first);
         QCOMPARE(List("cbbExtName")->currentText(), "m4v");
         QCOMPARE(List("cbbVolumn")->currentText(), "300%");
+        QCOMPARE(List("cbbLoudness")->currentText(), "电视 (-23 LUFS)");
     }
 
     void AnotherAudioChoiceBringsItsOwnValues() {

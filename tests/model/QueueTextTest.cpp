@@ -73,6 +73,7 @@ void ExpectSameChoices(const TMediaInfo& restored, const TMediaInfo& item) {
     EXPECT_EQ(restored.OutSampleRate, item.OutSampleRate);
     EXPECT_EQ(restored.OutChannels, item.OutChannels);
     EXPECT_EQ(restored.VolumePercent, item.VolumePercent);
+    EXPECT_EQ(restored.LoudnessTarget, item.LoudnessTarget);
     ASSERT_EQ(bool(restored.Duration), bool(item.Duration));
     if (item.Duration) {
         EXPECT_EQ(restored.Duration->Applied, item.Duration->Applied);
@@ -168,6 +169,7 @@ TEST(QueueTextTest, RowChoicesRoundTripWithOddValues) {
         item.OutAspect = odd.Aspect;
         item.OutChannels = std::string(1, '1');
         item.VolumePercent = 250;
+        item.LoudnessTarget = -18.5;
         ApplyTrim(item, odd.Start,
                   odd.Start == std::numeric_limits<int64_t>::max() ? odd.Start : odd.Start + 9);
         MarkTrimStart(item, 17);
@@ -296,13 +298,10 @@ TEST(QueueTextTest, UnreadableLinesAreNamedAndTheRestIsRead) {
         bool ItemKept;
     };
     const TBad cases[] = {
-        {"trim.start=12s", true},
-        {"crop.left=", true},
-        {"volume=loud", true},
-        {"crop.measure=screen", true},
-        {"converting=yes", true},
-        {"no key here", true},
-        {"watermark.size=9999999999", true},
+        {"trim.start=12s", true},      {"crop.left=", true},
+        {"volume=loud", true},         {"loudness=phone", true},
+        {"crop.measure=screen", true}, {"converting=yes", true},
+        {"no key here", true},         {"watermark.size=9999999999", true},
     };
     for (const TBad& bad : cases) {
         SCOPED_TRACE(bad.Line);
@@ -316,7 +315,7 @@ TEST(QueueTextTest, UnreadableLinesAreNamedAndTheRestIsRead) {
         ASSERT_EQ(reading.Queue.Items.size(), 2u);
         const TQueuedItem& item = reading.Queue.Items[0];
         EXPECT_FALSE(item.Trim || item.Crop || item.Watermark || item.VolumePercent ||
-                     item.Converting);
+                     item.LoudnessTarget || item.Converting);
     }
 
     const TQueueReading sourceless =

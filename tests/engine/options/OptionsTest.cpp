@@ -134,6 +134,7 @@ TEST_P(TOptionRefusalTest, RaisesAndKeepsTheField) {
     job.SetEngineOption("itsscale", "0:2");
     job.SetEngineOption("intra_matrix", "1" + std::string(63 * 2, ','));
     job.SetEngineOption("ss", "5");
+    job.SetEngineOption("loudnorm", "-16");
     const TJobOptions before = [&] {
         TJobOptions copy;
         const TJobOptions& o = job.Options();
@@ -151,6 +152,7 @@ TEST_P(TOptionRefusalTest, RaisesAndKeepsTheField) {
         copy.Metadata = o.Metadata;
         copy.StreamIds = o.StreamIds;
         copy.AudioSampleRate = o.AudioSampleRate;
+        copy.LoudnessTarget = o.LoudnessTarget;
         for (int k = 0; k < kStreamKinds; ++k) copy.Kinds[k].CodecTag = o.Kinds[k].CodecTag;
         return copy;
     }();
@@ -174,6 +176,7 @@ TEST_P(TOptionRefusalTest, RaisesAndKeepsTheField) {
     EXPECT_EQ(o.Metadata, before.Metadata);
     EXPECT_EQ(o.StreamIds, before.StreamIds);
     EXPECT_EQ(o.AudioSampleRate, before.AudioSampleRate);
+    EXPECT_EQ(o.LoudnessTarget, before.LoudnessTarget);
     for (int k = 0; k < kStreamKinds; ++k) EXPECT_EQ(o.Kinds[k].CodecTag, before.Kinds[k].CodecTag);
     EXPECT_TRUE(o.Kinds[skVideo].Filters.empty());
 }
@@ -212,6 +215,9 @@ const TRefusal kRefusals[] = {
     {"timestamp", "someday", "Invalid date specification for timestamp: someday"},
     {"ar", "high", "'high' is not a valid integer value"},
     {"aq", "x1", "'x1' is not a valid floating point value"},
+    {"loudnorm", "-80", "Loudness target -80 is not between -70 and -5 LUFS"},
+    {"loudnorm", "-3", "Loudness target -3 is not between -70 and -5 LUFS"},
+    {"loudnorm", "loud", "'loud' is not a valid floating point value"},
     {"threads", "2", "TODO: option - threads"},
     {"padtop", "8", "Please use vfilters=pad"},
     {"padcolor", "000000", "Please use vfilters=pad"},
