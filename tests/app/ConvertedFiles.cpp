@@ -140,13 +140,13 @@ class TLoudnessMeter {
         if (!copy || FF.av_frame_ref(copy.get(), block) < 0) return;
         copy->pts = AV_NOPTS_VALUE;
         NameChannels(copy->ch_layout);
-        FF.av_buffersrc_add_frame_flags(source_, copy.get(), 0);
+        if (FF.av_buffersrc_add_frame_flags(source_, copy.get(), 0) < 0) ready_ = false;
         Drain();
     }
     double Integrated() {
-        if (ready_) FF.av_buffersrc_add_frame_flags(source_, nullptr, 0);
+        if (ready_ && FF.av_buffersrc_add_frame_flags(source_, nullptr, 0) < 0) ready_ = false;
         Drain();
-        return integrated_;
+        return ready_ ? integrated_ : std::nan("");  // a meter that failed measured nothing
     }
 
   private:
