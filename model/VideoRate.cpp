@@ -22,9 +22,9 @@ struct TRateTraits {
 
 const std::map<std::string, TRateTraits>& RateTraits() {
     static const std::map<std::string, TRateTraits> traits = {
-        {"libx264", {{"CRF", 51}, 0.006}},   {"libx265", {{"CRF", 51}, 0.004}},
-        {"libvpx", {{"CQ", 63}, 0.006}},     {"libvpx-vp9", {{"CQ", 63}, 0.004}},
-        {"libsvtav1", {{"CRF", 63}, 0.004}}, {"libaom-av1", {{"CRF", 63}, 0.004}}};
+        {"libx264", {{"CRF", 51}, 0.004}},   {"libx265", {{"CRF", 51}, 0.003}},
+        {"libvpx", {{"CQ", 63}, 0.004}},     {"libvpx-vp9", {{"CQ", 63}, 0.003}},
+        {"libsvtav1", {{"CRF", 63}, 0.003}}, {"libaom-av1", {{"CRF", 63}, 0.003}}};
     return traits;
 }
 
