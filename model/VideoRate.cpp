@@ -197,6 +197,8 @@ void ApplyVideoRate(const TMediaInfo& item, TOutputOptions& output) {
         output.ExtOptions += FormatText("crf=%s\r\nb=0\r\n", item.OutVideoQuality.c_str());
     } else if (item.OutTargetSize > 0) {
         const TTargetPlan plan = PlanTargetSize(item);
+        // The encoders' mean-bitrate modes keep to it over a film (libvpx-vp9 under the
+        // engine's hold); a buffer limit would only make them fall short of it.
         if (plan.Refusal.empty()) output.VideoBitrate = int(plan.VideoBitrate);
     }
 }

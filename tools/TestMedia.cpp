@@ -361,7 +361,9 @@ void TWriter::WriteNext(TOutStream& out) {
     Check(FF.av_frame_make_writable(frame), "Preparing a frame");
     frame->pts = out.NextPts();
     if (out.Encoder->codec_type == AVMEDIA_TYPE_VIDEO) {
-        const auto draw = spec_.Detailed ? DrawDetailedFrame : DrawPatternFrame;
+        const auto draw = spec_.Calm       ? DrawCalmFrame
+                          : spec_.Detailed ? DrawDetailedFrame
+                                           : DrawPatternFrame;
         if (!out.Pictures && spec_.PictureWidth > 0)
             DrawBoxedFrame(frame, int(out.Next), spec_.PictureWidth, spec_.PictureHeight, draw);
         else if (!out.Pictures)

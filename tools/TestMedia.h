@@ -69,6 +69,7 @@ struct TTestMediaSpec {
     std::vector<std::pair<std::string, std::string>> Metadata;  // container tags
     std::string Format;     // muxer name; empty: guessed from the file name
     bool Detailed = false;  // the detailed scene of TestPattern.h instead of the pattern
+    bool Calm = false;      // its calm take: no grain and a slow, steady pan
     // The picture drawn at this size in the centre of the frame, black around it: a film
     // letterboxed or pillarboxed; 0: the whole frame.
     int PictureWidth = 0, PictureHeight = 0;
