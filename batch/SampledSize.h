@@ -13,8 +13,9 @@
 
 #include "TaskOptions.h"
 
-// Seconds of each piece.
-inline constexpr double kSampleSeconds = 4;
+// Seconds of each piece: long enough that the key picture each one starts with weighs no more
+// than the ones a whole conversion places every few seconds.
+inline constexpr double kSampleSeconds = 8;
 
 // Blocking: the pieces are converted one after another on the calling thread, which must not
 // be the main thread's only server (no event is handed to the main thread). `length` is the
