@@ -164,11 +164,6 @@ std::vector<TOption> ConvertOptions(TConvertRequest& r) {
              "小到无法观看的大小会被拒绝"),
          Into(r.TargetSize, ParseTargetSize, "a size such as 25M (at least 1M)",
               "如 25M 的大小 (至少 1M)")},
-        {"--estimate", "", "",
-         Say("print the size each output would have (measured on samples at constant quality) "
-             "and convert nothing",
-             "显示每个输出文件的预计大小 (恒定质量时由样本测得), 不进行转换"),
-         [&r](const std::string&, std::string&) { return r.EstimateOnly = true; }},
         {"-j", "--jobs", "N",
          Say("convert at most N files at once, 0 for all (default: as many as the cores keep "
              "busy and the free memory holds; the others wait)",
@@ -180,11 +175,27 @@ std::vector<TOption> ConvertOptions(TConvertRequest& r) {
     };
 }
 
+namespace {
+
+// The convert command's own options beside the shared ones.
+std::vector<TOption> ConvertCommandOptions(TConvertRequest& r) {
+    std::vector<TOption> options = ConvertOptions(r);
+    options.push_back(
+        {"--estimate", "", "",
+         Say("print the size each output would have (measured on samples at constant quality) "
+             "and convert nothing",
+             "显示每个输出文件的预计大小 (恒定质量时由样本测得), 不进行转换"),
+         [&r](const std::string&, std::string&) { return r.EstimateOnly = true; }});
+    return options;
+}
+
+}  // namespace
+
 std::optional<TConvertRequest> ParseConvertRequest(const std::vector<std::string>& arguments,
                                                    std::string& error) {
     TConvertRequest request;
     if (!HomeFolder().empty()) request.OutputFolder = DefaultOutputFolder();
-    const auto line = ParseCommandLine(ConvertOptions(request), arguments, error);
+    const auto line = ParseCommandLine(ConvertCommandOptions(request), arguments, error);
     if (!line) return std::nullopt;
     request.Files = line->Operands;
     request.HelpAsked = line->HelpAsked;
@@ -226,7 +237,7 @@ std::string ConvertHelp() {
                            "Converts Matroska files with an output profile.\n\n",
                            "用法: mkvconverter-cli convert -p PROFILE [选项] [--] 文件...\n"
                            "用一个输出配置转换 Matroska 文件.\n\n")) +
-           OptionHelp(ConvertOptions(unused)) +
+           OptionHelp(ConvertCommandOptions(unused)) +
            Say("\nEach output is named after its source in the output folder, as\n"
                "SOURCE.mkv_(new)_ABCD.EXT (the source's whole name) with four random letters\n"
                "(never an existing file's name).\n"
