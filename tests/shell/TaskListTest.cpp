@@ -18,6 +18,7 @@
 #include "TaskListSupport.h"
 #include "UnitTools.h"
 #include "ValueText.h"
+#include "VideoRate.h"
 #include "shell/tasks/FRMVideoList.h"
 
 namespace {
@@ -282,6 +283,29 @@ class TaskListTest : public QObject {
         QCOMPARE(row->MediaInfo().OutVideoBitrate, info.VideoChoice->Bitrate);
         QCOMPARE(row->BuildOutputOptions("/tmp").VideoBitrate,
                  BitrateNumber(info.VideoChoice->Bitrate, 0) * 1000);
+    }
+
+    // At constant quality the column waits for the size measured on samples, converted on a
+    // worker while the window goes on; a bitrate brings the reckoned size back at once.
+    void atConstantQualityTheSizeIsMeasuredOnSamples() {
+        Fill({"clip.mkv"}, 3);
+        TVideoItemFrm* row = Row(0);
+        Click(row);
+        shell_->Hub.SetCurrentProfile(Profile("mp4-h264"));
+        const QString reckoned = LabelText(row, "lblSize_C");
+        QVERIFY(ChooseConstantQuality(row->MediaInfo(), "23"));
+        list_->RefreshSizes();
+        QCOMPARE(LabelText(row, "lblSize_C"), "估算中...");
+        QTRY_VERIFY_WITH_TIMEOUT(LabelText(row, "lblSize_C").endsWith("(样本估算)"), 60000);
+        QVERIFY(LabelText(row, "lblSize_C").startsWith("约 "));
+        // Changed again while the samples convert: only the last measure is shown.
+        QVERIFY(ChooseConstantQuality(row->MediaInfo(), "40"));
+        list_->RefreshSizes();
+        ChooseVideoBitrateMode(row->MediaInfo());
+        list_->RefreshSizes();
+        QCOMPARE(LabelText(row, "lblSize_C"), reckoned);
+        QTest::qWait(500);
+        QCOMPARE(LabelText(row, "lblSize_C"), reckoned);
     }
 
     void clicksSelectWithCtrlShiftAndPlainRules() {
