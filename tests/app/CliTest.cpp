@@ -92,6 +92,7 @@ TEST_F(CliTest, ProfileDetailsTellWhatAProfileMakes) {
           "category   common (General Video)", "container  mp4 (also: m4v)",
           "video      H.264 (libx264), the default", "video      MPEG-4 (mpeg4)",
           "bitrate       2000K; choices: 256K,",
+          "quality       CRF 23; choices: 16, 18, 20, 22, 23, 25, 28, 32",
           "size          Source size; choices:", "channels      Stereo; choices: Mono, Stereo",
           "sample rate   44100", "\naudio-mp3: MP3 Audio\n", "video      none"})
         EXPECT_NE(run.Output.find(part), std::string::npos) << part << "\n" << run.Output;
