@@ -182,16 +182,18 @@ TField FontStyleField() {
             }};
 }
 
-TField VolumeField() {
-    return {"volume",
-            [](const TQueuedItem& item) -> std::optional<std::string> {
-                if (!item.VolumePercent) return std::nullopt;
-                return ValueText(*item.VolumePercent);
+// A number of the row, left out while it has none.
+template <typename T>
+TField NumberField(const char* key, std::optional<T> TQueuedItem::*member) {
+    return {key,
+            [member](const TQueuedItem& item) -> std::optional<std::string> {
+                if (!(item.*member)) return std::nullopt;
+                return ValueText(*(item.*member));
             },
-            [](TQueuedItem& item, const std::string& value) {
-                int volume = 0;
-                if (!ReadValue(value, volume)) return false;
-                item.VolumePercent = volume;
+            [member](TQueuedItem& item, const std::string& value) {
+                T read{};
+                if (!ReadValue(value, read)) return false;
+                item.*member = read;
                 return true;
             }};
 }
@@ -218,6 +220,8 @@ const std::vector<TField>& ItemFields() {
         TextField("video-encoder", &Q::VideoEncoder),
         TextField("frame-size", &Q::OutFrameSize),
         TextField("video-bitrate", &Q::OutVideoBitrate),
+        TextField("video-quality", &Q::OutVideoQuality),
+        NumberField("target-size", &Q::OutTargetSize),
         TextField("aspect", &Q::OutAspect),
         TextField("frame-rate", &Q::OutFrameRate),
         TextField("zoom", &Q::OutZoom),
@@ -225,7 +229,7 @@ const std::vector<TField>& ItemFields() {
         TextField("audio-bitrate", &Q::OutAudioBitrate),
         TextField("sample-rate", &Q::OutSampleRate),
         TextField("channels", &Q::OutChannels),
-        VolumeField(),
+        NumberField("volume", &Q::VolumePercent),
         EffectField("trim.applied", &Q::Trim, &TDurationEft::Applied),
         EffectField("trim.start", &Q::Trim, &TDurationEft::StartTime),
         EffectField("trim.start-pos", &Q::Trim, &TDurationEft::StartPos),
@@ -288,6 +292,8 @@ TQueuedItem QueuedItemOf(const TMediaInfo& item) {
     stored.VideoEncoder = item.VideoEncoder;
     stored.OutFrameSize = item.OutFrameSize;
     stored.OutVideoBitrate = item.OutVideoBitrate;
+    if (!item.OutVideoQuality.empty()) stored.OutVideoQuality = item.OutVideoQuality;
+    if (item.OutTargetSize > 0) stored.OutTargetSize = item.OutTargetSize;
     stored.OutAspect = item.OutAspect;
     stored.OutFrameRate = item.OutFrameRate;
     stored.OutZoom = item.OutZoom;
@@ -387,6 +393,7 @@ void ApplyQueuedChoices(TMediaInfo& item, const TQueuedItem& stored) {
         {stored.VideoEncoder, item.VideoEncoder},
         {stored.OutFrameSize, item.OutFrameSize},
         {stored.OutVideoBitrate, item.OutVideoBitrate},
+        {stored.OutVideoQuality, item.OutVideoQuality},
         {stored.OutAspect, item.OutAspect},
         {stored.OutFrameRate, item.OutFrameRate},
         {stored.OutZoom, item.OutZoom},
@@ -398,4 +405,5 @@ void ApplyQueuedChoices(TMediaInfo& item, const TQueuedItem& stored) {
     for (const auto& [from, to] : texts)
         if (from) to = *from;
     if (stored.VolumePercent) item.VolumePercent = *stored.VolumePercent;
+    if (stored.OutTargetSize) item.OutTargetSize = *stored.OutTargetSize;
 }
