@@ -1,5 +1,6 @@
 #include "VideoRate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -199,6 +200,8 @@ void ApplyVideoRate(const TMediaInfo& item, TOutputOptions& output) {
         const TTargetPlan plan = PlanTargetSize(item);
         // The encoders' mean-bitrate modes keep to it over a film (libvpx-vp9 under the
         // engine's hold); a buffer limit would only make them fall short of it.
-        if (plan.Refusal.empty()) output.VideoBitrate = int(plan.VideoBitrate);
+        if (plan.Refusal.empty())
+            output.VideoBitrate =
+                int(std::min<int64_t>(plan.VideoBitrate, int64_t(kMaxBitrateKilobits) * 1000));
     }
 }

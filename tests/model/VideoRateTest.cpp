@@ -130,6 +130,9 @@ TEST(TargetSize, TheVideoGetsWhatTheSoundAndTheContainerLeave) {
     ChooseTargetSize(whole, 25 * kMB);
     ChooseTargetSize(trimmed, 25 * kMB);
     EXPECT_GT(PlanTargetSize(trimmed).VideoBitrate, 2 * PlanTargetSize(whole).VideoBitrate);
+    // A size far beyond what a bitrate of the records holds gives the largest they hold.
+    ChooseTargetSize(trimmed, int64_t(1) << 40);
+    EXPECT_EQ(BuildOutputOptions(trimmed, "/tmp/").VideoBitrate, 2'147'483'000);
 }
 
 TEST(TargetSize, ASizeTooSmallToWatchIsRefusedWithTheSizeThatWouldDo) {
