@@ -48,7 +48,9 @@ int64_t ConvertPiece(const TInputOptions& input, const TOutputOptions& output, c
                      const std::string& name, const std::atomic<bool>& stop, std::string& error) {
     TFFEncoder encoder;
     encoder.SetTriggerEventInMainThread(false);
-    // The pieces run on this thread, so the stop is heard at the next report.
+    // The pieces run on this thread, so the stop is heard at the next report: soon, as the
+    // window may wait for it.
+    encoder.SetProgressInterval(100);
     encoder.OnProgress = [&stop](TCustomEncoder& self, PProgressInfo) {
         if (stop) self.StopAll(false);
     };

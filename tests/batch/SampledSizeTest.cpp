@@ -105,7 +105,7 @@ TEST_F(SampledSizeTest, ASamplerDestroyedWhileItConvertsStopsAndNeverCallsBack) 
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto before = std::chrono::steady_clock::now();
     sampler.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(3));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
     EXPECT_EQ(calls, 0);
 
     std::promise<int64_t> measured;
