@@ -1,6 +1,7 @@
 #include "VideoRate.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -193,15 +194,26 @@ std::string TargetSizeRefusal(const TMediaInfo& item) {
 void ApplyVideoRate(const TMediaInfo& item, TOutputOptions& output) {
     if (AsksForConstantQuality(item)) {
         // Constant quality replaces the bitrate: encoders take any bitrate as a target or a
-        // cap, so it is 0.
+        // cap, so it is 0. VP8 only constrains its quality under a cap, the default one low
+        // enough to flatten every value: the choice's highest bitrate is the cap then.
         output.VideoBitrate = -1;
-        output.ExtOptions += FormatText("crf=%s\r\nb=0\r\n", item.OutVideoQuality.c_str());
+        int cap = 0;
+        const TVideoCodec* video = item.VideoChoice;
+        if (item.VideoEncoder == "libvpx" && video && video->BitrateItems &&
+            !video->BitrateItems->empty())
+            cap = BitrateNumber(video->BitrateItems->back(), 0) * 1000;
+        output.ExtOptions += FormatText("crf=%s\r\nb=%d\r\n", item.OutVideoQuality.c_str(), cap);
     } else if (item.OutTargetSize > 0) {
         const TTargetPlan plan = PlanTargetSize(item);
         // The encoders' mean-bitrate modes keep to it over a film (libvpx-vp9 under the
-        // engine's hold); a buffer limit would only make them fall short of it.
-        if (plan.Refusal.empty())
-            output.VideoBitrate =
-                int(std::min<int64_t>(plan.VideoBitrate, int64_t(kMaxBitrateKilobits) * 1000));
+        // engine's hold), a buffer limit would only make them fall short of it; libvpx's VP8
+        // runs far past a mean bitrate unless held at a constant one.
+        if (!plan.Refusal.empty()) return;
+        output.VideoBitrate =
+            int(std::min<int64_t>(plan.VideoBitrate, int64_t(kMaxBitrateKilobits) * 1000));
+        if (item.VideoEncoder == "libvpx") {
+            output.VideoMaxRate = output.VideoMinRate = output.VideoBitrate;
+            output.VideoBufSize = int(std::min<int64_t>(2 * int64_t(output.VideoBitrate), INT_MAX));
+        }
     }
 }

@@ -69,9 +69,11 @@ TEST(ConstantQuality, ReplacesTheBitrateOnEveryEncoderWithAScale) {
         EXPECT_EQ(ChooseConstantQuality(item, c.Value), c.Taken);
         const TOutputOptions out = BuildOutputOptions(item, "/tmp/");
         if (c.Taken) {
-            // Any bitrate would be a target or a cap to these encoders.
+            // Any bitrate would be a target or a cap to these encoders; VP8 needs a cap, and
+            // gets the highest the choice offers.
+            const std::string cap = c.Encoder == std::string("libvpx") ? "6000000" : "0";
             EXPECT_EQ(out.VideoBitrate, -1);
-            EXPECT_NE(out.ExtOptions.find(std::string("crf=") + c.Value + "\r\nb=0\r\n"),
+            EXPECT_NE(out.ExtOptions.find(std::string("crf=") + c.Value + "\r\nb=" + cap + "\r\n"),
                       std::string::npos)
                 << out.ExtOptions;
         } else {
