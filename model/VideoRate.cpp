@@ -1,7 +1,6 @@
 #include "VideoRate.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -15,18 +14,21 @@
 
 namespace {
 
-// Each encoder's scale, and the fewest bits per pixel of a picture that still look like the
-// film rather than blocks (at the presets the profiles run): below them a size is refused.
+// Each encoder's scale; whether its one-pass rate control keeps a film to a size (VP8's runs a
+// fifth past a mean bitrate on detailed pictures, and twice past a constant one); and the fewest
+// bits per pixel of a picture that still look like the film rather than blocks (at the presets
+// the profiles run): below them a size is refused.
 struct TRateTraits {
     TQualityScale Scale;
+    bool AimsAtSize;
     double WatchableBitsPerPixel;
 };
 
 const std::map<std::string, TRateTraits>& RateTraits() {
     static const std::map<std::string, TRateTraits> traits = {
-        {"libx264", {{"CRF", 51}, 0.004}},   {"libx265", {{"CRF", 51}, 0.003}},
-        {"libvpx", {{"CQ", 63}, 0.004}},     {"libvpx-vp9", {{"CQ", 63}, 0.003}},
-        {"libsvtav1", {{"CRF", 63}, 0.003}}, {"libaom-av1", {{"CRF", 63}, 0.003}}};
+        {"libx264", {{"CRF", 51}, true, 0.004}},   {"libx265", {{"CRF", 51}, true, 0.003}},
+        {"libvpx", {{"CQ", 63}, false, 0.004}},    {"libvpx-vp9", {{"CQ", 63}, true, 0.003}},
+        {"libsvtav1", {{"CRF", 63}, true, 0.003}}, {"libaom-av1", {{"CRF", 63}, true, 0.003}}};
     return traits;
 }
 
@@ -154,7 +156,7 @@ std::optional<int64_t> ParseTargetSize(const std::string& text) {
 TTargetPlan PlanTargetSize(const TMediaInfo& item) {
     TTargetPlan plan;
     const TRateTraits* traits = TraitsOf(item.VideoEncoder);
-    if (!traits) {
+    if (!traits || !traits->AimsAtSize) {
         plan.Refusal = FormatText(
             Say("the %s encoder cannot aim at a size: choose a bitrate or another profile",
                 "%s 编码器无法按目标大小编码: 请选择码率或别的方案"),
@@ -206,14 +208,9 @@ void ApplyVideoRate(const TMediaInfo& item, TOutputOptions& output) {
     } else if (item.OutTargetSize > 0) {
         const TTargetPlan plan = PlanTargetSize(item);
         // The encoders' mean-bitrate modes keep to it over a film (libvpx-vp9 under the
-        // engine's hold), a buffer limit would only make them fall short of it; libvpx's VP8
-        // runs far past a mean bitrate unless held at a constant one.
-        if (!plan.Refusal.empty()) return;
-        output.VideoBitrate =
-            int(std::min<int64_t>(plan.VideoBitrate, int64_t(kMaxBitrateKilobits) * 1000));
-        if (item.VideoEncoder == "libvpx") {
-            output.VideoMaxRate = output.VideoMinRate = output.VideoBitrate;
-            output.VideoBufSize = int(std::min<int64_t>(2 * int64_t(output.VideoBitrate), INT_MAX));
-        }
+        // engine's hold); a buffer limit would only make them fall short of it.
+        if (plan.Refusal.empty())
+            output.VideoBitrate =
+                int(std::min<int64_t>(plan.VideoBitrate, int64_t(kMaxBitrateKilobits) * 1000));
     }
 }

@@ -158,10 +158,13 @@ TEST(TargetSize, ASizeTooSmallToWatchIsRefusedWithTheSizeThatWouldDo) {
     // Sound alone beyond the size, an encoder that cannot aim, a source of unknown length.
     ChooseTargetSize(item, 2 * kMB);
     EXPECT_NE(TargetSizeRefusal(item), "");
-    const TProfile mpeg4 = MakeProfile("mpeg4");
-    TMediaInfo other = Film(mpeg4);
-    ChooseTargetSize(other, 100 * kMB);
-    EXPECT_NE(TargetSizeRefusal(other), "");
+    for (const char* encoder : {"mpeg4", "libvpx"}) {
+        const TProfile other = MakeProfile(encoder);
+        TMediaInfo film = Film(other);
+        ChooseTargetSize(film, 100 * kMB);
+        EXPECT_NE(TargetSizeRefusal(film).find("cannot aim at a size"), std::string::npos)
+            << encoder;
+    }
     TMediaInfo unknown = Film(profile);
     unknown.SourceDuration = -1;
     ChooseTargetSize(unknown, 100 * kMB);
