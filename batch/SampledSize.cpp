@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -93,20 +94,37 @@ int64_t MeasureSampledSize(const TInputOptions& input, const TOutputOptions& out
         error = "no scratch folder";
         return -1;
     }
-    int64_t bytes = 0, measured = 0;
     int index = 0;
-    for (const TPiece& piece : Pieces(length)) {
-        if (stop) return -1;
+    const auto convert = [&](const TPiece& piece) {
         const std::string name =
             folder.Path() + "/piece" + std::to_string(++index) + output.FileExt;
-        const int64_t pieceBytes = ConvertPiece(input, output, piece, name, stop, error);
-        if (pieceBytes < 0) continue;
-        bytes += pieceBytes;
-        measured += piece.Length;
+        return stop ? -1 : ConvertPiece(input, output, piece, name, stop, error);
+    };
+    const std::vector<TPiece> pieces = Pieces(length);
+    if (pieces.size() == 1) {
+        const int64_t whole = convert(pieces.front());
+        if (whole >= 0) error.clear();
+        return stop ? -1 : whole;
     }
-    if (stop || measured == 0) return -1;
+    // Each piece starts as a file does: headers, a key picture, encoders finding their pace. A
+    // lead of one second converted alone tells that start from the rest: the pieces' rest
+    // gives the rate of the film, and one start is added, as the whole file has one.
+    const auto lead = int64_t(kSampleLeadSeconds * 1e6);
+    int64_t steadyBytes = 0, steadyTime = 0, startBytes = 0, starts = 0;
+    for (const TPiece& piece : pieces) {
+        const int64_t started = convert({piece.Start, lead});
+        const int64_t whole = started < 0 ? -1 : convert(piece);
+        if (whole < 0) continue;
+        steadyBytes += std::max<int64_t>(whole - started, 0);
+        steadyTime += piece.Length - lead;
+        startBytes += started;
+        ++starts;
+    }
+    if (stop || starts == 0) return -1;
     error.clear();
-    return int64_t(double(bytes) * double(length) / double(measured));
+    const double rate = double(steadyBytes) / double(steadyTime);  // bytes per microsecond
+    const double start = std::max(double(startBytes) / double(starts) - rate * double(lead), 0.0);
+    return int64_t(rate * double(length) + start);
 }
 
 TSizeSampler::TSizeSampler(const TInputOptions& input, const TOutputOptions& output, int64_t length,

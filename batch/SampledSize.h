@@ -16,6 +16,9 @@
 // Seconds of each piece: long enough that the key picture each one starts with weighs no more
 // than the ones a whole conversion places every few seconds.
 inline constexpr double kSampleSeconds = 8;
+// Seconds at the start of each piece that are measured alone too, so that the start a piece
+// shares with no stretch of the film is counted once, not once a piece.
+inline constexpr double kSampleLeadSeconds = 1;
 
 // Blocking: the pieces are converted one after another on the calling thread, which must not
 // be the main thread's only server (no event is handed to the main thread). `length` is the
