@@ -475,6 +475,25 @@ class TaskListTest : public QObject {
     }
 
     // The row tells the failure, as the footer counts it: a stop is the user's, a failure not.
+    // A size its row cannot be watched in is said before anything starts; the others convert.
+    void aTargetSizeOutOfReachIsRefusedBeforeTheStart() {
+        Fill({"t1.mkv", "t2.mkv"});
+        list_->SelectAll();
+        shell_->Hub.SetCurrentProfile(Profile("mp4-h264"));
+        TMediaInfo& info = Row(1)->MediaInfo();
+        info.OutAudioBitrate = "8000K";  // the sound alone takes more than the size
+        ChooseTargetSize(info, 1024 * 1024);
+        TMessageBoxAnswer message(QMessageBox::Ok);
+        list_->StartConversion();
+        QCOMPARE(list_->Encoder().TaskCount(), 1);
+        QTRY_VERIFY(message.Seen());
+        QVERIFY2(message.Text().contains("t2.mkv: 1.0 MB"), qPrintable(message.Text()));
+        QVERIFY(!message.Text().contains("t1.mkv"));
+        QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 120000);
+        QCOMPARE(LabelText(Row(0), "lblStatu"), "转换完成");
+        QCOMPARE(LabelText(Row(1), "lblStatu"), "未转换");
+    }
+
     void aFailedTaskShowsWhyAndEndsFailed() {
         Fill({"f1.mkv"}, 30);
         list_->SelectAll();
