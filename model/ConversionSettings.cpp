@@ -16,6 +16,7 @@
 #include "UiLanguage.h"
 #include "UnitTools.h"
 #include "ValueText.h"
+#include "VideoRate.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ void AttachSource(TMediaInfo& item, const TSourceFacts& source) {
     item.SourcePath = source.FileName;
     item.SourceName = std::filesystem::path(source.FileName).filename().string();
     item.SourceSize = source.FileSize;
+    item.SourceDuration = source.Duration;
     item.Tracks = source.Tracks;
     if (source.Duration >= 0) item.DurationText = TPFTools::TimeText(source.Duration).substr(0, 8);
     item.FormatName = TPFTools::ExtractField(item.InfoText, "Format Name:", kCRLF);
@@ -137,6 +139,12 @@ std::string ApplyProfile(TMediaInfo& item, TItemChoices& choices, const TProfile
     return UpdateSizeEstimate(item, choices, sourceDuration);
 }
 
+std::string SampledSizeText(int64_t bytes) {
+    return bytes < 0 ? Say("unknown", "未知")
+                     : FormatText(Say("about %s (from samples)", "约 %s (样本估算)"),
+                                  TPFTools::SizeText(bytes).c_str());
+}
+
 std::string UpdateSizeEstimate(TMediaInfo& item, const TItemChoices& choices,
                                int64_t sourceDuration) {
     // "The choice's own bitrate" is that of the choice now made, which may be another than the
@@ -162,6 +170,11 @@ std::string UpdateSizeEstimate(TMediaInfo& item, const TItemChoices& choices,
                                       ? int64_t(double(item.SourceSize) * seconds / whole)
                                       : item.SourceSize);
     }
+    // At constant quality the size follows the pictures: it is measured on samples, not
+    // reckoned from a bitrate. A target size is what the output comes to.
+    if (AsksForConstantQuality(item)) return Say("estimating...", "估算中...");
+    if (item.OutTargetSize > 0)
+        return TPFTools::SizeText(item.OutTargetSize) + Say(" (target)", " (目标)");
     // A damaged source may claim a duration of ages: the estimate saturates instead of wrapping.
     const double bytes = double(video + audio) * double(seconds) * 1024;
     constexpr double kLargest = double(std::numeric_limits<int64_t>::max());
@@ -230,6 +243,7 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& item, const std::string& out
     }
 
     ApplyTrackPlan(item, out);
+    ApplyVideoRate(item, out);
 
     if (HasAppliedTrim(item)) out.RecordingTime = item.Duration->Length;
     // The watermark is drawn in the output hook; without one the pictures need no round trip

@@ -47,6 +47,10 @@ std::string ApplyProfile(TMediaInfo& item, TItemChoices& choices, const TProfile
 std::string UpdateSizeEstimate(TMediaInfo& item, const TItemChoices& choices,
                                int64_t sourceDuration);
 
+// The size measured by converting samples of the source, as the size column shows it; a
+// negative one: the samples gave nothing.
+std::string SampledSizeText(int64_t bytes);
+
 // A profile that copies the video, or the sound of an audio-only output, instead of
 // re-encoding it.
 bool IsCopyProfile(const TMediaInfo& item);

@@ -53,6 +53,7 @@ struct TMediaInfo {
     std::string SourceFrameSize;
     double SourceDisplayAspect = 0;  // width:height as shown, when the source states it
     int64_t SourceSize = -1;         // bytes, -1 when unknown
+    int64_t SourceDuration = -1;     // microseconds, -1 when unknown
     std::vector<TSourceTrack> Tracks;
     TTrackSelection AudioTracks, SubtitleTracks;
     TSubtitleBurn BurnSubtitles;
@@ -64,6 +65,10 @@ struct TMediaInfo {
     std::string VideoEncoder;
     std::string OutFrameSize;
     std::string OutVideoBitrate;
+    // Constant quality instead of the bitrate: a value of the choice's quality scale; empty:
+    // the bitrate decides.
+    std::string OutVideoQuality;
+    int64_t OutTargetSize = 0;  // bytes the whole output is to fit in; 0: no such limit
     std::string OutAspect;
     std::string OutFrameRate;
     std::string OutZoom;

@@ -5,6 +5,7 @@
 
 #include "CatalogText.h"
 #include "PlainText.h"
+#include "VideoRate.h"
 
 namespace {
 
@@ -106,8 +107,10 @@ void ChooseChannels(TMediaInfo& item, const std::string& text) {
 
 void ChooseVideoQuality(TMediaInfo& item, int quality) {
     if (!item.VideoChoice) return;
-    if (auto value = QualityBitrate(item.VideoChoice->BitrateItems, quality))
+    if (auto value = QualityBitrate(item.VideoChoice->BitrateItems, quality)) {
         item.OutVideoBitrate = *value;
+        ChooseVideoBitrateMode(item);
+    }
 }
 
 void ChooseAudioQuality(TMediaInfo& item, int quality) {
@@ -136,6 +139,7 @@ void UseVideoChoice(TMediaInfo& item, const TVideoCodec& choice) {
     item.OutFrameSize = choice.Size;
     item.OutAspect = choice.CurrentAspect;
     item.OutVideoBitrate = choice.Bitrate;
+    item.OutVideoQuality.clear();  // the scales of choices differ
     item.OutFrameRate = choice.FrameRate;
     item.OutZoom = choice.Zoom;
 }

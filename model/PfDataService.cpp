@@ -219,6 +219,7 @@ std::unique_ptr<TVideoCodec> LoadVideoChoice(TCodecFiles& codecFiles,
     source.Read("zoom", kRequired, {&v->ZoomItems, &v->ZoomValues, &v->Zoom});
     source.Read("aspect", kRequired, {&v->AspectItems, &v->AspectValues, &v->Aspect});
     source.Read("level", kRequired, {&v->LevelItems, nullptr, &v->Level});
+    source.ReadOverridable("quality", kRequired, {&v->QualityItems, nullptr, &v->Quality});
     v->SameQuality = *source.Codec.child("same_quality").text().get() != '\0';
     v->TwoPass = *source.Codec.child("pass").text().get() != '\0';
     return v;

@@ -17,6 +17,9 @@ struct TVideoCodec {
     TOptionalList ZoomItems, ZoomValues;
     TOptionalList AspectItems, AspectValues;
     TOptionalList LevelItems;
+    // The constant-quality values offered, from best to smallest; absent: the encoder has no
+    // constant-quality mode here.
+    TOptionalList QualityItems;
     std::string Name;
     std::string Codec;
     std::string Size, DefaultSize;
@@ -26,6 +29,7 @@ struct TVideoCodec {
     std::string CurrentAspect;  // left empty by the catalog
     std::string Aspect;
     std::string Level;
+    std::string Quality;  // the usual constant-quality value
     bool SameQuality = false;
     bool TwoPass = false;
 };

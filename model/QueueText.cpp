@@ -182,6 +182,7 @@ TField FontStyleField() {
             }};
 }
 
+// A number of the row, left out while it has none.
 template <typename T>
 TField NumberField(const char* key, std::optional<T> TQueuedItem::*member) {
     return {key,
@@ -219,6 +220,8 @@ const std::vector<TField>& ItemFields() {
         TextField("video-encoder", &Q::VideoEncoder),
         TextField("frame-size", &Q::OutFrameSize),
         TextField("video-bitrate", &Q::OutVideoBitrate),
+        TextField("video-quality", &Q::OutVideoQuality),
+        NumberField("target-size", &Q::OutTargetSize),
         TextField("aspect", &Q::OutAspect),
         TextField("frame-rate", &Q::OutFrameRate),
         TextField("zoom", &Q::OutZoom),
@@ -290,6 +293,8 @@ TQueuedItem QueuedItemOf(const TMediaInfo& item) {
     stored.VideoEncoder = item.VideoEncoder;
     stored.OutFrameSize = item.OutFrameSize;
     stored.OutVideoBitrate = item.OutVideoBitrate;
+    if (!item.OutVideoQuality.empty()) stored.OutVideoQuality = item.OutVideoQuality;
+    if (item.OutTargetSize > 0) stored.OutTargetSize = item.OutTargetSize;
     stored.OutAspect = item.OutAspect;
     stored.OutFrameRate = item.OutFrameRate;
     stored.OutZoom = item.OutZoom;
@@ -390,6 +395,7 @@ void ApplyQueuedChoices(TMediaInfo& item, const TQueuedItem& stored) {
         {stored.VideoEncoder, item.VideoEncoder},
         {stored.OutFrameSize, item.OutFrameSize},
         {stored.OutVideoBitrate, item.OutVideoBitrate},
+        {stored.OutVideoQuality, item.OutVideoQuality},
         {stored.OutAspect, item.OutAspect},
         {stored.OutFrameRate, item.OutFrameRate},
         {stored.OutZoom, item.OutZoom},
@@ -402,4 +408,5 @@ void ApplyQueuedChoices(TMediaInfo& item, const TQueuedItem& stored) {
         if (from) to = *from;
     if (stored.VolumePercent) item.VolumePercent = *stored.VolumePercent;
     if (stored.LoudnessTarget) item.LoudnessTarget = *stored.LoudnessTarget;
+    if (stored.OutTargetSize) item.OutTargetSize = *stored.OutTargetSize;
 }

@@ -28,6 +28,8 @@ struct TQueuedItem {
     TText VideoChoice, AudioChoice;  // the names of the profile's codec choices
     TText OutputExt, VideoEncoder, OutFrameSize, OutVideoBitrate, OutAspect, OutFrameRate, OutZoom,
         AudioEncoder, OutAudioBitrate, OutSampleRate, OutChannels;
+    TText OutVideoQuality;                 // constant quality instead of the bitrate
+    std::optional<int64_t> OutTargetSize;  // bytes the output is to fit in
     std::optional<int> VolumePercent;
     std::optional<double> LoudnessTarget;
     std::optional<TDurationEft> Trim;

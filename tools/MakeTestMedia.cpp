@@ -36,6 +36,7 @@ const char kUsage[] =
     "  --vfw FOURCC         video in compatibility mode (V_MS/VFW/FOURCC), e.g. XVID\n"
     "  --decode-stamps      video packets stamped with their decode times\n"
     "  --detailed           a panned textured scene with grain instead of the pattern\n"
+    "  --calm               that scene without grain, panning slowly\n"
     "  --picture WxH        the picture at this size, centred on black (letterbox, pillarbox)\n"
     "  --rates R:S,...      variable frame rate: R frames a second for S seconds, in turn\n"
     "  --audio-start S      seconds before the first sample (0)\n"
@@ -80,10 +81,11 @@ bool ParseArguments(int argc, char** argv, TTestMediaSpec& spec, std::string& ou
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--subtitles" || option == "--interlaced" || option == "--detailed" ||
-            option == "--decode-stamps") {
+            option == "--calm" || option == "--decode-stamps") {
             (option == "--subtitles"    ? spec.Subtitles
              : option == "--interlaced" ? spec.Interlaced
              : option == "--detailed"   ? spec.Detailed
+             : option == "--calm"       ? spec.Calm
                                         : spec.DecodeTimeStamps) = true;
             continue;
         }

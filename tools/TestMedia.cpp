@@ -373,7 +373,9 @@ void TWriter::WriteNext(TOutStream& out) {
     Check(FF.av_frame_make_writable(frame), "Preparing a frame");
     frame->pts = out.NextPts();
     if (out.Encoder->codec_type == AVMEDIA_TYPE_VIDEO) {
-        const auto draw = spec_.Detailed ? DrawDetailedFrame : DrawPatternFrame;
+        const auto draw = spec_.Calm       ? DrawCalmFrame
+                          : spec_.Detailed ? DrawDetailedFrame
+                                           : DrawPatternFrame;
         if (spec_.Hdr != TTestHdr::None)
             DrawHdrGreySteps(frame, spec_.Hdr);
         else if (!out.Pictures && spec_.PictureWidth > 0)

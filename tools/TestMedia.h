@@ -95,6 +95,7 @@ struct TTestMediaSpec {
     AVColorPrimaries ColourPrimaries = AVCOL_PRI_UNSPECIFIED;
     AVColorTransferCharacteristic ColourTransfer = AVCOL_TRC_UNSPECIFIED;
     AVColorSpace ColourMatrix = AVCOL_SPC_UNSPECIFIED;
+    bool Calm = false;  // its calm take: no grain and a slow, steady pan
     // The picture drawn at this size in the centre of the frame, black around it: a film
     // letterboxed or pillarboxed; 0: the whole frame.
     int PictureWidth = 0, PictureHeight = 0;

@@ -121,17 +121,14 @@ const TDetailedScene& DetailedScene() {
     return scene;
 }
 
-}  // namespace
-
-void DrawDetailedFrame(AVFrame* frame, int index) {
+// The scene at an offset, under fresh grain in each picture when `grainy`.
+void DrawScene(AVFrame* frame, int index, int dx, int dy, bool grainy) {
     const TDetailedScene& scene = DetailedScene();
-    // A steady pan with a hand-held wobble; even, so that the chroma planes move with it.
-    const int dx = Even(4 * index + int(std::lround(8 * std::sin(index / 9.0))) + 64);
-    const int dy = Even(index + int(std::lround(4 * std::sin(index / 13.0))) + 64);
     for (int y = 0; y < frame->height; ++y) {
         uint8_t* row = frame->data[0] + y * frame->linesize[0];
         for (int x = 0; x < frame->width; ++x) {
-            const int grain = int(Hash(uint32_t(x), uint32_t(y), uint32_t(index)) & 7) - 3;
+            const int grain =
+                grainy ? int(Hash(uint32_t(x), uint32_t(y), uint32_t(index)) & 7) - 3 : 0;
             row[x] = uint8_t(std::clamp(scene.Y.At(x + dx, y + dy) + grain, 16, 235));
         }
     }
@@ -140,6 +137,19 @@ void DrawDetailedFrame(AVFrame* frame, int index) {
             frame->data[1][y * frame->linesize[1] + x] = scene.U.At(x + dx / 2, y + dy / 2);
             frame->data[2][y * frame->linesize[2] + x] = scene.V.At(x + dx / 2, y + dy / 2);
         }
+}
+
+}  // namespace
+
+void DrawDetailedFrame(AVFrame* frame, int index) {
+    // A steady pan with a hand-held wobble; even, so that the chroma planes move with it.
+    const int dx = Even(4 * index + int(std::lround(8 * std::sin(index / 9.0))) + 64);
+    const int dy = Even(index + int(std::lround(4 * std::sin(index / 13.0))) + 64);
+    DrawScene(frame, index, dx, dy, true);
+}
+
+void DrawCalmFrame(AVFrame* frame, int index) {
+    DrawScene(frame, index, Even(index + 64), 64, false);
 }
 
 void DrawBoxedFrame(AVFrame* frame, int index, int width, int height, void (*draw)(AVFrame*, int)) {

@@ -14,6 +14,10 @@ void DrawPatternFrame(AVFrame* frame, int index);
 // this makes encoders work as hard as a real source does.
 void DrawDetailedFrame(AVFrame* frame, int index);
 
+// The same scene filmed calmly: no grain, and a slow steady pan. An easy source of the same
+// picture, for what an encoder spends on the easy against the hard.
+void DrawCalmFrame(AVFrame* frame, int index);
+
 // Draws frame `index` with `draw` at width x height (even) in the centre of the frame, on
 // black: a picture letterboxed or pillarboxed into a frame of another shape.
 void DrawBoxedFrame(AVFrame* frame, int index, int width, int height, void (*draw)(AVFrame*, int));

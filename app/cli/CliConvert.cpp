@@ -8,13 +8,16 @@
 #include "CliContext.h"
 #include "CliText.h"
 #include "ConversionBatch.h"
+#include "ConversionSettings.h"
 #include "ConvertItem.h"
 #include "FFEncode.h"
 #include "ListedPath.h"
 #include "MainThread.h"
 #include "ProgressDisplay.h"
+#include "SampledSize.h"
 #include "StopSignals.h"
 #include "TextFormat.h"
+#include "VideoRate.h"
 
 namespace {
 
@@ -30,6 +33,10 @@ class TConversionRun {
         if (!PrepareItem(file, profile, request_, item, error)) {
             batch_.Refuse();
             std::fprintf(stderr, "%s\n", error.c_str());
+            return;
+        }
+        if (request_.EstimateOnly) {
+            PrintEstimate(item);
             return;
         }
         const TQueueResult queued =
@@ -113,6 +120,25 @@ class TConversionRun {
     }
 
   private:
+    // "FILE<TAB>BYTES<TAB>the size column's text"; BYTES is "-" where nothing is known.
+    static void PrintEstimate(TConvertItem& item) {
+        TMediaInfo& info = *item.Info;
+        int64_t bytes = info.OutTargetSize > 0 ? info.OutTargetSize : -1;
+        TItemChoices choices;
+        std::string text = UpdateSizeEstimate(info, choices, info.SourceDuration);
+        if (AsksForConstantQuality(info)) {
+            item.Probe.reset();  // the samples open the source themselves
+            std::string error;
+            const std::atomic<bool> stop{false};
+            bytes = MeasureSampledSize(item.Input, item.Output, OutputLength(info), stop, error);
+            text = SampledSizeText(bytes);
+            if (bytes < 0) text += ": " + error;
+        }
+        std::printf("%s\t%s\t%s\n", ListedPath(info.SourcePath).c_str(),
+                    bytes < 0 ? "-" : std::to_string(bytes).c_str(), text.c_str());
+        std::fflush(stdout);
+    }
+
     static int ExitStatus(const TBatchCounts& counts) {
         if (counts.Failed || counts.Stopped || counts.NotStarted) return kExitFailed;
         return counts.Short ? kExitTruncated : 0;

@@ -1,7 +1,6 @@
 #include "ConvertItem.h"
 
 #include <limits>
-#include <map>
 
 #include "BlackBars.h"
 #include "CliContext.h"
@@ -11,6 +10,7 @@
 #include "ParamChoices.h"
 #include "SourceTracks.h"
 #include "TextFormat.h"
+#include "VideoRate.h"
 
 namespace {
 
@@ -36,6 +36,8 @@ void ApplyAdjustments(TMediaInfo& info, const TConvertRequest& request) {
     if (!request.FrameSize.empty()) info.OutFrameSize = request.FrameSize;
     if (!request.VideoBitrate.empty()) info.OutVideoBitrate = request.VideoBitrate;
     if (request.VideoQuality) ChooseVideoQuality(info, *request.VideoQuality);
+    if (request.Crf) ChooseConstantQuality(info, std::to_string(*request.Crf));
+    if (request.TargetSize) ChooseTargetSize(info, *request.TargetSize);
     if (!request.AudioBitrate.empty()) info.OutAudioBitrate = request.AudioBitrate;
     if (request.VolumePercent) info.VolumePercent = *request.VolumePercent;
     if (request.LoudnessTarget) info.LoudnessTarget = *request.LoudnessTarget;
@@ -67,38 +69,22 @@ bool ApplyBlackBars(TMediaInfo& info, const std::string& file, std::string& erro
     return true;
 }
 
-// The encoders with a constant-quality mode and the highest (worst) quality they take.
-int HighestCrf(const std::string& encoder) {
-    static const std::map<std::string, int> highest = {
-        {"libx264", 51}, {"libx265", 51}, {"libvpx", 63}, {"libvpx-vp9", 63}};
-    const auto found = highest.find(encoder);
-    return found == highest.end() ? -1 : found->second;
-}
-
-// Constant quality replaces the bitrate; libvpx needs a bitrate of 0 for it, or it takes the
-// bitrate as a cap.
-void ApplyCrf(TOutputOptions& output, int crf) {
-    output.VideoBitrate = -1;
-    output.ExtOptions += FormatText("crf=%d\r\n", crf);
-    if (output.VideoCodec.rfind("libvpx", 0) == 0) output.ExtOptions += "b=0\r\n";
-}
-
 }  // namespace
 
 std::string CrfRefusal(const TProfile& profile, int crf) {
     std::string encoder;
     for (const auto& video : profile.VideoCodecs)
         if (video->Name == profile.DefaultVideoCodec) encoder = video->Codec;
-    const int highest = HighestCrf(encoder);
-    if (highest < 0)
+    const auto scale = QualityScaleOf(encoder);
+    if (!scale)
         return FormatText(Say("--crf: profile %s encodes with %s, which has no constant-quality "
                               "mode; use --vbitrate",
                               "--crf: 配置 %s 的编码器 %s 没有恒定质量模式; 请用 --vbitrate"),
                           profile.UniqueId.c_str(), encoder.empty() ? "-" : encoder.c_str());
-    if (crf > highest)
+    if (crf > scale->Highest)
         return FormatText(
             Say("--crf: the %s encoder takes 0 to %d", "--crf: %s 编码器的取值为 0 到 %d"),
-            encoder.c_str(), highest);
+            encoder.c_str(), scale->Highest);
     return "";
 }
 
@@ -142,9 +128,13 @@ bool PrepareProbedItem(const TProfile& profile, const TConvertRequest& request, 
             "a watermark, a crop or a new picture size needs the video re-encoded, which a copy "
             "profile does not do: choose a profile that re-encodes.";
     UpdateSizeEstimate(info, choices, duration);  // "default" bitrates given on the command line
+    // A size that cannot be watched is said before anything is converted.
+    if (const std::string refusal = TargetSizeRefusal(info); !refusal.empty()) {
+        error = file + ": --target-size: " + refusal;
+        return false;
+    }
     item.Input = BuildInputOptions(info);
     item.Output = BuildOutputOptions(info, request.OutputFolder);
-    if (request.Crf) ApplyCrf(item.Output, *request.Crf);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "CliText.h"
 #include "UnitTools.h"
 #include "ValueText.h"
+#include "VideoRate.h"
 
 namespace {
 
@@ -151,9 +152,9 @@ std::vector<TOption> ConvertOptions(TConvertRequest& r) {
              [](const std::string& v) { return ParseTrackSelection(v, false, true); },
              "all, none or N[,N...]", "all, none 或 N[,N...]")},
         {"--crf", "", "N",
-         Say("constant quality instead of a bitrate (H.264, HEVC: 0-51; VP8, VP9: 0-63; "
+         Say("constant quality instead of a bitrate (H.264, HEVC: 0-51; VP8, VP9, AV1: 0-63; "
              "lower is better)",
-             "以恒定质量代替码率 (H.264, HEVC: 0-51; VP8, VP9: 0-63; 越小越好)"),
+             "以恒定质量代替码率 (H.264, HEVC: 0-51; VP8, VP9, AV1: 0-63; 越小越好)"),
          Into(
              r.Crf, [](const std::string& v) { return WholeNumber(v, 0, 63); },
              "a whole number from 0 to 63", "0 到 63 的整数")},
@@ -163,6 +164,13 @@ std::vector<TOption> ConvertOptions(TConvertRequest& r) {
              "视频质量: high 取配置的最高码率和编码器的画质优先设置 (较慢), normal 取其通常码率, "
              "low 取其最低码率"),
          Into(r.VideoQuality, ParseQuality, "high, normal or low", "high, normal 或 low")},
+        {"--target-size", "", "SIZE",
+         Say("make each output fit into SIZE (25M, 700K, 1.5G), audio included: the video's "
+             "bitrate is what the rest leaves; a size too small to watch is refused",
+             "让每个输出文件 (含音频) 不超过 SIZE (25M, 700K, 1.5G): 视频码率取其余所剩; "
+             "小到无法观看的大小会被拒绝"),
+         Into(r.TargetSize, ParseTargetSize, "a size such as 25M (at least 1M)",
+              "如 25M 的大小 (至少 1M)")},
         {"-j", "--jobs", "N",
          Say("convert at most N files at once, 0 for all (default: as many as the cores keep "
              "busy and the free memory holds; the others wait)",
@@ -174,11 +182,27 @@ std::vector<TOption> ConvertOptions(TConvertRequest& r) {
     };
 }
 
+namespace {
+
+// The convert command's own options beside the shared ones.
+std::vector<TOption> ConvertCommandOptions(TConvertRequest& r) {
+    std::vector<TOption> options = ConvertOptions(r);
+    options.push_back(
+        {"--estimate", "", "",
+         Say("print the size each output would have (measured on samples at constant quality) "
+             "and convert nothing",
+             "显示每个输出文件的预计大小 (恒定质量时由样本测得), 不进行转换"),
+         [&r](const std::string&, std::string&) { return r.EstimateOnly = true; }});
+    return options;
+}
+
+}  // namespace
+
 std::optional<TConvertRequest> ParseConvertRequest(const std::vector<std::string>& arguments,
                                                    std::string& error) {
     TConvertRequest request;
     if (!HomeFolder().empty()) request.OutputFolder = DefaultOutputFolder();
-    const auto line = ParseCommandLine(ConvertOptions(request), arguments, error);
+    const auto line = ParseCommandLine(ConvertCommandOptions(request), arguments, error);
     if (!line) return std::nullopt;
     request.Files = line->Operands;
     request.HelpAsked = line->HelpAsked;
@@ -198,6 +222,9 @@ std::string SettingsProblem(const TConvertRequest& request) {
     if (request.Crf && !request.VideoBitrate.empty())
         return Say("--crf and --vbitrate exclude each other: constant quality has no bitrate",
                    "--crf 与 --vbitrate 不能同时使用: 恒定质量没有码率");
+    if (request.TargetSize && (request.Crf || !request.VideoBitrate.empty()))
+        return Say("--target-size excludes --crf and --vbitrate: the size sets the bitrate",
+                   "--target-size 与 --crf, --vbitrate 不能同时使用: 目标大小决定码率");
     if (request.VideoQuality && !request.VideoBitrate.empty())
         return Say("--quality and --vbitrate exclude each other: the quality picks the bitrate",
                    "--quality 与 --vbitrate 不能同时使用: 视频质量决定码率");
@@ -217,7 +244,7 @@ std::string ConvertHelp() {
                            "Converts Matroska files with an output profile.\n\n",
                            "用法: mkvconverter-cli convert -p PROFILE [选项] [--] 文件...\n"
                            "用一个输出配置转换 Matroska 文件.\n\n")) +
-           OptionHelp(ConvertOptions(unused)) +
+           OptionHelp(ConvertCommandOptions(unused)) +
            Say("\nEach output is named after its source in the output folder, as\n"
                "SOURCE.mkv_(new)_ABCD.EXT (the source's whole name) with four random letters\n"
                "(never an existing file's name).\n"

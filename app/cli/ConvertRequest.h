@@ -30,7 +30,9 @@ struct TConvertRequest {
     TTrackSelection AudioTracks, SubtitleTracks;
     std::optional<int> Crf;                // constant quality instead of a bitrate
     std::optional<TQuality> VideoQuality;  // an entry of the window's video quality list
-    int Jobs = kAutomaticAtOnce;           // files converted at once; 0: all
+    std::optional<int64_t> TargetSize;     // bytes the whole output is to fit in
+    bool EstimateOnly = false;    // the convert command says the sizes and converts nothing
+    int Jobs = kAutomaticAtOnce;  // files converted at once; 0: all
     std::vector<std::string> Files;
     bool HelpAsked = false;  // the rest is not checked then
 };

@@ -4,6 +4,7 @@
 #include "CliText.h"
 #include "TerminalText.h"
 #include "ValueText.h"
+#include "VideoRate.h"
 
 namespace {
 
@@ -70,6 +71,9 @@ std::string ProfileDetails(const TProfile& profile, const TProfileAdp& category)
         text += Setting(Say("size", "尺寸"),
                         Shown(video->Size, video->SizeItems, video->SizeValues), video->SizeItems);
         text += Setting(Say("bitrate", "码率"), video->Bitrate, video->BitrateItems);
+        if (video->QualityItems && QualityScaleOf(video->Codec))
+            text += Setting(Say("quality", "恒定质量"),
+                            QualityEntryText(video->Codec, video->Quality), video->QualityItems);
         text += Setting(Say("frame rate", "帧率"),
                         Shown(video->FrameRate, video->FrameRateItems, video->FrameRateValues),
                         video->FrameRateItems);

@@ -839,5 +839,25 @@ Please stop the running conversions and try again.</translation>
         <source>电视 (%1 LUFS)</source>
         <translation>TV (%1 LUFS)</translation>
     </message>
+    <message>
+        <source>恒定质量:</source>
+        <translation>Constant quality:</translation>
+    </message>
+    <message>
+        <source>目标大小:</source>
+        <translation>Fit into:</translation>
+    </message>
+    <message>
+        <source>按码率</source>
+        <translation>By bitrate</translation>
+    </message>
+    <message>
+        <source> (普通)</source>
+        <translation> (usual)</translation>
+    </message>
+    <message>
+        <source>不限</source>
+        <translation>No limit</translation>
+    </message>
 </context>
 </TS>

@@ -4,12 +4,14 @@
 
 #include "ParamChoices.h"
 #include "PfDataAdapter.h"
+#include "VideoRate.h"
 #include "editing/params/PanelRefresh.h"
 #include "editing/params/ParamControls.h"
+#include "editing/params/VideoRateLists.h"
 #include "shell/kit/ShellContext.h"
 
 TParamVideoFrm::TParamVideoFrm(QWidget* parent, TShellContext& context)
-    : TStripedFrame(parent, "ParamVideoFrm", QSize(216, 170)), context_(context) {
+    : TStripedFrame(parent, "ParamVideoFrm", QSize(216, 226)), context_(context) {
     cbbVCdec = AddRow("lblVCdec", QCoreApplication::translate("Window", "视频编码器:"), "cbbVCdec");
     cbbFrmSize =
         AddRow("lblFrmSize", QCoreApplication::translate("Window", "视频分辨率:"), "cbbFrmSize");
@@ -18,6 +20,7 @@ TParamVideoFrm::TParamVideoFrm(QWidget* parent, TShellContext& context)
     cbbFRate = AddRow("lblFRate", QCoreApplication::translate("Window", "帧率:"), "cbbFRate");
     cbbZoom = AddRow("lblZoom", QCoreApplication::translate("Window", "缩放模式:"), "cbbZoom");
     cbbScreen = AddRow("lblScreen", QCoreApplication::translate("Window", "宽高比:"), "cbbScreen");
+    AddRateRows();
     auto on = [this](QComboBox* list, void (TParamVideoFrm::*handler)(const std::string&)) {
         OnChosen(list, this, [this, handler](const std::string& text) { (this->*handler)(text); });
     };
@@ -52,7 +55,8 @@ void TParamVideoFrm::FillVideoSubItems() {
     const TMediaInfo* item = context_.Hub.CurrentItem();
     const TVideoCodec* video = item ? item->VideoChoice : nullptr;
     if (!video) {
-        for (QComboBox* list : {cbbFrmSize, cbbScreen, cbbBitrate, cbbFRate, cbbZoom})
+        for (QComboBox* list : {cbbFrmSize, cbbScreen, cbbBitrate, cbbFRate, cbbZoom,
+                                cbbVConstQuality, cbbTargetSize})
             list->clear();
         return;
     }
@@ -64,10 +68,12 @@ void TParamVideoFrm::FillVideoSubItems() {
     ShowEntries(cbbFRate, video->FrameRateItems,
                 IndexOfText(video->FrameRateValues, item->OutFrameRate));
     ShowEntries(cbbZoom, video->ZoomItems, IndexOfText(video->ZoomValues, item->OutZoom));
+    ShowRateRows();
 }
 
 void TParamVideoFrm::ResetVideoSection(bool clear, bool enabled) {
-    for (QComboBox* list : {cbbVCdec, cbbFrmSize, cbbBitrate, cbbFRate, cbbZoom, cbbScreen}) {
+    for (QComboBox* list : {cbbVCdec, cbbFrmSize, cbbBitrate, cbbFRate, cbbZoom, cbbScreen,
+                            cbbVConstQuality, cbbTargetSize}) {
         if (clear) list->clear();
         list->setEnabled(enabled);
     }
@@ -91,7 +97,11 @@ void TParamVideoFrm::cbbFrmSizeChange(const std::string& text) {
 }
 
 void TParamVideoFrm::cbbBitrateChange(const std::string& text) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem()) item->OutVideoBitrate = text;
+    if (TMediaInfo* item = context_.Hub.CurrentItem()) {
+        item->OutVideoBitrate = text;
+        ChooseVideoBitrateMode(*item);
+    }
+    ShowRateRows();
     RefreshQuickPanel(context_);
     RefreshTaskSizes(context_);
 }
@@ -107,4 +117,31 @@ void TParamVideoFrm::cbbZoomChange(const std::string& text) {
 void TParamVideoFrm::cbbScreenChange(const std::string& text) {
     if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseAspect(*item, text);
     RefreshQuickPanel(context_);
+}
+
+void TParamVideoFrm::AddRateRows() {
+    cbbVConstQuality = AddRow(
+        "lblVConstQuality", QCoreApplication::translate("Window", "恒定质量:"), "cbbVConstQuality");
+    cbbTargetSize = AddRow("lblTargetSize", QCoreApplication::translate("Window", "目标大小:"),
+                           "cbbTargetSize");
+    connect(cbbVConstQuality, &QComboBox::activated, this, [this](int index) {
+        if (TMediaInfo* item = context_.Hub.CurrentItem())
+            ChooseQualityScaleEntry(*item, cbbVConstQuality, index);
+        ShowRateRows();
+        RefreshQuickPanel(context_);
+        RefreshTaskSizes(context_);
+    });
+    connect(cbbTargetSize, &QComboBox::activated, this, [this](int index) {
+        if (TMediaInfo* item = context_.Hub.CurrentItem())
+            ChooseTargetSizeEntry(*item, cbbTargetSize, index, this);
+        ShowRateRows();
+        RefreshQuickPanel(context_);
+        RefreshTaskSizes(context_);
+    });
+}
+
+void TParamVideoFrm::ShowRateRows() {
+    const TMediaInfo* item = context_.Hub.CurrentItem();
+    ShowQualityScale(cbbVConstQuality, item);
+    ShowTargetSizes(cbbTargetSize, item);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The video section of the detailed panel: codec choice, frame size, bitrate, frame rate,
-// zoom mode and aspect of the current item.
+// zoom mode and aspect of the current item, and beside the bitrate its constant quality or the
+// size the output is to fit into.
 
 #include "editing/params/StripedFrame.h"
 
@@ -23,6 +24,9 @@ class TParamVideoFrm : public TStripedFrame {
     void cbbFRateChange(const std::string& text);
     void cbbZoomChange(const std::string& text);
     void cbbScreenChange(const std::string& text);
+    void AddRateRows();
+    // The constant-quality and target-size lists from the item.
+    void ShowRateRows();
 
     TShellContext& context_;
     QComboBox* cbbVCdec;
@@ -31,4 +35,6 @@ class TParamVideoFrm : public TStripedFrame {
     QComboBox* cbbFRate;
     QComboBox* cbbZoom;
     QComboBox* cbbScreen;
+    QComboBox* cbbVConstQuality;
+    QComboBox* cbbTargetSize;
 };

@@ -10,6 +10,7 @@
 #include "PfDataAdapter.h"
 #include "editing/params/PanelRefresh.h"
 #include "editing/params/ParamControls.h"
+#include "editing/params/VideoRateLists.h"
 #include "shell/kit/ShellContext.h"
 
 namespace {
@@ -99,8 +100,14 @@ void TQuickParamsFrm::BuildControls() {
         grid->addWidget(NamedLabel(content, labels[i].first, labels[i].second), i + 2, 0);
         grid->addWidget(lists[i], i + 2, 1);
     }
+    // Constant quality stands beside the bitrate that 视频质量 picks.
+    cbbVConstQuality = DropDown(content, "cbbVConstQuality");
+    grid->addWidget(
+        NamedLabel(content, "lblVConstQuality", QCoreApplication::translate("Window", "恒定质量:")),
+        6, 0);
+    grid->addWidget(cbbVConstQuality, 6, 1);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(6, 1);
+    grid->setRowStretch(7, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -112,6 +119,8 @@ void TQuickParamsFrm::BuildControls() {
     OnChosen(cbbFrmSize, this, [this](const std::string& text) { cbbFrmSizeChange(text); });
     connect(cbbVQuality, &QComboBox::activated, this, [this](int i) { cbbVQualityChange(i); });
     connect(cbbAQuality, &QComboBox::activated, this, [this](int i) { cbbAQualityChange(i); });
+    connect(cbbVConstQuality, &QComboBox::activated, this,
+            [this](int i) { cbbVConstQualityChange(i); });
 }
 
 void TQuickParamsFrm::OnProfileChanged(const TProfile* profile) {
@@ -136,15 +145,16 @@ void TQuickParamsFrm::ResetControlsState(bool keep, bool enabled) {
         cbbScreen->clear();
         cbbVQuality->setCurrentIndex(kQualityNormal);
         cbbAQuality->setCurrentIndex(kQualityNormal);
+        cbbVConstQuality->clear();
     }
-    for (QComboBox* list : {cbbScreen, cbbFrmSize, cbbVQuality, cbbAQuality})
+    for (QComboBox* list : {cbbScreen, cbbFrmSize, cbbVQuality, cbbAQuality, cbbVConstQuality})
         list->setEnabled(enabled);
 }
 
 void TQuickParamsFrm::FillControlData() {
     const TMediaInfo* item = context_.Hub.CurrentItem();
     if (!item) {
-        for (QComboBox* list : {cbbScreen, cbbFrmSize, cbbVQuality, cbbAQuality})
+        for (QComboBox* list : {cbbScreen, cbbFrmSize, cbbVQuality, cbbAQuality, cbbVConstQuality})
             list->setEnabled(false);
         return;
     }
@@ -160,6 +170,7 @@ void TQuickParamsFrm::FillControlData() {
             item->OutAspect.empty() ? 0 : IndexOfText(video->AspectValues, item->OutAspect));
         ShowQuality(cbbVQuality, video->BitrateItems, item->OutVideoBitrate, video->Bitrate);
     }
+    ShowQualityScale(cbbVConstQuality, item);
     if (const TAudioCodec* audio = item->AudioChoice)
         ShowQuality(cbbAQuality, audio->BitrateItems, item->OutAudioBitrate, audio->Bitrate);
 }
@@ -179,6 +190,7 @@ void TQuickParamsFrm::cbbVQualityChange(int index) {
     TMediaInfo* item = context_.Hub.CurrentItem();
     if (!item || !item->Profile || item->Profile->VideoCodecs.empty()) return;
     ChooseVideoQuality(*item, index);
+    ShowQualityScale(cbbVConstQuality, item);  // a bitrate replaces constant quality
     RefreshTaskSizes(context_);
     if (context_.Ports.AllParams) context_.Ports.AllParams->RefreshVideoSection();
 }
@@ -187,4 +199,11 @@ void TQuickParamsFrm::cbbAQualityChange(int index) {
     if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseAudioQuality(*item, index);
     RefreshTaskSizes(context_);
     if (context_.Ports.AllParams) context_.Ports.AllParams->RefreshAudioSection();
+}
+
+void TQuickParamsFrm::cbbVConstQualityChange(int index) {
+    if (TMediaInfo* item = context_.Hub.CurrentItem())
+        ChooseQualityScaleEntry(*item, cbbVConstQuality, index);
+    RefreshTaskSizes(context_);
+    if (context_.Ports.AllParams) context_.Ports.AllParams->RefreshVideoSection();
 }

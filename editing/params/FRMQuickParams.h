@@ -1,6 +1,7 @@
 #pragma once
 // The quick parameter panel: the current item's profile with four coarse choices, display
-// aspect, frame size, video quality and audio quality, each written into the item at once.
+// aspect, frame size, video quality and audio quality, and the encoder's constant quality
+// beside the bitrate, each written into the item at once.
 
 #include <QFrame>
 
@@ -31,6 +32,7 @@ class TQuickParamsFrm : public QFrame, public TQuickParamsPort {
     void cbbFrmSizeChange(const std::string& text);
     void cbbVQualityChange(int index);
     void cbbAQualityChange(int index);
+    void cbbVConstQualityChange(int index);
 
     TShellContext& context_;
     QPlainTextEdit* mmoProDescrip;
@@ -38,5 +40,6 @@ class TQuickParamsFrm : public QFrame, public TQuickParamsPort {
     QComboBox* cbbFrmSize;
     QComboBox* cbbVQuality;
     QComboBox* cbbAQuality;
+    QComboBox* cbbVConstQuality;  // the encoder's constant-quality scale
     QToolButton* btnAllParams;
 };

@@ -10,7 +10,9 @@
 #include <filesystem>
 
 #include "CatalogText.h"
+#include "SampledSize.h"
 #include "UnitTools.h"
+#include "VideoRate.h"
 #include "shell/kit/DesktopServices.h"
 #include "shell/kit/Messages.h"
 #include "shell/tasks/FileProber.h"
@@ -190,13 +192,34 @@ void TVideoItemFrm::ApplyProfile(const TProfile& profile) {
     const std::string size = ::ApplyProfile(info_, choices_, profile, sourceDuration_);
     imgProfile_->setToolTip(Text(ShownName(profile) + "\r\n" + ShownDescription(profile)));
     lblProfileName_->setText(Text(ShownName(profile)));
-    lblSize_C_->setText(Text(size));
+    ShowSize(size);
 }
 
 void TVideoItemFrm::UpdateSizeEstimate() {
     // Without a profile nothing is known of what a conversion would write.
     if (!info_.Profile) return;
-    lblSize_C_->setText(Text(::UpdateSizeEstimate(info_, choices_, sourceDuration_)));
+    ShowSize(::UpdateSizeEstimate(info_, choices_, sourceDuration_));
+}
+
+void TVideoItemFrm::ShowSize(const std::string& size) {
+    sampler_.reset();  // what it measures is no longer asked
+    lblSize_C_->setText(Text(size));
+    if (!AsksForConstantQuality(info_)) return;
+    // At constant quality the size is measured on samples, on a worker; the column shows it
+    // when it comes, unless the settings changed again in the meantime.
+    const int round = ++sampleRound_;
+    std::error_code error;
+    sampler_ = std::make_unique<TSizeSampler>(
+        BuildInputOptions(),
+        ::BuildOutputOptions(info_, std::filesystem::temp_directory_path(error).string()),
+        OutputLength(info_), [this, round](int64_t bytes) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, round, bytes] {
+                    if (round == sampleRound_) lblSize_C_->setText(Text(SampledSizeText(bytes)));
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void TVideoItemFrm::ShowStatus(TTaskStatus status, int percent) {

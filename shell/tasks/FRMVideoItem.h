@@ -12,6 +12,7 @@
 
 #include "ConversionSettings.h"
 #include "MediaInfo.h"
+#include "SampledSize.h"
 
 class QLabel;
 class QProgressBar;
@@ -95,6 +96,8 @@ class TVideoItemFrm : public QFrame {
     void CreateControls(const TRowArtwork& artwork);
     void LayOut();
     void ShowHoverButtons(bool shown);
+    // The size column's text; at constant quality the samples' measure follows.
+    void ShowSize(const std::string& size);
 
     TMediaInfo info_;
     TItemChoices choices_;
@@ -104,6 +107,8 @@ class TVideoItemFrm : public QFrame {
     QIcon effectView_, effectEdit_;
     QString outputFile_;
     QStringList warnings_;
+    std::unique_ptr<TSizeSampler> sampler_;
+    int sampleRound_ = 0;  // which measure the column waits for
 
     QFrame* spnlVideoItem_ = nullptr;
     QToolButton* btnPopupEffect_ = nullptr;

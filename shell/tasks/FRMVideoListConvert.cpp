@@ -9,6 +9,7 @@
 #include "ConversionSettings.h"
 #include "PfDataAdapter.h"
 #include "UnitTools.h"
+#include "VideoRate.h"
 #include "shell/actions/MainActions.h"
 #include "shell/bridges/ExitStop.h"
 #include "shell/bridges/QtDispatcher.h"
@@ -45,6 +46,7 @@ std::string TVideoListFrm::QueueTask(TVideoItemFrm* row) {
     const TMediaInfo& info = row->MediaInfo();
     std::string error;
     const TTrackPlan plan = PlanItemTracks(info, error);
+    if (error.empty()) error = TargetSizeRefusal(info);  // said before anything starts
     if (!error.empty()) {
         batch_.Refuse();
         LogFailure(context_.Hub,

@@ -92,6 +92,7 @@ TEST_F(CliTest, ProfileDetailsTellWhatAProfileMakes) {
           "category   common (General Video)", "container  mp4 (also: m4v)",
           "video      H.264 (libx264), the default", "video      MPEG-4 (mpeg4)",
           "bitrate       2000K; choices: 256K,",
+          "quality       CRF 23; choices: 16, 18, 20, 22, 23, 25, 28, 32",
           "size          Source size; choices:", "channels      Stereo; choices: Mono, Stereo",
           "sample rate   44100", "\naudio-mp3: MP3 Audio\n", "video      none"})
         EXPECT_NE(run.Output.find(part), std::string::npos) << part << "\n" << run.Output;
@@ -214,6 +215,12 @@ TEST_F(CliTest, CommandLinesFollowTheUsualConventions) {
         {"convert -p mp4-h264 --crf 60" + file, 2,
          "mkvconverter-cli convert: --crf: the libx264 encoder takes 0 to 51"},
         {"convert -p webm-vp9 --crf 64" + file, 2, "mkvconverter-cli convert: --crf:"},
+        {"convert -p mp4-h264 --target-size 25M --crf 20" + file, 2,
+         "mkvconverter-cli convert: --target-size excludes --crf and --vbitrate"},
+        {"convert -p mp4-h264 --target-size 25MB" + file, 2,
+         "mkvconverter-cli convert: --target-size:"},
+        {"convert -p mp4-h264 --target-size 900K" + file, 2,
+         "mkvconverter-cli convert: --target-size:"},
         // A failed file says why even when the libraries are silenced.
         {"--loglevel quiet probe " + missing, 1, (folder_ / "missing.mkv: No such file").string()},
         {"--loglevel quiet convert -p mp4-h264" + out + " " + missing, 1,
@@ -621,7 +628,7 @@ TEST_F(CliTest, ConstantQualityReplacesTheBitrate) {
     TTestMediaSpec spec = ClipSpec(1280, 720, 2);
     spec.AudioCodec.clear();
     const std::string clip = Quoted(Media("silent720.mkv", spec));
-    for (const char* profile : {"mp4-h264", "webm-vp9"}) {
+    for (const char* profile : {"mp4-h264", "webm-vp9", "mkv-av1"}) {
         int64_t sizes[2] = {};
         for (int i = 0; i < 2; ++i) {
             const char* crf = i == 0 ? "5" : "45";
@@ -632,6 +639,40 @@ TEST_F(CliTest, ConstantQualityReplacesTheBitrate) {
         }
         EXPECT_GT(sizes[0], sizes[1]) << profile;
     }
+}
+
+// --target-size: the output lands just under the size asked, its sound included; a size too
+// small to watch is refused before anything is converted. --estimate converts nothing and says
+// the size, measured on samples at constant quality.
+TEST_F(CliTest, TargetSizeFitsTheOutputAndEstimatesComeFromSamples) {
+    TTestMediaSpec spec = ClipSpec(320, 180, 40);
+    spec.Detailed = true;
+    const std::string clip = Quoted(Media("detailed180-40s.mkv", spec));
+    const std::string out = " -o " + Quoted(folder_ / "target") + " ";
+    TCliRun run = RunCli("convert -p mp4-h264 --target-size 1500K" + out + clip);
+    ASSERT_EQ(run.Status, 0) << run.Errors;
+    const double written = double(fs::file_size(FirstLine(run.Output)));
+    EXPECT_LT(written, 1500.0 * 1024);
+    EXPECT_GT(written, 0.9 * 1500 * 1024);
+
+    run = RunCli("convert -p mp4-h264 --target-size 1M --abitrate 256K" + out + clip);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Errors.find("--target-size: 1.0 MB is too small"), std::string::npos)
+        << run.Errors;
+    EXPECT_EQ(run.Output, "");
+
+    run = RunCli("convert -p mp4-h264 --crf 23 --estimate" + out + clip);
+    ASSERT_EQ(run.Status, 0) << run.Errors;
+    std::string name, bytes, text;
+    std::istringstream line(FirstLine(run.Output));
+    std::getline(line, name, '\t');
+    std::getline(line, bytes, '\t');
+    std::getline(line, text);
+    EXPECT_NE(text.find("(from samples)"), std::string::npos) << run.Output;
+    run = RunCli("convert -p mp4-h264 --crf 23" + out + clip);
+    ASSERT_EQ(run.Status, 0) << run.Errors;
+    const double converted = double(fs::file_size(FirstLine(run.Output)));
+    EXPECT_NEAR(std::stod(bytes) / converted, 1.0, 0.2) << bytes << " " << converted;
 }
 
 // The settings libx264 and libx265 write into their streams, as "name=value" words.

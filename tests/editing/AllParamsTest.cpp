@@ -1,10 +1,14 @@
 // The detailed parameter panel: its sections, how they show an item, the codec change rule,
 // what every list writes into the item's conversion settings, and the quick panel following.
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include "PanelFixture.h"
+#include "VideoRate.h"
 #include "editing/params/FRMAllParams.h"
 #include "editing/params/FRMQuickParams.h"
 #include "editing/params/SectionBar.h"
@@ -187,6 +191,45 @@ class AllParamsTest : public QObject {
         fixture_->Hub->SetCurrentItem(item_);
         QCOMPARE(List("cbbACdc")->currentText(), "MP2");
         QCOMPARE(List("cbbSRate")->currentText(), "48000");
+    }
+
+    void ConstantQualityAndTargetSizeStandBesideTheBitrate() {
+        MakeCurrent("main", 0);
+        item_->SourceDuration = 60'000'000;
+        QCOMPARE(Entries(List("cbbVConstQuality")),
+                 QStringList({"按码率", "CRF 18", "CRF 23 (普通)", "CRF 28"}));
+        Choose(List("cbbVConstQuality"), "CRF 28");
+        QCOMPARE(item_->OutVideoQuality, "28");
+        QCOMPARE(quick_->findChild<QComboBox*>("cbbVConstQuality")->currentText(), "CRF 28");
+
+        // A size replaces the quality; the video gets what the sound and container leave.
+        QVERIFY(List("cbbTargetSize")->findText("25 MB") >= 0);
+        Choose(List("cbbTargetSize"), "25 MB");
+        QCOMPARE(item_->OutTargetSize, 25 * 1024 * 1024);
+        QCOMPARE(item_->OutVideoQuality, "");
+        QCOMPARE(List("cbbVConstQuality")->currentText(), "按码率");
+        const int64_t bitrate = PlanTargetSize(*item_).VideoBitrate;
+        QVERIFY(bitrate > 3'000'000);
+        QCOMPARE(Output().VideoBitrate, int(bitrate));
+
+        // A size that an hour cannot be watched in is refused at once, with the reason.
+        item_->SourceDuration = 3'600'000'000;
+        QString said;
+        QTimer::singleShot(0, panel_, [&said] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                said = box->text();
+                box->accept();
+            }
+        });
+        Choose(List("cbbTargetSize"), "10 MB");
+        QVERIFY2(said.contains("10.0 MB"), qPrintable(said));
+        QCOMPARE(item_->OutTargetSize, 25 * 1024 * 1024);
+        QCOMPARE(List("cbbTargetSize")->currentText(), "25 MB");
+
+        Choose(List("cbbBitrate"), "500K");
+        QCOMPARE(item_->OutTargetSize, 0);
+        QCOMPARE(List("cbbTargetSize")->currentText(), "不限");
+        QCOMPARE(Output().VideoBitrate, 500'000);
     }
 
     void TheQuickPanelRefreshesTheDetailedLists() {

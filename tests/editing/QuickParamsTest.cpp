@@ -97,6 +97,35 @@ class QuickParamsTest : public QObject {
         QVERIFY(!Output().QualityFirst);
     }
 
+    void ConstantQualityStandsBesideTheBitrate() {
+        MakeCurrent("main", 0);
+        QComboBox* scale = List("cbbVConstQuality");
+        QCOMPARE(scale->count(), 4);
+        QCOMPARE(scale->currentText(), "按码率");
+        QCOMPARE(scale->itemText(2), "CRF 23 (普通)");
+        QVERIFY(scale->findText("CRF 18") >= 0);
+        Choose(scale, "CRF 18");
+        QCOMPARE(item_->OutVideoQuality, "18");
+        QCOMPARE(Output().VideoBitrate, -1);
+        QVERIFY(Output().ExtOptions.find("crf=18\r\n") != std::string::npos);
+        QCOMPARE(fixture_->TaskList.Refreshes, 1);
+        // A bitrate of 视频质量 takes its place again, and the list says so.
+        Choose(List("cbbVQuality"), "低(输出文件小)");
+        QCOMPARE(item_->OutVideoQuality, "");
+        QCOMPARE(scale->currentText(), "按码率");
+        QCOMPARE(Output().VideoBitrate, 500'000);
+        // 高 and a quality value together: the value, at the encoder's quality-first settings.
+        Choose(List("cbbVQuality"), "高(输出文件大)");
+        Choose(scale, "CRF 28");
+        QCOMPARE(Output().VideoPreset, "libx264-slow");
+        QVERIFY(Output().ExtOptions.find("crf=28\r\n") != std::string::npos);
+        // A choice whose encoder has no scale offers none.
+        UseVideoChoice(*item_, *FindVideoChoice(*item_->Profile, "MPEG-4"));
+        fixture_->QuickParams->FillControlData();
+        QCOMPARE(scale->count(), 0);
+        QCOMPARE(item_->OutVideoQuality, "");
+    }
+
     void SizeAndAspectChoicesWriteTheirValues() {
         MakeCurrent("main", 0);
         Choose(List("cbbFrmSize"), "320x240");

@@ -65,6 +65,8 @@ void ExpectSameChoices(const TMediaInfo& restored, const TMediaInfo& item) {
     EXPECT_EQ(restored.VideoEncoder, item.VideoEncoder);
     EXPECT_EQ(restored.OutFrameSize, item.OutFrameSize);
     EXPECT_EQ(restored.OutVideoBitrate, item.OutVideoBitrate);
+    EXPECT_EQ(restored.OutVideoQuality, item.OutVideoQuality);
+    EXPECT_EQ(restored.OutTargetSize, item.OutTargetSize);
     EXPECT_EQ(restored.OutAspect, item.OutAspect);
     EXPECT_EQ(restored.OutFrameRate, item.OutFrameRate);
     EXPECT_EQ(restored.OutZoom, item.OutZoom);
@@ -166,6 +168,11 @@ TEST(QueueTextTest, RowChoicesRoundTripWithOddValues) {
         UseVideoChoice(item, *profile.VideoCodecs[1]);
         UseAudioChoice(item, *profile.AudioCodecs[1]);
         item.OutVideoBitrate = "1200K";
+        // Constant quality or a size to fit, the largest size the records hold among them.
+        if (odd.Start > 0)
+            item.OutTargetSize = odd.Start;
+        else
+            item.OutVideoQuality = "18";
         item.OutAspect = odd.Aspect;
         item.OutChannels = std::string(1, '1');
         item.VolumePercent = 250;

@@ -18,6 +18,7 @@
 #include "TaskListSupport.h"
 #include "UnitTools.h"
 #include "ValueText.h"
+#include "VideoRate.h"
 #include "shell/tasks/FRMVideoList.h"
 
 namespace {
@@ -283,6 +284,29 @@ class TaskListTest : public QObject {
                  BitrateNumber(info.VideoChoice->Bitrate, 0) * 1000);
     }
 
+    // At constant quality the column waits for the size measured on samples, converted on a
+    // worker while the window goes on; a bitrate brings the reckoned size back at once.
+    void atConstantQualityTheSizeIsMeasuredOnSamples() {
+        Fill({"clip.mkv"}, 3);
+        TVideoItemFrm* row = Row(0);
+        Click(row);
+        shell_->Hub.SetCurrentProfile(Profile("mp4-h264"));
+        const QString reckoned = LabelText(row, "lblSize_C");
+        QVERIFY(ChooseConstantQuality(row->MediaInfo(), "23"));
+        list_->RefreshSizes();
+        QCOMPARE(LabelText(row, "lblSize_C"), "估算中...");
+        QTRY_VERIFY_WITH_TIMEOUT(LabelText(row, "lblSize_C").endsWith("(样本估算)"), 60000);
+        QVERIFY(LabelText(row, "lblSize_C").startsWith("约 "));
+        // Changed again while the samples convert: only the last measure is shown.
+        QVERIFY(ChooseConstantQuality(row->MediaInfo(), "40"));
+        list_->RefreshSizes();
+        ChooseVideoBitrateMode(row->MediaInfo());
+        list_->RefreshSizes();
+        QCOMPARE(LabelText(row, "lblSize_C"), reckoned);
+        QTest::qWait(500);
+        QCOMPARE(LabelText(row, "lblSize_C"), reckoned);
+    }
+
     void clicksSelectWithCtrlShiftAndPlainRules() {
         Fill({"s1.mkv", "s2.mkv", "s3.mkv", "s4.mkv", "s5.mkv"});
         Click(Row(0));
@@ -450,6 +474,25 @@ class TaskListTest : public QObject {
     }
 
     // The row tells the failure, as the footer counts it: a stop is the user's, a failure not.
+    // A size its row cannot be watched in is said before anything starts; the others convert.
+    void aTargetSizeOutOfReachIsRefusedBeforeTheStart() {
+        Fill({"t1.mkv", "t2.mkv"});
+        list_->SelectAll();
+        shell_->Hub.SetCurrentProfile(Profile("mp4-h264"));
+        TMediaInfo& info = Row(1)->MediaInfo();
+        info.OutAudioBitrate = "8000K";  // the sound alone takes more than the size
+        ChooseTargetSize(info, 1024 * 1024);
+        TMessageBoxAnswer message(QMessageBox::Ok);
+        list_->StartConversion();
+        QCOMPARE(list_->Encoder().TaskCount(), 1);
+        QTRY_VERIFY(message.Seen());
+        QVERIFY2(message.Text().contains("t2.mkv: 1.0 MB"), qPrintable(message.Text()));
+        QVERIFY(!message.Text().contains("t1.mkv"));
+        QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 120000);
+        QCOMPARE(LabelText(Row(0), "lblStatu"), "转换完成");
+        QCOMPARE(LabelText(Row(1), "lblStatu"), "未转换");
+    }
+
     void aFailedTaskShowsWhyAndEndsFailed() {
         Fill({"f1.mkv"}, 30);
         list_->SelectAll();
