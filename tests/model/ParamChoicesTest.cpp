@@ -56,7 +56,7 @@ TEST(UseVideoChoice, ReplacesTheItemsVideoValuesAndEmptiesTheAspect) {
     choice.FrameRate = "30";
     choice.Zoom = "1";
     TMediaInfo item;
-    item.OutAspect = std::string("16:9");  // constructed, which spares GCC 12 a false -Wrestrict
+    item.OutAspect = "16:9";
     UseVideoChoice(item, choice);
     EXPECT_EQ(item.VideoChoice, &choice);
     EXPECT_EQ(item.VideoEncoder, "libx264");
