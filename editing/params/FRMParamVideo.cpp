@@ -6,6 +6,7 @@
 #include "PfDataAdapter.h"
 #include "editing/params/PanelRefresh.h"
 #include "editing/params/ParamControls.h"
+#include "editing/params/SelectionEdit.h"
 #include "shell/kit/ShellContext.h"
 
 TParamVideoFrm::TParamVideoFrm(QWidget* parent, TShellContext& context)
@@ -78,33 +79,33 @@ void TParamVideoFrm::cbbVCdecChange(const std::string& text) {
     const TVideoCodec* choice =
         item && item->Profile ? FindVideoChoice(*item->Profile, text) : nullptr;
     if (!choice) return;
-    UseVideoChoice(*item, *choice);
+    EditSelected(context_, [choice](TMediaInfo& edited) { UseVideoChoice(edited, *choice); });
     FillVideoSubItems();
     RefreshQuickPanel(context_);
     RefreshTaskSizes(context_);
 }
 
 void TParamVideoFrm::cbbFrmSizeChange(const std::string& text) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseFrameSize(*item, text);
+    EditSelected(context_, [&](TMediaInfo& item) { ChooseFrameSize(item, text); });
     RefreshQuickPanel(context_);
     RefreshTaskSizes(context_);
 }
 
 void TParamVideoFrm::cbbBitrateChange(const std::string& text) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem()) item->OutVideoBitrate = text;
+    EditSelected(context_, [&](TMediaInfo& item) { item.OutVideoBitrate = text; });
     RefreshQuickPanel(context_);
     RefreshTaskSizes(context_);
 }
 
 void TParamVideoFrm::cbbFRateChange(const std::string& text) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseFrameRate(*item, text);
+    EditSelected(context_, [&](TMediaInfo& item) { ChooseFrameRate(item, text); });
 }
 
 void TParamVideoFrm::cbbZoomChange(const std::string& text) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseZoom(*item, text);
+    EditSelected(context_, [&](TMediaInfo& item) { ChooseZoom(item, text); });
 }
 
 void TParamVideoFrm::cbbScreenChange(const std::string& text) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseAspect(*item, text);
+    EditSelected(context_, [&](TMediaInfo& item) { ChooseAspect(item, text); });
     RefreshQuickPanel(context_);
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -10,6 +11,7 @@
 #include "PfDataAdapter.h"
 #include "editing/params/PanelRefresh.h"
 #include "editing/params/ParamControls.h"
+#include "editing/params/SelectionEdit.h"
 #include "shell/kit/ShellContext.h"
 
 namespace {
@@ -40,11 +42,13 @@ TQuickParamsFrm::TQuickParamsFrm(QWidget* parent, TShellContext& context)
                                   [this](TMediaInfo* item) { OnItemChanged(item); });
     context_.Hub.RegisterProfileSlot(TProfileSlot::QuickParams,
                                      [this](const TProfile* p) { OnProfileChanged(p); });
+    context_.Hub.RegisterSelectionSlot(TItemSlot::QuickParams, [this] { ShowSelectionNote(); });
 }
 
 TQuickParamsFrm::~TQuickParamsFrm() {
     context_.Hub.RegisterItemSlot(TItemSlot::QuickParams, {});
     context_.Hub.RegisterProfileSlot(TProfileSlot::QuickParams, {});
+    context_.Hub.RegisterSelectionSlot(TItemSlot::QuickParams, {});
     if (context_.Ports.QuickParams == this) context_.Ports.QuickParams = nullptr;
 }
 
@@ -99,8 +103,12 @@ void TQuickParamsFrm::BuildControls() {
         grid->addWidget(NamedLabel(content, labels[i].first, labels[i].second), i + 2, 0);
         grid->addWidget(lists[i], i + 2, 1);
     }
+    lblSelectionNote = NamedLabel(content, "lblSelectionNote", {});
+    lblSelectionNote->setWordWrap(true);
+    lblSelectionNote->hide();
+    grid->addWidget(lblSelectionNote, 6, 0, 1, 2);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(6, 1);
+    grid->setRowStretch(7, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -120,7 +128,14 @@ void TQuickParamsFrm::OnProfileChanged(const TProfile* profile) {
     FillControlData();
 }
 
+void TQuickParamsFrm::ShowSelectionNote() {
+    const QString note = SelectionNote(context_);
+    lblSelectionNote->setText(note);
+    lblSelectionNote->setVisible(!note.isEmpty());
+}
+
 void TQuickParamsFrm::OnItemChanged(TMediaInfo* item) {
+    ShowSelectionNote();
     if (item && item->Profile) {
         ResetControlsState(true, !item->Converting);
         FillControlData();
@@ -165,12 +180,12 @@ void TQuickParamsFrm::FillControlData() {
 }
 
 void TQuickParamsFrm::cbbScreenChange(const std::string& text) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseAspect(*item, text);
+    EditSelected(context_, [&](TMediaInfo& item) { ChooseAspect(item, text); });
     if (context_.Ports.AllParams) context_.Ports.AllParams->RefreshVideoSection();
 }
 
 void TQuickParamsFrm::cbbFrmSizeChange(const std::string& text) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseFrameSize(*item, text);
+    EditSelected(context_, [&](TMediaInfo& item) { ChooseFrameSize(item, text); });
     RefreshTaskSizes(context_);
     if (context_.Ports.AllParams) context_.Ports.AllParams->RefreshVideoSection();
 }
@@ -178,13 +193,13 @@ void TQuickParamsFrm::cbbFrmSizeChange(const std::string& text) {
 void TQuickParamsFrm::cbbVQualityChange(int index) {
     TMediaInfo* item = context_.Hub.CurrentItem();
     if (!item || !item->Profile || item->Profile->VideoCodecs.empty()) return;
-    ChooseVideoQuality(*item, index);
+    EditSelected(context_, [index](TMediaInfo& edited) { ChooseVideoQuality(edited, index); });
     RefreshTaskSizes(context_);
     if (context_.Ports.AllParams) context_.Ports.AllParams->RefreshVideoSection();
 }
 
 void TQuickParamsFrm::cbbAQualityChange(int index) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseAudioQuality(*item, index);
+    EditSelected(context_, [&](TMediaInfo& item) { ChooseAudioQuality(item, index); });
     RefreshTaskSizes(context_);
     if (context_.Ports.AllParams) context_.Ports.AllParams->RefreshAudioSection();
 }

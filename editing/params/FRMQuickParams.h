@@ -7,6 +7,7 @@
 #include "shell/kit/ViewPorts.h"
 
 class QComboBox;
+class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 struct TShellContext;
@@ -27,6 +28,8 @@ class TQuickParamsFrm : public QFrame, public TQuickParamsPort {
 
   private:
     void BuildControls();
+    // How the selected items stand against the current one, under the lists.
+    void ShowSelectionNote();
     void cbbScreenChange(const std::string& text);
     void cbbFrmSizeChange(const std::string& text);
     void cbbVQualityChange(int index);
@@ -39,4 +42,5 @@ class TQuickParamsFrm : public QFrame, public TQuickParamsPort {
     QComboBox* cbbVQuality;
     QComboBox* cbbAQuality;
     QToolButton* btnAllParams;
+    QLabel* lblSelectionNote;
 };

@@ -190,13 +190,18 @@ void TVideoItemFrm::ApplyProfile(const TProfile& profile) {
     const std::string size = ::ApplyProfile(info_, choices_, profile, sourceDuration_);
     imgProfile_->setToolTip(Text(ShownName(profile) + "\r\n" + ShownDescription(profile)));
     lblProfileName_->setText(Text(ShownName(profile)));
-    lblSize_C_->setText(Text(size));
+    ShowEstimate(size);
 }
 
 void TVideoItemFrm::UpdateSizeEstimate() {
     // Without a profile nothing is known of what a conversion would write.
     if (!info_.Profile) return;
-    lblSize_C_->setText(Text(::UpdateSizeEstimate(info_, choices_, sourceDuration_)));
+    ShowEstimate(::UpdateSizeEstimate(info_, choices_, sourceDuration_));
+}
+
+void TVideoItemFrm::ShowEstimate(const std::string& size) {
+    lblSize_C_->setText(Text(size));
+    lblSize_C_->setToolTip({});
 }
 
 void TVideoItemFrm::ShowStatus(TTaskStatus status, int percent) {
@@ -204,6 +209,7 @@ void TVideoItemFrm::ShowStatus(TTaskStatus status, int percent) {
         case TTaskStatus::Done:
             lblStatu_->setText(QCoreApplication::translate("Window", "转换完成"));
             btnShowOutput_->setVisible(!outputFile_.isEmpty());
+            ShowOutputSize();
             sprgrsbrCvt_->hide();
             imgProfile_->setEnabled(true);
             info_.Converting = false;
@@ -249,6 +255,14 @@ void TVideoItemFrm::ShowStatus(TTaskStatus status, int percent) {
     }
     if (status != TTaskStatus::Converting) ShowRemainingTime(-1);
     if (sprgrsbrCvt_->isVisible() || status == TTaskStatus::Converting) btnDel_->hide();
+}
+
+void TVideoItemFrm::ShowOutputSize() {
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(outputFile_.toStdString(), error);
+    if (error) return;
+    lblSize_C_->setText(Text(TPFTools::SizeText(int64_t(bytes))));
+    lblSize_C_->setToolTip(QCoreApplication::translate("Window", "输出文件的大小"));
 }
 
 void TVideoItemFrm::ShowRemainingTime(int64_t microseconds) {

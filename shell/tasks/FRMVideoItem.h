@@ -95,6 +95,9 @@ class TVideoItemFrm : public QFrame {
     void CreateControls(const TRowArtwork& artwork);
     void LayOut();
     void ShowHoverButtons(bool shown);
+    void ShowEstimate(const std::string& size);
+    // Once converted, the size column shows what was written instead of the estimate.
+    void ShowOutputSize();
 
     TMediaInfo info_;
     TItemChoices choices_;

@@ -52,6 +52,7 @@ TVideoListFrm::~TVideoListFrm() {
     context_.Hub.RegisterProfileSlot(TProfileSlot::TaskList, {});
     if (context_.Ports.TaskList == this) context_.Ports.TaskList = nullptr;
     if (RowOf(context_.Hub.CurrentItem())) context_.Hub.SetCurrentItem(nullptr);
+    context_.Hub.SetSelectedItems({});
 }
 
 void TVideoListFrm::LoadArtwork() {
@@ -212,6 +213,11 @@ void TVideoListFrm::RefreshHighlights() {
         const bool selected = selection_.Contains(row->ItemKey());
         if (row->Highlighted() != selected) row->SetHighlight(selected);
     }
+    // The panels and the actions follow the selection through the hub.
+    std::vector<TMediaInfo*> items;
+    for (const std::string& key : selection_.Keys())
+        if (TVideoItemFrm* row = RowOf(key)) items.push_back(&row->MediaInfo());
+    context_.Hub.SetSelectedItems(std::move(items));
 }
 
 void TVideoListFrm::ClearSelection() {
@@ -227,7 +233,9 @@ void TVideoListFrm::FollowSelection() {
 
 bool TVideoListFrm::Select(TVideoItemFrm* row, Qt::KeyboardModifiers modifiers) {
     if (PositionOf(row) < 0) return false;
-    const TClickResult result = selection_.Click(Keys(), row->ItemKey(), ClickKind(modifiers));
+    const TVideoItemFrm* current = RowOf(context_.Hub.CurrentItem());
+    const TClickResult result = selection_.Click(Keys(), row->ItemKey(), ClickKind(modifiers),
+                                                 current ? current->ItemKey() : std::string());
     if (result.Cleared) {
         // The selection's own rows are shown again below; the panels start empty.
         if (TQuickParamsPort* quick = context_.Ports.QuickParams)
@@ -273,6 +281,7 @@ void TVideoListFrm::RemoveRow(TVideoItemFrm* row) {
     const int position = PositionOf(row);
     if (position < 0 || !Removable(row)) return;
     FreeRow(row);
+    RefreshHighlights();
     if (selection_.Empty() && context_.Hub.CurrentItem()) SetCurrentRow(nullptr);
     LayOutFrom(position);
 }
@@ -287,6 +296,7 @@ void TVideoListFrm::RemoveSelected() {
         FreeRow(row);
     }
     if (first < 0) return;
+    RefreshHighlights();
     if (selection_.Empty() && context_.Hub.CurrentItem()) SetCurrentRow(nullptr);
     LayOutFrom(first);
 }
@@ -339,12 +349,11 @@ void TVideoListFrm::ApplyProfileToSelection(const TProfile* profile) {
 }
 
 void TVideoListFrm::RefreshSizes() {
-    if (context_.State.OpenedFromRow) {
-        if (TVideoItemFrm* row = RowOf(context_.Hub.CurrentItem())) row->UpdateSizeEstimate();
-        return;
-    }
+    // A panel's change reaches the selected rows that share the current row's profile.
+    if (TVideoItemFrm* row = RowOf(context_.Hub.CurrentItem())) row->UpdateSizeEstimate();
     for (const std::string& key : selection_.Keys())
-        if (TVideoItemFrm* row = RowOf(key)) row->UpdateSizeEstimate();
+        if (TVideoItemFrm* row = RowOf(key); row && &row->MediaInfo() != context_.Hub.CurrentItem())
+            row->UpdateSizeEstimate();
 }
 
 void TVideoListFrm::UpdateEffectButton(bool hasEffects) {

@@ -98,6 +98,7 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     // The current item stays a selected row or becomes none, so that the panels and the
     // profile box never show a row that left the selection.
     void FollowSelection();
+    // Highlights the selected rows and hands the selection to the hub.
     void RefreshHighlights();
     void SetCurrentRow(TVideoItemFrm* row);
     bool Removable(const TVideoItemFrm* row) const;
