@@ -23,7 +23,13 @@
 #include "editing/playback/PlaybackStrip.h"
 #include "editing/playback/SelectionSlider.h"
 
-namespace {}  // namespace
+namespace {
+
+int SliderPositionOf(const TPlaybackStrip& strip, const TSelectionSlider* slider, int64_t us) {
+    return int(int64_t(slider->maximum()) * us / strip.DurationUs());
+}
+
+}  // namespace
 
 class EffectsEditorTest : public QObject {
     Q_OBJECT
@@ -412,9 +418,11 @@ class EffectsEditorTest : public QObject {
         QCOMPARE(Find<QTabWidget>(editor.get(), "lTSPageEffect")->currentIndex(), 1);
         QCOMPARE(Find<QLineEdit>(editor.get(), "sTimePickerStart")->text(), "00:00:01.000");
         QCOMPARE(Find<QLineEdit>(editor.get(), "sTimePickerEnd")->text(), "00:00:03.000");
+        // The marks stand at their times, whatever the stored positions counted (here the
+        // pixels of an older slider): a quarter and three quarters along.
         auto* slider = Find<TSelectionSlider>(editor.get(), "strckbrProcess");
-        QCOMPARE(slider->SelStart(), 100);
-        QCOMPARE(slider->SelEnd(), 300);
+        QCOMPARE(slider->SelStart(), SliderPositionOf(editor->Strip(), slider, 1'000'000));
+        QCOMPARE(slider->SelEnd(), SliderPositionOf(editor->Strip(), slider, 3'000'000));
         // 10 and 20 % of the picture drawn at (0, 33) 345 x 194.
         QCOMPARE(Find<QWidget>(editor.get(), "pbPreview")->geometry(), QRect(33, 70, 279, 120));
         QCOMPARE(Find<QWidget>(editor.get(), "spnlhideBtm")->geometry(), QRect(0, 188, 345, 72));
