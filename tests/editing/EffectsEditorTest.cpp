@@ -293,6 +293,16 @@ class EffectsEditorTest : public QObject {
         QVERIFY(apply->isEnabled());
     }
 
+    // The sample is as small as the output's rows are in the picture drawn: an output of 240
+    // rows shows in the 194 rows of the 16:9 picture, not in the panel's 260.
+    void theSampleFollowsThePictureDrawnForTheOutputSize() {
+        item_.OutFrameSize = "320x240";
+        auto editor = OpenEditor(2);
+        Find<QLineEdit>(editor.get(), "editWMContent")->setText("BREVOLT");
+        QCOMPARE(Find<QLabel>(editor.get(), "lblWMInfo")->font().pixelSize(),
+                 int(std::lround(24 * 194.0 / 240)));
+    }
+
     void theWatermarkKeepsTheLastChosenFont() {
         auto editor = OpenEditor();
         auto* text = Find<QLineEdit>(editor.get(), "editWMContent");
@@ -308,7 +318,7 @@ class EffectsEditorTest : public QObject {
         // Drawn as the output draws a watermark without a font: bold white DejaVu Sans of 18
         // points (24 pixels on the 320 × 180 picture), on no box, as small as the picture is
         // on the panel.
-        const double scale = std::min(345.0 / 320, 260.0 / 180);
+        const double scale = 194.0 / 180;
         QCOMPARE(sample->font().family(), "DejaVu Sans");
         QVERIFY(sample->font().bold());
         QCOMPARE(sample->font().pixelSize(), int(std::lround(24 * scale)));
@@ -435,8 +445,7 @@ class EffectsEditorTest : public QObject {
         auto* sample = Find<QLabel>(editor.get(), "lblWMInfo");
         // At 40 % and 30 % of what the frame keeps, drawn at (35, 72) 275 x 116.
         QCOMPARE(sample->pos(), QPoint(145, 106));
-        QCOMPARE(sample->font().pixelSize(),
-                 int(std::lround(14 * 96.0 / 72 * std::min(345.0 / 320, 260.0 / 180))));
+        QCOMPARE(sample->font().pixelSize(), int(std::lround(14 * 96.0 / 72 * 194 / 180)));
         QVERIFY(sample->font().italic());
         QVERIFY(sample->styleSheet().contains("#ff0000"));  // 0xFF is red
         // The trim points themselves are not restored: applying needs them marked again.
