@@ -147,11 +147,13 @@ void TVideoListFrm::ApplyColumnRule() {
 void TVideoListFrm::LayOutFrom(int position) {
     const int width = std::max(scrlbxVLContent_->viewport()->width(), TVideoItemFrm::kRowWidth);
     content_->resize(width, int(rows_.size()) * TVideoItemFrm::kRowHeight);
+    // The rows above keep their places and, unless the width changed, their size: touching
+    // them all for every row added made adding a large folder slow down row by row.
+    if (width != laidOutWidth_) position = 0;
+    laidOutWidth_ = width;
     for (size_t i = size_t(std::max(position, 0)); i < rows_.size(); ++i)
         rows_[i]->setGeometry(0, int(i) * TVideoItemFrm::kRowHeight, width,
                               TVideoItemFrm::kRowHeight);
-    for (size_t i = 0; i < size_t(std::max(position, 0)) && i < rows_.size(); ++i)
-        rows_[i]->resize(width, TVideoItemFrm::kRowHeight);
     imgGuideInfo_->move(0, 0);
     imgIdxpic_->move(0, scrlbxVLContent_->viewport()->height() - imgIdxpic_->height());
 }

@@ -125,6 +125,7 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     QLabel* imgIdxpic_ = nullptr;
     QLabel* lblAddProgress_ = nullptr;
 
+    int laidOutWidth_ = -1;  // the rows' width when they were last laid out
     std::vector<TVideoItemFrm*> rows_;
     TTaskSelection selection_;
     std::unique_ptr<TFolderScanner> scanner_;
