@@ -67,7 +67,10 @@ struct TTestMediaSpec {
     std::vector<std::pair<std::string, std::string>> ChapterNames;
     std::string Language;  // "language" of every stream when not empty
     std::vector<std::pair<std::string, std::string>> Metadata;  // container tags
-    std::string Format;     // muxer name; empty: guessed from the file name
+    std::string Format;  // muxer name; empty: guessed from the file name
+    // Options of the muxer: ("live", "1") writes a streamable Matroska file, without Duration
+    // or Cues.
+    std::vector<std::pair<std::string, std::string>> MuxerOptions;
     bool Detailed = false;  // the detailed scene of TestPattern.h instead of the pattern
     // The picture drawn at this size in the centre of the frame, black around it: a film
     // letterboxed or pillarboxed; 0: the whole frame.

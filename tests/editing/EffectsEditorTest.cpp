@@ -92,6 +92,31 @@ class EffectsEditorTest : public QObject {
         QCOMPARE(Find<QTabWidget>(editor.get(), "lTSPageEffect")->tabText(2), "  水印效果  ");
     }
 
+    // A streamable file states no length: the editor shows the one its last packets give,
+    // and its trim works as on any file.
+    void aFileWithoutStatedDurationIsShownAndTrimmed() {
+        TTestMediaSpec spec = ClipSpec(320, 180, 4);
+        spec.MuxerOptions = {{"live", "1"}};
+        std::string error;
+        item_.SourcePath = GeneratedFile("effects-streamable.mkv", spec, error);
+        QVERIFY2(!item_.SourcePath.empty(), error.c_str());
+        auto editor = OpenEditor();
+        QCOMPARE(Find<QLabel>(editor.get(), "lblDuration")->text(), "00:00:04");
+        auto* slider = Find<TSelectionSlider>(editor.get(), "strckbrProcess");
+        QCOMPARE(slider->maximum(), int(editor->Strip().DurationUs() / 40'000));
+        QVERIFY(Find<QWidget>(editor.get(), "btnSetBegin")->isEnabled());
+        slider->setValue(25);
+        Click(editor.get(), "btnSetBegin");
+        slider->setValue(75);
+        Click(editor.get(), "btnSetEnd");
+        auto* apply = Find<QPushButton>(editor.get(), "sbtbtnDuraOK");
+        QVERIFY(apply->isEnabled());
+        apply->click();
+        QVERIFY(item_.Duration && item_.Duration->Applied);
+        QVERIFY(std::abs(item_.Duration->StartTime - 1'000'000) < 50'000);
+        QVERIFY(std::abs(item_.Duration->Length - 2'000'000) < 50'000);
+    }
+
     void trimPointsEnableApplyOnlyForAStartBeforeTheEnd() {
         const TProfile* profile = FindProfile(shell_->Hub, "mp4-h264");
         QVERIFY(profile);
