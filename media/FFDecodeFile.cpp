@@ -12,6 +12,7 @@
 #include "FFUtils.h"
 #include "TextFormat.h"
 #include "UnicodeProtocol.h"
+#include "UnstatedDuration.h"
 
 TCustomDecoder::~TCustomDecoder() {
     TCustomDecoder::CloseFile();
@@ -69,6 +70,7 @@ bool TCustomDecoder::LoadFile(const std::string& fileName, const std::string& fo
         lastErrMsg_ = FormatText("%s: could not find codec parameters", fileName.c_str());
         return false;
     }
+    FillUnstatedDuration(formatContext_, fileName);
     ReadFileInfo();
     formatName_ = formatName;
     return true;

@@ -49,6 +49,16 @@ void TPfDataAdapter::SetCurrentItem(TMediaInfo* item) {
         if (handler) handler(item);
 }
 
+void TPfDataAdapter::RegisterSelectionSlot(TItemSlot slot, TSelectionHandler handler) {
+    Slot(selectionSlots_, slot) = std::move(handler);
+}
+
+void TPfDataAdapter::SetSelectedItems(std::vector<TMediaInfo*> items) {
+    selectedItems_ = std::move(items);
+    for (const TSelectionHandler& handler : selectionSlots_)
+        if (handler) handler();
+}
+
 const std::vector<std::string>& TPfDataAdapter::Categories() {
     if (!categories_) {
         categories_.emplace();

@@ -34,6 +34,7 @@ class TPfDataAdapter {
   public:
     using TProfileHandler = std::function<void(const TProfile* profile)>;
     using TItemHandler = std::function<void(TMediaInfo* item)>;
+    using TSelectionHandler = std::function<void()>;
     using TProfileList = std::vector<std::unique_ptr<TProfile>>;
     // Where log lines go: a new line, the whole text replaced, or a line of the media
     // libraries (kept in the whole log, not shown as the latest message).
@@ -67,6 +68,12 @@ class TPfDataAdapter {
     void SetCurrentProfile(const TProfile* profile);
     void SetCurrentItem(TMediaInfo* item);
 
+    // The selected items in selection order, as the task list keeps them. Setting them calls
+    // every filled selection slot (the item slots' numbering), also for an unchanged list.
+    void RegisterSelectionSlot(TItemSlot slot, TSelectionHandler handler);
+    const std::vector<TMediaInfo*>& SelectedItems() const { return selectedItems_; }
+    void SetSelectedItems(std::vector<TMediaInfo*> items);
+
     // "name,icon,view name" of every category in catalog order, the view name in the user's
     // language (quoted where it holds blanks); built on the first call.
     const std::vector<std::string>& Categories();
@@ -89,6 +96,8 @@ class TPfDataAdapter {
     const TProfile* currentProfile_ = nullptr;
     std::array<TProfileHandler, kSlotCount> profileSlots_;
     std::array<TItemHandler, kSlotCount> itemSlots_;
+    std::vector<TMediaInfo*> selectedItems_;
+    std::array<TSelectionHandler, kSlotCount> selectionSlots_;
     TLogSink logSink_;
     std::optional<std::string> earlyText_;
     std::vector<std::pair<bool, std::string>> earlyLines_;  // library line?, line

@@ -13,7 +13,7 @@ int PositionOf(const std::vector<std::string>& rows, const std::string& key) {
 }  // namespace
 
 TClickResult TTaskSelection::Click(const std::vector<std::string>& rows, const std::string& key,
-                                   TClickKind kind) {
+                                   TClickKind kind, const std::string& current) {
     TClickResult result;
     result.CurrentChanged = true;
     switch (kind) {
@@ -22,6 +22,10 @@ TClickResult TTaskSelection::Click(const std::vector<std::string>& rows, const s
             if (result.Selected) {
                 keys_.push_back(key);
                 result.Current = key;
+            } else if (Contains(current)) {
+                result.CurrentChanged = false;
+            } else if (!keys_.empty()) {
+                result.Current = keys_.back();
             }
             break;
         case TClickKind::Shift: {

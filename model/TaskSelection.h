@@ -16,9 +16,11 @@ struct TClickResult {
 
 class TTaskSelection {
   public:
-    // `rows` holds every row's key in list order.
+    // `rows` holds every row's key in list order; `current` is the current item's key. A
+    // Ctrl-click that deselects keeps the current item while it stays selected, else makes the
+    // last selected row current, so that the panels and actions follow what stays highlighted.
     TClickResult Click(const std::vector<std::string>& rows, const std::string& key,
-                       TClickKind kind);
+                       TClickKind kind, const std::string& current = {});
     // Selects, from the last row to the first, every row not yet selected; returns the key
     // of the topmost one it selected, empty when every row was selected already.
     std::string SelectAll(const std::vector<std::string>& rows);

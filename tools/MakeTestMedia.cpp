@@ -31,6 +31,7 @@ const char kUsage[] =
     "  --language CODE      language of every stream\n"
     "  --meta KEY=VALUE     container tag, repeatable\n"
     "  --format NAME        muxer (guessed from OUTPUT)\n"
+    "  --muxer-option K=V   an option of the muxer, repeatable (live=1: no duration, no cues)\n"
     "  --pix-fmt NAME       encoder pixel format, any frame size (8-bit 4:2:0, even sizes)\n"
     "  --interlaced         top field first\n"
     "  --vfw FOURCC         video in compatibility mode (V_MS/VFW/FOURCC), e.g. XVID\n"
@@ -99,10 +100,11 @@ bool ParseArguments(int argc, char** argv, TTestMediaSpec& spec, std::string& ou
         if (option == "--video") {
             spec.VideoCodec = std::strcmp(value, "none") == 0 ? "" : value;
             if (spec.VideoCodec != "libx264") spec.VideoOptions.clear();
-        } else if (option == "--video-option") {
+        } else if (option == "--video-option" || option == "--muxer-option") {
             const char* equals = std::strchr(value, '=');
             if (!equals) return false;
-            spec.VideoOptions.emplace_back(std::string(value, equals), equals + 1);
+            (option == "--video-option" ? spec.VideoOptions : spec.MuxerOptions)
+                .emplace_back(std::string(value, equals), equals + 1);
         } else if (option == "--size") {
             if (std::sscanf(value, "%dx%d", &spec.Width, &spec.Height) != 2) return false;
         } else if (option == "--picture") {

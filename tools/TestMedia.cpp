@@ -415,7 +415,10 @@ void TWriter::Run() {
     if (!(output_->oformat->flags & AVFMT_NOFILE))
         Check(FF.avio_open2(&output_->pb, path_.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr),
               "Creating the file");
-    Check(FF.avformat_write_header(output_.get(), nullptr), "Writing the header");
+    TDictionary muxerOptions;
+    for (const auto& [key, value] : spec_.MuxerOptions)
+        FF.av_dict_set(&muxerOptions.Items, key.c_str(), value.c_str(), 0);
+    Check(FF.avformat_write_header(output_.get(), &muxerOptions.Items), "Writing the header");
     // Always feed the stream that is furthest behind, so the muxer buffers little.
     for (;;) {
         TOutStream* behind = nullptr;

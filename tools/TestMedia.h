@@ -86,7 +86,10 @@ struct TTestMediaSpec {
     std::vector<std::pair<std::string, std::string>> ChapterNames;
     std::string Language;  // "language" of every stream when not empty
     std::vector<std::pair<std::string, std::string>> Metadata;  // container tags
-    std::string Format;     // muxer name; empty: guessed from the file name
+    std::string Format;  // muxer name; empty: guessed from the file name
+    // Options of the muxer: ("live", "1") writes a streamable Matroska file, without Duration
+    // or Cues.
+    std::vector<std::pair<std::string, std::string>> MuxerOptions;
     bool Detailed = false;  // the detailed scene of TestPattern.h instead of the pattern
     // The grey steps instead of the pattern, coded and tagged BT.2020 HDR (a 10-bit encoder,
     // libx265, writes the mastering display and light level of a PQ source too).

@@ -859,5 +859,21 @@ Please stop the running conversions and try again.</translation>
         <source>不限</source>
         <translation>No limit</translation>
     </message>
+    <message>
+        <source>输出文件的大小</source>
+        <translation>Size of the output file</translation>
+    </message>
+    <message>
+        <source>所选 %1 个文件的参数不同, 此处显示当前文件的; 更改用于全部</source>
+        <translation>The %1 selected files have different settings; those of the current file are shown, a change goes to all</translation>
+    </message>
+    <message>
+        <source>更改用于所选的 %1 个文件</source>
+        <translation>Changes go to the %1 selected files</translation>
+    </message>
+    <message>
+        <source>另有 %1 个所选文件方案不同或在转换中, 不随之更改</source>
+        <translation>%1 more selected files have another profile or are converting and keep their settings</translation>
+    </message>
 </context>
 </TS>

@@ -91,8 +91,10 @@ void TEffectForm::ResetTrim() {
 }
 
 void TEffectForm::RestoreTrim(const TDurationEft& trim) {
-    strip_.Process->SetSelStart(trim.StartPos);
-    strip_.Process->SetSelEnd(trim.EndPos);
+    // The marks go where the times are: the stored positions may count another slider's steps
+    // (once pixels, now pictures).
+    strip_.Process->SetSelStart(SliderPosition(trim.StartTime));
+    strip_.Process->SetSelEnd(SliderPosition(trim.StartTime + trim.Length));
     sTimePickerStart_->setText(Text(TrimTimeText(trim.StartTime)));
     sTimePickerEnd_->setText(Text(TrimTimeText(trim.StartTime + trim.Length)));
 }

@@ -69,7 +69,9 @@ double TEffectForm::SamplePictureScale() const {
     int width = 0, height = 0;
     if (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)
         return 1.0;
-    return std::min(double(kPanelWidth) / width, double(kPanelHeight) / height);
+    // The output's rows are shown in the picture's drawn height, whatever its shape (an output
+    // size of another shape, an anamorphic source) and the crop (its bands are cut from both).
+    return double(cropFrame_.Picture().Height) / height;
 }
 
 void TEffectForm::AllowWatermarkClick() {

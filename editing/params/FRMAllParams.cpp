@@ -13,6 +13,7 @@
 #include "editing/params/FRMParamMetadata.h"
 #include "editing/params/FRMParamVideo.h"
 #include "editing/params/SectionBar.h"
+#include "editing/params/SelectionEdit.h"
 #include "shell/kit/ShellContext.h"
 
 namespace {
@@ -31,7 +32,15 @@ TAllParamsFrm::TAllParamsFrm(QWidget* parent, TShellContext& context)
     header->setAlignment(Qt::AlignCenter);
     auto* footer = new QFrame(this);
     footer->setObjectName("panelAPFooter");
-    footer->setFixedHeight(kFooterHeight);
+    footer->setMinimumHeight(kFooterHeight);
+    // The footer grows by the lines of the note on the selection.
+    lblSelectionNote = new QLabel(footer);
+    lblSelectionNote->setObjectName("lblSelectionNote");
+    lblSelectionNote->setWordWrap(true);
+    auto* footerLayout = new QVBoxLayout(footer);
+    footerLayout->setContentsMargins(8, 2, 8, 2);
+    footerLayout->addWidget(lblSelectionNote);
+    lblSelectionNote->hide();
     auto* content = new QScrollArea(this);
     content->setObjectName("scrlbxAPContent");
     content->setFrameShape(QFrame::NoFrame);
@@ -53,11 +62,13 @@ TAllParamsFrm::TAllParamsFrm(QWidget* parent, TShellContext& context)
                                   [this](TMediaInfo* item) { OnItemChanged(item); });
     context_.Hub.RegisterProfileSlot(TProfileSlot::AllParams,
                                      [this](const TProfile* p) { OnProfileChanged(p); });
+    context_.Hub.RegisterSelectionSlot(TItemSlot::AllParams, [this] { ShowSelectionNote(); });
 }
 
 TAllParamsFrm::~TAllParamsFrm() {
     context_.Hub.RegisterItemSlot(TItemSlot::AllParams, {});
     context_.Hub.RegisterProfileSlot(TProfileSlot::AllParams, {});
+    context_.Hub.RegisterSelectionSlot(TItemSlot::AllParams, {});
     if (context_.Ports.AllParams == this) context_.Ports.AllParams = nullptr;
 }
 
@@ -132,8 +143,15 @@ void TAllParamsFrm::OnProfileChanged(const TProfile* profile) {
     FillSections();
 }
 
+void TAllParamsFrm::ShowSelectionNote() {
+    const QString note = SelectionNote(context_);
+    lblSelectionNote->setText(note);
+    lblSelectionNote->setVisible(!note.isEmpty());
+}
+
 void TAllParamsFrm::OnItemChanged(TMediaInfo* item) {
     ShowMetadataSection();
+    ShowSelectionNote();
     if (item && item->Profile) {
         ResetSections(false, !item->Converting);
         FillSections();

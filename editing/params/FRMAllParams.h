@@ -6,6 +6,7 @@
 
 #include "shell/kit/ViewPorts.h"
 
+class QLabel;
 class TSectionBar;
 class TParamCommonFrm;
 class TParamVideoFrm;
@@ -33,6 +34,8 @@ class TAllParamsFrm : public QFrame, public TAllParamsPort {
 
   private:
     void BuildSections();
+    // How the selected items stand against the current one, in the footer.
+    void ShowSelectionNote();
 
     TShellContext& context_;
     TSectionBar* sfrmbrParams;
@@ -40,6 +43,7 @@ class TAllParamsFrm : public QFrame, public TAllParamsPort {
     TParamVideoFrm* videoFrame_;
     TParamAudioFrm* audioFrame_;
     TParamMetadataFrm* metadataFrame_;
+    QLabel* lblSelectionNote;
     // How far showing the column moved the window left; hiding it moves it back.
     int movedLeft_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "PfDataAdapter.h"
 #include "editing/params/PanelRefresh.h"
 #include "editing/params/ParamControls.h"
+#include "editing/params/SelectionEdit.h"
 #include "shell/kit/ShellContext.h"
 
 namespace {
@@ -104,31 +105,31 @@ void TParamAudioFrm::cbbACdcChange(const std::string& text) {
     const TAudioCodec* choice =
         item && item->Profile ? FindAudioChoice(*item->Profile, text) : nullptr;
     if (!choice) return;
-    UseAudioChoice(*item, *choice);
+    EditSelected(context_, [choice](TMediaInfo& edited) { UseAudioChoice(edited, *choice); });
     FillAudioSubItemData();
     RefreshQuickPanel(context_);
     RefreshTaskSizes(context_);
 }
 
 void TParamAudioFrm::cbbSRateChange(const std::string& text) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem()) item->OutSampleRate = text;
+    EditSelected(context_, [&](TMediaInfo& item) { item.OutSampleRate = text; });
 }
 
 void TParamAudioFrm::cbbABitrateChange(const std::string& text) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem()) item->OutAudioBitrate = text;
+    EditSelected(context_, [&](TMediaInfo& item) { item.OutAudioBitrate = text; });
     RefreshQuickPanel(context_);
     RefreshTaskSizes(context_);
 }
 
 void TParamAudioFrm::cbbAChanelChange(const std::string& text) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseChannels(*item, text);
+    EditSelected(context_, [&](TMediaInfo& item) { ChooseChannels(item, text); });
 }
 
 void TParamAudioFrm::cbbVolumnChange(const std::string& text) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem()) item->VolumePercent = VolumeFromText(text);
+    EditSelected(context_, [&](TMediaInfo& item) { item.VolumePercent = VolumeFromText(text); });
 }
 
 void TParamAudioFrm::cbbLoudnessChange(const std::string& value) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem())
-        item->LoudnessTarget = LoudnessFromWord(value).value_or(0);
+    const double target = LoudnessFromWord(value).value_or(0);
+    EditSelected(context_, [target](TMediaInfo& item) { item.LoudnessTarget = target; });
 }

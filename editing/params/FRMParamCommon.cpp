@@ -7,6 +7,7 @@
 #include "PfDataAdapter.h"
 #include "editing/params/PanelRefresh.h"
 #include "editing/params/ParamControls.h"
+#include "editing/params/SelectionEdit.h"
 #include "shell/kit/ShellContext.h"
 
 namespace {
@@ -67,6 +68,6 @@ void TParamCommonFrm::ResetCommonSection(bool clear, bool enabled) {
 }
 
 void TParamCommonFrm::cbbExtNameChange(const std::string& text) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem()) item->OutputExt = text;
+    EditSelected(context_, [&](TMediaInfo& item) { item.OutputExt = text; });
     RefreshTaskSizes(context_);
 }

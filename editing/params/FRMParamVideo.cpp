@@ -7,6 +7,7 @@
 #include "VideoRate.h"
 #include "editing/params/PanelRefresh.h"
 #include "editing/params/ParamControls.h"
+#include "editing/params/SelectionEdit.h"
 #include "editing/params/VideoRateLists.h"
 #include "shell/kit/ShellContext.h"
 
@@ -84,38 +85,38 @@ void TParamVideoFrm::cbbVCdecChange(const std::string& text) {
     const TVideoCodec* choice =
         item && item->Profile ? FindVideoChoice(*item->Profile, text) : nullptr;
     if (!choice) return;
-    UseVideoChoice(*item, *choice);
+    EditSelected(context_, [choice](TMediaInfo& edited) { UseVideoChoice(edited, *choice); });
     FillVideoSubItems();
     RefreshQuickPanel(context_);
     RefreshTaskSizes(context_);
 }
 
 void TParamVideoFrm::cbbFrmSizeChange(const std::string& text) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseFrameSize(*item, text);
+    EditSelected(context_, [&](TMediaInfo& item) { ChooseFrameSize(item, text); });
     RefreshQuickPanel(context_);
     RefreshTaskSizes(context_);
 }
 
 void TParamVideoFrm::cbbBitrateChange(const std::string& text) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem()) {
-        item->OutVideoBitrate = text;
-        ChooseVideoBitrateMode(*item);
-    }
+    EditSelected(context_, [&](TMediaInfo& item) {
+        item.OutVideoBitrate = text;
+        ChooseVideoBitrateMode(item);
+    });
     ShowRateRows();
     RefreshQuickPanel(context_);
     RefreshTaskSizes(context_);
 }
 
 void TParamVideoFrm::cbbFRateChange(const std::string& text) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseFrameRate(*item, text);
+    EditSelected(context_, [&](TMediaInfo& item) { ChooseFrameRate(item, text); });
 }
 
 void TParamVideoFrm::cbbZoomChange(const std::string& text) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseZoom(*item, text);
+    EditSelected(context_, [&](TMediaInfo& item) { ChooseZoom(item, text); });
 }
 
 void TParamVideoFrm::cbbScreenChange(const std::string& text) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseAspect(*item, text);
+    EditSelected(context_, [&](TMediaInfo& item) { ChooseAspect(item, text); });
     RefreshQuickPanel(context_);
 }
 
@@ -125,8 +126,9 @@ void TParamVideoFrm::AddRateRows() {
     cbbTargetSize = AddRow("lblTargetSize", QCoreApplication::translate("Window", "目标大小:"),
                            "cbbTargetSize");
     connect(cbbVConstQuality, &QComboBox::activated, this, [this](int index) {
-        if (TMediaInfo* item = context_.Hub.CurrentItem())
-            ChooseQualityScaleEntry(*item, cbbVConstQuality, index);
+        EditSelected(context_, [&](TMediaInfo& item) {
+            ChooseQualityScaleEntry(item, cbbVConstQuality, index);
+        });
         ShowRateRows();
         RefreshQuickPanel(context_);
         RefreshTaskSizes(context_);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -10,6 +11,7 @@
 #include "PfDataAdapter.h"
 #include "editing/params/PanelRefresh.h"
 #include "editing/params/ParamControls.h"
+#include "editing/params/SelectionEdit.h"
 #include "editing/params/VideoRateLists.h"
 #include "shell/kit/ShellContext.h"
 
@@ -41,11 +43,13 @@ TQuickParamsFrm::TQuickParamsFrm(QWidget* parent, TShellContext& context)
                                   [this](TMediaInfo* item) { OnItemChanged(item); });
     context_.Hub.RegisterProfileSlot(TProfileSlot::QuickParams,
                                      [this](const TProfile* p) { OnProfileChanged(p); });
+    context_.Hub.RegisterSelectionSlot(TItemSlot::QuickParams, [this] { ShowSelectionNote(); });
 }
 
 TQuickParamsFrm::~TQuickParamsFrm() {
     context_.Hub.RegisterItemSlot(TItemSlot::QuickParams, {});
     context_.Hub.RegisterProfileSlot(TProfileSlot::QuickParams, {});
+    context_.Hub.RegisterSelectionSlot(TItemSlot::QuickParams, {});
     if (context_.Ports.QuickParams == this) context_.Ports.QuickParams = nullptr;
 }
 
@@ -106,8 +110,12 @@ void TQuickParamsFrm::BuildControls() {
         NamedLabel(content, "lblVConstQuality", QCoreApplication::translate("Window", "恒定质量:")),
         6, 0);
     grid->addWidget(cbbVConstQuality, 6, 1);
+    lblSelectionNote = NamedLabel(content, "lblSelectionNote", {});
+    lblSelectionNote->setWordWrap(true);
+    lblSelectionNote->hide();
+    grid->addWidget(lblSelectionNote, 7, 0, 1, 2);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(7, 1);
+    grid->setRowStretch(8, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -129,7 +137,14 @@ void TQuickParamsFrm::OnProfileChanged(const TProfile* profile) {
     FillControlData();
 }
 
+void TQuickParamsFrm::ShowSelectionNote() {
+    const QString note = SelectionNote(context_);
+    lblSelectionNote->setText(note);
+    lblSelectionNote->setVisible(!note.isEmpty());
+}
+
 void TQuickParamsFrm::OnItemChanged(TMediaInfo* item) {
+    ShowSelectionNote();
     if (item && item->Profile) {
         ResetControlsState(true, !item->Converting);
         FillControlData();
@@ -176,12 +191,12 @@ void TQuickParamsFrm::FillControlData() {
 }
 
 void TQuickParamsFrm::cbbScreenChange(const std::string& text) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseAspect(*item, text);
+    EditSelected(context_, [&](TMediaInfo& item) { ChooseAspect(item, text); });
     if (context_.Ports.AllParams) context_.Ports.AllParams->RefreshVideoSection();
 }
 
 void TQuickParamsFrm::cbbFrmSizeChange(const std::string& text) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseFrameSize(*item, text);
+    EditSelected(context_, [&](TMediaInfo& item) { ChooseFrameSize(item, text); });
     RefreshTaskSizes(context_);
     if (context_.Ports.AllParams) context_.Ports.AllParams->RefreshVideoSection();
 }
@@ -189,21 +204,21 @@ void TQuickParamsFrm::cbbFrmSizeChange(const std::string& text) {
 void TQuickParamsFrm::cbbVQualityChange(int index) {
     TMediaInfo* item = context_.Hub.CurrentItem();
     if (!item || !item->Profile || item->Profile->VideoCodecs.empty()) return;
-    ChooseVideoQuality(*item, index);
+    EditSelected(context_, [index](TMediaInfo& edited) { ChooseVideoQuality(edited, index); });
     ShowQualityScale(cbbVConstQuality, item);  // a bitrate replaces constant quality
     RefreshTaskSizes(context_);
     if (context_.Ports.AllParams) context_.Ports.AllParams->RefreshVideoSection();
 }
 
 void TQuickParamsFrm::cbbAQualityChange(int index) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem()) ChooseAudioQuality(*item, index);
+    EditSelected(context_, [&](TMediaInfo& item) { ChooseAudioQuality(item, index); });
     RefreshTaskSizes(context_);
     if (context_.Ports.AllParams) context_.Ports.AllParams->RefreshAudioSection();
 }
 
 void TQuickParamsFrm::cbbVConstQualityChange(int index) {
-    if (TMediaInfo* item = context_.Hub.CurrentItem())
-        ChooseQualityScaleEntry(*item, cbbVConstQuality, index);
+    EditSelected(context_,
+                 [&](TMediaInfo& item) { ChooseQualityScaleEntry(item, cbbVConstQuality, index); });
     RefreshTaskSizes(context_);
     if (context_.Ports.AllParams) context_.Ports.AllParams->RefreshVideoSection();
 }

@@ -8,6 +8,7 @@
 #include "shell/kit/ViewPorts.h"
 
 class QComboBox;
+class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 struct TShellContext;
@@ -28,6 +29,8 @@ class TQuickParamsFrm : public QFrame, public TQuickParamsPort {
 
   private:
     void BuildControls();
+    // How the selected items stand against the current one, under the lists.
+    void ShowSelectionNote();
     void cbbScreenChange(const std::string& text);
     void cbbFrmSizeChange(const std::string& text);
     void cbbVQualityChange(int index);
@@ -42,4 +45,5 @@ class TQuickParamsFrm : public QFrame, public TQuickParamsPort {
     QComboBox* cbbAQuality;
     QComboBox* cbbVConstQuality;  // the encoder's constant-quality scale
     QToolButton* btnAllParams;
+    QLabel* lblSelectionNote;
 };

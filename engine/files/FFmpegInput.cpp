@@ -5,6 +5,7 @@
 #include "FFUtils.h"
 #include "TextFormat.h"
 #include "UnicodeProtocol.h"
+#include "UnstatedDuration.h"
 #include "files/JobFiles.h"
 #include "job/FFmpegException.h"
 
@@ -182,6 +183,8 @@ bool TJobFiles::AcceptInput(std::unique_ptr<TInputFile> input, const TPathFileNa
                             const std::string& url,
                             const AVCodec* const (&decoders)[kStreamKinds]) {
     AVFormatContext* context = input->Context.get();
+    // A streamable file states no length: its last packets tell it, for the progress.
+    FillUnstatedDuration(context, fileName);
     const int64_t start =
         opt_.StartTime + (context->start_time != AV_NOPTS_VALUE ? context->start_time : 0);
     if (opt_.StartTime != 0 && FF.av_seek_frame(context, -1, start, AVSEEK_FLAG_BACKWARD) < 0 &&

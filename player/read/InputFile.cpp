@@ -7,6 +7,7 @@
 #include "FFUtils.h"
 #include "TextFormat.h"
 #include "UnicodeProtocol.h"
+#include "UnstatedDuration.h"
 
 bool TInputFile::Open(const std::string& fileName, int frameWidth, int frameHeight,
                       const std::atomic<bool>& abort, std::string& error) {
@@ -35,6 +36,9 @@ bool TInputFile::Open(const std::string& fileName, int frameWidth, int frameHeig
         error = FormatText("%s: could not find codec parameters", fileName.c_str());
         return false;
     }
+    // A streamable file states no length; its last packets tell it, so that it can be
+    // played, sought and trimmed.
+    FillUnstatedDuration(format_, fileName);
     if (format_->pb) format_->pb->eof_reached = 0;
     isImage2_ = std::string(format_->iformat->name) == "image2";
     startTime_ = format_->start_time != AV_NOPTS_VALUE ? format_->start_time : 0;

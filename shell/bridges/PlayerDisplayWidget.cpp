@@ -4,6 +4,14 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Pixels the scaler writes at a time, at most.
+constexpr int kScalerBlock = 64;
+
+}  // namespace
 
 TPlayerDisplayWidget::TPlayerDisplayWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -36,11 +44,20 @@ void TPlayerDisplayWidget::ShowPicture(const TYUVPicture& picture, const TDispla
         scaler_.release(), picture.Width, picture.Height, AV_PIX_FMT_YUV420P, rect.Width,
         rect.Height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!scaler_) return;
-    uint8_t* const destination[4] = {surface_.scanLine(rect.Y) + rect.X * 4, nullptr, nullptr,
-                                     nullptr};
-    const int destinationLinesize[4] = {int(surface_.bytesPerLine()), 0, 0, 0};
+    // The scaler writes whole blocks of pixels: a width that is no multiple of them spills
+    // into the pixels right of the picture (a grey strip beside a portrait picture). It scales
+    // into rows with room for the spill, and only the picture's own pixels go to the surface.
+    const int roomy = (rect.Width + kScalerBlock - 1) / kScalerBlock * kScalerBlock;
+    if (scaled_.width() != roomy || scaled_.height() != rect.Height)
+        scaled_ = QImage(roomy, rect.Height, QImage::Format_RGB32);
+    if (scaled_.isNull()) return;
+    uint8_t* const destination[4] = {scaled_.bits(), nullptr, nullptr, nullptr};
+    const int destinationLinesize[4] = {int(scaled_.bytesPerLine()), 0, 0, 0};
     FF.sws_scale(scaler_.get(), picture.Planes, picture.Linesizes, 0, picture.Height, destination,
                  destinationLinesize);
+    for (int y = 0; y < rect.Height; ++y)
+        std::memcpy(surface_.scanLine(rect.Y + y) + rect.X * 4, scaled_.constScanLine(y),
+                    size_t(rect.Width) * 4);
 }
 
 void TPlayerDisplayWidget::FillRect(const TDisplayRect& rect, uint32_t rgb) {

@@ -37,8 +37,9 @@ class TPlayerDisplayWidget : public QWidget, public TPlayerDisplay {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    std::mutex surfaceLock_;  // guards the two below
+    std::mutex surfaceLock_;  // guards the three below
     QImage surface_;
+    QImage scaled_;  // the picture as scaled, before it goes into the surface
     TScalerPtr scaler_;
     std::atomic<int> clientWidth_{0};
     std::atomic<int> clientHeight_{0};

@@ -204,6 +204,7 @@ void TVideoItemFrm::UpdateSizeEstimate() {
 void TVideoItemFrm::ShowSize(const std::string& size) {
     sampler_.reset();  // what it measures is no longer asked
     lblSize_C_->setText(Text(size));
+    lblSize_C_->setToolTip({});
     if (!AsksForConstantQuality(info_)) return;
     // At constant quality the size is measured on samples, on a worker; the column shows it
     // when it comes, unless the settings changed again in the meantime.
@@ -227,6 +228,7 @@ void TVideoItemFrm::ShowStatus(TTaskStatus status, int percent) {
         case TTaskStatus::Done:
             lblStatu_->setText(QCoreApplication::translate("Window", "转换完成"));
             btnShowOutput_->setVisible(!outputFile_.isEmpty());
+            ShowOutputSize();
             sprgrsbrCvt_->hide();
             imgProfile_->setEnabled(true);
             info_.Converting = false;
@@ -272,6 +274,14 @@ void TVideoItemFrm::ShowStatus(TTaskStatus status, int percent) {
     }
     if (status != TTaskStatus::Converting) ShowRemainingTime(-1);
     if (sprgrsbrCvt_->isVisible() || status == TTaskStatus::Converting) btnDel_->hide();
+}
+
+void TVideoItemFrm::ShowOutputSize() {
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(outputFile_.toStdString(), error);
+    if (error) return;
+    lblSize_C_->setText(Text(TPFTools::SizeText(int64_t(bytes))));
+    lblSize_C_->setToolTip(QCoreApplication::translate("Window", "输出文件的大小"));
 }
 
 void TVideoItemFrm::ShowRemainingTime(int64_t microseconds) {

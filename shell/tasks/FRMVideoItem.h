@@ -98,6 +98,8 @@ class TVideoItemFrm : public QFrame {
     void ShowHoverButtons(bool shown);
     // The size column's text; at constant quality the samples' measure follows.
     void ShowSize(const std::string& size);
+    // Once converted, the size column shows what was written instead of the estimate.
+    void ShowOutputSize();
 
     TMediaInfo info_;
     TItemChoices choices_;

@@ -52,6 +52,7 @@ TVideoListFrm::~TVideoListFrm() {
     context_.Hub.RegisterProfileSlot(TProfileSlot::TaskList, {});
     if (context_.Ports.TaskList == this) context_.Ports.TaskList = nullptr;
     if (RowOf(context_.Hub.CurrentItem())) context_.Hub.SetCurrentItem(nullptr);
+    context_.Hub.SetSelectedItems({});
 }
 
 void TVideoListFrm::LoadArtwork() {
@@ -146,11 +147,13 @@ void TVideoListFrm::ApplyColumnRule() {
 void TVideoListFrm::LayOutFrom(int position) {
     const int width = std::max(scrlbxVLContent_->viewport()->width(), TVideoItemFrm::kRowWidth);
     content_->resize(width, int(rows_.size()) * TVideoItemFrm::kRowHeight);
+    // The rows above keep their places and, unless the width changed, their size: touching
+    // them all for every row added made adding a large folder slow down row by row.
+    if (width != laidOutWidth_) position = 0;
+    laidOutWidth_ = width;
     for (size_t i = size_t(std::max(position, 0)); i < rows_.size(); ++i)
         rows_[i]->setGeometry(0, int(i) * TVideoItemFrm::kRowHeight, width,
                               TVideoItemFrm::kRowHeight);
-    for (size_t i = 0; i < size_t(std::max(position, 0)) && i < rows_.size(); ++i)
-        rows_[i]->resize(width, TVideoItemFrm::kRowHeight);
     imgGuideInfo_->move(0, 0);
     imgIdxpic_->move(0, scrlbxVLContent_->viewport()->height() - imgIdxpic_->height());
 }
@@ -212,6 +215,11 @@ void TVideoListFrm::RefreshHighlights() {
         const bool selected = selection_.Contains(row->ItemKey());
         if (row->Highlighted() != selected) row->SetHighlight(selected);
     }
+    // The panels and the actions follow the selection through the hub.
+    std::vector<TMediaInfo*> items;
+    for (const std::string& key : selection_.Keys())
+        if (TVideoItemFrm* row = RowOf(key)) items.push_back(&row->MediaInfo());
+    context_.Hub.SetSelectedItems(std::move(items));
 }
 
 void TVideoListFrm::ClearSelection() {
@@ -227,7 +235,9 @@ void TVideoListFrm::FollowSelection() {
 
 bool TVideoListFrm::Select(TVideoItemFrm* row, Qt::KeyboardModifiers modifiers) {
     if (PositionOf(row) < 0) return false;
-    const TClickResult result = selection_.Click(Keys(), row->ItemKey(), ClickKind(modifiers));
+    const TVideoItemFrm* current = RowOf(context_.Hub.CurrentItem());
+    const TClickResult result = selection_.Click(Keys(), row->ItemKey(), ClickKind(modifiers),
+                                                 current ? current->ItemKey() : std::string());
     if (result.Cleared) {
         // The selection's own rows are shown again below; the panels start empty.
         if (TQuickParamsPort* quick = context_.Ports.QuickParams)
@@ -273,6 +283,7 @@ void TVideoListFrm::RemoveRow(TVideoItemFrm* row) {
     const int position = PositionOf(row);
     if (position < 0 || !Removable(row)) return;
     FreeRow(row);
+    RefreshHighlights();
     if (selection_.Empty() && context_.Hub.CurrentItem()) SetCurrentRow(nullptr);
     LayOutFrom(position);
 }
@@ -287,6 +298,7 @@ void TVideoListFrm::RemoveSelected() {
         FreeRow(row);
     }
     if (first < 0) return;
+    RefreshHighlights();
     if (selection_.Empty() && context_.Hub.CurrentItem()) SetCurrentRow(nullptr);
     LayOutFrom(first);
 }
@@ -339,12 +351,11 @@ void TVideoListFrm::ApplyProfileToSelection(const TProfile* profile) {
 }
 
 void TVideoListFrm::RefreshSizes() {
-    if (context_.State.OpenedFromRow) {
-        if (TVideoItemFrm* row = RowOf(context_.Hub.CurrentItem())) row->UpdateSizeEstimate();
-        return;
-    }
+    // A panel's change reaches the selected rows that share the current row's profile.
+    if (TVideoItemFrm* row = RowOf(context_.Hub.CurrentItem())) row->UpdateSizeEstimate();
     for (const std::string& key : selection_.Keys())
-        if (TVideoItemFrm* row = RowOf(key)) row->UpdateSizeEstimate();
+        if (TVideoItemFrm* row = RowOf(key); row && &row->MediaInfo() != context_.Hub.CurrentItem())
+            row->UpdateSizeEstimate();
 }
 
 void TVideoListFrm::UpdateEffectButton(bool hasEffects) {

@@ -98,6 +98,7 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     // The current item stays a selected row or becomes none, so that the panels and the
     // profile box never show a row that left the selection.
     void FollowSelection();
+    // Highlights the selected rows and hands the selection to the hub.
     void RefreshHighlights();
     void SetCurrentRow(TVideoItemFrm* row);
     bool Removable(const TVideoItemFrm* row) const;
@@ -124,6 +125,7 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     QLabel* imgIdxpic_ = nullptr;
     QLabel* lblAddProgress_ = nullptr;
 
+    int laidOutWidth_ = -1;  // the rows' width when they were last laid out
     std::vector<TVideoItemFrm*> rows_;
     TTaskSelection selection_;
     std::unique_ptr<TFolderScanner> scanner_;

@@ -160,7 +160,7 @@ void TVideoListFrm::OnTerminate(const TTerminateInfo& info) {
             row->ShowStatus(TTaskStatus::Done, 100);
             taskMap_.erase(entry);
             if (selection_.Remove(row->ItemKey())) {
-                row->SetHighlight(false);
+                RefreshHighlights();
                 FollowSelection();
             }
         } else {

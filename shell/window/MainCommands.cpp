@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "PfDataAdapter.h"
+#include "SelectedItems.h"
 #include "shell/actions/MainActions.h"
 #include "shell/kit/MediaFileFilter.h"
 #include "shell/kit/Messages.h"
@@ -34,6 +35,7 @@ TMainCommands::TMainCommands(QWidget* window, TShellContext& context, TMainViewF
                                      [this](const TProfile* p) { OnProfileChanged(p); });
     context_.Hub.RegisterItemSlot(TItemSlot::MainCommands,
                                   [this](TMediaInfo* item) { OnItemChanged(item); });
+    context_.Hub.RegisterSelectionSlot(TItemSlot::MainCommands, [this] { FollowSelection(); });
 }
 
 TMainCommands::~TMainCommands() {
@@ -41,6 +43,7 @@ TMainCommands::~TMainCommands() {
     delete mediaInfo_;
     context_.Hub.RegisterProfileSlot(TProfileSlot::MainCommands, {});
     context_.Hub.RegisterItemSlot(TItemSlot::MainCommands, {});
+    context_.Hub.RegisterSelectionSlot(TItemSlot::MainCommands, {});
 }
 
 void TMainCommands::Connect() {
@@ -190,16 +193,22 @@ void TMainCommands::OpenPage(TWebPage page) {
                                  WebPageAddress(page));
 }
 
-void TMainCommands::OnItemChanged(TMediaInfo* item) {
-    TMainActions& a = context_.Actions;
-    const bool usable = item && !item->Converting;
-    for (QAction* action : {a.actRmvItem, a.actClip, a.actEffect, a.actItemProperty, a.actUnSelect})
-        action->setEnabled(usable);
-    a.actConvert->setEnabled(usable && item->Profile && !context_.Converting());
+void TMainCommands::OnItemChanged(TMediaInfo*) {
+    FollowSelection();
 }
 
-void TMainCommands::OnProfileChanged(const TProfile* profile) {
-    const TMediaInfo* item = context_.Hub.CurrentItem();
-    if (!item || context_.Converting()) return;
-    context_.Actions.actConvert->setEnabled(profile == item->Profile);
+void TMainCommands::OnProfileChanged(const TProfile*) {
+    if (!context_.Hub.CurrentItem() || context_.Converting()) return;
+    FollowSelection();
+}
+
+void TMainCommands::FollowSelection() {
+    TMainActions& a = context_.Actions;
+    const TSelectionActions allowed =
+        ActionsFor(context_.Hub.CurrentItem(), context_.Hub.SelectedItems(), context_.Converting());
+    for (QAction* action : {a.actClip, a.actEffect, a.actItemProperty})
+        action->setEnabled(allowed.EditCurrent);
+    a.actRmvItem->setEnabled(allowed.Remove);
+    a.actUnSelect->setEnabled(allowed.Unselect);
+    a.actConvert->setEnabled(allowed.Convert);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The execute rules of the main window's actions and the action states that follow the
-// current item and the conversion (item slot 0 and profile slot 3 of the data hub).
+// selection, the current item and the conversion (item and selection slot 0, profile slot 3
+// of the data hub).
 
 #include <QObject>
 #include <QPointer>
@@ -23,6 +24,8 @@ class TMainCommands : public QObject {
 
     void OnItemChanged(TMediaInfo* item);
     void OnProfileChanged(const TProfile* profile);
+    // Convert, remove, the editing actions and unselect follow the selection as it is.
+    void FollowSelection();
 
   private:
     void Connect();

@@ -2,6 +2,7 @@
 // what every list writes into the item's conversion settings, and the quick panel following.
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -240,6 +241,59 @@ class AllParamsTest : public QObject {
         QCOMPARE(List("cbbABitrate")->currentText(), "192K");
         Choose(quick_->findChild<QComboBox*>("cbbFrmSize"), "保持原始尺寸");
         QCOMPARE(List("cbbFrmSize")->currentText(), "保持原始尺寸");
+    }
+
+    // Both panels change every selected item that shares the current one's profile and is
+    // not converting, and say how the selection stands.
+    void ChangesReachEverySelectedItemOfTheSameProfile() {
+        std::vector<TMediaInfo*> items;
+        for (int index : {0, 0, 1, 0}) items.push_back(fixture_->MakeCurrent("main", index));
+        TMediaInfo* sameProfile = items[1];
+        TMediaInfo* otherProfile = items[2];
+        TMediaInfo* converting = items[3];
+        converting->Converting = true;
+        const std::string untouchedEncoder = converting->VideoEncoder,
+                          untouchedBitrate = converting->OutVideoBitrate;
+        fixture_->Hub->SetSelectedItems(items);
+        fixture_->Hub->SetCurrentItem(items[0]);
+        const auto notes = [this] {
+            const QString quick = quick_->findChild<QLabel*>("lblSelectionNote")->text();
+            const QLabel* detailed = panel_->findChild<QLabel*>("lblSelectionNote");
+            if (detailed->text() != quick || detailed->isHidden() != quick.isEmpty())
+                return QString("the panels disagree: ") + quick + " / " + detailed->text();
+            return quick;
+        };
+        QCOMPARE(notes(),
+                 "更改用于所选的 2 个文件\n另有 2 个所选文件方案不同或在转换中, 不随之更改");
+
+        Choose(quick_->findChild<QComboBox*>("cbbVQuality"), "高(输出文件大)");
+        Choose(List("cbbVCdec"), "MPEG-4");
+        Choose(List("cbbFRate"), "Source");
+        Choose(List("cbbVolumn"), "300%");
+        Choose(List("cbbExtName"), "m4v");
+        for (const TMediaInfo* item : {items[0], sameProfile}) {
+            QCOMPARE(item->VideoEncoder, "mpeg4");
+            QCOMPARE(item->OutVideoBitrate, "768K");
+            QCOMPARE(item->OutFrameRate, "ignore_me");
+            QCOMPARE(item->VolumePercent, 300);
+            QCOMPARE(item->OutputExt, "m4v");
+        }
+        QCOMPARE(converting->VideoEncoder, untouchedEncoder);
+        QCOMPARE(converting->OutVideoBitrate, untouchedBitrate);
+        QCOMPARE(converting->VolumePercent, 100);
+        QCOMPARE(otherProfile->VolumePercent, 100);
+        QCOMPARE(otherProfile->OutputExt, otherProfile->Profile->DefaultExt);
+
+        // The shown values are the current item's; the note says the others hold other ones.
+        Choose(List("cbbBitrate"), "256K");
+        sameProfile->OutVideoBitrate = "1024K";
+        fixture_->Hub->SetSelectedItems({items[0], sameProfile});
+        QCOMPARE(notes(), "所选 2 个文件的参数不同, 此处显示当前文件的; 更改用于全部");
+        Choose(List("cbbBitrate"), "512K");
+        QCOMPARE(sameProfile->OutVideoBitrate, "512K");
+        QCOMPARE(notes(), "更改用于所选的 2 个文件");
+        fixture_->Hub->SetSelectedItems({items[0]});
+        QCOMPARE(notes(), "");
     }
 
     void TagsShowOnlyForProfilesWithMetadataVideoOnlyWithChoices() {

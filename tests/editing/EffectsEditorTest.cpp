@@ -23,7 +23,13 @@
 #include "editing/playback/PlaybackStrip.h"
 #include "editing/playback/SelectionSlider.h"
 
-namespace {}  // namespace
+namespace {
+
+int SliderPositionOf(const TPlaybackStrip& strip, const TSelectionSlider* slider, int64_t us) {
+    return int(int64_t(slider->maximum()) * us / strip.DurationUs());
+}
+
+}  // namespace
 
 class EffectsEditorTest : public QObject {
     Q_OBJECT
@@ -84,6 +90,31 @@ class EffectsEditorTest : public QObject {
         // What plays is what the slider shows.
         QCOMPARE(editor->Strip().Player()->AudioVolume(), 64);
         QCOMPARE(Find<QTabWidget>(editor.get(), "lTSPageEffect")->tabText(2), "  水印效果  ");
+    }
+
+    // A streamable file states no length: the editor shows the one its last packets give,
+    // and its trim works as on any file.
+    void aFileWithoutStatedDurationIsShownAndTrimmed() {
+        TTestMediaSpec spec = ClipSpec(320, 180, 4);
+        spec.MuxerOptions = {{"live", "1"}};
+        std::string error;
+        item_.SourcePath = GeneratedFile("effects-streamable.mkv", spec, error);
+        QVERIFY2(!item_.SourcePath.empty(), error.c_str());
+        auto editor = OpenEditor();
+        QCOMPARE(Find<QLabel>(editor.get(), "lblDuration")->text(), "00:00:04");
+        auto* slider = Find<TSelectionSlider>(editor.get(), "strckbrProcess");
+        QCOMPARE(slider->maximum(), int(editor->Strip().DurationUs() / 40'000));
+        QVERIFY(Find<QWidget>(editor.get(), "btnSetBegin")->isEnabled());
+        slider->setValue(25);
+        Click(editor.get(), "btnSetBegin");
+        slider->setValue(75);
+        Click(editor.get(), "btnSetEnd");
+        auto* apply = Find<QPushButton>(editor.get(), "sbtbtnDuraOK");
+        QVERIFY(apply->isEnabled());
+        apply->click();
+        QVERIFY(item_.Duration && item_.Duration->Applied);
+        QVERIFY(std::abs(item_.Duration->StartTime - 1'000'000) < 50'000);
+        QVERIFY(std::abs(item_.Duration->Length - 2'000'000) < 50'000);
     }
 
     void trimPointsEnableApplyOnlyForAStartBeforeTheEnd() {
@@ -287,6 +318,16 @@ class EffectsEditorTest : public QObject {
         QVERIFY(apply->isEnabled());
     }
 
+    // The sample is as small as the output's rows are in the picture drawn: an output of 240
+    // rows shows in the 194 rows of the 16:9 picture, not in the panel's 260.
+    void theSampleFollowsThePictureDrawnForTheOutputSize() {
+        item_.OutFrameSize = "320x240";
+        auto editor = OpenEditor(2);
+        Find<QLineEdit>(editor.get(), "editWMContent")->setText("BREVOLT");
+        QCOMPARE(Find<QLabel>(editor.get(), "lblWMInfo")->font().pixelSize(),
+                 int(std::lround(24 * 194.0 / 240)));
+    }
+
     void theWatermarkKeepsTheLastChosenFont() {
         auto editor = OpenEditor();
         auto* text = Find<QLineEdit>(editor.get(), "editWMContent");
@@ -302,7 +343,7 @@ class EffectsEditorTest : public QObject {
         // Drawn as the output draws a watermark without a font: bold white DejaVu Sans of 18
         // points (24 pixels on the 320 × 180 picture), on no box, as small as the picture is
         // on the panel.
-        const double scale = std::min(345.0 / 320, 260.0 / 180);
+        const double scale = 194.0 / 180;
         QCOMPARE(sample->font().family(), "DejaVu Sans");
         QVERIFY(sample->font().bold());
         QCOMPARE(sample->font().pixelSize(), int(std::lround(24 * scale)));
@@ -412,9 +453,11 @@ class EffectsEditorTest : public QObject {
         QCOMPARE(Find<QTabWidget>(editor.get(), "lTSPageEffect")->currentIndex(), 1);
         QCOMPARE(Find<QLineEdit>(editor.get(), "sTimePickerStart")->text(), "00:00:01.000");
         QCOMPARE(Find<QLineEdit>(editor.get(), "sTimePickerEnd")->text(), "00:00:03.000");
+        // The marks stand at their times, whatever the stored positions counted (here the
+        // pixels of an older slider): a quarter and three quarters along.
         auto* slider = Find<TSelectionSlider>(editor.get(), "strckbrProcess");
-        QCOMPARE(slider->SelStart(), 100);
-        QCOMPARE(slider->SelEnd(), 300);
+        QCOMPARE(slider->SelStart(), SliderPositionOf(editor->Strip(), slider, 1'000'000));
+        QCOMPARE(slider->SelEnd(), SliderPositionOf(editor->Strip(), slider, 3'000'000));
         // 10 and 20 % of the picture drawn at (0, 33) 345 x 194.
         QCOMPARE(Find<QWidget>(editor.get(), "pbPreview")->geometry(), QRect(33, 70, 279, 120));
         QCOMPARE(Find<QWidget>(editor.get(), "spnlhideBtm")->geometry(), QRect(0, 188, 345, 72));
@@ -427,8 +470,7 @@ class EffectsEditorTest : public QObject {
         auto* sample = Find<QLabel>(editor.get(), "lblWMInfo");
         // At 40 % and 30 % of what the frame keeps, drawn at (35, 72) 275 x 116.
         QCOMPARE(sample->pos(), QPoint(145, 106));
-        QCOMPARE(sample->font().pixelSize(),
-                 int(std::lround(14 * 96.0 / 72 * std::min(345.0 / 320, 260.0 / 180))));
+        QCOMPARE(sample->font().pixelSize(), int(std::lround(14 * 96.0 / 72 * 194 / 180)));
         QVERIFY(sample->font().italic());
         QVERIFY(sample->styleSheet().contains("#ff0000"));  // 0xFF is red
         // The trim points themselves are not restored: applying needs them marked again.

@@ -6,6 +6,7 @@
 #include "FFDecode.h"
 #include "FFLoad.h"
 #include "MediaFixtures.h"
+#include "UnstatedDuration.h"
 
 namespace {
 
@@ -210,4 +211,35 @@ TEST_F(FFDecodeTest, RefusesToOpenWithoutItsLibraries) {
     }
     ASSERT_TRUE(FFLoader().LoadLibraries(LibraryBit(liSWScale)));
     EXPECT_TRUE(decoder_.LoadFile(path));
+}
+
+// A streamable file states no length; its last packets tell it, whether the scan reads all of
+// a small file or the tail of a larger one (PCM sound: 2 MB for 10 s).
+TEST_F(FFDecodeTest, AFileWithoutStatedDurationGetsTheLengthOfItsLastPackets) {
+    struct Case {
+        const char* name;
+        double seconds;
+        const char* audio;
+        bool streamable;
+    };
+    const Case cases[] = {{"stated.mkv", 3, "aac", false},
+                          {"streamable.mkv", 3, "aac", true},
+                          {"streamable-pcm.mkv", 10, "pcm_s16le", true}};
+    std::string large;
+    for (const Case& c : cases) {
+        TTestMediaSpec spec = ClipSpec(160, 90, c.seconds);
+        spec.AudioCodec = c.audio;
+        if (c.streamable) spec.MuxerOptions = {{"live", "1"}};
+        const std::string path = Path(c.name, spec);
+        large = path;
+        ASSERT_TRUE(decoder_.LoadFile(path)) << decoder_.LastErrMsg();
+        EXPECT_NEAR(double(decoder_.FileStreamInfo().Duration), c.seconds * 1e6, 60'000) << c.name;
+        if (c.streamable) {
+            EXPECT_NEAR(double(ScanEndTime(path)), c.seconds * 1e6, 60'000) << c.name;
+            EXPECT_NE(decoder_.FileInfoText().find("Duration: 00:00:"), std::string::npos)
+                << decoder_.FileInfoText();
+        }
+    }
+    EXPECT_GT(std::filesystem::file_size(large), 1u << 20);  // more than the first tail read
+    EXPECT_EQ(ScanEndTime(TestFolder() + "missing.mkv"), -1);
 }

@@ -9,20 +9,30 @@ using TKeys = std::vector<std::string>;
 
 }  // namespace
 
-TEST(TaskSelection, CtrlTogglesOneRowAndADeselectLeavesNoCurrentItem) {
+TEST(TaskSelection, CtrlTogglesOneRowAndTheCurrentItemStaysAHighlightedRow) {
     TTaskSelection selection;
     TClickResult result = selection.Click(kRows, "r2", TClickKind::Ctrl);
     EXPECT_TRUE(result.Selected);
     EXPECT_FALSE(result.Cleared);
     EXPECT_EQ(result.Current, "r2");
-    result = selection.Click(kRows, "r4", TClickKind::Ctrl);
-    EXPECT_EQ(selection.Keys(), (TKeys{"r2", "r4"}));
+    selection.Click(kRows, "r4", TClickKind::Ctrl, "r2");
+    selection.Click(kRows, "r1", TClickKind::Ctrl, "r4");
+    EXPECT_EQ(selection.Keys(), (TKeys{"r2", "r4", "r1"}));
 
-    result = selection.Click(kRows, "r2", TClickKind::Ctrl);
+    // Another row than the current one: the current item stays.
+    result = selection.Click(kRows, "r4", TClickKind::Ctrl, "r1");
+    EXPECT_FALSE(result.Selected);
+    EXPECT_FALSE(result.CurrentChanged);
+    // The current row: the row selected last of those left becomes current.
+    result = selection.Click(kRows, "r1", TClickKind::Ctrl, "r1");
     EXPECT_FALSE(result.Selected);
     EXPECT_TRUE(result.CurrentChanged);
+    EXPECT_EQ(result.Current, "r2");
+    // The last one: none is left to be current.
+    result = selection.Click(kRows, "r2", TClickKind::Ctrl, "r2");
+    EXPECT_TRUE(result.CurrentChanged);
     EXPECT_EQ(result.Current, "");
-    EXPECT_EQ(selection.Keys(), (TKeys{"r4"}));
+    EXPECT_TRUE(selection.Empty());
 }
 
 TEST(TaskSelection, ShiftSelectsFromTheLastSelectedRowInListOrder) {

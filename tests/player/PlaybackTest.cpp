@@ -177,6 +177,36 @@ TEST_F(PlayerTest, ReportsTheEndOfTheInput) {
     ASSERT_TRUE(WaitUntil([&] { return record.HasState(psStop); }));
 }
 
+// A streamable file states no length and has no index: its last packets give the length,
+// a seek still lands, and it plays to its end.
+TEST_F(PlayerTest, AFileWithoutStatedDurationSeeksAndPlaysToItsEnd) {
+    TTestMediaSpec spec = PatternVideoSpec(3);
+    spec.MuxerOptions = {{"live", "1"}};
+    const std::string file = PlayerFile("pattern3-streamable.mkv", spec);
+    TPreviewPlayer player;
+    TPlayerRecord record(player);
+    TRecordingDisplay display(480, 200);
+    ASSERT_TRUE(player.Open(file, &display, true));
+    ASSERT_TRUE(WaitUntil([&] { return display.LastShown().Count > 0; }));
+    EXPECT_NEAR(double(record.OpenedDuration), 3e6, 60'000);
+    player.Seek(0, true, 2'000'000);
+    int last = -1;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            last = PatternFrame(display.LastShown());
+            return NearFrame(last, 45, 5) && !player.Seeking();
+        },
+        10))
+        << "the seek to 2 s shows frame " << last;
+    player.Stop(true);
+    ASSERT_TRUE(player.Open(file, &display));
+    ASSERT_TRUE(WaitUntil([&] { return record.HasState(psEnd); }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return !record.Positions.empty() && record.Positions.back() == record.OpenedDuration;
+    }));
+    player.Stop(true);
+}
+
 TEST_F(PlayerTest, ABrokenFileFailsToOpenWithItsText) {
     const std::string file = TestFolder() + "broken.mkv";
     std::ofstream(file) << "not a matroska file at all";

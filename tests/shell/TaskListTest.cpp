@@ -15,11 +15,13 @@
 #include <thread>
 
 #include "FFDecode.h"
+#include "ShellFakes.h"
 #include "TaskListSupport.h"
 #include "UnitTools.h"
 #include "ValueText.h"
 #include "VideoRate.h"
 #include "shell/tasks/FRMVideoList.h"
+#include "shell/window/MainCommands.h"
 
 namespace {
 
@@ -317,9 +319,17 @@ class TaskListTest : public QObject {
         QCOMPARE(shell_->Hub.CurrentItem(), &Row(3)->MediaInfo());
         for (int i = 0; i < 5; ++i) QCOMPARE(Row(i)->Highlighted(), i < 4);
 
-        Click(Row(2), Qt::ControlModifier);  // deselects, no current item
+        Click(Row(2), Qt::ControlModifier);  // deselects; the current row stays
         QVERIFY(!Row(2)->Highlighted());
+        QCOMPARE(shell_->Hub.CurrentItem(), &Row(3)->MediaInfo());
+        Click(Row(3), Qt::ControlModifier);  // the current row: the last selected one follows
+        QCOMPARE(shell_->Hub.CurrentItem(), &Row(1)->MediaInfo());
+        QCOMPARE(shell_->Hub.SelectedItems(),
+                 (std::vector<TMediaInfo*>{&Row(0)->MediaInfo(), &Row(1)->MediaInfo()}));
+        Click(Row(0), Qt::ControlModifier);
+        Click(Row(1), Qt::ControlModifier);
         QCOMPARE(shell_->Hub.CurrentItem(), nullptr);
+        QVERIFY(shell_->Hub.SelectedItems().empty());
         Click(Row(4), Qt::ControlModifier);
         QVERIFY(Row(4)->Highlighted());
         QCOMPARE(shell_->Hub.CurrentItem(), &Row(4)->MediaInfo());
@@ -430,6 +440,7 @@ class TaskListTest : public QObject {
         const TProfile* profile = Profile("mp4-h264");
         Row(0)->ApplyProfile(*profile);
         Row(2)->ApplyProfile(*profile);
+        const QString estimate = LabelText(Row(0), "lblSize_C");
         list_->StartConversion();
         QCOMPARE(list_->Encoder().TaskCount(), 2);
         QVERIFY(list_->Converting());
@@ -448,9 +459,43 @@ class TaskListTest : public QObject {
         QVERIFY(list_->Selection().Empty());
         QVERIFY(shell_->Logged("2 个文件转换完成, 0 个失败"));
         int outputs = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(shell_->OutputFolder))
-            outputs += entry.path().filename().string().rfind("c", 0) == 0;
+        for (const auto& entry : std::filesystem::directory_iterator(shell_->OutputFolder)) {
+            const std::string name = entry.path().filename().string();
+            outputs += name.rfind("c", 0) == 0;
+            // A converted row shows the size of what was written, not the estimate.
+            if (name.rfind("c1.mkv", 0) == 0)
+                QCOMPARE(LabelText(Row(0), "lblSize_C"),
+                         QString::fromStdString(TPFTools::SizeText(int64_t(entry.file_size()))));
+        }
         QCOMPARE(outputs, 2);
+        QVERIFY(LabelText(Row(0), "lblSize_C") != estimate);
+    }
+
+    // Convert, remove and the scissors follow the rows that stay highlighted after a
+    // Ctrl-click, whichever of them is current.
+    void actionsFollowTheSelectionAfterACtrlClick() {
+        QWidget window;
+        TFakeViews views;
+        TMainCommands commands(&window, shell_->Context, views);
+        Fill({"a1.mkv", "a2.mkv", "a3.mkv"});
+        Row(0)->ApplyProfile(*Profile("mp4-h264"));  // a3 and a2 stay without profile
+        const auto expect = [this](bool convert, bool remove, bool clip, const char* step) {
+            QVERIFY2(shell_->Actions.actConvert->isEnabled() == convert, step);
+            QVERIFY2(shell_->Actions.actRmvItem->isEnabled() == remove, step);
+            QVERIFY2(shell_->Actions.actClip->isEnabled() == clip, step);
+        };
+        Click(Row(0));
+        Click(Row(1), Qt::ControlModifier);
+        expect(true, true, true, "a row with a profile is selected, the current one has none");
+        Click(Row(1), Qt::ControlModifier);
+        QCOMPARE(shell_->Hub.CurrentItem(), &Row(0)->MediaInfo());
+        expect(true, true, true, "the current row deselected, the one with a profile stays");
+        Click(Row(2), Qt::ControlModifier);
+        Click(Row(0), Qt::ControlModifier);
+        QCOMPARE(shell_->Hub.CurrentItem(), &Row(2)->MediaInfo());
+        expect(false, true, true, "only a row without profile stays");
+        Click(Row(2), Qt::ControlModifier);
+        expect(false, false, false, "nothing stays");
     }
 
     // A row whose conversion cannot start is logged, named in a warning once the others have

@@ -158,6 +158,62 @@ class PanelsWindowRun : public QObject {
         context.Hub.SetCurrentItem(nullptr);
     }
 
+    // Three rows, two of one profile and one of another: with all three highlighted the
+    // panels tell what a change leaves alone; a Ctrl-click leaves the two of one profile, a
+    // quality set once changes both, and once converted each shows its output's size.
+    void APanelChangeReachesTheSelectedRowsOfTheCurrentProfile() {
+        TPanelViews views;
+        TWindowOnScreen screen(SHIPPED_DATA_DIR, views, "selection-out");
+        TMainApp& window = screen.Window;
+        TVideoListFrm* list = screen.List;
+        QVERIFY(list);
+        TPfDataAdapter& hub = window.Context().Hub;
+        QVERIFY(FillTaskList(*list, {"前面的.mkv", "second.mkv", "third.mkv"}, 1));
+        const auto click = [&](int row, Qt::KeyboardModifiers modifiers = {}) {
+            QTest::mouseClick(list->Rows()[size_t(row)]->findChild<QLabel*>("lblExt"),
+                              Qt::LeftButton, modifiers);
+        };
+        click(2);
+        hub.SetCurrentProfile(FindProfile(hub, "avi-xvid"));
+        window.Context().Actions.actSelectAll->trigger();
+        click(0);
+        click(1, Qt::ControlModifier);
+        hub.SetCurrentProfile(FindProfile(hub, "mp4-mpeg4"));
+        click(2, Qt::ControlModifier);
+        window.findChild<QToolButton*>("btnAllParams")->click();
+        auto* quick = window.findChild<TQuickParamsFrm*>();
+        auto* detailed = window.findChild<TAllParamsFrm*>();
+        QTRY_VERIFY(detailed->isVisible());
+        const QLabel* note = quick->findChild<QLabel*>("lblSelectionNote");
+        QCOMPARE(note->text(), "另有 2 个所选文件方案不同或在转换中, 不随之更改");
+        QVERIFY(detailed->findChild<QLabel*>("lblSelectionNote")->isVisible());
+        QTest::qWait(300);  // lets the last paint land before the picture is taken
+        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
+            Artifact("selection-other-profile.png")));
+
+        click(2, Qt::ControlModifier);  // the current row leaves; the second one is current
+        QCOMPARE(hub.CurrentItem(), &list->Rows()[1]->MediaInfo());
+        QCOMPARE(note->text(), "更改用于所选的 2 个文件");
+        Choose(quick->findChild<QComboBox*>("cbbVQuality"), "低(输出文件小)");
+        for (int row : {0, 1})
+            QCOMPARE(list->Rows()[size_t(row)]->MediaInfo().OutVideoBitrate, "256K");
+        QCOMPARE(list->Rows()[2]->MediaInfo().Profile, FindProfile(hub, "avi-xvid"));
+        QTest::qWait(300);
+        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
+            Artifact("selection-same-profile.png")));
+
+        window.Context().Actions.actConvert->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!list->Converting(), 120000);
+        for (int row : {0, 1}) {
+            const TVideoItemFrm* converted = list->Rows()[size_t(row)];
+            QCOMPARE(converted->findChild<QLabel*>("lblStatu")->text(), "转换完成");
+            QCOMPARE(converted->findChild<QLabel*>("lblSize_C")->toolTip(), "输出文件的大小");
+        }
+        QTest::qWait(300);
+        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
+            Artifact("selection-converted.png")));
+    }
+
     // The user's way through the window: a file added, its row selected, a profile chosen in
     // the chooser, size and bitrates tuned in the two panels, the conversion run; the output
     // has exactly the chosen size and sound, and a bitrate near the chosen ones.

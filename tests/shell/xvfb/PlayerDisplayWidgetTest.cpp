@@ -76,6 +76,30 @@ class PlayerDisplayWidgetTest : public QObject {
         player.Stop(true);
         QVERIFY(!player.Playing());
     }
+
+    // A picture whose width is no multiple of the scaler's blocks: nothing of it spills beside
+    // it (the white bar left a grey strip right of a portrait picture).
+    void aPortraitPictureLeavesItsSidesBlack() {
+        TTestMediaSpec spec = ClipSpec(180, 320, 2);
+        std::string error;
+        const std::string file = GeneratedFile("widget-portrait.mkv", spec, error);
+        QVERIFY2(!file.empty(), error.c_str());
+
+        TQtDispatcher dispatcher;
+        TPlayerDisplayWidget widget;
+        widget.resize(345, 260);  // the effects editor's panels: 146 x 260 at x = 99
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        TPreviewPlayer player;
+        QVERIFY2(player.Open(file, &widget), player.LastErrMsg().c_str());
+        QImage shown;
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsPattern(shown = widget.Picture(), {99, 0, 146, 260}), 10000);
+        player.Stop(true);
+        const int y = 260 * 3 / 8;
+        QVERIFY(Near(shown.pixelColor(244, y), 255, 255, 255));
+        for (int x : {98, 245, 246, 247, 250, 255, 270, 300, 344})
+            QVERIFY2(shown.pixelColor(x, y) == QColor(Qt::black), qPrintable(QString::number(x)));
+    }
 };
 
 QTEST_MAIN(PlayerDisplayWidgetTest)
