@@ -29,6 +29,7 @@ TMainActions::TMainActions(QObject* owner)
     actExit = Make("actExit", "", -1, true);
     actPreviewPlay = Make("actPreviewPlay", "", -1, true);
     actShowLog = Make("actShowLog", "", -1, true);
+    actTracks = Make("actTracks", QCoreApplication::translate("Window", "选择音轨和字幕"), -1, false);
 
     actAddFile->setShortcut(QKeySequence::Open);
     actAddDic->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
@@ -47,7 +48,7 @@ std::vector<QAction*> TMainActions::All() const {
     return {actAddFile,   actAddDic,   actRmvItem,     actClearAll,   actItemProperty,
             actSelectAll, actUnSelect, actConvert,     actCvtPause,   actCvtStop,
             actClip,      actEffect,   actPopupCvtWnd, actHelpOnline, actContactUs,
-            actAboutUs,   actExit,     actPreviewPlay, actShowLog};
+            actAboutUs,   actExit,     actPreviewPlay, actShowLog,    actTracks};
 }
 
 int TMainActions::ImageIndex(const QAction* action) const {

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "CatalogText.h"
+#include "TrackSummary.h"
 #include "UnitTools.h"
 #include "shell/kit/DesktopServices.h"
 #include "shell/kit/Messages.h"
@@ -85,6 +86,9 @@ void TVideoItemFrm::CreateControls(const TRowArtwork& artwork) {
     sprgrsbrCvt_->setFormat("%p%");
     sprgrsbrCvt_->setAlignment(Qt::AlignCenter);
     sprgrsbrCvt_->hide();
+    lblTracks_ = MakeLabel(panel, "lblTracks", {});
+    lblTracks_->setCursor(Qt::PointingHandCursor);
+    lblTracks_->setToolTip(QCoreApplication::translate("Window", "选择音轨和字幕"));
     lblExt_ = MakeLabel(panel, "lblExt", QCoreApplication::translate("Window", "未知"));
     lblLength_ = MakeLabel(panel, "lblLength", QCoreApplication::translate("Window", "[未知]"));
     imgProfile_ = new QLabel(panel);
@@ -131,7 +135,8 @@ void TVideoItemFrm::CreateControls(const TRowArtwork& artwork) {
     // Presses on the labels and pictures reach the panel; the effect button keeps its own.
     for (QWidget* watched :
          {static_cast<QWidget*>(spnlVideoItem_), static_cast<QWidget*>(imgSlit_),
-          static_cast<QWidget*>(imgProfile_), static_cast<QWidget*>(btnPopupEffect_)})
+          static_cast<QWidget*>(imgProfile_), static_cast<QWidget*>(btnPopupEffect_),
+          static_cast<QWidget*>(lblTracks_)})
         watched->installEventFilter(this);
 }
 
@@ -147,6 +152,7 @@ void TVideoItemFrm::LayOut() {
     int x = columns_.Preview;
     lblSourceName_->setGeometry(x, 6, columns_.Name - 6, 20);
     sprgrsbrCvt_->setGeometry(x, 29, columns_.Name - 8, 15);
+    lblTracks_->setGeometry(x, 27, columns_.Name - 6, 19);
     x += columns_.Name;
     lblExt_->setGeometry(x, 0, columns_.Format - 4, kRowHeight);
     x += columns_.Format;
@@ -184,6 +190,7 @@ void TVideoItemFrm::AttachProbe(const TProbedFile& probe) {
     if (!info_.DurationText.empty()) lblLength_->setText(Text(info_.DurationText));
     if (!probe.LogLine.empty()) emit LogLine(Text(probe.LogLine));
     if (!probe.Thumbnail.isNull()) imgSlit_->setPixmap(QPixmap::fromImage(probe.Thumbnail));
+    ShowTrackSummary();
 }
 
 void TVideoItemFrm::ApplyProfile(const TProfile& profile) {
@@ -191,6 +198,11 @@ void TVideoItemFrm::ApplyProfile(const TProfile& profile) {
     imgProfile_->setToolTip(Text(ShownName(profile) + "\r\n" + ShownDescription(profile)));
     lblProfileName_->setText(Text(ShownName(profile)));
     lblSize_C_->setText(Text(size));
+    ShowTrackSummary();
+}
+
+void TVideoItemFrm::ShowTrackSummary() {
+    lblTracks_->setText(Text(TrackSummaryText(info_)));
 }
 
 void TVideoItemFrm::UpdateSizeEstimate() {
@@ -205,6 +217,7 @@ void TVideoItemFrm::ShowStatus(TTaskStatus status, int percent) {
             lblStatu_->setText(QCoreApplication::translate("Window", "转换完成"));
             btnShowOutput_->setVisible(!outputFile_.isEmpty());
             sprgrsbrCvt_->hide();
+            lblTracks_->show();
             imgProfile_->setEnabled(true);
             info_.Converting = false;
             break;
@@ -213,6 +226,7 @@ void TVideoItemFrm::ShowStatus(TTaskStatus status, int percent) {
             btnShowOutput_->hide();
             sprgrsbrCvt_->setValue(percent);
             sprgrsbrCvt_->show();
+            lblTracks_->hide();
             imgProfile_->setEnabled(false);
             info_.Converting = true;
             break;
@@ -229,6 +243,7 @@ void TVideoItemFrm::ShowStatus(TTaskStatus status, int percent) {
                                    : QCoreApplication::translate("Window", "转换失败"));
             sprgrsbrCvt_->setValue(0);
             sprgrsbrCvt_->hide();
+            lblTracks_->show();
             imgProfile_->setEnabled(true);
             info_.Converting = false;
             info_.StopRequested = false;
@@ -329,6 +344,8 @@ bool TVideoItemFrm::eventFilter(QObject* watched, QEvent* event) {
                 emit ProfileClicked(this, QPoint(corner.x(), corner.y() - 18));
             } else if (watched == imgSlit_) {
                 emit ThumbnailClicked(this);
+            } else if (watched == lblTracks_) {
+                emit TracksClicked(this);
             }
         }
     }

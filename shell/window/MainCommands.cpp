@@ -13,6 +13,7 @@
 #include "shell/kit/ShellDialogs.h"
 #include "shell/kit/ViewPorts.h"
 #include "shell/kit/WebPages.h"
+#include "shell/tracks/FMTrackList.h"
 #include "shell/window/FMAbout.h"
 
 namespace {
@@ -39,6 +40,7 @@ TMainCommands::TMainCommands(QWidget* window, TShellContext& context, TMainViewF
 TMainCommands::~TMainCommands() {
     delete chooser_;
     delete mediaInfo_;
+    delete trackList_;
     context_.Hub.RegisterProfileSlot(TProfileSlot::MainCommands, {});
     context_.Hub.RegisterItemSlot(TItemSlot::MainCommands, {});
 }
@@ -67,6 +69,7 @@ void TMainCommands::Connect() {
     on(a.actClip, [this] { EditEffects(0, true); });
     on(a.actEffect, [this] { EditEffects(1, false); });
     on(a.actPopupCvtWnd, [this] { PopupChooser(); });
+    on(a.actTracks, [this] { ShowTrackList(); });
     on(a.actHelpOnline, [this] { OpenPage(TWebPage::OnlineGuide); });
     on(a.actContactUs, [this] { OpenPage(TWebPage::ContactPage); });
     on(a.actAboutUs, [this] { ShowAbout(); });
@@ -179,6 +182,13 @@ void TMainCommands::PopupChooser() {
     chooser->activateWindow();
 }
 
+void TMainCommands::ShowTrackList() {
+    if (!trackList_) trackList_ = new TTrackListForm(window_, context_);
+    trackList_->show();
+    trackList_->raise();
+    trackList_->activateWindow();
+}
+
 void TMainCommands::ShowAbout() {
     TAboutForm about(window_);
     about.exec();
@@ -193,7 +203,8 @@ void TMainCommands::OpenPage(TWebPage page) {
 void TMainCommands::OnItemChanged(TMediaInfo* item) {
     TMainActions& a = context_.Actions;
     const bool usable = item && !item->Converting;
-    for (QAction* action : {a.actRmvItem, a.actClip, a.actEffect, a.actItemProperty, a.actUnSelect})
+    for (QAction* action :
+         {a.actRmvItem, a.actClip, a.actEffect, a.actItemProperty, a.actUnSelect, a.actTracks})
         action->setEnabled(usable);
     a.actConvert->setEnabled(usable && item->Profile && !context_.Converting());
 }

@@ -1,0 +1,114 @@
+#include "shell/tracks/TrackTables.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+
+#include "TrackSummary.h"
+
+namespace {
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("Window", text);
+}
+
+QString Flag(bool set) {
+    return set ? Tr("是") : QString();
+}
+
+QString LanguageOf(const TSourceTrack& track) {
+    return track.Language.empty() ? Tr("未知") : Text(track.Language);
+}
+
+// Columns: choice, number, language, format, channels or forced, name, default, note.
+enum TColumn { Choice, Number, Language, Format, Detail, Name, Default, Note, ColumnCount };
+
+const int kWidths[ColumnCount] = {70, 30, 44, 64, 40, 110, 40, 0};
+
+}  // namespace
+
+TTrackTable::TTrackTable(TTrackKind kind, const char* name, QWidget* parent)
+    : QTableWidget(parent), kind_(kind) {
+    setObjectName(name);
+    setColumnCount(ColumnCount);
+    const bool audio = kind == TTrackKind::Audio;
+    setHorizontalHeaderLabels({audio ? Tr("保留") : Tr("用法"), "#", Tr("语言"),
+                               audio ? Tr("编码") : Tr("格式"), audio ? Tr("声道") : Tr("强制"),
+                               Tr("名称"), Tr("默认"), Tr("说明")});
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(24);
+    for (int column = 0; column < Note; ++column) setColumnWidth(column, kWidths[column]);
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setSectionsClickable(false);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setWordWrap(false);
+}
+
+void TTrackTable::Show(const TMediaInfo* item) {
+    setRowCount(0);
+    tracks_.clear();
+    if (!item) return;
+    for (const TSourceTrack& track : item->Tracks)
+        if (track.Kind == kind_) tracks_.push_back(track);
+    for (const TSourceTrack& track : tracks_) AddLine(*item, track);
+}
+
+void TTrackTable::AddLine(const TMediaInfo& item, const TSourceTrack& track) {
+    const int line = rowCount();
+    insertRow(line);
+    const bool audio = kind_ == TTrackKind::Audio;
+    const QString note = Text(TrackNoteText(item, track));
+    const QString cells[ColumnCount] = {
+        {},
+        QString::number(track.Index),
+        LanguageOf(track),
+        Text(audio ? track.Codec : SubtitleFormatName(track)),
+        audio ? (track.Channels > 0 ? QString::number(track.Channels) : QString())
+              : Flag(track.Forced),
+        Text(track.Title),
+        Flag(track.Default),
+        note};
+    for (int column = Number; column < ColumnCount; ++column) {
+        auto* cell = new QTableWidgetItem(cells[column]);
+        cell->setToolTip(cells[column]);
+        if (column == Note && !note.isEmpty()) cell->setForeground(QColor(0xb0, 0x40, 0x00));
+        setItem(line, column, cell);
+    }
+    setCellWidget(line, Choice, ChoiceCell(item, track));
+}
+
+QWidget* TTrackTable::ChoiceCell(const TMediaInfo& item, const TSourceTrack& track) {
+    const TTrackUse use = TrackUseOf(item, track);
+    const QString index = QString::number(track.Index);
+    if (kind_ == TTrackKind::Audio) {
+        auto* holder = new QWidget;
+        auto* box = new QCheckBox(holder);
+        box->setObjectName("chkAudioKeep_" + index);
+        box->setChecked(use == TTrackUse::Keep);
+        auto* layout = new QHBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(box, 0, Qt::AlignCenter);
+        connect(box, &QCheckBox::toggled, this, [this, track](bool kept) {
+            if (onChanged_) onChanged_(track, kept ? TTrackUse::Keep : TTrackUse::Drop);
+        });
+        return holder;
+    }
+    auto* choice = new QComboBox;
+    choice->setObjectName("cbbSubtitleUse_" + index);
+    choice->addItem(Tr("保留"), int(TTrackUse::Keep));
+    choice->addItem(Tr("不保留"), int(TTrackUse::Drop));
+    choice->addItem(Tr("烧录"), int(TTrackUse::Burn));
+    choice->setCurrentIndex(choice->findData(int(use)));
+    connect(choice, &QComboBox::activated, this, [this, track, choice](int at) {
+        if (onChanged_) onChanged_(track, TTrackUse(choice->itemData(at).toInt()));
+    });
+    return choice;
+}
