@@ -13,8 +13,9 @@ namespace {
 // The streams of one kind that the row's plan writes; the choices alone without a profile.
 int WrittenCount(const TMediaInfo& item, const TTrackPlan* plan, TTrackKind kind) {
     if (plan)
-        return int(std::count_if(plan->Streams.begin(), plan->Streams.end(),
-                                 [&](const TPlannedStream& stream) { return stream.Kind == kind; }));
+        return int(
+            std::count_if(plan->Streams.begin(), plan->Streams.end(),
+                          [&](const TPlannedStream& stream) { return stream.Kind == kind; }));
     return int(std::count_if(item.Tracks.begin(), item.Tracks.end(), [&](const TSourceTrack& t) {
         return t.Kind == kind && TrackUseOf(item, t) == TTrackUse::Keep;
     }));
@@ -59,9 +60,9 @@ std::string AudioNote(const TMediaInfo& item, const TSourceTrack& track, const T
                               ".%s 只能容纳一条音轨: 这条不会写入"),
                           item.OutputExt.c_str());
     if (planned->Converted && item.AudioEncoder == "copy")
-        return FormatText(Say(".%s cannot hold %s as it is: it is converted",
-                              ".%s 无法直接容纳 %s: 将重新编码"),
-                          item.OutputExt.c_str(), track.Codec.c_str());
+        return FormatText(
+            Say(".%s cannot hold %s as it is: it is converted", ".%s 无法直接容纳 %s: 将重新编码"),
+            item.OutputExt.c_str(), track.Codec.c_str());
     return {};
 }
 
@@ -74,12 +75,11 @@ std::string TrackSummaryText(const TMediaInfo& item) {
     if (!error.empty()) return error;
     const TTrackPlan* planned = item.Profile ? &plan : nullptr;
     std::vector<std::string> parts;
-    parts.push_back(FormatText(Say("%d audio", "%d 音轨"),
-                               WrittenCount(item, planned, TTrackKind::Audio)));
+    parts.push_back(
+        FormatText(Say("%d audio", "%d 音轨"), WrittenCount(item, planned, TTrackKind::Audio)));
     if (const int subtitles = WrittenCount(item, planned, TTrackKind::Subtitle))
         parts.push_back(FormatText(Say("%d subtitles", "%d 字幕"), subtitles));
-    if (BurnedSubtitleStream(item) >= 0)
-        parts.push_back(Say("1 subtitle burned in", "1 字幕烧录"));
+    if (BurnedSubtitleStream(item) >= 0) parts.push_back(Say("1 subtitle burned in", "1 字幕烧录"));
     if (!item.KeepChapters) parts.push_back(Say("no chapters", "无章节"));
     std::string text;
     for (const std::string& part : parts) text += (text.empty() ? "" : " · ") + part;
@@ -87,10 +87,14 @@ std::string TrackSummaryText(const TMediaInfo& item) {
 }
 
 std::string SubtitleFormatName(const TSourceTrack& track) {
-    static const std::pair<const char*, const char*> kNames[] = {
-        {"ass", "ASS"},         {"ssa", "SSA"},       {"subrip", "SRT"},
-        {"webvtt", "WebVTT"},   {"mov_text", "TX3G"}, {"hdmv_pgs_subtitle", "PGS"},
-        {"dvd_subtitle", "VobSub"}, {"dvb_subtitle", "DVB"}};
+    static const std::pair<const char*, const char*> kNames[] = {{"ass", "ASS"},
+                                                                 {"ssa", "SSA"},
+                                                                 {"subrip", "SRT"},
+                                                                 {"webvtt", "WebVTT"},
+                                                                 {"mov_text", "TX3G"},
+                                                                 {"hdmv_pgs_subtitle", "PGS"},
+                                                                 {"dvd_subtitle", "VobSub"},
+                                                                 {"dvb_subtitle", "DVB"}};
     for (const auto& [codec, name] : kNames)
         if (track.Codec == codec) return name;
     return track.Codec;

@@ -29,7 +29,8 @@ TMainActions::TMainActions(QObject* owner)
     actExit = Make("actExit", "", -1, true);
     actPreviewPlay = Make("actPreviewPlay", "", -1, true);
     actShowLog = Make("actShowLog", "", -1, true);
-    actTracks = Make("actTracks", QCoreApplication::translate("Window", "选择音轨和字幕"), -1, false);
+    actTracks =
+        Make("actTracks", QCoreApplication::translate("Window", "选择音轨和字幕"), -1, false);
 
     actAddFile->setShortcut(QKeySequence::Open);
     actAddDic->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
@@ -40,6 +41,7 @@ TMainActions::TMainActions(QObject* owner)
     actCvtPause->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     actPreviewPlay->setShortcut(QKeySequence(Qt::Key_Space));
     actShowLog->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    actTracks->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     actHelpOnline->setShortcut(QKeySequence::HelpContents);
     actExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }

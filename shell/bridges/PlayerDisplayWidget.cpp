@@ -2,8 +2,38 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QResizeEvent>
 #include <algorithm>
+
+#include "shell/kit/UiFonts.h"
+
+namespace {
+
+// The words of a text subtitle, centred near the bottom of the picture in white with a dark
+// outline, at a size that follows the picture's height as a burned-in subtitle's would.
+void DrawSubtitle(QImage& surface, const QRect& picture, const QString& words) {
+    QPainter painter(&surface);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font(kUiFontFamily);
+    font.setPixelSize(std::max(9, picture.height() / 13));
+    const QFontMetrics metrics(font);
+    const QStringList lines = words.split('\n');
+    const int margin = std::max(2, picture.height() / 20);
+    int baseline = picture.bottom() - margin - metrics.descent() -
+                   (int(lines.size()) - 1) * metrics.lineSpacing();
+    QPainterPath path;
+    for (const QString& line : lines) {
+        const int left = picture.left() + (picture.width() - metrics.horizontalAdvance(line)) / 2;
+        path.addText(left, baseline, font, line);
+        baseline += metrics.lineSpacing();
+    }
+    painter.setClipRect(picture);
+    painter.strokePath(path, QPen(QColor(0, 0, 0, 220), std::max(2.0, font.pixelSize() / 7.0)));
+    painter.fillPath(path, Qt::white);
+}
+
+}  // namespace
 
 TPlayerDisplayWidget::TPlayerDisplayWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -41,6 +71,10 @@ void TPlayerDisplayWidget::ShowPicture(const TYUVPicture& picture, const TDispla
     const int destinationLinesize[4] = {int(surface_.bytesPerLine()), 0, 0, 0};
     FF.sws_scale(scaler_.get(), picture.Planes, picture.Linesizes, 0, picture.Height, destination,
                  destinationLinesize);
+    if (!picture.Subtitle.empty())
+        DrawSubtitle(
+            surface_, target,
+            QString::fromUtf8(picture.Subtitle.data(), qsizetype(picture.Subtitle.size())));
 }
 
 void TPlayerDisplayWidget::FillRect(const TDisplayRect& rect, uint32_t rgb) {

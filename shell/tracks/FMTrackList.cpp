@@ -16,10 +16,6 @@ namespace {
 
 constexpr int kWidth = 600, kHeight = 430;
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("Window", text);
-}
-
 QLabel* Heading(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setStyleSheet("font-weight: bold;");
@@ -31,7 +27,7 @@ QLabel* Heading(const QString& text, QWidget* parent) {
 TTrackListForm::TTrackListForm(QWidget* owner, TShellContext& context)
     : QWidget(owner, Qt::Tool), context_(context) {
     setObjectName("TrackListForm");
-    setWindowTitle(Tr("音轨与字幕"));
+    setWindowTitle(QCoreApplication::translate("Window", "音轨与字幕"));
     setFixedSize(kWidth, kHeight);
     Build();
     context_.Hub.RegisterItemSlot(TItemSlot::Tracks, [this](TMediaInfo* item) { ShowItem(item); });
@@ -53,17 +49,18 @@ void TTrackListForm::Build() {
     lblTrackSource_->setTextFormat(Qt::PlainText);
     layout->addWidget(lblTrackSource_);
 
-    layout->addWidget(Heading(Tr("音轨"), this));
+    layout->addWidget(Heading(QCoreApplication::translate("Window", "音轨"), this));
     lstAudioTracks_ = new TTrackTable(TTrackKind::Audio, "lstAudioTracks", this);
     layout->addWidget(lstAudioTracks_, 1);
-    layout->addWidget(Heading(Tr("字幕"), this));
+    layout->addWidget(Heading(QCoreApplication::translate("Window", "字幕"), this));
     lstSubtitleTracks_ = new TTrackTable(TTrackKind::Subtitle, "lstSubtitleTracks", this);
     layout->addWidget(lstSubtitleTracks_, 1);
 
-    chkForcedOnly_ = new QCheckBox(Tr("只烧录强制字幕 (标为强制的字幕轨)"), this);
+    chkForcedOnly_ = new QCheckBox(
+        QCoreApplication::translate("Window", "只烧录强制字幕 (标为强制的字幕轨)"), this);
     chkForcedOnly_->setObjectName("chkForcedOnly");
     layout->addWidget(chkForcedOnly_);
-    chkKeepChapters_ = new QCheckBox(Tr("保留章节"), this);
+    chkKeepChapters_ = new QCheckBox(QCoreApplication::translate("Window", "保留章节"), this);
     chkKeepChapters_->setObjectName("chkKeepChapters");
     layout->addWidget(chkKeepChapters_);
 
@@ -72,7 +69,7 @@ void TTrackListForm::Build() {
     lblTrackSummary_->setObjectName("lblTrackSummary");
     lblTrackSummary_->setTextFormat(Qt::PlainText);
     bottom->addWidget(lblTrackSummary_, 1);
-    auto* close = new QPushButton(Tr("关闭"), this);
+    auto* close = new QPushButton(QCoreApplication::translate("Window", "关闭"), this);
     close->setObjectName("btnTracksClose");
     bottom->addWidget(close);
     layout->addLayout(bottom);
@@ -98,21 +95,26 @@ void TTrackListForm::Refresh() {
     TMediaInfo* item = item_ && !item_->Converting ? item_ : nullptr;
     lstAudioTracks_->Show(item);
     lstSubtitleTracks_->Show(item);
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             lstAudioTracks_, lstSubtitleTracks_, chkForcedOnly_, chkKeepChapters_})
+    for (QWidget* control : std::initializer_list<QWidget*>{lstAudioTracks_, lstSubtitleTracks_,
+                                                            chkForcedOnly_, chkKeepChapters_})
         control->setEnabled(item != nullptr);
     if (!item) {
-        lblTrackSource_->setText(item_ ? Tr("转换中的文件不能更改音轨") : Tr("请选择一个媒体文件"));
+        lblTrackSource_->setText(
+            item_ ? QCoreApplication::translate("Window", "转换中的文件不能更改音轨")
+                  : QCoreApplication::translate("Window", "请选择一个媒体文件"));
         lblTrackSummary_->clear();
         return;
     }
     const size_t alike = RowsLikeCurrent().size();
     QString source = QString::fromStdString(item->SourceName);
-    if (alike > 0) source += Tr(" (以及 %1 个音轨相同的所选文件)").arg(alike);
+    if (alike > 0)
+        source +=
+            QCoreApplication::translate("Window", " (以及 %1 个音轨相同的所选文件)").arg(alike);
     lblTrackSource_->setText(source);
     chkForcedOnly_->setChecked(item->BurnSubtitles.Mode == TSubtitleBurn::ForcedTrack);
     chkKeepChapters_->setChecked(item->KeepChapters);
-    lblTrackSummary_->setText(Tr("将写入: ") + QString::fromStdString(TrackSummaryText(*item)));
+    lblTrackSummary_->setText(QCoreApplication::translate("Window", "将写入: ") +
+                              QString::fromStdString(TrackSummaryText(*item)));
 }
 
 std::vector<TMediaInfo*> TTrackListForm::RowsLikeCurrent() const {

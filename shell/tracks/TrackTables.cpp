@@ -14,16 +14,13 @@ QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("Window", text);
-}
-
 QString Flag(bool set) {
-    return set ? Tr("是") : QString();
+    return set ? QCoreApplication::translate("Window", "是") : QString();
 }
 
 QString LanguageOf(const TSourceTrack& track) {
-    return track.Language.empty() ? Tr("未知") : Text(track.Language);
+    return track.Language.empty() ? QCoreApplication::translate("Window", "未知")
+                                  : Text(track.Language);
 }
 
 // Columns: choice, number, language, format, channels or forced, name, default, note.
@@ -38,9 +35,16 @@ TTrackTable::TTrackTable(TTrackKind kind, const char* name, QWidget* parent)
     setObjectName(name);
     setColumnCount(ColumnCount);
     const bool audio = kind == TTrackKind::Audio;
-    setHorizontalHeaderLabels({audio ? Tr("保留") : Tr("用法"), "#", Tr("语言"),
-                               audio ? Tr("编码") : Tr("格式"), audio ? Tr("声道") : Tr("强制"),
-                               Tr("名称"), Tr("默认"), Tr("说明")});
+    setHorizontalHeaderLabels({audio ? QCoreApplication::translate("Window", "保留")
+                                     : QCoreApplication::translate("Window", "用法"),
+                               "#", QCoreApplication::translate("Window", "语言"),
+                               audio ? QCoreApplication::translate("Window", "编码")
+                                     : QCoreApplication::translate("Window", "格式"),
+                               audio ? QCoreApplication::translate("Window", "声道")
+                                     : QCoreApplication::translate("Window", "强制"),
+                               QCoreApplication::translate("Window", "名称"),
+                               QCoreApplication::translate("Window", "默认"),
+                               QCoreApplication::translate("Window", "说明")});
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(24);
     for (int column = 0; column < Note; ++column) setColumnWidth(column, kWidths[column]);
@@ -103,9 +107,9 @@ QWidget* TTrackTable::ChoiceCell(const TMediaInfo& item, const TSourceTrack& tra
     }
     auto* choice = new QComboBox;
     choice->setObjectName("cbbSubtitleUse_" + index);
-    choice->addItem(Tr("保留"), int(TTrackUse::Keep));
-    choice->addItem(Tr("不保留"), int(TTrackUse::Drop));
-    choice->addItem(Tr("烧录"), int(TTrackUse::Burn));
+    choice->addItem(QCoreApplication::translate("Window", "保留"), int(TTrackUse::Keep));
+    choice->addItem(QCoreApplication::translate("Window", "不保留"), int(TTrackUse::Drop));
+    choice->addItem(QCoreApplication::translate("Window", "烧录"), int(TTrackUse::Burn));
     choice->setCurrentIndex(choice->findData(int(use)));
     connect(choice, &QComboBox::activated, this, [this, track, choice](int at) {
         if (onChanged_) onChanged_(track, TTrackUse(choice->itemData(at).toInt()));

@@ -353,8 +353,10 @@ TEST(QueueTextTest, TrackChoicesRoundTripAndOlderQueuesKeepEveryTrack) {
         TSubtitleBurn Burn;
         bool Chapters;
     } cases[] = {
-        {{TTrackSelection::Listed, {2, 1}}, {TTrackSelection::None, {}},
-         {TSubtitleBurn::OneTrack, 4}, false},
+        {{TTrackSelection::Listed, {2, 1}},
+         {TTrackSelection::None, {}},
+         {TSubtitleBurn::OneTrack, 4},
+         false},
         {{}, {TTrackSelection::Listed, {5}}, {TSubtitleBurn::ForcedTrack, -1}, true},
         {{TTrackSelection::First, {}}, {}, {}, true},
     };

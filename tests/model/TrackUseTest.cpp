@@ -183,8 +183,7 @@ TEST(TrackSummary, SaysBesideATrackWhatTheContainerCannotHold) {
 TEST(TrackSummary, DroppedChaptersReachTheEngine) {
     const TProfile mkv = ProfileFor("mkv", "libx264", "aac");
     TMediaInfo item = Item(&mkv);
-    EXPECT_EQ(BuildOutputOptions(item, "/out").ExtOptions.find("copy_chapters"),
-              std::string::npos);
+    EXPECT_EQ(BuildOutputOptions(item, "/out").ExtOptions.find("copy_chapters"), std::string::npos);
     item.KeepChapters = false;
     EXPECT_NE(BuildOutputOptions(item, "/out").ExtOptions.find("copy_chapters=0\n"),
               std::string::npos);

@@ -106,7 +106,8 @@ class MainWindowTest : public QObject {
               "退出\tCtrl+Q"}},
             {"mnEdit",
              {"移除所选项\tDel", "清空列表", "-", "选择所有项目\tCtrl+A",
-              "取消全部选择\tCtrl+Shift+A", "-", "媒体剪辑", "编辑特效", "播放/暂停预览\tSpace"}},
+              "取消全部选择\tCtrl+Shift+A", "-", "媒体剪辑", "编辑特效", "音轨与字幕...\tCtrl+T",
+              "播放/暂停预览\tSpace"}},
             {"mnConvert", {"开始转换所选项目\tCtrl+Return", "暂停转换\tCtrl+P", "停止转换"}},
             {"mnHelp", {"在线帮助\tF1", "操作日志...\tCtrl+L", "-", "客户反馈", "关于我们"}},
         };
