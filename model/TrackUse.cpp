@@ -26,7 +26,7 @@ bool Selects(const TMediaInfo& item, const TSourceTrack& track) {
             return false;
         case TTrackSelection::First: {
             const auto all = TracksOf(item, track.Kind);
-            return !all.empty() && all.front() == &track;
+            return !all.empty() && all.front()->Index == track.Index;
         }
         case TTrackSelection::Listed:
             break;
@@ -40,7 +40,8 @@ void Select(TMediaInfo& item, const TSourceTrack& track, bool kept) {
     TTrackSelection listed{TTrackSelection::Listed, {}};
     const auto all = TracksOf(item, track.Kind);
     for (const TSourceTrack* other : all)
-        if (other == &track ? kept : Selects(item, *other)) listed.Numbers.push_back(other->Index);
+        if (other->Index == track.Index ? kept : Selects(item, *other))
+            listed.Numbers.push_back(other->Index);
     TTrackSelection& selection = SelectionOf(item, track.Kind);
     if (listed.Numbers.size() == all.size())
         selection = {};

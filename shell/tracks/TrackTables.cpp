@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QSignalBlocker>
+#include <algorithm>
 
 #include "TrackSummary.h"
 
@@ -57,19 +59,29 @@ TTrackTable::TTrackTable(TTrackKind kind, const char* name, QWidget* parent)
 }
 
 void TTrackTable::Show(const TMediaInfo* item) {
-    setRowCount(0);
-    tracks_.clear();
-    if (!item) return;
-    for (const TSourceTrack& track : item->Tracks)
-        if (track.Kind == kind_) tracks_.push_back(track);
-    for (const TSourceTrack& track : tracks_) AddLine(*item, track);
+    std::vector<TSourceTrack> tracks;
+    if (item)
+        for (const TSourceTrack& track : item->Tracks)
+            if (track.Kind == kind_) tracks.push_back(track);
+    const bool same = item && item == shown_ && tracks.size() == tracks_.size() &&
+                      std::equal(tracks.begin(), tracks.end(), tracks_.begin(),
+                                 [](const TSourceTrack& a, const TSourceTrack& b) {
+                                     return a.Index == b.Index && a.Codec == b.Codec;
+                                 });
+    shown_ = item;
+    if (!same) {
+        setRowCount(0);
+        tracks_ = std::move(tracks);
+        for (const TSourceTrack& track : tracks_) AddLine(track);
+    }
+    if (item)
+        for (int line = 0; line < rowCount(); ++line) ShowChoice(line, *item);
 }
 
-void TTrackTable::AddLine(const TMediaInfo& item, const TSourceTrack& track) {
+void TTrackTable::AddLine(const TSourceTrack& track) {
     const int line = rowCount();
     insertRow(line);
     const bool audio = kind_ == TTrackKind::Audio;
-    const QString note = Text(TrackNoteText(item, track));
     const QString cells[ColumnCount] = {
         {},
         QString::number(track.Index),
@@ -79,24 +91,37 @@ void TTrackTable::AddLine(const TMediaInfo& item, const TSourceTrack& track) {
               : Flag(track.Forced),
         Text(track.Title),
         Flag(track.Default),
-        note};
+        {}};
     for (int column = Number; column < ColumnCount; ++column) {
         auto* cell = new QTableWidgetItem(cells[column]);
         cell->setToolTip(cells[column]);
-        if (column == Note && !note.isEmpty()) cell->setForeground(QColor(0xb0, 0x40, 0x00));
+        if (column == Note) cell->setForeground(QColor(0xb0, 0x40, 0x00));
         setItem(line, column, cell);
     }
-    setCellWidget(line, Choice, ChoiceCell(item, track));
+    setCellWidget(line, Choice, ChoiceCell(track));
 }
 
-QWidget* TTrackTable::ChoiceCell(const TMediaInfo& item, const TSourceTrack& track) {
+void TTrackTable::ShowChoice(int line, const TMediaInfo& item) {
+    const TSourceTrack& track = tracks_[size_t(line)];
     const TTrackUse use = TrackUseOf(item, track);
+    QWidget* cell = cellWidget(line, Choice);
+    if (auto* box = cell->findChild<QCheckBox*>()) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(use == TTrackUse::Keep);
+    } else if (auto* choice = qobject_cast<QComboBox*>(cell)) {
+        choice->setCurrentIndex(choice->findData(int(use)));
+    }
+    const QString note = Text(TrackNoteText(item, track));
+    this->item(line, Note)->setText(note);
+    this->item(line, Note)->setToolTip(note);
+}
+
+QWidget* TTrackTable::ChoiceCell(const TSourceTrack& track) {
     const QString index = QString::number(track.Index);
     if (kind_ == TTrackKind::Audio) {
         auto* holder = new QWidget;
         auto* box = new QCheckBox(holder);
         box->setObjectName("chkAudioKeep_" + index);
-        box->setChecked(use == TTrackUse::Keep);
         auto* layout = new QHBoxLayout(holder);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(box, 0, Qt::AlignCenter);
@@ -110,7 +135,6 @@ QWidget* TTrackTable::ChoiceCell(const TMediaInfo& item, const TSourceTrack& tra
     choice->addItem(QCoreApplication::translate("Window", "保留"), int(TTrackUse::Keep));
     choice->addItem(QCoreApplication::translate("Window", "不保留"), int(TTrackUse::Drop));
     choice->addItem(QCoreApplication::translate("Window", "烧录"), int(TTrackUse::Burn));
-    choice->setCurrentIndex(choice->findData(int(use)));
     connect(choice, &QComboBox::activated, this, [this, track, choice](int at) {
         if (onChanged_) onChanged_(track, TTrackUse(choice->itemData(at).toInt()));
     });

@@ -15,15 +15,18 @@ class TTrackTable : public QTableWidget {
     using TChanged = std::function<void(const TSourceTrack& track, TTrackUse use)>;
     TTrackTable(TTrackKind kind, const char* name, QWidget* parent);
 
-    // Lists the item's tracks of this table's kind with their choices; none for no item.
+    // Lists the item's tracks of this table's kind with their choices; none for no item. The
+    // item shown already keeps its lines, which show its choices and notes again.
     void Show(const TMediaInfo* item);
     void SetOnChanged(TChanged handler) { onChanged_ = std::move(handler); }
 
   private:
-    QWidget* ChoiceCell(const TMediaInfo& item, const TSourceTrack& track);
-    void AddLine(const TMediaInfo& item, const TSourceTrack& track);
+    QWidget* ChoiceCell(const TSourceTrack& track);
+    void AddLine(const TSourceTrack& track);
+    void ShowChoice(int line, const TMediaInfo& item);
 
     TTrackKind kind_;
     TChanged onChanged_;
+    const TMediaInfo* shown_ = nullptr;
     std::vector<TSourceTrack> tracks_;  // as listed, for the handlers
 };

@@ -48,7 +48,8 @@ TMediaInfo Item(const TProfile* profile) {
     return item;
 }
 
-const TSourceTrack& Track(const TMediaInfo& item, int index) {
+// A copy, as a view keeps the track it lists.
+TSourceTrack Track(const TMediaInfo& item, int index) {
     return item.Tracks[size_t(index)];
 }
 
