@@ -25,6 +25,9 @@ const char kUsage[] =
     "  --audio-streams N    (1)\n"
 
     "  --subtitles          add an SRT track\n"
+    "  --subtitle-track C[:LANG[:TITLE[:FLAGS]]]  a further subtitle track, repeatable: C is\n"
+    "                       subrip, ass or dvd_subtitle; FLAGS default, forced or both (d,f)\n"
+    "  --audio-tag LANG[:TITLE[:FLAGS]]  tags of the next audio stream, repeatable\n"
     "  --duration SECONDS   (2)\n"
     "  --jump AT,BY         packets from AT seconds on are stamped BY seconds later\n"
     "  --chapters N         (0)\n"
@@ -41,6 +44,20 @@ const char kUsage[] =
     "  --audio-start S      seconds before the first sample (0)\n"
     "  --audio-hole AT:LEN  seconds without audio, repeatable (PCM audio)\n";
 
+// "LANG[:TITLE[:FLAGS]]" (FLAGS: "default", "forced" or both, comma-separated) into tags.
+TTestTrackTags ParseTags(const std::string& text) {
+    TTestTrackTags tags;
+    const size_t first = text.find(':');
+    tags.Language = text.substr(0, first);
+    if (first == std::string::npos) return tags;
+    const size_t second = text.find(':', first + 1);
+    tags.Title = text.substr(first + 1, second == std::string::npos ? second : second - first - 1);
+    const std::string flags = second == std::string::npos ? "" : text.substr(second + 1);
+    tags.Default = flags.find("default") != std::string::npos;
+    tags.Forced = flags.find("forced") != std::string::npos;
+    return tags;
+}
+
 // The options of the less tidy sources; false when `option` is none of them or its value
 // is wrong.
 bool ParseVariant(const std::string& option, const char* value, TTestMediaSpec& spec) {
@@ -55,6 +72,15 @@ bool ParseVariant(const std::string& option, const char* value, TTestMediaSpec& 
             item = std::strchr(item, ',');
             if (item) ++item;
         }
+    } else if (option == "--subtitle-track") {
+        const std::string text = value;
+        const size_t colon = text.find(':');
+        TTestSubtitleTrack track;
+        track.Codec = text.substr(0, colon);
+        if (colon != std::string::npos) track.Tags = ParseTags(text.substr(colon + 1));
+        spec.SubtitleTracks.push_back(track);
+    } else if (option == "--audio-tag") {
+        spec.AudioTags.push_back(ParseTags(value));
     } else if (option == "--audio-start") {
         spec.AudioStart = std::atof(value);
     } else if (option == "--audio-hole") {

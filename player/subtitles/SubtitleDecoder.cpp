@@ -68,6 +68,8 @@ std::string TSubtitleDecoder::BlendDue(TOverlay& overlay, double pts) {
     if (count_ == 0) return {};
     const TSubPicture& subtitle = subtitles_[read_];
     if (pts < subtitle.PTS + subtitle.Subtitle.start_display_time / 1000.0) return {};
+    // Over already, though not yet expired: a picture late on screen shows no stale cue.
+    if (pts > subtitle.PTS + subtitle.Subtitle.end_display_time / 1000.0) return {};
     std::string words;
     for (unsigned i = 0; i < subtitle.Subtitle.num_rects; ++i) {
         const AVSubtitleRect& rect = *subtitle.Subtitle.rects[i];

@@ -87,8 +87,9 @@ void TVideoItemFrm::CreateControls(const TRowArtwork& artwork) {
     sprgrsbrCvt_->setAlignment(Qt::AlignCenter);
     sprgrsbrCvt_->hide();
     lblTracks_ = MakeLabel(panel, "lblTracks", {});
+    lblTracks_->setStyleSheet("font-size: 11px; color: #505050;");
     lblTracks_->setCursor(Qt::PointingHandCursor);
-    lblTracks_->setToolTip(QCoreApplication::translate("Window", "选择音轨和字幕"));
+    tracksHint_ = QCoreApplication::translate("Window", "选择音轨和字幕");
     lblExt_ = MakeLabel(panel, "lblExt", QCoreApplication::translate("Window", "未知"));
     lblLength_ = MakeLabel(panel, "lblLength", QCoreApplication::translate("Window", "[未知]"));
     imgProfile_ = new QLabel(panel);
@@ -152,7 +153,8 @@ void TVideoItemFrm::LayOut() {
     int x = columns_.Preview;
     lblSourceName_->setGeometry(x, 6, columns_.Name - 6, 20);
     sprgrsbrCvt_->setGeometry(x, 29, columns_.Name - 8, 15);
-    lblTracks_->setGeometry(x, 27, columns_.Name - 6, 19);
+    lblTracks_->setGeometry(x, 27, columns_.Name - 2, 19);
+    ShowTrackSummary();
     x += columns_.Name;
     lblExt_->setGeometry(x, 0, columns_.Format - 4, kRowHeight);
     x += columns_.Format;
@@ -202,7 +204,11 @@ void TVideoItemFrm::ApplyProfile(const TProfile& profile) {
 }
 
 void TVideoItemFrm::ShowTrackSummary() {
-    lblTracks_->setText(Text(TrackSummaryText(info_)));
+    // A long summary is cut short in the column; its tip has it whole.
+    const QString summary = Text(TrackSummaryText(info_));
+    lblTracks_->setText(
+        lblTracks_->fontMetrics().elidedText(summary, Qt::ElideRight, lblTracks_->width()));
+    lblTracks_->setToolTip(summary.isEmpty() ? QString() : summary + "\n" + tracksHint_);
 }
 
 void TVideoItemFrm::UpdateSizeEstimate() {

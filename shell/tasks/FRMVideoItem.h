@@ -107,6 +107,7 @@ class TVideoItemFrm : public QFrame {
     QIcon effectView_, effectEdit_;
     QString outputFile_;
     QStringList warnings_;
+    QString tracksHint_;
 
     QFrame* spnlVideoItem_ = nullptr;
     QToolButton* btnPopupEffect_ = nullptr;

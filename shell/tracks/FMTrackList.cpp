@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kWidth = 600, kHeight = 430;
+constexpr int kWidth = 720, kHeight = 430;
 
 QLabel* Heading(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -83,6 +83,7 @@ void TTrackListForm::Build() {
             [this](bool on) { Change([&](TMediaInfo& item) { SetForcedOnlyBurn(item, on); }); });
     connect(chkKeepChapters_, &QCheckBox::clicked, this,
             [this](bool on) { Change([&](TMediaInfo& item) { item.KeepChapters = on; }); });
+    close->setShortcut(Qt::Key_Escape);
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
 }
 

@@ -183,7 +183,11 @@ void TMainCommands::PopupChooser() {
 }
 
 void TMainCommands::ShowTrackList() {
-    if (!trackList_) trackList_ = new TTrackListForm(window_, context_);
+    if (!trackList_) {
+        trackList_ = new TTrackListForm(window_, context_);
+        // Over the middle of the window, where the rows are.
+        trackList_->move(window_->geometry().center() - trackList_->rect().center());
+    }
     trackList_->show();
     trackList_->raise();
     trackList_->activateWindow();

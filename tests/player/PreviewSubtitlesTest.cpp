@@ -9,10 +9,27 @@ namespace {
 
 // What was on screen at one moment of playback.
 struct TSample {
-    int64_t Position = 0;  // microseconds
+    int64_t Position = 0;  // microseconds: the time of the picture shown
     std::string Words;
     int BarLuma = 0;  // the mean luma across the middle of the picture cues' bar
 };
+
+// The time of the picture on screen: its frame number modulo the marker's cycle of 20
+// (read above the cues' bar), taken as the frame nearest the player's position, which the
+// picture on screen may trail or lead by a little.
+int64_t PictureTime(const TRecordingDisplay::TShown& shown, int64_t position) {
+    constexpr int kCycle = 20, kFrameUs = 40'000;
+    const uint8_t* line = shown.Luma.data() + size_t(295) * shown.Width;
+    int marker = -1;
+    for (int x = 0; x < shown.Width && marker < 0; ++x)
+        if (line[x] > 128) marker = (x + 8) / 16;
+    if (marker < 0) return -1;
+    const int64_t near = (position + kFrameUs / 2) / kFrameUs;
+    int64_t frame = near - (near - marker) % kCycle;
+    if (near - frame > kCycle / 2) frame += kCycle;
+    if (frame - near > kCycle / 2) frame -= kCycle;
+    return frame < 0 ? -1 : frame * kFrameUs;
+}
 
 // Plays the file with `stream` chosen and samples the display until the end.
 std::vector<TSample> Play(const std::string& file, int stream) {
@@ -29,7 +46,8 @@ std::vector<TSample> Play(const std::string& file, int stream) {
             // The bar: a third of the width, centred, rows 300 to 330.
             int sum = 0;
             for (int x = 216; x < 424; ++x) sum += shown.Luma[size_t(315) * 640 + x];
-            samples.push_back({position, shown.Subtitle, sum / 208});
+            const int64_t time = PictureTime(shown, position);
+            if (time >= 0) samples.push_back({time, shown.Subtitle, sum / 208});
         }
         return record.HasState(psEnd);
     });
