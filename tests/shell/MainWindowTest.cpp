@@ -235,7 +235,8 @@ class MainWindowTest : public QObject {
                       {"actHelpOnline", true},
                       {"actContactUs", true},
                       {"actAboutUs", true},
-                      {"actExit", true}});
+                      {"actExit", true},
+                      {"actTracks", false}});
         QVERIFY(!Actions().actEffect->isVisible());
 
         TMediaInfo item;
@@ -245,7 +246,8 @@ class MainWindowTest : public QObject {
                       {"actClip", true},
                       {"actItemProperty", true},
                       {"actUnSelect", true},
-                      {"actConvert", false}});
+                      {"actConvert", false},
+                      {"actTracks", true}});
         item.Profile = Profile(0);
         Hub().SetCurrentItem(&item);
         ExpectStates({{"actConvert", true}});
@@ -268,7 +270,8 @@ class MainWindowTest : public QObject {
                       {"actClip", false},
                       {"actItemProperty", false},
                       {"actUnSelect", false},
-                      {"actConvert", false}});
+                      {"actConvert", false},
+                      {"actTracks", false}});
 
         // All ended: the list is idle again and the item converts once more.
         views_->TaskList->converting = false;
@@ -415,6 +418,24 @@ class MainWindowTest : public QObject {
         Actions().actPopupCvtWnd->trigger();
         QCOMPARE(chooser->frameGeometry().bottomRight(), screen.bottomRight());
         QCOMPARE(std::count(views_->Order.begin(), views_->Order.end(), "Chooser"), 1);
+    }
+
+    // The track list opens on the current item, once, over the window.
+    void TheTrackListOpensForTheCurrentItem() {
+        TMediaInfo item;
+        item.SourceName = "片段.mkv";
+        item.Tracks = {{1, TTrackKind::Audio, "aac"}, {2, TTrackKind::Subtitle, "subrip", true}};
+        Hub().SetCurrentItem(&item);
+        Actions().actTracks->trigger();
+        auto* tracks = window_->findChild<QWidget*>("TrackListForm");
+        QVERIFY(tracks && tracks->isVisible());
+        QVERIFY(window_->geometry().contains(tracks->geometry().center()));
+        QCOMPARE(tracks->findChild<QLabel*>("lblTrackSource")->text(), "片段.mkv");
+        tracks->hide();
+        Actions().actTracks->trigger();
+        QCOMPARE(window_->findChildren<QWidget*>("TrackListForm").size(), 1);
+        QVERIFY(tracks->isVisible());
+        Hub().SetCurrentItem(nullptr);
     }
 
     void ThePropertyWindowShowsTheRowsText() {
