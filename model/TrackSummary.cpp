@@ -42,15 +42,14 @@ std::string SubtitleNote(const TMediaInfo& item, const TSourceTrack& track, TTra
             return {};
         case TSubtitleRule::TextOnly:
             if (track.Text) return {};
-            return FormatText(Say(".%s cannot hold picture subtitles: burn it in or drop it",
+            return FormatText(Say(".%s holds no picture subtitles: burn in or drop",
                                   ".%s 不能容纳图形字幕: 请烧录或不保留"),
                               ext);
         case TSubtitleRule::None:
             break;
     }
     return FormatText(
-        Say(".%s holds no subtitles: burn it in or drop it", ".%s 不能容纳字幕: 请烧录或不保留"),
-        ext);
+        Say(".%s holds no subtitles: burn in or drop", ".%s 不能容纳字幕: 请烧录或不保留"), ext);
 }
 
 std::string AudioNote(const TMediaInfo& item, const TSourceTrack& track, const TTrackPlan& plan) {

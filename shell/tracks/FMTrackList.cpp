@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kWidth = 720, kHeight = 430;
+constexpr int kWidth = 780, kHeight = 430;
 
 QLabel* Heading(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);

@@ -28,7 +28,7 @@ QString LanguageOf(const TSourceTrack& track) {
 // Columns: choice, number, language, format, channels or forced, name, default, note.
 enum TColumn { Choice, Number, Language, Format, Detail, Name, Default, Note, ColumnCount };
 
-const int kWidths[ColumnCount] = {70, 30, 44, 64, 40, 110, 40, 0};
+constexpr int kChoiceWidth = 74, kNameWidth = 110;
 
 }  // namespace
 
@@ -49,7 +49,13 @@ TTrackTable::TTrackTable(TTrackKind kind, const char* name, QWidget* parent)
                                QCoreApplication::translate("Window", "说明")});
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(24);
-    for (int column = 0; column < Note; ++column) setColumnWidth(column, kWidths[column]);
+    // The facts take the room their texts need, headers included, in either language.
+    for (int column = Number; column < Note; ++column)
+        horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    horizontalHeader()->setSectionResizeMode(Choice, QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(Name, QHeaderView::Fixed);
+    setColumnWidth(Choice, kChoiceWidth);
+    setColumnWidth(Name, kNameWidth);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setSectionsClickable(false);
     setSelectionMode(QAbstractItemView::NoSelection);

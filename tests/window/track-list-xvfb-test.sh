@@ -51,6 +51,11 @@ burn() {
 # `name`, then stops it (the next play opens the file again, with the subtitle then chosen).
 preview() {
     xdotool windowfocus --sync "$tracks" key Escape
+    # The list lies over the preview's play button until it is gone.
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "^音轨与字幕$" >/dev/null 2>&1 || break
+        sleep 0.1
+    done
     xdotool mousemove $((150 + 861)) $((167 + 526)) click 1
     sleep 3.3
     "$screenshot" "$artifacts/$1" "$main"
