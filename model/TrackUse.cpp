@@ -102,10 +102,3 @@ bool SameTrackLayout(const TMediaInfo& a, const TMediaInfo& b) {
     };
     return shape(a) == shape(b);
 }
-
-void CopyTrackChoices(const TMediaInfo& from, TMediaInfo& to) {
-    to.AudioTracks = from.AudioTracks;
-    to.SubtitleTracks = from.SubtitleTracks;
-    to.BurnSubtitles = from.BurnSubtitles;
-    to.KeepChapters = from.KeepChapters;
-}

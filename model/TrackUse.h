@@ -19,4 +19,3 @@ int BurnedSubtitleStream(const TMediaInfo& item);
 
 // Rows whose sources have the same audio and subtitle tracks, so that one choice fits all.
 bool SameTrackLayout(const TMediaInfo& a, const TMediaInfo& b);
-void CopyTrackChoices(const TMediaInfo& from, TMediaInfo& to);

@@ -130,7 +130,7 @@ std::vector<TMediaInfo*> TTrackListForm::RowsLikeCurrent() const {
 void TTrackListForm::Change(const std::function<void(TMediaInfo&)>& change) {
     if (!item_ || item_->Converting) return;
     change(*item_);
-    for (TMediaInfo* other : RowsLikeCurrent()) CopyTrackChoices(*item_, *other);
+    for (TMediaInfo* other : RowsLikeCurrent()) change(*other);
     if (context_.Ports.TaskList) context_.Ports.TaskList->RefreshTrackSummaries();
     // A burn chosen for one track unsets another's: every line shows its choice again.
     Refresh();

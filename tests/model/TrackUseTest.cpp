@@ -103,19 +103,16 @@ TEST(TrackUse, ForcedOnlyBurnsTheTrackFlaggedForced) {
     EXPECT_EQ(BurnedSubtitleStream(item), -1);
 }
 
-TEST(TrackUse, ChoicesPassOnlyBetweenSourcesWithTheSameTracks) {
+TEST(TrackUse, ALayoutIsTheTracksNumbersKindsAndCodecs) {
     TMediaInfo item = Item(nullptr), like = Item(nullptr), other = Item(nullptr);
     other.Tracks[5].Codec = "dvd_subtitle";
     EXPECT_TRUE(SameTrackLayout(item, like));
     EXPECT_FALSE(SameTrackLayout(item, other));
     like.Tracks[1].Title = "a name of its own";  // names and flags do not matter
+    like.Tracks[2].Forced = true;
     EXPECT_TRUE(SameTrackLayout(item, like));
-
-    SetTrackUse(item, Track(item, 3), TTrackUse::Burn);
-    item.KeepChapters = false;
-    CopyTrackChoices(item, like);
-    EXPECT_EQ(Uses(like), "KKBKK");
-    EXPECT_FALSE(like.KeepChapters);
+    like.Tracks.pop_back();
+    EXPECT_FALSE(SameTrackLayout(item, like));
 }
 
 TEST(TrackSummary, SaysWhatTheRowWrites) {
