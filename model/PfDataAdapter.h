@@ -20,6 +20,7 @@ enum class TItemSlot {
     Preview = 1,
     ControlPanel = 2,
     QuickParams = 3,
+    Tracks = 4,
     AllParams = 5
 };
 enum class TProfileSlot {
@@ -27,6 +28,7 @@ enum class TProfileSlot {
     TaskList = 1,
     QuickParams = 2,
     MainCommands = 3,
+    Tracks = 4,
     AllParams = 5
 };
 

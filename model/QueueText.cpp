@@ -198,6 +198,79 @@ TField NumberField(const char* key, std::optional<T> TQueuedItem::*member) {
             }};
 }
 
+// "all", "none" or "N,N...", as the command line takes them.
+std::string SelectionText(const TTrackSelection& selection) {
+    switch (selection.Mode) {
+        case TTrackSelection::All:
+            return "all";
+        case TTrackSelection::First:
+            return "first";
+        case TTrackSelection::None:
+            return "none";
+        case TTrackSelection::Listed:
+            break;
+    }
+    std::string text;
+    for (const int number : selection.Numbers)
+        text += (text.empty() ? "" : ",") + std::to_string(number);
+    return text;
+}
+
+TField SelectionField(const char* key, std::optional<TTrackSelection> TQueuedItem::*member) {
+    return {key,
+            [member](const TQueuedItem& item) -> std::optional<std::string> {
+                if (!(item.*member)) return std::nullopt;
+                return SelectionText(*(item.*member));
+            },
+            [member](TQueuedItem& item, const std::string& value) {
+                const auto selection = ParseTrackSelection(value, true, true);
+                if (selection) item.*member = *selection;
+                return selection.has_value();
+            }};
+}
+
+// "none", "forced" or the stream number of the track.
+TField BurnField() {
+    return {"burn-subtitles",
+            [](const TQueuedItem& item) -> std::optional<std::string> {
+                if (!item.BurnSubtitles) return std::nullopt;
+                switch (item.BurnSubtitles->Mode) {
+                    case TSubtitleBurn::None:
+                        return "none";
+                    case TSubtitleBurn::ForcedTrack:
+                        return "forced";
+                    case TSubtitleBurn::OneTrack:
+                        break;
+                }
+                return ValueText(item.BurnSubtitles->Track);
+            },
+            [](TQueuedItem& item, const std::string& value) {
+                if (value == "none" || value == "forced") {
+                    item.BurnSubtitles = TSubtitleBurn{
+                        value == "none" ? TSubtitleBurn::None : TSubtitleBurn::ForcedTrack, -1};
+                    return true;
+                }
+                int track = -1;
+                if (!ReadValue(value, track) || track < 0) return false;
+                item.BurnSubtitles = TSubtitleBurn{TSubtitleBurn::OneTrack, track};
+                return true;
+            }};
+}
+
+TField ChaptersField() {
+    return {"chapters",
+            [](const TQueuedItem& item) -> std::optional<std::string> {
+                if (!item.KeepChapters) return std::nullopt;
+                return ValueText(*item.KeepChapters);
+            },
+            [](TQueuedItem& item, const std::string& value) {
+                bool keep = true;
+                if (!ReadValue(value, keep)) return false;
+                item.KeepChapters = keep;
+                return true;
+            }};
+}
+
 TField ConvertingField() {
     return {"converting",
             [](const TQueuedItem& item) -> std::optional<std::string> {
@@ -250,6 +323,10 @@ const std::vector<TField>& ItemFields() {
         EffectField("watermark.size", &Q::Watermark, &TWatermarkEffect::FontSize),
         EffectField("watermark.color", &Q::Watermark, &TWatermarkEffect::FontColor),
         FontStyleField(),
+        SelectionField("audio-tracks", &Q::AudioTracks),
+        SelectionField("subtitle-tracks", &Q::SubtitleTracks),
+        BurnField(),
+        ChaptersField(),
         ConvertingField(),
     };
     return fields;
@@ -284,6 +361,10 @@ TQueuedItem QueuedItemOf(const TMediaInfo& item) {
     stored.Crop = CopyOf(item.Crop);
     stored.Watermark = CopyOf(item.Watermark);
     stored.Converting = item.Converting;
+    stored.AudioTracks = item.AudioTracks;
+    stored.SubtitleTracks = item.SubtitleTracks;
+    stored.BurnSubtitles = item.BurnSubtitles;
+    stored.KeepChapters = item.KeepChapters;
     // Parameters mean something only with the profile they were chosen in.
     if (!item.Profile) return stored;
     stored.ProfileId = item.Profile->UniqueId;
@@ -382,6 +463,10 @@ void ApplyQueuedChoices(TMediaInfo& item, const TQueuedItem& stored) {
     Restore(item.Duration, stored.Trim);
     Restore(item.Crop, stored.Crop);
     Restore(item.Watermark, stored.Watermark);
+    item.AudioTracks = stored.AudioTracks.value_or(TTrackSelection{});
+    item.SubtitleTracks = stored.SubtitleTracks.value_or(TTrackSelection{});
+    item.BurnSubtitles = stored.BurnSubtitles.value_or(TSubtitleBurn{});
+    item.KeepChapters = stored.KeepChapters.value_or(true);
     if (!item.Profile) return;
     // A choice the profile no longer has leaves the one its profile gave.
     if (stored.VideoChoice)

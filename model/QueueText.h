@@ -35,6 +35,11 @@ struct TQueuedItem {
     std::optional<TDurationEft> Trim;
     std::optional<TCropEft> Crop;
     std::optional<TWatermarkEffect> Watermark;
+    // The tracks kept, the subtitle burned in and the chapters; absent: every track kept,
+    // none burned, chapters kept.
+    std::optional<TTrackSelection> AudioTracks, SubtitleTracks;
+    std::optional<TSubtitleBurn> BurnSubtitles;
+    std::optional<bool> KeepChapters;
     bool Converting = false;  // the conversion had not ended when the queue was written
 };
 
@@ -61,6 +66,6 @@ TQueuedItem QueuedItemOf(const TMediaInfo& item);
 std::string QueueText(const TQueue& queue);
 TQueueReading ReadQueueText(const std::string& text);
 
-// Gives an item the stored effects and, once its profile was applied again, the stored codec
-// choices (found by name in its profile) and parameters.
+// Gives an item the stored effects and track choices and, once its profile was applied again,
+// the stored codec choices (found by name in its profile) and parameters.
 void ApplyQueuedChoices(TMediaInfo& item, const TQueuedItem& stored);

@@ -113,6 +113,7 @@ TTrackPlan PlanItemTracks(const TMediaInfo& item, std::string& error) {
 
 void ApplyTrackPlan(const TMediaInfo& item, TOutputOptions& out) {
     UseFallbackSettings(item, out);
+    if (!item.KeepChapters) out.ExtOptions += Line("copy_chapters", "0");
     std::string error;
     const TTrackPlan plan = PlanItemTracks(item, error);
     if (item.Tracks.empty() || !error.empty()) return;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string_view>
 
 struct TDisplayRect {
     int X = 0;
@@ -19,6 +20,9 @@ struct TYUVPicture {
     int Linesizes[3] = {};
     int Width = 0;
     int Height = 0;
+    // The words of the text subtitle due with the picture, lines split by "\n", for the host
+    // to draw over it; picture subtitles are already blended into the planes.
+    std::string_view Subtitle;
 };
 
 // What the host tells the player about its window. Safe to call from any thread.

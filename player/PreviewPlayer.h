@@ -93,6 +93,11 @@ class TPreviewPlayer : public TFFBaseComponent, private TDisplayListener {
     void SetTriggerEventInMainThread(bool value) { triggerEventInMainThread_ = value; }
     bool VideoHook() const { return videoHook_; }
     void SetVideoHook(bool value) { videoHook_ = value; }
+    // The subtitle stream drawn over the picture from the next Open: a stream number, or
+    // kBestSubtitles (the library's choice) or kNoSubtitles.
+    static constexpr int kBestSubtitles = -1, kNoSubtitles = -2;
+    int SubtitleStream() const { return subtitleStream_; }
+    void SetSubtitleStream(int value) { subtitleStream_ = value; }
     bool AudioHook() const { return audioHook_; }
     void SetAudioHook(bool value) { audioHook_ = value; }
 
@@ -151,6 +156,7 @@ class TPreviewPlayer : public TFFBaseComponent, private TDisplayListener {
     bool triggerEventInMainThread_ = true;
     bool videoHook_ = false;
     bool audioHook_ = false;
+    int subtitleStream_ = kBestSubtitles;
 
     TFileOpenEvent onFileOpen_;
     TPositionEvent onPosition_;

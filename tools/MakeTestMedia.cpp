@@ -25,6 +25,9 @@ const char kUsage[] =
     "  --audio-streams N    (1)\n"
 
     "  --subtitles          add an SRT track\n"
+    "  --subtitle-track C[:LANG[:TITLE[:FLAGS]]]  a further subtitle track, repeatable: C is\n"
+    "                       subrip, ass or dvd_subtitle; FLAGS default, forced or both (d,f)\n"
+    "  --audio-tag LANG[:TITLE[:FLAGS]]  tags of the next audio stream, repeatable\n"
     "  --duration SECONDS   (2)\n"
     "  --jump AT,BY         packets from AT seconds on are stamped BY seconds later\n"
     "  --chapters N         (0)\n"
@@ -44,6 +47,20 @@ const char kUsage[] =
     "  --audio-hole AT:LEN  seconds without audio, repeatable (PCM audio)\n"
     "  --hdr pq|hlg         10-bit BT.2020 grey steps at known nits (use --video libx265)\n"
     "  --tone-level L       peak of the tone, a fraction of full scale (0.5)\n";
+
+// "LANG[:TITLE[:FLAGS]]" (FLAGS: "default", "forced" or both, comma-separated) into tags.
+TTestTrackTags ParseTags(const std::string& text) {
+    TTestTrackTags tags;
+    const size_t first = text.find(':');
+    tags.Language = text.substr(0, first);
+    if (first == std::string::npos) return tags;
+    const size_t second = text.find(':', first + 1);
+    tags.Title = text.substr(first + 1, second == std::string::npos ? second : second - first - 1);
+    const std::string flags = second == std::string::npos ? "" : text.substr(second + 1);
+    tags.Default = flags.find("default") != std::string::npos;
+    tags.Forced = flags.find("forced") != std::string::npos;
+    return tags;
+}
 
 // The options of the less tidy sources; false when `option` is none of them or its value
 // is wrong.
@@ -66,6 +83,15 @@ bool ParseVariant(const std::string& option, const char* value, TTestMediaSpec& 
     } else if (option == "--tone-level") {
         spec.ToneLevel = std::atof(value);
         if (spec.ToneLevel <= 0 || spec.ToneLevel > 1) return false;
+    } else if (option == "--subtitle-track") {
+        const std::string text = value;
+        const size_t colon = text.find(':');
+        TTestSubtitleTrack track;
+        track.Codec = text.substr(0, colon);
+        if (colon != std::string::npos) track.Tags = ParseTags(text.substr(colon + 1));
+        spec.SubtitleTracks.push_back(track);
+    } else if (option == "--audio-tag") {
+        spec.AudioTags.push_back(ParseTags(value));
     } else if (option == "--audio-start") {
         spec.AudioStart = std::atof(value);
     } else if (option == "--audio-hole") {

@@ -47,7 +47,8 @@ struct TOutStream {
     int64_t Next = 0;   // next frame, sample or cue, in the encoder's (or 1/1000) time base
     int64_t Total = 0;  // end in the same units
     double Frequency = 0;
-    bool Styled = false;  // ASS cues rather than SRT ones
+    bool Styled = false;           // ASS cues rather than SRT ones
+    TCodecContextPtr PictureCues;  // the encoder of picture cues (VobSub)
     bool Done = false;
     std::unique_ptr<TVideoTiming> Timing;       // video only
     std::unique_ptr<TPictureMaker> Pictures;    // video in another format or interlaced
@@ -248,14 +249,28 @@ void TWriter::AddAudio(int index) {
 }
 
 void TWriter::AddSubtitles(const TTestSubtitleTrack& track) {
-    const bool styled = track.Codec == "ass";
-    if (!styled && track.Codec != "subrip")
+    const bool styled = track.Codec == "ass", pictures = track.Codec == "dvd_subtitle";
+    if (!styled && !pictures && track.Codec != "subrip")
         throw TMediaError(FormatText("Unknown subtitle format: %s", track.Codec.c_str()));
     TOutStream& out = streams_.emplace_back();
     out.Stream = FF.avformat_new_stream(output_.get(), nullptr);
     out.Stream->codecpar->codec_type = AVMEDIA_TYPE_SUBTITLE;
     out.Stream->codecpar->codec_id = styled ? AV_CODEC_ID_ASS : AV_CODEC_ID_SUBRIP;
     if (styled) SetExtradata(out.Stream->codecpar, kAssHeader);
+    if (pictures) {
+        const AVCodec* codec = FindEncoder("dvdsub");
+        out.PictureCues.reset(FF.avcodec_alloc_context3(codec));
+        if (!out.PictureCues) throw TMediaError("Out of memory");
+        out.PictureCues->width = spec_.Width;
+        out.PictureCues->height = spec_.Height;
+        out.PictureCues->time_base = {1, 1000};
+        {
+            std::lock_guard lock(CodecLock());
+            Check(FF.avcodec_open2(out.PictureCues.get(), codec, nullptr), "Opening the encoder");
+        }
+        Check(FF.avcodec_parameters_from_context(out.Stream->codecpar, out.PictureCues.get()),
+              "Copying the encoder's parameters");
+    }
     out.Stream->time_base = {1, 1000};
     out.Styled = styled;
     TTestTrackTags tags = track.Tags;
@@ -346,6 +361,39 @@ void TWriter::Drain(TOutStream& out, const AVFrame* frame) {
     }
 }
 
+// A picture cue: a white bar with a black border, centred a little above the bottom, a
+// third of the frame wide and a twelfth high.
+void EncodePictureCue(AVCodecContext* encoder, int64_t startMs, int64_t lengthMs,
+                      AVPacket* packet) {
+    const int w = encoder->width / 3 & ~1, h = encoder->height / 12 & ~1;
+    std::vector<uint8_t> indices(size_t(w) * h, 1);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) indices[size_t(y) * w + x] = 2;
+    uint32_t palette[4] = {0x00000000, 0xFFFFFFFF, 0xFF000000, 0xFF808080};
+    AVSubtitleRect rect{};
+    rect.x = (encoder->width - w) / 2;
+    rect.y = encoder->height - h - encoder->height / 12;
+    rect.w = w;
+    rect.h = h;
+    rect.nb_colors = 4;
+    rect.type = SUBTITLE_BITMAP;
+    rect.data[0] = indices.data();
+    rect.linesize[0] = w;
+    rect.data[1] = reinterpret_cast<uint8_t*>(palette);
+    AVSubtitleRect* rects[1] = {&rect};
+    AVSubtitle cue{};
+    cue.pts = startMs * 1000;
+    cue.end_display_time = uint32_t(lengthMs);
+    cue.num_rects = 1;
+    cue.rects = rects;
+    std::vector<uint8_t> bytes(size_t(1) << 20);
+    const int size = FF.avcodec_encode_subtitle(encoder, bytes.data(), int(bytes.size()), &cue);
+    Check(size, "Encoding a picture cue");
+    Check(FF.av_new_packet(packet, size), "Allocating a packet");
+    std::memcpy(packet->data, bytes.data(), size_t(size));
+}
+
 void TWriter::WriteNext(TOutStream& out) {
     if (out.Next >= out.Total) {
         if (out.Encoder) Drain(out, nullptr);
@@ -355,13 +403,18 @@ void TWriter::WriteNext(TOutStream& out) {
     AVFrame* frame = out.Frame.get();
     if (!out.Encoder) {  // one subtitle cue a second, 800 ms long
         const int cue = int(out.Next / 1000);
-        const std::string text =
-            out.Styled ? FormatText("%d,0,Default,,0,0,0,,{\\b1}Subtitle %d", cue, cue + 1)
-                       : FormatText("Subtitle %d", cue + 1);
-        Check(FF.av_new_packet(packet_.get(), int(text.size())), "Allocating a packet");
-        std::memcpy(packet_->data, text.data(), text.size());
+        const int64_t length = std::min<int64_t>(800, out.Total - out.Next);
+        if (out.PictureCues) {
+            EncodePictureCue(out.PictureCues.get(), out.Next, length, packet_.get());
+        } else {
+            const std::string text =
+                out.Styled ? FormatText("%d,0,Default,,0,0,0,,{\\b1}Subtitle %d", cue, cue + 1)
+                           : FormatText("Subtitle %d", cue + 1);
+            Check(FF.av_new_packet(packet_.get(), int(text.size())), "Allocating a packet");
+            std::memcpy(packet_->data, text.data(), text.size());
+        }
         packet_->pts = packet_->dts = out.Next;
-        packet_->duration = std::min<int64_t>(800, out.Total - out.Next);
+        packet_->duration = length;
         packet_->flags |= AV_PKT_FLAG_KEY;
         packet_->stream_index = out.Stream->index;
         FF.av_packet_rescale_ts(packet_.get(), {1, 1000}, out.Stream->time_base);

@@ -28,7 +28,8 @@ struct TTestTrackTags {
     bool operator==(const TTestTrackTags&) const = default;
 };
 
-// A subtitle track with a cue every second: "subrip" or "ass" (styled, with its header).
+// A subtitle track with a cue every second: "subrip", "ass" (styled, with its header) or
+// "dvd_subtitle" (VobSub pictures: a white bar with a black border, low in the frame).
 struct TTestSubtitleTrack {
     std::string Codec = "subrip";
     TTestTrackTags Tags;

@@ -875,5 +875,101 @@ Please stop the running conversions and try again.</translation>
         <source>另有 %1 个所选文件方案不同或在转换中, 不随之更改</source>
         <translation>%1 more selected files have another profile or are converting and keep their settings</translation>
     </message>
+    <message>
+        <source>选择音轨和字幕</source>
+        <translation>Choose the audio and subtitle tracks</translation>
+    </message>
+    <message>
+        <source>音轨与字幕...</source>
+        <translation>Audio and Subtitles...</translation>
+    </message>
+    <message>
+        <source>音轨与字幕</source>
+        <translation>Audio and Subtitles</translation>
+    </message>
+    <message>
+        <source>音轨</source>
+        <translation>Audio tracks</translation>
+    </message>
+    <message>
+        <source>字幕</source>
+        <translation>Subtitle tracks</translation>
+    </message>
+    <message>
+        <source>只烧录强制字幕 (标为强制的字幕轨)</source>
+        <translation>Burn in forced subtitles only (the track flagged forced)</translation>
+    </message>
+    <message>
+        <source>保留章节</source>
+        <translation>Keep the chapters</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>转换中的文件不能更改音轨</source>
+        <translation>The tracks of a file being converted cannot be changed</translation>
+    </message>
+    <message>
+        <source>请选择一个媒体文件</source>
+        <translation>Choose a media file</translation>
+    </message>
+    <message>
+        <source> (以及 %1 个音轨相同的所选文件)</source>
+        <translation> (and %1 selected files with the same tracks)</translation>
+    </message>
+    <message>
+        <source>将写入: </source>
+        <translation>Writes: </translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>保留</source>
+        <translation>Keep</translation>
+    </message>
+    <message>
+        <source>用法</source>
+        <translation>Use</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>编码</source>
+        <translation>Codec</translation>
+    </message>
+    <message>
+        <source>声道</source>
+        <translation>Channels</translation>
+    </message>
+    <message>
+        <source>强制</source>
+        <translation>Forced</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>默认</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>说明</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>不保留</source>
+        <translation>Drop</translation>
+    </message>
+    <message>
+        <source>烧录</source>
+        <translation>Burn in</translation>
+    </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include "FFDecode.h"
 #include "PfDataAdapter.h"
 #include "TextFormat.h"
+#include "TrackUse.h"
 #include "UnitTools.h"
 #include "editing/playback/SelectionSlider.h"
 #include "shell/bridges/PlayerDisplayWidget.h"
@@ -93,6 +94,10 @@ void TPlaybackStrip::ReleasePlayer() {
 
 bool TPlaybackStrip::Open() {
     if (!player_ || file_.empty()) return false;
+    // The subtitle the conversion burns in, and no other, as chosen when play is pressed.
+    const TMediaInfo* item = hub_.CurrentItem();
+    const int burned = item && item->SourcePath == file_ ? BurnedSubtitleStream(*item) : -1;
+    player_->SetSubtitleStream(burned >= 0 ? burned : TPreviewPlayer::kNoSubtitles);
     if (player_->Open(file_, controls_.Video)) return true;
     hub_.LogLine(player_->LastErrMsg());
     return false;

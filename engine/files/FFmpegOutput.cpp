@@ -68,6 +68,8 @@ int TJobFiles::AddOutput(const TPathFileName& fileName, bool join) {
     opt_.Metadata.clear();
     file->CopyAttachments = opt_.CopyAttachments;
     opt_.CopyAttachments = false;
+    file->CopyChapters = opt_.CopyChapters;
+    opt_.CopyChapters = true;
 
     if ((format->flags & AVFMT_NEEDNUMBER) && !FF.av_filename_number_test(url.c_str())) {
         lastErrorText_ = FormatAVError(fileName, AVERROR(EDOM));

@@ -62,6 +62,7 @@ struct TOutputFile {
     int64_t ClosedSize = 0;        // bytes, once the complete file is closed
     int64_t Packets = 0;           // written into the file (while a run lasts, under its WriteLock)
     bool CopyAttachments = false;  // the inputs' attached files go into it
+    bool CopyChapters = true;      // and their chapters
     // Matroska outputs: the names of each chapter in every language, in chapter order;
     // written into the file after its trailer.
     std::vector<TChapterNames> ChapterNames;

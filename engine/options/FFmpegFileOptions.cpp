@@ -138,6 +138,8 @@ std::span<const TOptionStage::TOptionRow> TOptionStage::FileOptionRows() {
          [](TStage& stage, const TOptionCall& o) {
              stage.opt_.CopyAttachments = ParseFlag(o.Value);
          }},
+        {"copy_chapters",
+         [](TStage& stage, const TOptionCall& o) { stage.opt_.CopyChapters = ParseFlag(o.Value); }},
         {"fs", [](TStage& stage,
                   const TOptionCall& o) { stage.opt_.LimitFileSize = ParseInt64(o.Value); }},
         {"programid",

@@ -70,6 +70,7 @@ struct TJobOptions {
     int64_t RecordingTimestamp = 0;                  // seconds since 1970, 0: none
     TMetadataList Metadata;                          // of the next output file
     bool CopyAttachments = false;                    // into the next output file
+    bool CopyChapters = true;                        // the inputs' chapters into the next one
     std::vector<TStreamMap> StreamMaps;
     std::vector<TMetaDataMap> MetaDataMaps;
     int64_t LimitFileSize = 0;

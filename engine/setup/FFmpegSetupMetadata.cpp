@@ -73,7 +73,8 @@ void TRunSetup::CopyChapters(bool atTrailer) {
     const int files = files_.WrittenFileCount();
     for (int k = 0; k < files; ++k) {
         TOutputFile& file = *outputs_[size_t(k)];
-        if (TakesChaptersAtTrailer(file.Context->oformat->name) != atTrailer) continue;
+        if (!file.CopyChapters || TakesChaptersAtTrailer(file.Context->oformat->name) != atTrailer)
+            continue;
         int64_t end = opt_.RecordingTime;
         if (atTrailer) {
             int64_t written = 0;

@@ -5,6 +5,7 @@
 
 #include "FFLoad.h"
 #include "FFUtils.h"
+#include "PreviewPlayer.h"
 #include "TextFormat.h"
 #include "UnicodeProtocol.h"
 #include "UnstatedDuration.h"
@@ -46,7 +47,7 @@ bool TInputFile::Open(const std::string& fileName, int frameWidth, int frameHeig
     return true;
 }
 
-void TInputFile::ChooseStreams(bool video, bool audio, int chosen[AVMEDIA_TYPE_NB]) {
+void TInputFile::ChooseStreams(bool video, bool audio, int subtitle, int chosen[AVMEDIA_TYPE_NB]) {
     for (int type = 0; type < AVMEDIA_TYPE_NB; ++type) chosen[type] = -1;
     for (unsigned i = 0; i < format_->nb_streams; ++i) format_->streams[i]->discard = AVDISCARD_ALL;
     // The library's choice: the stream that probing saw most of, related streams preferred.
@@ -55,10 +56,14 @@ void TInputFile::ChooseStreams(bool video, bool audio, int chosen[AVMEDIA_TYPE_N
     };
     if (video) chosen[AVMEDIA_TYPE_VIDEO] = best(AVMEDIA_TYPE_VIDEO, -1);
     if (audio) chosen[AVMEDIA_TYPE_AUDIO] = best(AVMEDIA_TYPE_AUDIO, chosen[AVMEDIA_TYPE_VIDEO]);
-    if (video)
+    if (!video) return;
+    if (subtitle == TPreviewPlayer::kBestSubtitles)
         chosen[AVMEDIA_TYPE_SUBTITLE] = best(
             AVMEDIA_TYPE_SUBTITLE, chosen[AVMEDIA_TYPE_AUDIO] >= 0 ? chosen[AVMEDIA_TYPE_AUDIO]
                                                                    : chosen[AVMEDIA_TYPE_VIDEO]);
+    else if (subtitle >= 0 && unsigned(subtitle) < format_->nb_streams &&
+             format_->streams[subtitle]->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE)
+        chosen[AVMEDIA_TYPE_SUBTITLE] = subtitle;
 }
 
 void TInputFile::Close() {

@@ -20,7 +20,8 @@ class TInputFile {
     bool Open(const std::string& fileName, int frameWidth, int frameHeight,
               const std::atomic<bool>& abort, std::string& error);
     // The streams to play, by media type (-1 for none); every other stream is discarded.
-    void ChooseStreams(bool video, bool audio, int chosen[AVMEDIA_TYPE_NB]);
+    // `subtitle`: a stream number, or the player's kBestSubtitles or kNoSubtitles.
+    void ChooseStreams(bool video, bool audio, int subtitle, int chosen[AVMEDIA_TYPE_NB]);
     void Close();
 
     AVFormatContext* Format() const { return format_; }

@@ -67,7 +67,8 @@ void TPlayback::ReadThread() {
                          player_.lastErrMsg_))
             return false;
         int chosen[AVMEDIA_TYPE_NB];
-        input_.ChooseStreams(!player_.openDisableVideo_, !player_.disableAudio_, chosen);
+        input_.ChooseStreams(!player_.openDisableVideo_, !player_.disableAudio_,
+                             player_.subtitleStream_, chosen);
         if (chosen[AVMEDIA_TYPE_AUDIO] >= 0) OpenStream(chosen[AVMEDIA_TYPE_AUDIO]);
         if (chosen[AVMEDIA_TYPE_VIDEO] >= 0) OpenStream(chosen[AVMEDIA_TYPE_VIDEO]);
         if (chosen[AVMEDIA_TYPE_SUBTITLE] >= 0) OpenStream(chosen[AVMEDIA_TYPE_SUBTITLE]);

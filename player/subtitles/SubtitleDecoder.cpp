@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CueText.h"
 #include "FFLoad.h"
 #include "Playback.h"
 #include "SDLApi.h"
@@ -51,27 +52,37 @@ void TSubtitleDecoder::Thread() {
         int got = 0;
         if (FF.avcodec_decode_subtitle2(codec_.get(), &slot.Subtitle, &got, packet.get()) >= 0 &&
             got) {
-            if (slot.Subtitle.format == 0) {
+            if (slot.Subtitle.format == 0)
                 for (unsigned i = 0; i < slot.Subtitle.num_rects; ++i)
                     ConvertPaletteToYUV(*slot.Subtitle.rects[i]);
-                write_ = (write_ + 1) % 4;
-                std::lock_guard lock(lock_);
-                ++count_;
-            } else {
-                FF.avsubtitle_free(&slot.Subtitle);
-            }
+            write_ = (write_ + 1) % 4;
+            std::lock_guard lock(lock_);
+            ++count_;
         }
         FF.av_packet_unref(packet.get());
     }
 }
 
-void TSubtitleDecoder::BlendDue(TOverlay& overlay, double pts) {
+std::string TSubtitleDecoder::BlendDue(TOverlay& overlay, double pts) {
     std::lock_guard lock(lock_);
-    if (count_ == 0) return;
+    if (count_ == 0) return {};
     const TSubPicture& subtitle = subtitles_[read_];
-    if (pts < subtitle.PTS + subtitle.Subtitle.start_display_time / 1000.0) return;
-    for (unsigned i = 0; i < subtitle.Subtitle.num_rects; ++i)
-        BlendSubtitleRect(overlay, *subtitle.Subtitle.rects[i]);
+    if (pts < subtitle.PTS + subtitle.Subtitle.start_display_time / 1000.0) return {};
+    // Over already, though not yet expired: a picture late on screen shows no stale cue.
+    if (pts > subtitle.PTS + subtitle.Subtitle.end_display_time / 1000.0) return {};
+    std::string words;
+    for (unsigned i = 0; i < subtitle.Subtitle.num_rects; ++i) {
+        const AVSubtitleRect& rect = *subtitle.Subtitle.rects[i];
+        std::string line;
+        if (rect.type == SUBTITLE_BITMAP)
+            BlendSubtitleRect(overlay, rect);
+        else if (rect.type == SUBTITLE_ASS && rect.ass)
+            line = PlainCueText(rect.ass);
+        else if (rect.type == SUBTITLE_TEXT && rect.text)
+            line = rect.text;
+        if (!line.empty()) words += (words.empty() ? "" : "\n") + line;
+    }
+    return words;
 }
 
 void TSubtitleDecoder::Expire(double now) {

@@ -1,9 +1,11 @@
 #pragma once
-// The subtitle decode thread of one playback and its queue of four: graphic subtitles wait
-// here until the picture they belong to is shown, and are blended into it.
+// The subtitle decode thread of one playback and its queue of four: subtitles wait here until
+// the picture they belong to is shown; graphic ones are blended into it, the words of text
+// ones go to the display with it.
 
 #include <condition_variable>
 #include <mutex>
+#include <string>
 
 #include "FFHandles.h"
 #include "PacketQueue.h"
@@ -26,9 +28,9 @@ class TSubtitleDecoder {
     TPacketQueue& Queue() { return queue_; }
     const TPacketQueue& Queue() const { return queue_; }
 
-    // Play thread: blends the subtitle due at `pts` into the overlay, and drops those that
-    // are over at `now` (seconds).
-    void BlendDue(TOverlay& overlay, double pts);
+    // Play thread: blends the subtitle due at `pts` into the overlay and returns its words,
+    // and drops those that are over at `now` (seconds).
+    std::string BlendDue(TOverlay& overlay, double pts);
     void Expire(double now);
 
   private:

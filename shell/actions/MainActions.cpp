@@ -29,6 +29,8 @@ TMainActions::TMainActions(QObject* owner)
     actExit = Make("actExit", "", -1, true);
     actPreviewPlay = Make("actPreviewPlay", "", -1, true);
     actShowLog = Make("actShowLog", "", -1, true);
+    actTracks =
+        Make("actTracks", QCoreApplication::translate("Window", "选择音轨和字幕"), -1, false);
 
     actAddFile->setShortcut(QKeySequence::Open);
     actAddDic->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
@@ -39,6 +41,7 @@ TMainActions::TMainActions(QObject* owner)
     actCvtPause->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     actPreviewPlay->setShortcut(QKeySequence(Qt::Key_Space));
     actShowLog->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    actTracks->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     actHelpOnline->setShortcut(QKeySequence::HelpContents);
     actExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
@@ -47,7 +50,7 @@ std::vector<QAction*> TMainActions::All() const {
     return {actAddFile,   actAddDic,   actRmvItem,     actClearAll,   actItemProperty,
             actSelectAll, actUnSelect, actConvert,     actCvtPause,   actCvtStop,
             actClip,      actEffect,   actPopupCvtWnd, actHelpOnline, actContactUs,
-            actAboutUs,   actExit,     actPreviewPlay, actShowLog};
+            actAboutUs,   actExit,     actPreviewPlay, actShowLog,    actTracks};
 }
 
 int TMainActions::ImageIndex(const QAction* action) const {

@@ -32,6 +32,7 @@ class TMainActions : public QObject {
     QAction* actExit;
     QAction* actPreviewPlay;  // play or pause the preview
     QAction* actShowLog;      // the log window
+    QAction* actTracks;       // the track list of the current row
 
     // Every action, for the window that makes their shortcuts work.
     std::vector<QAction*> All() const;

@@ -67,6 +67,8 @@ void BuildMainMenu(QMenuBar& bar, TMainActions& a) {
     edit->addSeparator();
     AddEntry(edit, "mnItemClip", QCoreApplication::translate("Window", "媒体剪辑"), a.actClip);
     AddEntry(edit, "mnItemEffect", QCoreApplication::translate("Window", "编辑特效"), a.actEffect);
+    AddEntry(edit, "mnItemTracks", QCoreApplication::translate("Window", "音轨与字幕..."),
+             a.actTracks);
     AddEntry(edit, "mnItemPreviewPlay", QCoreApplication::translate("Window", "播放/暂停预览"),
              a.actPreviewPlay);
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+struct TMediaInfo;
+
 enum class TPauseResume { Pause, Resume };
 
 // The task list (TVideoListFrm).
@@ -22,6 +24,10 @@ class TTaskListPort {
     virtual void UpdateEffectButton(bool hasEffects) = 0;
     // After a change of bitrate or size in a parameter panel.
     virtual void RefreshSizes() = 0;
+    // The selected rows' items, in selection order.
+    virtual std::vector<TMediaInfo*> SelectedItems() = 0;
+    // After a change of the rows' track choices.
+    virtual void RefreshTrackSummaries() = 0;
     virtual bool Converting() const = 0;
 };
 

@@ -11,6 +11,7 @@
 
 #include "CatalogText.h"
 #include "SampledSize.h"
+#include "TrackSummary.h"
 #include "UnitTools.h"
 #include "VideoRate.h"
 #include "shell/kit/DesktopServices.h"
@@ -87,6 +88,10 @@ void TVideoItemFrm::CreateControls(const TRowArtwork& artwork) {
     sprgrsbrCvt_->setFormat("%p%");
     sprgrsbrCvt_->setAlignment(Qt::AlignCenter);
     sprgrsbrCvt_->hide();
+    lblTracks_ = MakeLabel(panel, "lblTracks", {});
+    lblTracks_->setStyleSheet("font-size: 11px; color: #505050;");
+    lblTracks_->setCursor(Qt::PointingHandCursor);
+    tracksHint_ = QCoreApplication::translate("Window", "选择音轨和字幕");
     lblExt_ = MakeLabel(panel, "lblExt", QCoreApplication::translate("Window", "未知"));
     lblLength_ = MakeLabel(panel, "lblLength", QCoreApplication::translate("Window", "[未知]"));
     imgProfile_ = new QLabel(panel);
@@ -133,7 +138,8 @@ void TVideoItemFrm::CreateControls(const TRowArtwork& artwork) {
     // Presses on the labels and pictures reach the panel; the effect button keeps its own.
     for (QWidget* watched :
          {static_cast<QWidget*>(spnlVideoItem_), static_cast<QWidget*>(imgSlit_),
-          static_cast<QWidget*>(imgProfile_), static_cast<QWidget*>(btnPopupEffect_)})
+          static_cast<QWidget*>(imgProfile_), static_cast<QWidget*>(btnPopupEffect_),
+          static_cast<QWidget*>(lblTracks_)})
         watched->installEventFilter(this);
 }
 
@@ -149,6 +155,8 @@ void TVideoItemFrm::LayOut() {
     int x = columns_.Preview;
     lblSourceName_->setGeometry(x, 6, columns_.Name - 6, 20);
     sprgrsbrCvt_->setGeometry(x, 29, columns_.Name - 8, 15);
+    lblTracks_->setGeometry(x, 27, columns_.Name - 2, 19);
+    ShowTrackSummary();
     x += columns_.Name;
     lblExt_->setGeometry(x, 0, columns_.Format - 4, kRowHeight);
     x += columns_.Format;
@@ -186,6 +194,7 @@ void TVideoItemFrm::AttachProbe(const TProbedFile& probe) {
     if (!info_.DurationText.empty()) lblLength_->setText(Text(info_.DurationText));
     if (!probe.LogLine.empty()) emit LogLine(Text(probe.LogLine));
     if (!probe.Thumbnail.isNull()) imgSlit_->setPixmap(QPixmap::fromImage(probe.Thumbnail));
+    ShowTrackSummary();
 }
 
 void TVideoItemFrm::ApplyProfile(const TProfile& profile) {
@@ -193,6 +202,15 @@ void TVideoItemFrm::ApplyProfile(const TProfile& profile) {
     imgProfile_->setToolTip(Text(ShownName(profile) + "\r\n" + ShownDescription(profile)));
     lblProfileName_->setText(Text(ShownName(profile)));
     ShowSize(size);
+    ShowTrackSummary();
+}
+
+void TVideoItemFrm::ShowTrackSummary() {
+    // A long summary is cut short in the column; its tip has it whole.
+    const QString summary = Text(TrackSummaryText(info_));
+    lblTracks_->setText(
+        lblTracks_->fontMetrics().elidedText(summary, Qt::ElideRight, lblTracks_->width()));
+    lblTracks_->setToolTip(summary.isEmpty() ? QString() : summary + "\n" + tracksHint_);
 }
 
 void TVideoItemFrm::UpdateSizeEstimate() {
@@ -230,6 +248,7 @@ void TVideoItemFrm::ShowStatus(TTaskStatus status, int percent) {
             btnShowOutput_->setVisible(!outputFile_.isEmpty());
             ShowOutputSize();
             sprgrsbrCvt_->hide();
+            lblTracks_->show();
             imgProfile_->setEnabled(true);
             info_.Converting = false;
             break;
@@ -238,6 +257,7 @@ void TVideoItemFrm::ShowStatus(TTaskStatus status, int percent) {
             btnShowOutput_->hide();
             sprgrsbrCvt_->setValue(percent);
             sprgrsbrCvt_->show();
+            lblTracks_->hide();
             imgProfile_->setEnabled(false);
             info_.Converting = true;
             break;
@@ -254,6 +274,7 @@ void TVideoItemFrm::ShowStatus(TTaskStatus status, int percent) {
                                    : QCoreApplication::translate("Window", "转换失败"));
             sprgrsbrCvt_->setValue(0);
             sprgrsbrCvt_->hide();
+            lblTracks_->show();
             imgProfile_->setEnabled(true);
             info_.Converting = false;
             info_.StopRequested = false;
@@ -362,6 +383,8 @@ bool TVideoItemFrm::eventFilter(QObject* watched, QEvent* event) {
                 emit ProfileClicked(this, QPoint(corner.x(), corner.y() - 18));
             } else if (watched == imgSlit_) {
                 emit ThumbnailClicked(this);
+            } else if (watched == lblTracks_) {
+                emit TracksClicked(this);
             }
         }
     }

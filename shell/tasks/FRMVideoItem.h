@@ -54,6 +54,8 @@ class TVideoItemFrm : public QFrame {
     // Copies the profile's default choices and shows the new size estimate.
     void ApplyProfile(const TProfile& profile);
     void UpdateSizeEstimate();
+    // What the row's conversion writes of the source's tracks, under the file name.
+    void ShowTrackSummary();
     // `percent` counts while converting.
     void ShowStatus(TTaskStatus status, int percent = 0);
     // The time still to go next to the percentage; negative hides it.
@@ -84,6 +86,7 @@ class TVideoItemFrm : public QFrame {
     void ProfileClicked(TVideoItemFrm* row, QPoint chooserPos);
     void ThumbnailClicked(TVideoItemFrm* row);
     void EffectClicked(TVideoItemFrm* row);
+    void TracksClicked(TVideoItemFrm* row);
     void LogLine(const QString& line);
 
   protected:
@@ -111,6 +114,7 @@ class TVideoItemFrm : public QFrame {
     QStringList warnings_;
     std::unique_ptr<TSizeSampler> sampler_;
     int sampleRound_ = 0;  // which measure the column waits for
+    QString tracksHint_;
 
     QFrame* spnlVideoItem_ = nullptr;
     QToolButton* btnPopupEffect_ = nullptr;
@@ -118,6 +122,7 @@ class TVideoItemFrm : public QFrame {
     QLabel* imgSlit_ = nullptr;
     QLabel* lblSourceName_ = nullptr;
     QProgressBar* sprgrsbrCvt_ = nullptr;
+    QLabel* lblTracks_ = nullptr;  // in the gauge's place while nothing converts
     QLabel* lblExt_ = nullptr;
     QLabel* lblLength_ = nullptr;
     QLabel* imgProfile_ = nullptr;

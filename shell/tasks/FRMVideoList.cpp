@@ -175,6 +175,8 @@ void TVideoListFrm::ConnectRow(TVideoItemFrm* row) {
     });
     connect(row, &TVideoItemFrm::EffectClicked, this,
             [this] { context_.Actions.actClip->trigger(); });
+    connect(row, &TVideoItemFrm::TracksClicked, this,
+            [this] { context_.Actions.actTracks->trigger(); });
     connect(row, &TVideoItemFrm::LogLine, this,
             [this](const QString& line) { context_.Hub.LogLine(line.toStdString()); });
 }
@@ -356,6 +358,17 @@ void TVideoListFrm::RefreshSizes() {
     for (const std::string& key : selection_.Keys())
         if (TVideoItemFrm* row = RowOf(key); row && &row->MediaInfo() != context_.Hub.CurrentItem())
             row->UpdateSizeEstimate();
+}
+
+std::vector<TMediaInfo*> TVideoListFrm::SelectedItems() {
+    std::vector<TMediaInfo*> items;
+    for (const std::string& key : selection_.Keys())
+        if (TVideoItemFrm* row = RowOf(key)) items.push_back(&row->MediaInfo());
+    return items;
+}
+
+void TVideoListFrm::RefreshTrackSummaries() {
+    for (TVideoItemFrm* row : rows_) row->ShowTrackSummary();
 }
 
 void TVideoListFrm::UpdateEffectButton(bool hasEffects) {

@@ -51,6 +51,8 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     void StopConversion() override;
     void UpdateEffectButton(bool hasEffects) override;
     void RefreshSizes() override;
+    std::vector<TMediaInfo*> SelectedItems() override;
+    void RefreshTrackSummaries() override;
     bool Converting() const override { return converting_; }
 
     // What the rows ask for.

@@ -105,6 +105,7 @@ void TQueueStore::ApplyTo(TVideoItemFrm& row, const TQueuedItem& stored) {
                 .arg(Text(info.SourceName)));
     ApplyQueuedChoices(info, stored);
     if (profile) row.UpdateSizeEstimate();
+    row.ShowTrackSummary();
     row.ShowEffectButton(HasEffects(info));
     if (stored.Converting)
         Log(WindowString(QT_TRANSLATE_NOOP("Window", "上次退出时转换尚未结束, 现为未转换: %1"))

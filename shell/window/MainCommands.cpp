@@ -14,6 +14,7 @@
 #include "shell/kit/ShellDialogs.h"
 #include "shell/kit/ViewPorts.h"
 #include "shell/kit/WebPages.h"
+#include "shell/tracks/FMTrackList.h"
 #include "shell/window/FMAbout.h"
 
 namespace {
@@ -41,6 +42,7 @@ TMainCommands::TMainCommands(QWidget* window, TShellContext& context, TMainViewF
 TMainCommands::~TMainCommands() {
     delete chooser_;
     delete mediaInfo_;
+    delete trackList_;
     context_.Hub.RegisterProfileSlot(TProfileSlot::MainCommands, {});
     context_.Hub.RegisterItemSlot(TItemSlot::MainCommands, {});
     context_.Hub.RegisterSelectionSlot(TItemSlot::MainCommands, {});
@@ -70,6 +72,7 @@ void TMainCommands::Connect() {
     on(a.actClip, [this] { EditEffects(0, true); });
     on(a.actEffect, [this] { EditEffects(1, false); });
     on(a.actPopupCvtWnd, [this] { PopupChooser(); });
+    on(a.actTracks, [this] { ShowTrackList(); });
     on(a.actHelpOnline, [this] { OpenPage(TWebPage::OnlineGuide); });
     on(a.actContactUs, [this] { OpenPage(TWebPage::ContactPage); });
     on(a.actAboutUs, [this] { ShowAbout(); });
@@ -182,6 +185,17 @@ void TMainCommands::PopupChooser() {
     chooser->activateWindow();
 }
 
+void TMainCommands::ShowTrackList() {
+    if (!trackList_) {
+        trackList_ = new TTrackListForm(window_, context_);
+        // Over the middle of the window, where the rows are.
+        trackList_->move(window_->geometry().center() - trackList_->rect().center());
+    }
+    trackList_->show();
+    trackList_->raise();
+    trackList_->activateWindow();
+}
+
 void TMainCommands::ShowAbout() {
     TAboutForm about(window_);
     about.exec();
@@ -206,7 +220,7 @@ void TMainCommands::FollowSelection() {
     TMainActions& a = context_.Actions;
     const TSelectionActions allowed =
         ActionsFor(context_.Hub.CurrentItem(), context_.Hub.SelectedItems(), context_.Converting());
-    for (QAction* action : {a.actClip, a.actEffect, a.actItemProperty})
+    for (QAction* action : {a.actClip, a.actEffect, a.actItemProperty, a.actTracks})
         action->setEnabled(allowed.EditCurrent);
     a.actRmvItem->setEnabled(allowed.Remove);
     a.actUnSelect->setEnabled(allowed.Unselect);

@@ -37,6 +37,7 @@ class TMainCommands : public QObject {
     void Stop();
     void EditEffects(int firstPage, bool releasePlayer);
     void PopupChooser();
+    void ShowTrackList();
     void ShowAbout();
     // The page in the web browser; told with its address when nothing opens it.
     void OpenPage(TWebPage page);
@@ -46,4 +47,5 @@ class TMainCommands : public QObject {
     TMainViewFactory& factory_;
     QPointer<QWidget> mediaInfo_;
     QPointer<QWidget> chooser_;
+    QPointer<QWidget> trackList_;
 };

@@ -212,6 +212,29 @@ class PlayControlTest : public QObject {
         Find<QToolButton>("sbtbtnCanPlay")->click();
         QVERIFY(panel_->Strip().Player()->Playing());
     }
+
+    // The preview plays the subtitle that the conversion burns in, as chosen when play is
+    // pressed, and no other.
+    void theSubtitleBurnedInIsTheOnePreviewed() {
+        std::string error;
+        const std::string file = GeneratedFile("preview-tracks.mkv", TrackChoiceSpec(2), error);
+        QVERIFY2(!file.empty(), error.c_str());
+        item_.Tracks = {{5, TTrackKind::Subtitle, "subrip", true}};
+        item_.Tracks[0].Forced = true;
+        const struct {
+            TSubtitleBurn Burn;
+            int Stream;
+        } cases[] = {{{}, TPreviewPlayer::kNoSubtitles},
+                     {{TSubtitleBurn::OneTrack, 6}, 6},
+                     {{TSubtitleBurn::ForcedTrack, -1}, 5}};
+        for (const auto& c : cases) {
+            item_.BurnSubtitles = c.Burn;
+            Play(file);
+            QCOMPARE(panel_->Strip().Player()->SubtitleStream(), c.Stream);
+            QVERIFY(panel_->Strip().Player()->Playing());
+            Find<QToolButton>("btnStop")->click();
+        }
+    }
 };
 
 QTEST_MAIN(PlayControlTest)

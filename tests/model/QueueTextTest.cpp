@@ -349,3 +349,56 @@ TEST(QueueTextTest, AConversionUnderWayIsKept) {
     item.Converting = true;
     EXPECT_TRUE(ReadBack(item, "/o/").Converting);
 }
+
+// The tracks a row keeps, the subtitle it burns in and its chapters come back as chosen; a
+// queue written before they were kept restores every track, no burn and the chapters.
+TEST(QueueTextTest, TrackChoicesRoundTripAndOlderQueuesKeepEveryTrack) {
+    const TProfile profile = TwoChoiceProfile();
+    const struct {
+        TTrackSelection Audio, Subtitles;
+        TSubtitleBurn Burn;
+        bool Chapters;
+    } cases[] = {
+        {{TTrackSelection::Listed, {2, 1}},
+         {TTrackSelection::None, {}},
+         {TSubtitleBurn::OneTrack, 4},
+         false},
+        {{}, {TTrackSelection::Listed, {5}}, {TSubtitleBurn::ForcedTrack, -1}, true},
+        {{TTrackSelection::First, {}}, {}, {}, true},
+    };
+    for (const auto& c : cases) {
+        TMediaInfo item = FreshItem(profile, "/v/a.mkv");
+        item.AudioTracks = c.Audio;
+        item.SubtitleTracks = c.Subtitles;
+        item.BurnSubtitles = c.Burn;
+        item.KeepChapters = c.Chapters;
+        TMediaInfo restored = FreshItem(profile, "/v/a.mkv");
+        restored.KeepChapters = !c.Chapters;
+        restored.BurnSubtitles = {TSubtitleBurn::OneTrack, 9};
+        ApplyQueuedChoices(restored, ReadBack(item, "/o/"));
+        EXPECT_EQ(restored.AudioTracks.Mode, c.Audio.Mode);
+        EXPECT_EQ(restored.AudioTracks.Numbers, c.Audio.Numbers);
+        EXPECT_EQ(restored.SubtitleTracks.Mode, c.Subtitles.Mode);
+        EXPECT_EQ(restored.SubtitleTracks.Numbers, c.Subtitles.Numbers);
+        EXPECT_EQ(restored.BurnSubtitles.Mode, c.Burn.Mode);
+        EXPECT_EQ(restored.BurnSubtitles.Track, c.Burn.Track);
+        EXPECT_EQ(restored.KeepChapters, c.Chapters);
+    }
+
+    const TQueueReading old = ReadQueueText(
+        "Brevolt MkvConverter queue 1\noutput-folder=/o/\n[item]\nsource=/v/old.mkv\n");
+    ASSERT_EQ(old.Queue.Items.size(), 1u);
+    TMediaInfo item = FreshItem(profile, "/v/old.mkv");
+    item.KeepChapters = false;
+    item.SubtitleTracks = {TTrackSelection::None, {}};
+    ApplyQueuedChoices(item, old.Queue.Items.front());
+    EXPECT_EQ(item.AudioTracks.Mode, TTrackSelection::All);
+    EXPECT_EQ(item.SubtitleTracks.Mode, TTrackSelection::All);
+    EXPECT_EQ(item.BurnSubtitles.Mode, TSubtitleBurn::None);
+    EXPECT_TRUE(item.KeepChapters);
+
+    const TQueueReading bad = ReadQueueText(
+        "Brevolt MkvConverter queue 1\n[item]\nsource=/v/b.mkv\naudio-tracks=1;2\n"
+        "burn-subtitles=-3\nchapters=yes\n");
+    EXPECT_EQ(bad.Problems.size(), 3u);
+}

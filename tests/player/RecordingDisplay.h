@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "PlayerDisplay.h"
@@ -25,6 +26,7 @@ class TRecordingDisplay : public TPlayerDisplay {
         TDisplayRect Rect;
         int Width = 0, Height = 0;
         std::vector<uint8_t> Luma;  // Width x Height
+        std::string Subtitle;       // the words drawn over it
     };
     TShown LastShown() const;
     int SurfaceWidth() const;

@@ -111,7 +111,8 @@ class MainWindowTest : public QObject {
               "退出\tCtrl+Q"}},
             {"mnEdit",
              {"移除所选项\tDel", "清空列表", "-", "选择所有项目\tCtrl+A",
-              "取消全部选择\tCtrl+Shift+A", "-", "媒体剪辑", "编辑特效", "播放/暂停预览\tSpace"}},
+              "取消全部选择\tCtrl+Shift+A", "-", "媒体剪辑", "编辑特效", "音轨与字幕...\tCtrl+T",
+              "播放/暂停预览\tSpace"}},
             {"mnConvert", {"开始转换所选项目\tCtrl+Return", "暂停转换\tCtrl+P", "停止转换"}},
             {"mnHelp", {"在线帮助\tF1", "操作日志...\tCtrl+L", "-", "客户反馈", "关于我们"}},
         };
@@ -239,7 +240,8 @@ class MainWindowTest : public QObject {
                       {"actHelpOnline", true},
                       {"actContactUs", true},
                       {"actAboutUs", true},
-                      {"actExit", true}});
+                      {"actExit", true},
+                      {"actTracks", false}});
         QVERIFY(!Actions().actEffect->isVisible());
 
         TMediaInfo item;
@@ -249,7 +251,8 @@ class MainWindowTest : public QObject {
                       {"actClip", true},
                       {"actItemProperty", true},
                       {"actUnSelect", true},
-                      {"actConvert", false}});
+                      {"actConvert", false},
+                      {"actTracks", true}});
         item.Profile = Profile(0);
         MakeCurrent(&item);
         ExpectStates({{"actConvert", true}});
@@ -269,7 +272,8 @@ class MainWindowTest : public QObject {
                       {"actClip", false},
                       {"actItemProperty", false},
                       {"actUnSelect", true},
-                      {"actConvert", false}});
+                      {"actConvert", false},
+                      {"actTracks", false}});
 
         // All ended: the list is idle again and the item converts once more.
         views_->TaskList->converting = false;
@@ -415,6 +419,24 @@ class MainWindowTest : public QObject {
         Actions().actPopupCvtWnd->trigger();
         QCOMPARE(chooser->frameGeometry().bottomRight(), screen.bottomRight());
         QCOMPARE(std::count(views_->Order.begin(), views_->Order.end(), "Chooser"), 1);
+    }
+
+    // The track list opens on the current item, once, over the window.
+    void TheTrackListOpensForTheCurrentItem() {
+        TMediaInfo item;
+        item.SourceName = "片段.mkv";
+        item.Tracks = {{1, TTrackKind::Audio, "aac"}, {2, TTrackKind::Subtitle, "subrip", true}};
+        Hub().SetCurrentItem(&item);
+        Actions().actTracks->trigger();
+        auto* tracks = window_->findChild<QWidget*>("TrackListForm");
+        QVERIFY(tracks && tracks->isVisible());
+        QVERIFY(window_->geometry().contains(tracks->geometry().center()));
+        QCOMPARE(tracks->findChild<QLabel*>("lblTrackSource")->text(), "片段.mkv");
+        tracks->hide();
+        Actions().actTracks->trigger();
+        QCOMPARE(window_->findChildren<QWidget*>("TrackListForm").size(), 1);
+        QVERIFY(tracks->isVisible());
+        Hub().SetCurrentItem(nullptr);
     }
 
     void ThePropertyWindowShowsTheRowsText() {

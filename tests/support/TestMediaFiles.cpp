@@ -57,6 +57,19 @@ TTestMediaSpec DvdRipSpec(double seconds) {
     return spec;
 }
 
+TTestMediaSpec TrackChoiceSpec(double seconds) {
+    TTestMediaSpec spec = ClipSpec(640, 360, seconds);
+    spec.AudioStreams = 2;
+    spec.AudioTags = {{"jpn", "", true, false}, {"chi", "国语", false, false}};
+    spec.Channels = 2;
+    spec.SubtitleTracks = {{"subrip", {"chi", "简体中文", true, false}},
+                           {"ass", {"eng", "Signs", false, false}},
+                           {"subrip", {"eng", "Forced", false, true}},
+                           {"dvd_subtitle", {"jpn", "", false, false}}};
+    spec.Chapters = 3;
+    return spec;
+}
+
 std::string GeneratedFile(const std::string& name, const TTestMediaSpec& spec, std::string& error) {
     // A name stands for one spec in the whole process: handing back a file made from
     // another spec would make a test's outcome depend on which test ran first.

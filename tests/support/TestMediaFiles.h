@@ -20,6 +20,12 @@ TTestMediaSpec ClipSpec(int width, int height, double seconds);
 // sound.
 TTestMediaSpec DvdRipSpec(double seconds);
 
+// A film with a choice of tracks: two sounds (Japanese, default; Chinese, named "国语"), an
+// SRT track (Chinese, default), a styled ASS track (English, "Signs"), a forced SRT track
+// (English) and a VobSub picture track (Japanese), streams 1 to 6 after the picture; three
+// chapters.
+TTestMediaSpec TrackChoiceSpec(double seconds);
+
 // The file `name` in the test folder, generated from `spec` the first time it is asked for;
 // empty with `error` set when generation fails or when `name` was made from another spec.
 std::string GeneratedFile(const std::string& name, const TTestMediaSpec& spec, std::string& error);

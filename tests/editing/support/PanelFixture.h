@@ -25,6 +25,8 @@ class TCountingTaskList : public TTaskListPort {
     void StopConversion() override {}
     void UpdateEffectButton(bool) override {}
     void RefreshSizes() override { ++Refreshes; }
+    std::vector<TMediaInfo*> SelectedItems() override { return {}; }
+    void RefreshTrackSummaries() override {}
     bool Converting() const override { return false; }
     int Refreshes = 0;
 };

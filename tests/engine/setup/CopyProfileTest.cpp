@@ -26,8 +26,11 @@ TProfile CopyProfile() {
 
 class CopyProfileTest : public TJobTest {
   protected:
-    // Runs the item's conversion of `source`; the record of the run.
-    TRunRecord Run(TMediaInfo& item, const std::string& source, std::string& output) {
+    // Runs the item's conversion of `source` (on a job of its own, else the fixture's); the
+    // record of the run.
+    TRunRecord Run(TMediaInfo& item, const std::string& source, std::string& output,
+                   TCustomFFmpeg* own = nullptr) {
+        TCustomFFmpeg& job = own ? *own : this->job;
         TRunRecord record;
         TInputOptions input = BuildInputOptions(item);
         TOutputOptions out = BuildOutputOptions(item, TestFolder());
@@ -94,6 +97,29 @@ TEST_F(CopyProfileTest, WithoutEffectsEveryTrackIsCopied) {
     ASSERT_EQ(packets.Streams.size(), 3u);  // the picture and both sounds
     EXPECT_EQ(packets.Streams[2].Type, AVMEDIA_TYPE_AUDIO);
     EXPECT_EQ(packets.Streams[2].Count, packets.Streams[1].Count);
+}
+
+// The row's chapters go along, into Matroska and MP4 alike, unless it drops them.
+TEST_F(CopyProfileTest, ChaptersGoAlongUnlessTheRowDropsThem) {
+    TTestMediaSpec spec = TwoSounds();
+    spec.Chapters = 3;
+    const std::string source = MediaFile("copy-profile-chapters.mkv", spec);
+    TProfile profile = CopyProfile();
+    for (const char* ext : {"mkv", "mp4"})
+        for (const bool keep : {true, false}) {
+            SCOPED_TRACE(std::string(ext) + (keep ? " kept" : " dropped"));
+            profile.DefaultExt = ext;
+            TMediaInfo item = Item(source, profile);
+            item.KeepChapters = keep;
+            std::string output;
+            TCustomFFmpeg own;
+            own.ResetJob();
+            const TRunRecord run = Run(item, source, output, &own);
+            ASSERT_TRUE(run.Finished) << run.ErrorMessage;
+            TFFDecoder written;
+            ASSERT_TRUE(written.LoadFile(output));
+            EXPECT_EQ(written.FormatContext()->nb_chapters, keep ? 3u : 0u);
+        }
 }
 
 }  // namespace

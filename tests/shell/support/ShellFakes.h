@@ -27,10 +27,13 @@ class TFakeTaskList : public QWidget, public TTaskListPort {
     void StopConversion() override { Calls.push_back("StopConversion"); }
     void UpdateEffectButton(bool hasEffects) override;
     void RefreshSizes() override { Calls.push_back("RefreshSizes"); }
+    std::vector<TMediaInfo*> SelectedItems() override { return Selected; }
+    void RefreshTrackSummaries() override { Calls.push_back("RefreshTrackSummaries"); }
     bool Converting() const override { return converting; }
 
     std::vector<std::string> Calls;
     std::vector<std::string> Added;
+    std::vector<TMediaInfo*> Selected;
     bool converting = false;
     std::function<void()> OnStart;  // what the start does to the items, if anything
 };

@@ -100,6 +100,40 @@ class PlayerDisplayWidgetTest : public QObject {
         for (int x : {98, 245, 246, 247, 250, 255, 270, 300, 344})
             QVERIFY2(shown.pixelColor(x, y) == QColor(Qt::black), qPrintable(QString::number(x)));
     }
+
+    // The words of a text subtitle are drawn over the picture, centred near its bottom, in
+    // white; a picture without words is left as it is.
+    void drawsTheWordsOfASubtitleOverThePicture() {
+        TPlayerDisplayWidget widget;
+        widget.resize(320, 240);
+        QVERIFY(widget.OpenSurface(320, 240));
+        std::vector<uint8_t> luma(160 * 120, 16), chroma(80 * 60, 128);
+        TYUVPicture picture;
+        picture.Planes[0] = luma.data();
+        picture.Planes[1] = picture.Planes[2] = chroma.data();
+        picture.Linesizes[0] = 160;
+        picture.Linesizes[1] = picture.Linesizes[2] = 80;
+        picture.Width = 160;
+        picture.Height = 120;
+        const auto whiteIn = [&](QRect area) {
+            const QImage shown = widget.Picture();
+            int white = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    white += qGray(shown.pixel(x, y)) > 200;
+            return white;
+        };
+        const TDisplayRect rect{0, 30, 320, 180};  // letterboxed
+        widget.ShowPicture(picture, rect);
+        QCOMPARE(whiteIn({0, 0, 320, 240}), 0);
+        const std::string words = "第一行\n字幕 Subtitle";
+        picture.Subtitle = words;
+        widget.ShowPicture(picture, rect);
+        QVERIFY(whiteIn({60, 150, 200, 58}) > 100);  // the two lines, low in the picture
+        QCOMPARE(whiteIn({0, 30, 320, 110}), 0);     // nothing in its upper part
+        QCOMPARE(whiteIn({0, 210, 320, 30}), 0);     // nor on the black bar below it
+        widget.Picture().save(QDir::current().filePath("player-widget-subtitle.png"));
+    }
 };
 
 QTEST_MAIN(PlayerDisplayWidgetTest)

@@ -1,0 +1,102 @@
+// The preview draws the chosen subtitle stream over the picture while each cue lasts: the
+// words of a text track go to the display with the picture, a picture track is blended in.
+#include <gtest/gtest.h>
+
+#include "PlayerFixtures.h"
+#include "TestMediaFiles.h"
+
+namespace {
+
+// What was on screen at one moment of playback.
+struct TSample {
+    int64_t Position = 0;  // microseconds: the time of the picture shown
+    std::string Words;
+    int BarLuma = 0;  // the mean luma across the middle of the picture cues' bar
+};
+
+// The time of the picture on screen: its frame number modulo the marker's cycle of 20
+// (read above the cues' bar), taken as the frame nearest the player's position, which the
+// picture on screen may trail or lead by a little.
+int64_t PictureTime(const TRecordingDisplay::TShown& shown, int64_t position) {
+    constexpr int kCycle = 20, kFrameUs = 40'000;
+    const uint8_t* line = shown.Luma.data() + size_t(295) * shown.Width;
+    int marker = -1;
+    for (int x = 0; x < shown.Width && marker < 0; ++x)
+        if (line[x] > 128) marker = (x + 8) / 16;
+    if (marker < 0) return -1;
+    const int64_t near = (position + kFrameUs / 2) / kFrameUs;
+    int64_t frame = near - (near - marker) % kCycle;
+    if (near - frame > kCycle / 2) frame += kCycle;
+    if (frame - near > kCycle / 2) frame -= kCycle;
+    return frame < 0 ? -1 : frame * kFrameUs;
+}
+
+// Plays the file with `stream` chosen and samples the display until the end.
+std::vector<TSample> Play(const std::string& file, int stream) {
+    TPreviewPlayer player;
+    TPlayerRecord record(player);
+    TRecordingDisplay display(640, 360);
+    player.SetSubtitleStream(stream);
+    std::vector<TSample> samples;
+    EXPECT_TRUE(player.Open(file, &display)) << player.LastErrMsg();
+    WaitUntil([&] {
+        const int64_t position = player.Position();
+        const TRecordingDisplay::TShown shown = display.LastShown();
+        if (position >= 0 && shown.Width == 640 && shown.Height == 360) {
+            // The bar: a third of the width, centred, rows 300 to 330.
+            int sum = 0;
+            for (int x = 216; x < 424; ++x) sum += shown.Luma[size_t(315) * 640 + x];
+            const int64_t time = PictureTime(shown, position);
+            if (time >= 0) samples.push_back({time, shown.Subtitle, sum / 208});
+        }
+        return record.HasState(psEnd);
+    });
+    player.Stop(true);
+    return samples;
+}
+
+// Where in its second a moment falls: inside the cue of that second (which shows from the
+// whole second for 800 ms), in the gap after it, or too near an edge to tell.
+enum TPhase { InCue, InGap, NearEdge };
+TPhase PhaseOf(int64_t position) {
+    const int64_t within = position % 1'000'000;
+    if (within >= 120'000 && within <= 680'000) return InCue;
+    if (within >= 900'000 && within <= 960'000) return InGap;
+    return NearEdge;
+}
+
+}  // namespace
+
+TEST_F(PlayerTest, TheChosenSubtitleShowsDuringItsCuesOnly) {
+    const std::string file = PlayerFile("track-choice.mkv", TrackChoiceSpec(3));
+    const struct {
+        const char* Name;
+        int Stream;
+        bool Words, Bar;
+    } cases[] = {
+        {"SRT", 3, true, false},
+        {"ASS, its override tags left out", 4, true, false},
+        {"VobSub", 6, false, true},
+        {"none", TPreviewPlayer::kNoSubtitles, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<TSample> samples = Play(file, c.Stream);
+        int cues = 0, gaps = 0;
+        for (const TSample& sample : samples) {
+            const TPhase phase = PhaseOf(sample.Position);
+            if (phase == NearEdge) continue;
+            SCOPED_TRACE(sample.Position);
+            const bool showing = phase == InCue;
+            (showing ? cues : gaps)++;
+            const std::string cue = "Subtitle " + std::to_string(sample.Position / 1'000'000 + 1);
+            EXPECT_EQ(sample.Words, showing && c.Words ? cue : "");
+            if (c.Bar && showing)
+                EXPECT_GT(sample.BarLuma, 200);
+            else
+                EXPECT_LT(sample.BarLuma, 100);
+        }
+        EXPECT_GT(cues, 10);
+        EXPECT_GT(gaps, 2);
+    }
+}
