@@ -46,7 +46,9 @@ struct TOutStream {
     int64_t Next = 0;   // next frame, sample or cue, in the encoder's (or 1/1000) time base
     int64_t Total = 0;  // end in the same units
     double Frequency = 0;
-    bool Styled = false;  // ASS cues rather than SRT ones
+    TTestSubtitleTrack Cues;       // subtitles: their track
+    TCodecContextPtr PictureCues;  // picture subtitles: their encoder
+    int Cue = 0;                   // subtitles: the next cue's number
     bool Done = false;
     std::unique_ptr<TVideoTiming> Timing;       // video only
     std::unique_ptr<TPictureMaker> Pictures;    // video in another format or interlaced
@@ -75,6 +77,8 @@ class TWriter {
     void OpenEncoder(TOutStream& out, const AVCodec* codec,
                      const std::vector<std::pair<std::string, std::string>>& options);
     void WriteNext(TOutStream& out);
+    void WriteCue(TOutStream& out);
+    void EncodePictureCue(TOutStream& out, int64_t length, bool forced);
     void Drain(TOutStream& out, const AVFrame* frame);
     void Jump(const TOutStream& out);
     void SetVfwFourcc();
@@ -101,7 +105,7 @@ const char kAssHeader[] =
     "[V4+ Styles]\r\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, "
     "OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, "
     "Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\r\n"
-    "Style: Default,Test Sans,16,&Hffffff,&Hffffff,&H0,&H0,0,0,0,0,100,100,0,0,1,1,0,2,10,10,"
+    "Style: Default,%s,16,&Hffffff,&Hffffff,&H0,&H0,0,0,0,0,100,100,0,0,1,1,0,2,10,10,"
     "10,0\r\n\r\n[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, "
     "MarginV, Effect, Text\r\n";
 
@@ -236,16 +240,30 @@ void TWriter::AddAudio(int index) {
 }
 
 void TWriter::AddSubtitles(const TTestSubtitleTrack& track) {
-    const bool styled = track.Codec == "ass";
-    if (!styled && track.Codec != "subrip")
+    const bool styled = track.Codec == "ass", pictures = track.Codec == "dvd_subtitle";
+    if (!styled && !pictures && track.Codec != "subrip")
         throw TMediaError(FormatText("Unknown subtitle format: %s", track.Codec.c_str()));
     TOutStream& out = streams_.emplace_back();
     out.Stream = FF.avformat_new_stream(output_.get(), nullptr);
     out.Stream->codecpar->codec_type = AVMEDIA_TYPE_SUBTITLE;
     out.Stream->codecpar->codec_id = styled ? AV_CODEC_ID_ASS : AV_CODEC_ID_SUBRIP;
-    if (styled) SetExtradata(out.Stream->codecpar, kAssHeader);
+    if (styled) SetExtradata(out.Stream->codecpar, FormatText(kAssHeader, track.Font.c_str()));
+    if (pictures) {
+        const AVCodec* codec = FindEncoder("dvdsub");
+        out.PictureCues.reset(FF.avcodec_alloc_context3(codec));
+        out.PictureCues->width = spec_.Width;
+        out.PictureCues->height = spec_.Height;
+        out.PictureCues->time_base = {1, 1000};
+        {
+            std::lock_guard lock(CodecLock());
+            Check(FF.avcodec_open2(out.PictureCues.get(), codec, nullptr), "Opening dvdsub");
+        }
+        Check(FF.avcodec_parameters_from_context(out.Stream->codecpar, out.PictureCues.get()),
+              "Describing dvdsub");
+    }
     out.Stream->time_base = {1, 1000};
-    out.Styled = styled;
+    out.Cues = track;
+    out.Next = track.Cues.empty() ? 0 : std::llround(track.Cues.front().first * 1000);
     TTestTrackTags tags = track.Tags;
     if (tags.Language.empty()) tags.Language = spec_.Language;
     SetTags(out.Stream, tags);
@@ -334,6 +352,76 @@ void TWriter::Drain(TOutStream& out, const AVFrame* frame) {
     }
 }
 
+// The next cue: by default one a second, 800 ms long.
+void TWriter::WriteCue(TOutStream& out) {
+    const TTestSubtitleTrack& track = out.Cues;
+    const int cue = out.Cue++;
+    const int64_t length = std::min<int64_t>(
+        track.Cues.empty() ? 800 : std::llround(track.Cues[size_t(cue)].second * 1000),
+        out.Total - out.Next);
+    const std::string words = track.Text.empty() ? FormatText("Subtitle %d", cue + 1) : track.Text;
+    if (out.PictureCues) {
+        EncodePictureCue(out, length,
+                         std::find(track.ForcedCues.begin(), track.ForcedCues.end(), cue) !=
+                             track.ForcedCues.end());
+    } else {
+        const std::string text =
+            track.Codec == "ass"
+                ? FormatText("%d,0,Default,,0,0,0,,%s", cue,
+                             (track.Text.empty() ? "{\\b1}" + words : words).c_str())
+                : words;
+        Check(FF.av_new_packet(packet_.get(), int(text.size())), "Allocating a packet");
+        std::memcpy(packet_->data, text.data(), text.size());
+    }
+    packet_->pts = packet_->dts = out.Next;
+    packet_->duration = length;
+    packet_->flags |= AV_PKT_FLAG_KEY;
+    packet_->stream_index = out.Stream->index;
+    FF.av_packet_rescale_ts(packet_.get(), {1, 1000}, out.Stream->time_base);
+    Jump(out);
+    Check(FF.av_interleaved_write_frame(output_.get(), packet_.get()), "Writing a cue");
+    if (track.Cues.empty())
+        out.Next += 1000;
+    else
+        out.Next = size_t(out.Cue) < track.Cues.size()
+                       ? std::llround(track.Cues[size_t(out.Cue)].first * 1000)
+                       : out.Total;
+}
+
+// A yellow bar with a dark edge, a quarter of the frame wide, in the lower middle.
+void TWriter::EncodePictureCue(TOutStream& out, int64_t length, bool forced) {
+    const int width = (spec_.Width / 4) & ~1, height = (spec_.Height / 10) & ~1;
+    std::vector<uint8_t> indices(size_t(width) * height, 1);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (x < 2 || y < 2 || x >= width - 2 || y >= height - 2)
+                indices[size_t(y) * width + x] = 2;
+    uint32_t palette[4] = {0x00000000, 0xFFFFFF00, 0xFF000000, 0x00000000};
+    AVSubtitleRect rect{};
+    rect.x = (spec_.Width - width) / 2;
+    rect.y = spec_.Height * 3 / 4;
+    rect.w = width;
+    rect.h = height;
+    rect.nb_colors = 4;
+    rect.type = SUBTITLE_BITMAP;
+    rect.data[0] = indices.data();
+    rect.linesize[0] = width;
+    rect.data[1] = reinterpret_cast<uint8_t*>(palette);
+    rect.flags = forced ? AV_SUBTITLE_FLAG_FORCED : 0;
+    AVSubtitleRect* rects[] = {&rect};
+    AVSubtitle subtitle{};
+    subtitle.num_rects = 1;
+    subtitle.rects = rects;
+    subtitle.end_display_time = uint32_t(length);
+    subtitle.pts = FF.av_rescale_q(out.Next, {1, 1000}, {1, 1000000});
+    std::vector<uint8_t> buffer(1 << 16);
+    const int size = FF.avcodec_encode_subtitle(out.PictureCues.get(), buffer.data(),
+                                                int(buffer.size()), &subtitle);
+    Check(size, "Encoding a picture cue");
+    Check(FF.av_new_packet(packet_.get(), size), "Allocating a packet");
+    std::memcpy(packet_->data, buffer.data(), size_t(size));
+}
+
 void TWriter::WriteNext(TOutStream& out) {
     if (out.Next >= out.Total) {
         if (out.Encoder) Drain(out, nullptr);
@@ -341,21 +429,8 @@ void TWriter::WriteNext(TOutStream& out) {
         return;
     }
     AVFrame* frame = out.Frame.get();
-    if (!out.Encoder) {  // one subtitle cue a second, 800 ms long
-        const int cue = int(out.Next / 1000);
-        const std::string text =
-            out.Styled ? FormatText("%d,0,Default,,0,0,0,,{\\b1}Subtitle %d", cue, cue + 1)
-                       : FormatText("Subtitle %d", cue + 1);
-        Check(FF.av_new_packet(packet_.get(), int(text.size())), "Allocating a packet");
-        std::memcpy(packet_->data, text.data(), text.size());
-        packet_->pts = packet_->dts = out.Next;
-        packet_->duration = std::min<int64_t>(800, out.Total - out.Next);
-        packet_->flags |= AV_PKT_FLAG_KEY;
-        packet_->stream_index = out.Stream->index;
-        FF.av_packet_rescale_ts(packet_.get(), {1, 1000}, out.Stream->time_base);
-        Jump(out);
-        Check(FF.av_interleaved_write_frame(output_.get(), packet_.get()), "Writing a cue");
-        out.Next += 1000;
+    if (!out.Encoder) {
+        WriteCue(out);
         return;
     }
     Check(FF.av_frame_make_writable(frame), "Preparing a frame");

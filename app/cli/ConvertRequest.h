@@ -26,6 +26,7 @@ struct TConvertRequest {
     std::string VideoBitrate;  // "NK"
     std::string AudioBitrate;  // "NK"
     TTrackSelection AudioTracks, SubtitleTracks;
+    TSubtitleBurn BurnSubtitles;
     std::optional<int> Crf;                // constant quality instead of a bitrate
     std::optional<TQuality> VideoQuality;  // an entry of the window's video quality list
     int Jobs = kAutomaticAtOnce;           // files converted at once; 0: all

@@ -14,6 +14,7 @@
 void TRunSetup::PrepareStreams() {
     BuildStreamTables();
     ChooseSources();
+    ChooseBurnedSubtitles();
     StartCopiesAtKeyFrames();
     StartAtFirstPicture();
     TTranscodeTables& run = *run_;
