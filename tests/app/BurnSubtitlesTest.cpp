@@ -276,4 +276,31 @@ TEST_F(BurnSubtitles, TheBurnedTrackIsNoSoftTrackAndCopiesRefuse) {
         << missing.Output << missing.Errors;
 }
 
+// probe tells, per kind of output container, which tracks it keeps and which can only be
+// burned in; profile tells what each profile keeps.
+TEST_F(BurnSubtitles, ProbeAndProfileTellWhatEachContainerKeeps) {
+    const TCliRun probe = RunCli("probe '" + Fixture() + "'");
+    ASSERT_EQ(probe.Status, 0) << probe.Errors;
+    const std::string& said = probe.Output;
+    EXPECT_NE(said.find("Subtitles by output container:"), std::string::npos) << said;
+    EXPECT_NE(said.find(".mkv: kept: #1 ass, #2 subrip, #3 subrip, #4 dvd_subtitle"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find(" kept as mov_text: #1 ass, #2 subrip, #3 subrip; burn in or drop: #4 "
+                        "dvd_subtitle"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find(" burn in or drop: #1 ass, #2 subrip, #3 subrip, #4 dvd_subtitle"),
+              std::string::npos)
+        << said;
+
+    const TCliRun profiles = RunCli("profile mp4-h264 avi-xvid remux-mkv");
+    ASSERT_EQ(profiles.Status, 0) << profiles.Errors;
+    for (const char* expected :
+         {"text (SRT, ASS/SSA) as mov_text; pictures", "none kept; one track can be burned in",
+          "every format as it is", "with a video choice that re-encodes"})
+        EXPECT_NE(profiles.Output.find(expected), std::string::npos) << expected << "\n"
+                                                                     << profiles.Output;
+}
+
 }  // namespace
