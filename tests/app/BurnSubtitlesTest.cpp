@@ -30,9 +30,10 @@ const std::vector<TCue> kPictureCues{{3.0, 3.4}, {3.5, 3.9}};
 // Video #0; subtitles #1 ASS in the attached font (two of its boxes, large), #2 SRT, #3 SRT
 // in Chinese flagged forced, #4 VobSub pictures whose second cue is flagged forced;
 // #5 the font.
-TTestMediaSpec BurnSpec(bool withForcedTrack, bool withFont) {
+TTestMediaSpec BurnSpec(bool withForcedTrack, bool withFont, bool interlaced) {
     TTestMediaSpec spec = ClipSpec(kWidth, kHeight, 4.2);
     spec.AudioCodec.clear();
+    spec.Interlaced = interlaced;
     TTestSubtitleTrack ass;
     ass.Codec = "ass";
     ass.Font = kFontFamily;
@@ -56,11 +57,12 @@ TTestMediaSpec BurnSpec(bool withForcedTrack, bool withFont) {
     return spec;
 }
 
-std::string Fixture(bool withForcedTrack = true, bool withFont = true) {
+std::string Fixture(bool withForcedTrack = true, bool withFont = true, bool interlaced = false) {
     std::string error;
     const std::string name = std::string("burn") + (withForcedTrack ? "-forced" : "") +
-                             (withFont ? "-font" : "") + ".mkv";
-    const std::string path = GeneratedFile(name, BurnSpec(withForcedTrack, withFont), error);
+                             (withFont ? "-font" : "") + (interlaced ? "-interlaced" : "") + ".mkv";
+    const std::string path =
+        GeneratedFile(name, BurnSpec(withForcedTrack, withFont, interlaced), error);
     EXPECT_EQ(error, "");
     return path;
 }
@@ -131,6 +133,7 @@ struct TBurnCase {
     std::vector<TCue> Cues;  // seconds of the output
     TArea Area;
     bool WithForcedTrack = true;
+    bool Interlaced = false;
 };
 
 // Compares the pictures with and without the burn-in; one frame at each end of a cue is
@@ -199,6 +202,7 @@ TEST_F(BurnSubtitles, OnlyTheCuesOfTheBurnedTrackChangeThePicture) {
          kLowerHalf},
         {"scaled: text laid out at the output size", "--size 480x360", "1", {kAssCue}, kLowerHalf},
         // The bar lies in the band cut off: it moves up onto the kept picture's bottom.
+        {"deinterlaced", "", "2", {kSrtCue}, kLowerHalf, true, true},
         {"cropped: pictures stay on the kept picture",
          "--crop 0,0,0,26",
          "4",
@@ -206,7 +210,7 @@ TEST_F(BurnSubtitles, OnlyTheCuesOfTheBurnedTrackChangeThePicture) {
          {0.3, 0.8, 0.7, 1}},
     };
     for (const TBurnCase& c : cases) {
-        const std::string source = Fixture(c.WithForcedTrack);
+        const std::string source = Fixture(c.WithForcedTrack, true, c.Interlaced);
         ASSERT_FALSE(source.empty());
         const std::vector<TPicture>& plain = Plain(source, c.Words);
         const std::vector<TPicture> burned =
