@@ -1,16 +1,22 @@
 // The burned subtitles' drawing for a video output: where the kept picture lies in its
 // frame, and the fonts the source carries.
+#include <cctype>
 #include <string_view>
 
 #include "run/TranscodeLoop.h"
 
 namespace {
 
-bool EndsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+// A font by its name's extension, whatever its case.
+bool FontFileName(std::string_view name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return false;
+    std::string extension(name.substr(dot + 1));
+    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension == "ttf" || extension == "otf" || extension == "ttc";
 }
 
-// The attachments that are fonts, by their type or, when it is missing, their name.
+// The attachments that are fonts, by their codec, their type or their name.
 std::vector<TAttachedFont> AttachedFonts(const AVFormatContext* context) {
     std::vector<TAttachedFont> fonts;
     for (unsigned i = 0; i < context->nb_streams; ++i) {
@@ -20,12 +26,9 @@ std::vector<TAttachedFont> AttachedFonts(const AVFormatContext* context) {
         const AVDictionaryEntry* name = FF.av_dict_get(stream->metadata, "filename", nullptr, 0);
         const AVDictionaryEntry* type = FF.av_dict_get(stream->metadata, "mimetype", nullptr, 0);
         const std::string_view fileName = name ? name->value : "";
-        const bool font =
-            parameters->codec_id == AV_CODEC_ID_TTF || parameters->codec_id == AV_CODEC_ID_OTF ||
+        if (parameters->codec_id == AV_CODEC_ID_TTF || parameters->codec_id == AV_CODEC_ID_OTF ||
             (type && std::string_view(type->value).find("font") != std::string::npos) ||
-            EndsWith(fileName, ".ttf") || EndsWith(fileName, ".otf") ||
-            EndsWith(fileName, ".ttc") || EndsWith(fileName, ".TTF") || EndsWith(fileName, ".OTF");
-        if (font)
+            FontFileName(fileName))
             fonts.push_back(
                 {std::string(fileName), parameters->extradata, parameters->extradata_size});
     }
@@ -40,18 +43,20 @@ void TTranscodeLoop::BurnSubtitlesInto(TOutputStream& output) {
     if (!subtitles.DecodingNeeded) return;
     const AVCodecContext* decoder = output.Source->Decoder();
     const AVCodecContext* encoder = output.Encoder();
-    TBurnPlacement placement;
-    placement.SourceWidth = decoder->width;
-    placement.SourceHeight = decoder->height;
-    placement.Bands = {opt_.FrameTopBand, opt_.FrameBottomBand, opt_.FrameLeftBand,
-                       opt_.FrameRightBand};
-    if (output.PictureWidth > 0)
-        placement = {placement.SourceWidth, placement.SourceHeight, placement.Bands,
-                     output.PictureLeft,    output.PictureTop,      output.PictureWidth,
-                     output.PictureHeight};
-    else
-        placement = {placement.SourceWidth, placement.SourceHeight, placement.Bands, 0, 0,
-                     encoder->width,        encoder->height};
+    TBurnPlacement placement{
+        decoder->width,
+        decoder->height,
+        {opt_.FrameTopBand, opt_.FrameBottomBand, opt_.FrameLeftBand, opt_.FrameRightBand},
+        0,
+        0,
+        encoder->width,
+        encoder->height};
+    if (output.PictureWidth > 0) {  // framed in a letterbox
+        placement.Left = output.PictureLeft;
+        placement.Top = output.PictureTop;
+        placement.Width = output.PictureWidth;
+        placement.Height = output.PictureHeight;
+    }
     const TBurnedSubtitlesSource source{
         subtitles.Decoder(), AttachedFonts(files_.InputFile(opt_.BurnFileIndex).Context.get()),
         opt_.StartTime, opt_.BurnForcedCuesOnly};
