@@ -240,7 +240,8 @@ void TWriter::AddAudio(int index) {
 }
 
 void TWriter::AddSubtitles(const TTestSubtitleTrack& track) {
-    const bool styled = track.Codec == "ass", pictures = track.Codec == "dvd_subtitle";
+    const bool styled = track.Codec == "ass";
+    const bool pictures = track.Codec == "dvd_subtitle" || track.Codec == "dvb_subtitle";
     if (!styled && !pictures && track.Codec != "subrip")
         throw TMediaError(FormatText("Unknown subtitle format: %s", track.Codec.c_str()));
     TOutStream& out = streams_.emplace_back();
@@ -249,17 +250,18 @@ void TWriter::AddSubtitles(const TTestSubtitleTrack& track) {
     out.Stream->codecpar->codec_id = styled ? AV_CODEC_ID_ASS : AV_CODEC_ID_SUBRIP;
     if (styled) SetExtradata(out.Stream->codecpar, FormatText(kAssHeader, track.Font.c_str()));
     if (pictures) {
-        const AVCodec* codec = FindEncoder("dvdsub");
+        const AVCodec* codec = FindEncoder(track.Codec == "dvd_subtitle" ? "dvdsub" : "dvbsub");
         out.PictureCues.reset(FF.avcodec_alloc_context3(codec));
         out.PictureCues->width = spec_.Width;
         out.PictureCues->height = spec_.Height;
         out.PictureCues->time_base = {1, 1000};
         {
             std::lock_guard lock(CodecLock());
-            Check(FF.avcodec_open2(out.PictureCues.get(), codec, nullptr), "Opening dvdsub");
+            Check(FF.avcodec_open2(out.PictureCues.get(), codec, nullptr),
+                  "Opening the picture subtitle encoder");
         }
         Check(FF.avcodec_parameters_from_context(out.Stream->codecpar, out.PictureCues.get()),
-              "Describing dvdsub");
+              "Describing the picture subtitles");
     }
     out.Stream->time_base = {1, 1000};
     out.Cues = track;

@@ -26,8 +26,8 @@ struct TTestTrackTags {
     bool operator==(const TTestTrackTags&) const = default;
 };
 
-// A subtitle track with a cue every second: "subrip", "ass" (styled, with its header) or
-// "dvd_subtitle" (pictures: a yellow bar in the lower middle of the frame).
+// A subtitle track with a cue every second: "subrip", "ass" (styled, with its header),
+// "dvd_subtitle" or "dvb_subtitle" (pictures: a yellow bar in the lower middle of the frame).
 struct TTestSubtitleTrack {
     std::string Codec = "subrip";
     TTestTrackTags Tags;

@@ -1,5 +1,7 @@
 #include "video/BurnedSubtitles.h"
 
+#include <algorithm>
+
 #include "FFLog.h"
 #include "TextFormat.h"
 #include "job/FFmpegException.h"
@@ -33,12 +35,11 @@ void TBurnedSubtitles::Add(const AVSubtitle& subtitle, int64_t pts, int64_t dura
     if (pts == AV_NOPTS_VALUE) return;
     const int64_t base = pts - startTime_;
     const int64_t start = base + int64_t(subtitle.start_display_time) * 1000;
-    int64_t end = kUntilNextCue;
+    // The container's length bounds the decoder's: DVB states whole seconds.
+    int64_t end = duration > 0 ? base + duration : kUntilNextCue;
     if (subtitle.end_display_time > subtitle.start_display_time &&
         subtitle.end_display_time != UINT32_MAX)
-        end = base + int64_t(subtitle.end_display_time) * 1000;
-    else if (duration > 0)
-        end = base + duration;
+        end = std::min(end, base + int64_t(subtitle.end_display_time) * 1000);
     if (!forcedCuesOnly_) {
         cues_->Add(subtitle, start, end);
         return;

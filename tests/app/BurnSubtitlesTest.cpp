@@ -26,10 +26,11 @@ struct TCue {
 };
 const TCue kAssCue{0.5, 1.3}, kSrtCue{1.5, 2.0}, kForcedCue{2.2, 2.7};
 const std::vector<TCue> kPictureCues{{3.0, 3.4}, {3.5, 3.9}};
+const TCue kDvbCue{0.2, 0.6};
 
 // Video #0; subtitles #1 ASS in the attached font (two of its boxes, large), #2 SRT, #3 SRT
-// in Chinese flagged forced, #4 VobSub pictures whose second cue is flagged forced;
-// #5 the font.
+// in Chinese flagged forced, #4 VobSub pictures whose second cue is flagged forced, #5 DVB
+// pictures; #6 the font.
 TTestMediaSpec BurnSpec(bool withForcedTrack, bool withFont, bool interlaced) {
     TTestMediaSpec spec = ClipSpec(kWidth, kHeight, 4.2);
     spec.AudioCodec.clear();
@@ -50,7 +51,10 @@ TTestMediaSpec BurnSpec(bool withForcedTrack, bool withFont, bool interlaced) {
     pictures.Codec = "dvd_subtitle";
     for (const TCue& cue : kPictureCues) pictures.Cues.push_back({cue.Start, cue.End - cue.Start});
     pictures.ForcedCues = {1};
-    spec.SubtitleTracks = {ass, srt, withForcedTrack ? forced : srt, pictures};
+    TTestSubtitleTrack dvb = pictures;
+    dvb.Codec = "dvb_subtitle";
+    dvb.Cues = {{kDvbCue.Start, kDvbCue.End - kDvbCue.Start}};
+    spec.SubtitleTracks = {ass, srt, withForcedTrack ? forced : srt, pictures, dvb};
     if (withFont)
         spec.Attachments = {
             {"BrevoltTestGlyph.ttf", "application/x-truetype-font", TestGlyphFont(kFontFamily)}};
@@ -195,6 +199,7 @@ TEST_F(BurnSubtitles, OnlyTheCuesOfTheBurnedTrackChangeThePicture) {
         {"forced: the flagged track, in Chinese", "", "forced", {kForcedCue}, kLowerHalf},
         {"VobSub pictures", "", "4", kPictureCues, kBar},
         {"forced: the forced picture cues", "", "forced", {kPictureCues[1]}, kBar, false},
+        {"DVB pictures", "", "5", {kDvbCue}, kBar},
         {"trimmed: cues move with the start",
          "--start 1",
          "2",
@@ -287,14 +292,16 @@ TEST_F(BurnSubtitles, ProbeAndProfileTellWhatEachContainerKeeps) {
     ASSERT_EQ(probe.Status, 0) << probe.Errors;
     const std::string& said = probe.Output;
     EXPECT_NE(said.find("Subtitles by output container:"), std::string::npos) << said;
-    EXPECT_NE(said.find(".mkv: kept: #1 ass, #2 subrip, #3 subrip, #4 dvd_subtitle"),
+    EXPECT_NE(said.find(".mkv: kept: #1 ass, #2 subrip, #3 subrip, #4 dvd_subtitle, #5 "
+                        "dvb_subtitle"),
               std::string::npos)
         << said;
     EXPECT_NE(said.find(" kept as mov_text: #1 ass, #2 subrip, #3 subrip; burn in or drop: #4 "
-                        "dvd_subtitle"),
+                        "dvd_subtitle, #5 dvb_subtitle"),
               std::string::npos)
         << said;
-    EXPECT_NE(said.find(" burn in or drop: #1 ass, #2 subrip, #3 subrip, #4 dvd_subtitle"),
+    EXPECT_NE(said.find(" burn in or drop: #1 ass, #2 subrip, #3 subrip, #4 dvd_subtitle, #5 "
+                        "dvb_subtitle"),
               std::string::npos)
         << said;
 
