@@ -9,11 +9,7 @@
 
 TBurnedSubtitles::TBurnedSubtitles(const TBurnedSubtitlesSource& source,
                                    const TBurnPlacement& placement, const void* sender)
-    : startTime_(source.StartTime),
-      forcedCuesOnly_(source.ForcedCuesOnly),
-      sender_(sender),
-      burned_(FF.av_frame_alloc()) {
-    if (!burned_) throw FFmpegException("Out of memory");
+    : startTime_(source.StartTime), forcedCuesOnly_(source.ForcedCuesOnly), sender_(sender) {
     const AVCodecContext* decoder = source.Decoder;
     const bool bitmaps =
         decoder->codec_descriptor && (decoder->codec_descriptor->props & AV_CODEC_PROP_BITMAP_SUB);
@@ -63,18 +59,28 @@ const AVFrame* TBurnedSubtitles::Draw(const AVFrame* picture, int64_t time) {
         formatWarned_ = true;
         return picture;
     }
-    // A new picture each time: the encoder may still hold the one before.
-    AVFrame* burned = burned_.get();
-    FF.av_frame_unref(burned);
-    burned->format = picture->format;
-    burned->width = picture->width;
-    burned->height = picture->height;
-    if (FF.av_frame_get_buffer(burned, 0) < 0 || FF.av_frame_copy(burned, picture) < 0)
-        throw FFmpegException("Out of memory");
+    AVFrame* burned = FreePicture(picture);
+    if (FF.av_frame_copy(burned, picture) < 0) throw FFmpegException("Out of memory");
     burned->colorspace = picture->colorspace;
     burned->color_range = picture->color_range;
     burned->sample_aspect_ratio = picture->sample_aspect_ratio;
     TPictureBlend blend(burned);
     cues_->Draw(blend);
     return burned;
+}
+
+AVFrame* TBurnedSubtitles::FreePicture(const AVFrame* like) {
+    constexpr size_t kMostKept = 16;  // more than the encoder's queue holds
+    for (const TFramePtr& picture : pictures_)
+        if (picture->format == like->format && picture->width == like->width &&
+            picture->height == like->height && FF.av_frame_is_writable(picture.get()))
+            return picture.get();
+    if (pictures_.size() >= kMostKept) pictures_.erase(pictures_.begin());
+    TFramePtr picture(FF.av_frame_alloc());
+    if (!picture) throw FFmpegException("Out of memory");
+    picture->format = like->format;
+    picture->width = like->width;
+    picture->height = like->height;
+    if (FF.av_frame_get_buffer(picture.get(), 0) < 0) throw FFmpegException("Out of memory");
+    return pictures_.emplace_back(std::move(picture)).get();
 }

@@ -38,6 +38,9 @@ class TBurnedSubtitles {
     bool forcedCuesOnly_;
     const void* sender_;
     std::unique_ptr<TSubtitleCues> cues_;
-    TFramePtr burned_;
+    // The pictures drawn on, reused once the encoder has let go of them: a new picture of
+    // this size each time costs more than the drawing.
+    AVFrame* FreePicture(const AVFrame* like);
+    std::vector<TFramePtr> pictures_;
     bool formatWarned_ = false;
 };
