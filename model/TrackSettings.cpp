@@ -101,6 +101,11 @@ TTrackPlan PlanItemTracks(const TMediaInfo& item, std::string& error) {
     if (!error.empty()) return {};
     request.SubtitleTracks = WithoutBurnedTrack(item.SubtitleTracks, item.Tracks, burn);
     TTrackPlan plan = PlanTracks(item.Tracks, request, error);
+    if (item.BurnSubtitles.Mode == TSubtitleBurn::ForcedTrack && !burn.Track)
+        plan.Notices.push_back(
+            Say("no subtitle track is flagged forced and none has pictures "
+                "with forced cues: nothing is burned in",
+                "没有标为强制的字幕轨, 也没有带强制字幕的图形字幕: 不烧录字幕"));
     const int widest = WidestConvertedAudio(item, plan);
     const TAudioCodec* fallback = item.Profile ? FallbackOf(item.Profile->AudioCodecs) : nullptr;
     for (const TPlannedStream& stream : plan.Streams)

@@ -127,6 +127,14 @@ TEST(BuildOutputOptions, BurnsTheTrackInsteadOfWritingIt) {
     std::string error;
     PlanItemTracks(Item(*encode, {TSubtitleBurn::OneTrack, 1}), error);
     EXPECT_NE(error.find("stream #1 is not a subtitle track"), std::string::npos) << error;
+
+    TMediaInfo textOnly = Item(*encode, {TSubtitleBurn::ForcedTrack, -1});
+    std::erase_if(textOnly.Tracks, [](const TSourceTrack& t) { return t.Index == 4; });
+    error.clear();
+    const TTrackPlan plan = PlanItemTracks(textOnly, error);
+    ASSERT_EQ(plan.Notices.size(), 1u);
+    EXPECT_NE(plan.Notices[0].find("nothing is burned in"), std::string::npos);
+    EXPECT_EQ(BuildOutputOptions(textOnly, "/out").ExtOptions.find("burn_"), std::string::npos);
 }
 
 }  // namespace
