@@ -46,9 +46,9 @@ struct TOutStream {
     int64_t Next = 0;   // next frame, sample or cue, in the encoder's (or 1/1000) time base
     int64_t Total = 0;  // end in the same units
     double Frequency = 0;
-    TTestSubtitleTrack Cues;       // subtitles: their track
-    TCodecContextPtr PictureCues;  // picture subtitles: their encoder
-    int Cue = 0;                   // subtitles: the next cue's number
+    TTestSubtitleTrack SubtitleTrack;  // subtitles: their track
+    TCodecContextPtr PictureCues;      // picture subtitles: their encoder
+    int Cue = 0;                       // subtitles: the next cue's number
     bool Done = false;
     std::unique_ptr<TVideoTiming> Timing;       // video only
     std::unique_ptr<TPictureMaker> Pictures;    // video in another format or interlaced
@@ -264,7 +264,7 @@ void TWriter::AddSubtitles(const TTestSubtitleTrack& track) {
               "Describing the picture subtitles");
     }
     out.Stream->time_base = {1, 1000};
-    out.Cues = track;
+    out.SubtitleTrack = track;
     out.Next = track.Cues.empty() ? 0 : std::llround(track.Cues.front().first * 1000);
     TTestTrackTags tags = track.Tags;
     if (tags.Language.empty()) tags.Language = spec_.Language;
@@ -356,7 +356,7 @@ void TWriter::Drain(TOutStream& out, const AVFrame* frame) {
 
 // The next cue: by default one a second, 800 ms long.
 void TWriter::WriteCue(TOutStream& out) {
-    const TTestSubtitleTrack& track = out.Cues;
+    const TTestSubtitleTrack& track = out.SubtitleTrack;
     const int cue = out.Cue++;
     const int64_t length = std::min<int64_t>(
         track.Cues.empty() ? 800 : std::llround(track.Cues[size_t(cue)].second * 1000),
