@@ -2,7 +2,7 @@
 // generated 1920x1080 25 fps H.264 + AAC Matroska file (the detailed scene, 8 Mbit/s) with an
 // ASS track whose cues cover four fifths of the time, each a moving, turning sign with a
 // karaoke line (so libass lays out every picture anew), is converted to MP4 with the
-// mp4-h264 profile by mkvconverter-cli, without and with --burn-subtitles; each conversion
+// mp4-h264 profile by mkvconverter-cli, without and with --burn-subtitles, in turn; each
 // runs ROUNDS times in a process of its own, the best wall time counts. Prints the times, the
 // CPU time, and the ratio of burned to plain; the machine's load beside them, since other
 // work on it distorts the figures.
@@ -63,21 +63,19 @@ struct TBest {
     double Seconds = 1e300, CpuSeconds = 0;
 };
 
+// One conversion in a process of its own; the best run so far kept.
 bool Convert(const std::string& cli, const fs::path& source, const fs::path& folder,
-             const std::string& burn, int rounds, TBest& best) {
-    for (int round = 0; round < rounds; ++round) {
-        fs::remove_all(folder);
-        std::vector<std::string> command = {cli,        "convert", "-p",
-                                            "mp4-h264", "-o",      folder.string()};
-        if (!burn.empty()) {
-            command.push_back("--burn-subtitles");
-            command.push_back(burn);
-        }
-        command.push_back(source.string());
-        TChildRun run;
-        if (!RunChild(command, folder.string() + ".log", run)) return false;
-        if (run.Seconds < best.Seconds) best = {run.Seconds, run.CpuSeconds};
+             const std::string& burn, TBest& best) {
+    fs::remove_all(folder);
+    std::vector<std::string> command = {cli, "convert", "-p", "mp4-h264", "-o", folder.string()};
+    if (!burn.empty()) {
+        command.push_back("--burn-subtitles");
+        command.push_back(burn);
     }
+    command.push_back(source.string());
+    TChildRun run;
+    if (!RunChild(command, folder.string() + ".log", run)) return false;
+    if (run.Seconds < best.Seconds) best = {run.Seconds, run.CpuSeconds};
     return true;
 }
 
@@ -152,9 +150,9 @@ int main(int argc, char** argv) {
                 rounds, LoadAverage().c_str());
     TBest plain, burned;
     // Alternated, so that a change of the machine's load weighs on both alike.
-    for (int pass = 0; pass < 2; ++pass)
-        if (!Convert(cli, source, folder.Path() / "plain", "", rounds, plain) ||
-            !Convert(cli, source, folder.Path() / "burned", "2", rounds, burned))
+    for (int round = 0; round < rounds; ++round)
+        if (!Convert(cli, source, folder.Path() / "plain", "", plain) ||
+            !Convert(cli, source, folder.Path() / "burned", "2", burned))
             return 1;
     std::printf("without burn-in  %7.2f s wall  %7.2f s CPU\n", plain.Seconds, plain.CpuSeconds);
     std::printf("ASS burned in    %7.2f s wall  %7.2f s CPU\n", burned.Seconds, burned.CpuSeconds);
