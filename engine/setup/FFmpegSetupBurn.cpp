@@ -31,6 +31,8 @@ void TRunSetup::ChooseBurnedSubtitles() {
             FormatText("No video stream to burn subtitle stream #%d.%d into", file, stream));
         return;
     }
+    Log(llVerbose, FormatText("Burning subtitle stream #%d.%d (%s) into the video", file, stream,
+                              FF.avcodec_get_name(input.Stream->codecpar->codec_id)));
     input.Unused = false;
     input.DecodingNeeded = true;
     // Text decoders take the cues' lengths from the packets.
