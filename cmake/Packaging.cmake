@@ -16,7 +16,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libavcodec59, libavformat59, libavutil57, libswscale6, libswresample4, libavfilter8, libsdl2-2.0-0, qt6-qpa-plugins, libqt6widgets6, libpugixml1v5, fonts-noto-cjk")
+    "libavcodec59, libavformat59, libavutil57, libswscale6, libswresample4, libavfilter8, libsdl2-2.0-0, qt6-qpa-plugins, libqt6widgets6, libpugixml1v5, libass9, fonts-noto-cjk")
 # Qt's own dialog texts in Chinese; the window works without them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ConversionSettings.h"
+#include "SubtitleBurnPlan.h"
 #include "TextFormat.h"
 #include "UiLanguage.h"
 #include "ValueText.h"
@@ -76,6 +77,7 @@ bool IsCopyProfile(const TMediaInfo& item) {
 
 std::string CopyConflictText(const TMediaInfo& item) {
     if (item.VideoEncoder != kCopy) return {};
+    if (std::string burn = BurnCopyConflictText(item); !burn.empty()) return burn;
     const bool sized = item.OutFrameSize != kIgnoreValue && !item.OutFrameSize.empty() &&
                        item.OutFrameSize != item.SourceFrameSize;
     if (!(item.Watermark && item.Watermark->Applied) && !(item.Crop && item.Crop->Applied) &&
@@ -95,8 +97,15 @@ TTrackPlan PlanItemTracks(const TMediaInfo& item, std::string& error) {
     request.CopyVideo = item.VideoEncoder == kCopy;
     request.CopyAudio = item.AudioEncoder == kCopy;
     request.AudioTracks = item.AudioTracks;
-    request.SubtitleTracks = item.SubtitleTracks;
+    const TBurnPlan burn = PlanSubtitleBurn(item.Tracks, item.BurnSubtitles, error);
+    if (!error.empty()) return {};
+    request.SubtitleTracks = WithoutBurnedTrack(item.SubtitleTracks, item.Tracks, burn);
     TTrackPlan plan = PlanTracks(item.Tracks, request, error);
+    if (item.BurnSubtitles.Mode == TSubtitleBurn::ForcedTrack && !burn.Track)
+        plan.Notices.push_back(
+            Say("no subtitle track is flagged forced and none has pictures "
+                "with forced cues: nothing is burned in",
+                "没有标为强制的字幕轨, 也没有带强制字幕的图形字幕: 不烧录字幕"));
     const int widest = WidestConvertedAudio(item, plan);
     const TAudioCodec* fallback = item.Profile ? FallbackOf(item.Profile->AudioCodecs) : nullptr;
     for (const TPlannedStream& stream : plan.Streams)
@@ -151,4 +160,5 @@ void ApplyTrackPlan(const TMediaInfo& item, TOutputOptions& out) {
     maps += Line("map_meta_data", "0:0");
     if (plan.Attachments) maps += Line("copy_attachments", "1");
     out.ExtOptions += maps + added;
+    ApplySubtitleBurn(item, out);
 }

@@ -47,8 +47,9 @@ struct TOutStream {
     int64_t Next = 0;   // next frame, sample or cue, in the encoder's (or 1/1000) time base
     int64_t Total = 0;  // end in the same units
     double Frequency = 0;
-    bool Styled = false;           // ASS cues rather than SRT ones
-    TCodecContextPtr PictureCues;  // the encoder of picture cues (VobSub)
+    TTestSubtitleTrack SubtitleTrack;  // subtitles: their track
+    TCodecContextPtr PictureCues;      // picture subtitles: their encoder
+    int Cue = 0;                       // subtitles: the next cue's number
     bool Done = false;
     std::unique_ptr<TVideoTiming> Timing;       // video only
     std::unique_ptr<TPictureMaker> Pictures;    // video in another format or interlaced
@@ -77,6 +78,8 @@ class TWriter {
     void OpenEncoder(TOutStream& out, const AVCodec* codec,
                      const std::vector<std::pair<std::string, std::string>>& options);
     void WriteNext(TOutStream& out);
+    void WriteCue(TOutStream& out);
+    void EncodePictureCue(TOutStream& out, int64_t length, bool forced);
     void Drain(TOutStream& out, const AVFrame* frame);
     void Jump(const TOutStream& out);
     void SetVfwFourcc();
@@ -103,7 +106,7 @@ const char kAssHeader[] =
     "[V4+ Styles]\r\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, "
     "OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, "
     "Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\r\n"
-    "Style: Default,Test Sans,16,&Hffffff,&Hffffff,&H0,&H0,0,0,0,0,100,100,0,0,1,1,0,2,10,10,"
+    "Style: Default,%s,16,&Hffffff,&Hffffff,&H0,&H0,0,0,0,0,100,100,0,0,1,1,0,2,10,10,"
     "10,0\r\n\r\n[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, "
     "MarginV, Effect, Text\r\n";
 
@@ -249,30 +252,32 @@ void TWriter::AddAudio(int index) {
 }
 
 void TWriter::AddSubtitles(const TTestSubtitleTrack& track) {
-    const bool styled = track.Codec == "ass", pictures = track.Codec == "dvd_subtitle";
+    const bool styled = track.Codec == "ass";
+    const bool pictures = track.Codec == "dvd_subtitle" || track.Codec == "dvb_subtitle";
     if (!styled && !pictures && track.Codec != "subrip")
         throw TMediaError(FormatText("Unknown subtitle format: %s", track.Codec.c_str()));
     TOutStream& out = streams_.emplace_back();
     out.Stream = FF.avformat_new_stream(output_.get(), nullptr);
     out.Stream->codecpar->codec_type = AVMEDIA_TYPE_SUBTITLE;
     out.Stream->codecpar->codec_id = styled ? AV_CODEC_ID_ASS : AV_CODEC_ID_SUBRIP;
-    if (styled) SetExtradata(out.Stream->codecpar, kAssHeader);
+    if (styled) SetExtradata(out.Stream->codecpar, FormatText(kAssHeader, track.Font.c_str()));
     if (pictures) {
-        const AVCodec* codec = FindEncoder("dvdsub");
+        const AVCodec* codec = FindEncoder(track.Codec == "dvd_subtitle" ? "dvdsub" : "dvbsub");
         out.PictureCues.reset(FF.avcodec_alloc_context3(codec));
-        if (!out.PictureCues) throw TMediaError("Out of memory");
         out.PictureCues->width = spec_.Width;
         out.PictureCues->height = spec_.Height;
         out.PictureCues->time_base = {1, 1000};
         {
             std::lock_guard lock(CodecLock());
-            Check(FF.avcodec_open2(out.PictureCues.get(), codec, nullptr), "Opening the encoder");
+            Check(FF.avcodec_open2(out.PictureCues.get(), codec, nullptr),
+                  "Opening the picture subtitle encoder");
         }
         Check(FF.avcodec_parameters_from_context(out.Stream->codecpar, out.PictureCues.get()),
-              "Copying the encoder's parameters");
+              "Describing the picture subtitles");
     }
     out.Stream->time_base = {1, 1000};
-    out.Styled = styled;
+    out.SubtitleTrack = track;
+    out.Next = track.Cues.empty() ? 0 : std::llround(track.Cues.front().first * 1000);
     TTestTrackTags tags = track.Tags;
     if (tags.Language.empty()) tags.Language = spec_.Language;
     SetTags(out.Stream, tags);
@@ -361,37 +366,75 @@ void TWriter::Drain(TOutStream& out, const AVFrame* frame) {
     }
 }
 
-// A picture cue: a white bar with a black border, centred a little above the bottom, a
-// third of the frame wide and a twelfth high.
-void EncodePictureCue(AVCodecContext* encoder, int64_t startMs, int64_t lengthMs,
-                      AVPacket* packet) {
-    const int w = encoder->width / 3 & ~1, h = encoder->height / 12 & ~1;
-    std::vector<uint8_t> indices(size_t(w) * h, 1);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) indices[size_t(y) * w + x] = 2;
-    uint32_t palette[4] = {0x00000000, 0xFFFFFFFF, 0xFF000000, 0xFF808080};
+// The next cue: by default one a second, 800 ms long.
+void TWriter::WriteCue(TOutStream& out) {
+    const TTestSubtitleTrack& track = out.SubtitleTrack;
+    const int cue = out.Cue++;
+    const int64_t length = std::min<int64_t>(
+        track.Cues.empty() ? 800 : std::llround(track.Cues[size_t(cue)].second * 1000),
+        out.Total - out.Next);
+    const std::string words = track.Text.empty() ? FormatText("Subtitle %d", cue + 1) : track.Text;
+    if (out.PictureCues) {
+        EncodePictureCue(out, length,
+                         std::find(track.ForcedCues.begin(), track.ForcedCues.end(), cue) !=
+                             track.ForcedCues.end());
+    } else {
+        const std::string text =
+            track.Codec == "ass"
+                ? FormatText("%d,0,Default,,0,0,0,,%s", cue,
+                             (track.Text.empty() ? "{\\b1}" + words : words).c_str())
+                : words;
+        Check(FF.av_new_packet(packet_.get(), int(text.size())), "Allocating a packet");
+        std::memcpy(packet_->data, text.data(), text.size());
+    }
+    packet_->pts = packet_->dts = out.Next;
+    packet_->duration = length;
+    packet_->flags |= AV_PKT_FLAG_KEY;
+    packet_->stream_index = out.Stream->index;
+    FF.av_packet_rescale_ts(packet_.get(), {1, 1000}, out.Stream->time_base);
+    Jump(out);
+    Check(FF.av_interleaved_write_frame(output_.get(), packet_.get()), "Writing a cue");
+    if (track.Cues.empty())
+        out.Next += 1000;
+    else
+        out.Next = size_t(out.Cue) < track.Cues.size()
+                       ? std::llround(track.Cues[size_t(out.Cue)].first * 1000)
+                       : out.Total;
+}
+
+// A yellow bar with a dark edge, a quarter of the frame wide, low in the middle (below the
+// pattern's time marker, which the pictures are told apart by).
+void TWriter::EncodePictureCue(TOutStream& out, int64_t length, bool forced) {
+    const int width = (spec_.Width / 4) & ~1, height = (spec_.Height / 10) & ~1;
+    std::vector<uint8_t> indices(size_t(width) * height, 1);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (x < 2 || y < 2 || x >= width - 2 || y >= height - 2)
+                indices[size_t(y) * width + x] = 2;
+    uint32_t palette[4] = {0x00000000, 0xFFFFFF00, 0xFF000000, 0x00000000};
     AVSubtitleRect rect{};
-    rect.x = (encoder->width - w) / 2;
-    rect.y = encoder->height - h - encoder->height / 12;
-    rect.w = w;
-    rect.h = h;
+    rect.x = (spec_.Width - width) / 2;
+    rect.y = spec_.Height * 17 / 20;
+    rect.w = width;
+    rect.h = height;
     rect.nb_colors = 4;
     rect.type = SUBTITLE_BITMAP;
     rect.data[0] = indices.data();
-    rect.linesize[0] = w;
+    rect.linesize[0] = width;
     rect.data[1] = reinterpret_cast<uint8_t*>(palette);
-    AVSubtitleRect* rects[1] = {&rect};
-    AVSubtitle cue{};
-    cue.pts = startMs * 1000;
-    cue.end_display_time = uint32_t(lengthMs);
-    cue.num_rects = 1;
-    cue.rects = rects;
-    std::vector<uint8_t> bytes(size_t(1) << 20);
-    const int size = FF.avcodec_encode_subtitle(encoder, bytes.data(), int(bytes.size()), &cue);
+    rect.flags = forced ? AV_SUBTITLE_FLAG_FORCED : 0;
+    AVSubtitleRect* rects[] = {&rect};
+    AVSubtitle subtitle{};
+    subtitle.num_rects = 1;
+    subtitle.rects = rects;
+    subtitle.end_display_time = uint32_t(length);
+    subtitle.pts = FF.av_rescale_q(out.Next, {1, 1000}, {1, 1000000});
+    std::vector<uint8_t> buffer(1 << 16);
+    const int size = FF.avcodec_encode_subtitle(out.PictureCues.get(), buffer.data(),
+                                                int(buffer.size()), &subtitle);
     Check(size, "Encoding a picture cue");
-    Check(FF.av_new_packet(packet, size), "Allocating a packet");
-    std::memcpy(packet->data, bytes.data(), size_t(size));
+    Check(FF.av_new_packet(packet_.get(), size), "Allocating a packet");
+    std::memcpy(packet_->data, buffer.data(), size_t(size));
 }
 
 void TWriter::WriteNext(TOutStream& out) {
@@ -401,26 +444,8 @@ void TWriter::WriteNext(TOutStream& out) {
         return;
     }
     AVFrame* frame = out.Frame.get();
-    if (!out.Encoder) {  // one subtitle cue a second, 800 ms long
-        const int cue = int(out.Next / 1000);
-        const int64_t length = std::min<int64_t>(800, out.Total - out.Next);
-        if (out.PictureCues) {
-            EncodePictureCue(out.PictureCues.get(), out.Next, length, packet_.get());
-        } else {
-            const std::string text =
-                out.Styled ? FormatText("%d,0,Default,,0,0,0,,{\\b1}Subtitle %d", cue, cue + 1)
-                           : FormatText("Subtitle %d", cue + 1);
-            Check(FF.av_new_packet(packet_.get(), int(text.size())), "Allocating a packet");
-            std::memcpy(packet_->data, text.data(), text.size());
-        }
-        packet_->pts = packet_->dts = out.Next;
-        packet_->duration = length;
-        packet_->flags |= AV_PKT_FLAG_KEY;
-        packet_->stream_index = out.Stream->index;
-        FF.av_packet_rescale_ts(packet_.get(), {1, 1000}, out.Stream->time_base);
-        Jump(out);
-        Check(FF.av_interleaved_write_frame(output_.get(), packet_.get()), "Writing a cue");
-        out.Next += 1000;
+    if (!out.Encoder) {
+        WriteCue(out);
         return;
     }
     Check(FF.av_frame_make_writable(frame), "Preparing a frame");

@@ -28,12 +28,18 @@ struct TTestTrackTags {
     bool operator==(const TTestTrackTags&) const = default;
 };
 
-// A subtitle track with a cue every second: "subrip", "ass" (styled, with its header) or
-// "dvd_subtitle" (VobSub pictures: a white bar with a black border, low in the frame).
+// A subtitle track with a cue every second: "subrip", "ass" (styled, with its header),
+// "dvd_subtitle" or "dvb_subtitle" (pictures: a yellow bar low in the middle of the frame).
 struct TTestSubtitleTrack {
     std::string Codec = "subrip";
     TTestTrackTags Tags;
     double End = 0;  // seconds: no cue lasts past it, the last one is cut short; 0: the end
+    // Of every cue; empty: "Subtitle N".
+    std::string Text = {};
+    std::string Font = "Test Sans";  // of the ASS style
+    // (start, length) seconds; empty: a cue every second.
+    std::vector<std::pair<double, double>> Cues = {};
+    std::vector<int> ForcedCues = {};  // picture cues flagged forced, by number
     bool operator==(const TTestSubtitleTrack&) const = default;
 };
 

@@ -4,7 +4,7 @@
 PACKAGES=(g++ cmake ninja-build pkg-config
     qt6-base-dev
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev libavfilter-dev
-    libsdl2-dev libpugixml-dev
+    libsdl2-dev libpugixml-dev libass-dev
     libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils fonts-noto-cjk fonts-dejavu-core
     dbus-daemon dbus-session-bus-common
     clang-format librsvg2-bin desktop-file-utils appstream dpkg-dev file qt6-tools-dev qt6-l10n-tools

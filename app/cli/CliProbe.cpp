@@ -5,6 +5,8 @@
 #include "CliText.h"
 #include "ConversionSettings.h"
 #include "FFDecode.h"
+#include "SourceTracks.h"
+#include "SubtitleKeeping.h"
 
 int ProbeFiles(const TArguments& arguments) {
     std::string error;
@@ -21,7 +23,8 @@ int ProbeFiles(const TArguments& arguments) {
     }
     if (line->Operands.empty())
         return UsageError("probe", Say("at least one file is needed", "至少需要一个文件"));
-    if (!LoadMediaLibraries()) return kExitFailed;
+    TPfDataService catalog(DataFolder());
+    if (!LoadCatalogAndLibraries(catalog)) return kExitFailed;
     int status = 0;
     for (const std::string& file : line->Operands) {
         TFFDecoder probe;
@@ -38,6 +41,9 @@ int ProbeFiles(const TArguments& arguments) {
             text.erase(at, 1);
         std::fputs(text.c_str(), stdout);
         std::fputs("\n", stdout);
+        const std::string keeping =
+            TrackKeepingText(SourceTracksOf(probe.FormatContext()), catalog.General());
+        std::fputs(keeping.c_str(), stdout);
     }
     return status;
 }

@@ -9,6 +9,7 @@
 #include "FFDecode.h"
 #include "ParamChoices.h"
 #include "SourceTracks.h"
+#include "SubtitleBurnPlan.h"
 #include "TextFormat.h"
 #include "VideoRate.h"
 
@@ -43,6 +44,7 @@ void ApplyAdjustments(TMediaInfo& info, const TConvertRequest& request) {
     if (request.LoudnessTarget) info.LoudnessTarget = *request.LoudnessTarget;
     info.AudioTracks = request.AudioTracks;
     info.SubtitleTracks = request.SubtitleTracks;
+    info.BurnSubtitles = request.BurnSubtitles;
     if (request.Crop) {
         info.Crop = std::make_unique<TCropEft>();
         info.Crop->Applied = true;
@@ -119,6 +121,10 @@ bool PrepareProbedItem(const TProfile& profile, const TConvertRequest& request, 
     const TTrackPlan plan = PlanItemTracks(info, error);
     if (!error.empty()) {
         error = file + ": " + error;
+        return false;
+    }
+    if (const std::string burn = BurnCopyConflictText(info); !burn.empty()) {
+        error = file + ": " + burn;
         return false;
     }
     item.Notices = plan.Notices;

@@ -7,6 +7,7 @@
 #include "AppFolders.h"
 #include "CliOptions.h"
 #include "CliText.h"
+#include "SubtitleBurnPlan.h"
 #include "UnitTools.h"
 #include "ValueText.h"
 #include "VideoRate.h"
@@ -151,6 +152,13 @@ std::vector<TOption> ConvertOptions(TConvertRequest& r) {
              r.SubtitleTracks,
              [](const std::string& v) { return ParseTrackSelection(v, false, true); },
              "all, none or N[,N...]", "all, none 或 N[,N...]")},
+        {"--burn-subtitles", "", "N|forced",
+         Say("draw a subtitle track into the picture, by the number probe shows; forced: the "
+             "track flagged forced, or else the forced cues of the picture subtitles",
+             "把一条字幕轨烧录进画面, 用 probe 显示的编号; forced: 标为强制的字幕轨, "
+             "或图形字幕中标为强制的字幕"),
+         Into(r.BurnSubtitles, ParseSubtitleBurn, "N (a subtitle track's number) or forced",
+              "N (字幕轨编号) 或 forced")},
         {"--crf", "", "N",
          Say("constant quality instead of a bitrate (H.264, HEVC: 0-51; VP8, VP9, AV1: 0-63; "
              "lower is better)",

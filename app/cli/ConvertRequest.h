@@ -28,6 +28,7 @@ struct TConvertRequest {
     std::string VideoBitrate;              // "NK"
     std::string AudioBitrate;              // "NK"
     TTrackSelection AudioTracks, SubtitleTracks;
+    TSubtitleBurn BurnSubtitles;
     std::optional<int> Crf;                // constant quality instead of a bitrate
     std::optional<TQuality> VideoQuality;  // an entry of the window's video quality list
     std::optional<int64_t> TargetSize;     // bytes the whole output is to fit in

@@ -2,6 +2,7 @@
 
 #include "CatalogText.h"
 #include "CliText.h"
+#include "SubtitleKeeping.h"
 #include "TerminalText.h"
 #include "ValueText.h"
 #include "VideoRate.h"
@@ -92,5 +93,7 @@ std::string ProfileDetails(const TProfile& profile, const TProfileAdp& category)
                         audio->ChannelItems);
     }
     if (profile.AudioCodecs.empty()) text += Line(Say("audio", "音频"), Say("none", "无"));
+    text += Line(Say("subtitles", "字幕"),
+                 WrapText(SubtitleKeepingText(profile), kLineColumns, kKindColumns));
     return text;
 }

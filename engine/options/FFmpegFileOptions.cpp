@@ -126,6 +126,16 @@ std::span<const TOptionStage::TOptionRow> TOptionStage::FileOptionRows() {
                      FormatText("Too many stream maps (at most %d)", kMaxStreamMaps));
              stage.opt_.StreamMaps.push_back(map);
          }},
+        {"burn_subtitles",
+         [](TStage& stage, const TOptionCall& o) {
+             const TStreamMap stream = ParseStreamMap(o.Value);
+             stage.opt_.BurnFileIndex = stream.FileIndex;
+             stage.opt_.BurnStreamIndex = stream.StreamIndex;
+         }},
+        {"burn_forced_cues",
+         [](TStage& stage, const TOptionCall& o) {
+             stage.opt_.BurnForcedCuesOnly = ParseFlag(o.Value);
+         }},
         {"map_meta_data",
          [](TStage& stage, const TOptionCall& o) {
              const TMetaDataMap map = ParseMetaDataMap(o.Value);

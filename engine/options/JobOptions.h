@@ -135,6 +135,10 @@ struct TJobOptions {
     int VideoChannel = 0;
     std::string VideoStandard;
     bool QualityFirst = false;  // encoders of the next output at their quality-first settings
+    // The subtitle stream drawn into the pictures ("burn_subtitles"), and whether only its
+    // cues flagged forced are ("burn_forced_cues"); -1: none.
+    int BurnFileIndex = -1, BurnStreamIndex = -1;
+    bool BurnForcedCuesOnly = false;
 
     // Audio.
     int MaxAudioFrames = std::numeric_limits<int>::max();

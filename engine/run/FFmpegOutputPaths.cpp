@@ -53,6 +53,7 @@ void TTranscodeLoop::CreateOutputPaths() {
                 output.Encoder(), output.Stream(), videoSync, std::move(output.Scaler), videoHooks_,
                 run.SyncCounts, std::move(sink), [this] { return bool(control_.StopRequested); },
                 &job_, output.SyncPts, output.FrameNumber);
+            BurnSubtitlesInto(output);
         }
     }
     for (TInputStream& input : run.InputStreams) {

@@ -51,6 +51,8 @@ class TTranscodeLoop : public TRunStage {
     void CheckCopiedVideo(const TOutputFile& file);
     void SubtitleOut(TOutputStream& output, AVSubtitle& subtitle, int64_t pts);
     TDeinterlace DeinterlaceOf(const TInputStream& input) const;
+    // The burned subtitles' drawing, for a video output of their file.
+    void BurnSubtitlesInto(TOutputStream& output);
     // A picture after its input stream's pre-processing; null pulls what filter graphs hold.
     void OutputPicture(TInputStream& input, const AVFrame* picture, int64_t pts);
     void FlushPictures(TInputStream& input);

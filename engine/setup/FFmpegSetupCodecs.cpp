@@ -97,6 +97,10 @@ void TRunSetup::PrepareVideoEncoder(TOutputStream& output) {
                                                      encoder->height, box->Left, box->Top)),
                      encoder->pix_fmt});
         encoder->sample_aspect_ratio = output.Stream()->sample_aspect_ratio = box->FrameAspect;
+        output.PictureLeft = box->Left;
+        output.PictureTop = box->Top;
+        output.PictureWidth = box->Width;
+        output.PictureHeight = box->Height;
         return;
     }
     if (toneMapped) {

@@ -15,6 +15,7 @@
 void TRunSetup::PrepareStreams() {
     BuildStreamTables();
     ChooseSources();
+    ChooseBurnedSubtitles();
     StartCopiesAtKeyFrames();
     StartAtFirstPicture();
     TTranscodeTables& run = *run_;

@@ -21,6 +21,8 @@ class TRunSetup : public TRunStage {
   private:
     void BuildStreamTables();
     void ChooseSources();
+    // The subtitle stream burned into the video is decoded, though no output writes it.
+    void ChooseBurnedSubtitles();
     void StartCopiesAtKeyFrames();
     void StartAtFirstPicture();
     TInputStream* FindSource(const TOutputStream& output);

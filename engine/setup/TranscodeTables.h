@@ -51,6 +51,7 @@ struct TInputStream {
     TPictureTimes PictureTimes;                      // decoded video, on its way in order
     std::unique_ptr<TVideoPreprocessor> Preprocess;  // decoded video
     std::unique_ptr<TLoudnessLeveller> Loudness;     // decoded audio, when evened out
+    std::vector<TBurnedSubtitles*> Burns;  // subtitles: the video outputs that draw them in
 
     AVCodecContext* Decoder() const { return Entry->Decoder.get(); }
     AVMediaType Type() const { return Stream->codecpar->codec_type; }
@@ -73,6 +74,9 @@ struct TOutputStream {
     // filter graph ("vf").
     std::unique_ptr<TVideoScaler> Scaler;
     std::unique_ptr<TVideoFilterGraph> Filters;
+    // Where the source picture, less its bands, lies in the encoded frame when a letterbox
+    // frames it; a width of 0: the whole frame.
+    int PictureLeft = 0, PictureTop = 0, PictureWidth = 0, PictureHeight = 0;
     // Of the last encoded picture, under WriteLock: its quantiser (-1 for copies), plane
     // errors (with the encoder's PSNR flag) and type; and the pictures encoded so far.
     float Quality = -1;

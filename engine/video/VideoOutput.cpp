@@ -112,6 +112,9 @@ void TVideoOutput::WriteHeld(double until) {
 
 void TVideoOutput::Encode(const AVFrame* source, const AVFrame* picture) {
     const int frameNumber = frameNumber_ + 1;
+    if (burn_)
+        picture =
+            burn_->Draw(picture, FF.av_rescale_q(syncPts_, encoder_->time_base, {1, 1000000}));
     if (hooks_.OutputActive()) {
         const int64_t pts = FF.av_rescale_q(syncPts_, encoder_->time_base, {1, 1000000});
         picture = hooks_.OutputPicture(picture, pts, frameNumber);

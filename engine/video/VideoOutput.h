@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "run/EncoderFeed.h"
+#include "video/BurnedSubtitles.h"
 #include "video/VideoHooks.h"
 #include "video/VideoScaler.h"
 
@@ -48,6 +49,8 @@ class TVideoOutput {
     // One decoded (or filtered) picture. `syncInputPts` is the sync input stream's pts and
     // `startTime` the job's start time, both microseconds.
     void Out(const AVFrame* picture, int64_t syncInputPts, int64_t startTime);
+    // The subtitles drawn into every picture from now on.
+    void BurnSubtitles(std::unique_ptr<TBurnedSubtitles> burn) { burn_ = std::move(burn); }
     // The sample aspect the encoder writes from the next picture on (a filter graph's).
     void SetSampleAspect(AVRational aspect) { sampleAspect_ = aspect; }
     // At the end of a joined segment: the last picture for as long as the one before it
@@ -70,6 +73,7 @@ class TVideoOutput {
     AVCodecContext* encoder_;
     TVideoSyncOptions options_;
     std::unique_ptr<TVideoScaler> scaler_;
+    std::unique_ptr<TBurnedSubtitles> burn_;
     TVideoHooks& hooks_;
     TFrameSyncCounts& counts_;
     std::function<bool()> stopRequested_;

@@ -13,7 +13,7 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/out" >/dev/null || fail "cpa
 package=$(ls "$work"/out/mkvconverter_*.deb) || fail "no package was made"
 depends=$(dpkg-deb -f "$package" Depends)
 for library in libavcodec59 libavformat59 libavutil57 libswscale6 libswresample4 libavfilter8 \
-    libsdl2-2.0-0 qt6-qpa-plugins libqt6widgets6 libpugixml1v5 fonts-noto-cjk; do
+    libsdl2-2.0-0 qt6-qpa-plugins libqt6widgets6 libpugixml1v5 libass9 fonts-noto-cjk; do
     grep -qE "(^|, )$library( |,|$)" <<<"$depends" || fail "the package does not depend on $library"
 done
 

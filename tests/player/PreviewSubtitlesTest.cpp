@@ -43,11 +43,11 @@ std::vector<TSample> Play(const std::string& file, int stream) {
         const int64_t position = player.Position();
         const TRecordingDisplay::TShown shown = display.LastShown();
         if (position >= 0 && shown.Width == 640 && shown.Height == 360) {
-            // The bar: a third of the width, centred, rows 300 to 330.
+            // The yellow bar: a quarter of the width, centred, rows 306 to 342.
             int sum = 0;
-            for (int x = 216; x < 424; ++x) sum += shown.Luma[size_t(315) * 640 + x];
+            for (int x = 248; x < 392; ++x) sum += shown.Luma[size_t(324) * 640 + x];
             const int64_t time = PictureTime(shown, position);
-            if (time >= 0) samples.push_back({time, shown.Subtitle, sum / 208});
+            if (time >= 0) samples.push_back({time, shown.Subtitle, sum / 144});
         }
         return record.HasState(psEnd);
     });
@@ -92,7 +92,7 @@ TEST_F(PlayerTest, TheChosenSubtitleShowsDuringItsCuesOnly) {
             const std::string cue = "Subtitle " + std::to_string(sample.Position / 1'000'000 + 1);
             EXPECT_EQ(sample.Words, showing && c.Words ? cue : "");
             if (c.Bar && showing)
-                EXPECT_GT(sample.BarLuma, 200);
+                EXPECT_GT(sample.BarLuma, 180);  // yellow
             else
                 EXPECT_LT(sample.BarLuma, 100);
         }

@@ -25,12 +25,13 @@ expect() {
     fi
 }
 
-for program in catalog-benchmark copy-benchmark player-benchmark probe-benchmark \
+for program in burn-benchmark catalog-benchmark copy-benchmark player-benchmark probe-benchmark \
     profile-benchmark quality-benchmark reencode-benchmark tasklist-benchmark; do
     expect 0 "$program" --help
     expect 0 "$program" -h
     expect 2 "$program" --no-such-option
 done
+expect 2 burn-benchmark 10 many
 expect 2 catalog-benchmark 1000 many
 expect 2 copy-benchmark ten
 expect 2 copy-benchmark 0
