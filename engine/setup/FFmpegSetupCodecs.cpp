@@ -4,10 +4,10 @@
 #include <cstring>
 #include <mutex>
 #include <string_view>
-#include <thread>
 
 #include "FFLoad.h"
 #include "FFUtils.h"
+#include "ProcessCores.h"
 #include "TextFormat.h"
 #include "files/EncoderSpeed.h"
 #include "job/FFmpegException.h"
@@ -210,7 +210,7 @@ int TRunSetup::DecodingThreads(const TInputStream& input) const {
     load.SourcePixels = source->width * source->height;
     load.SourceBitsPerPixel =
         SourceBitsPerPixel(input.Stream, files_.InputFile(input.FileIndex).Context.get());
-    return DecoderThreads(load, threadShare_, int(std::thread::hardware_concurrency()));
+    return DecoderThreads(load, threadShare_, CoresOfThisProcess());
 }
 
 void TRunSetup::OpenDecoders() {
