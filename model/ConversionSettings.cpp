@@ -209,8 +209,8 @@ TOutputOptions BuildOutputOptions(const TMediaInfo& item, const std::string& out
         // The frame rate stays the chosen one: forcing a fixed rate would duplicate or drop
         // pictures of every source that does not have it.
         // libx264's speed is its preset: "slow" where quality comes first. Above full HD
-        // "default" needs five cores for real time; "faster" keeps twice real time on eight
-        // for a sixth of a dB at the bitrate.
+        // "default" stays below twice real time on eight cores; "faster" takes a third less
+        // time for a sixth of a dB at the bitrate.
         out.VideoPreset = out.QualityFirst             ? "libx264-slow"
                           : AboveFullHd(out.FrameSize) ? "libx264-faster"
                                                        : "libx264-default";

@@ -52,8 +52,9 @@ echo "$x264_jobs H.264 jobs at once:             ${x264_alone} s"
 echo "window, VP8 beside $x264_jobs H.264 jobs:    VP8 ${vp8_mixed:-?} s, last H.264 ${x264_mixed:-?} s"
 awk -v m="${vp8_mixed:-0}" -v o="$vp8_one_thread" -v a="$vp8_alone" -v x="${x264_mixed:-0}" \
     -v h="$x264_alone" 'BEGIN {
+    fair = m > 0 && m <= 2 * o
     printf "VP8 beside H.264 against VP8 on one thread: %.2fx (fair: at most 2x): %s\n",
-        m / o, m > 0 && m <= 2 * o ? "fair" : "NOT FAIR"
+        m / o, fair ? "fair" : "NOT FAIR"
     printf "VP8 beside H.264 against VP8 alone: %.2fx; H.264 beside VP8 against alone: %.2fx\n",
         m / a, x / h }'
 echo "load at the end $(cut -d' ' -f1 /proc/loadavg)"

@@ -62,9 +62,9 @@ const TEncoderSpeed kSpeeds[] = {
     {"libvpx", true, kAnySize, 4, 1, {{"deadline", "good"}, {"cpu-used", "4"}}},
     // libx265 fills every core with its thread pool and frame threads by itself; its
     // "medium" default is too slow for full HD and above, so the presets one and five steps
-    // faster; where quality comes first it keeps "medium". Above full HD "veryfast" needs
-    // nine cores for real time at 4K, "ultrafast" half the time for a quarter of a dB at
-    // the bitrate.
+    // faster; where quality comes first it keeps "medium". Above full HD "veryfast" stays
+    // near real time at 4K on eight cores; "ultrafast" takes little more than half its time
+    // for a quarter of a dB at the bitrate.
     {"libx265", false, kFullHd, 0, 0, {{"preset", "fast"}}},
     {"libx265", false, kAnySize, 0, 0, {{"preset", "ultrafast"}}},
     {"libx265", true, kAnySize, 0, 0, {{"preset", "medium"}}},
