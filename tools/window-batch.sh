@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Converts files through the real window, as a user queues them: the rows come from the task
 # list the window keeps between runs (in a scratch home), Ctrl+A selects them all and 转换
-# starts them, with 同时转换 at its automatic default. Waits until every row has its output
+# starts them, with 同时转换 at its automatic default (WINDOW_BATCH_SETTLE seconds, 5, after
+# the window shows, for the rows to be listed). Waits until every row has its output
 # and none is left under a temporary name (at most 600 s), then prints the window's peak
 # memory ("peak KIB") and, per output, the seconds from the start to its final name
 # ("done SECONDS NAME"), in the order they finished.
@@ -31,6 +32,9 @@ for _ in $(seq 600); do
     sleep 0.1
 done
 [ -n "$main" ] || { echo "window-batch: no main window within 60 s" >&2; exit 1; }
+# The rows are listed as the files are read again; a selection made before the last one is
+# listed would leave it out.
+sleep "${WINDOW_BATCH_SETTLE:-5}"
 start=$(date +%s.%N)
 for _ in $(seq 120); do
     xdotool mousemove --window "$main" 180 135 click 1 key ctrl+a
@@ -51,3 +55,7 @@ for _ in $(seq 6000); do
     sleep 0.1
 done
 echo "peak $(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")"
+if [ "${#finished[@]}" -lt "$#" ]; then
+    echo "window-batch: ${#finished[@]} of $# rows converted" >&2
+    exit 1
+fi
