@@ -1,11 +1,10 @@
 #include "ConversionsAtOnce.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <thread>
+
+#include "ProcessCores.h"
 
 namespace {
 
@@ -45,12 +44,6 @@ int64_t MemAvailable() {
         if (std::sscanf(line, "MemAvailable: %lld kB", &kilobytes) == 1) break;
     std::fclose(file);
     return int64_t(kilobytes) * 1024;
-}
-
-int CoresOfThisProcess() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "BenchmarkSetup.h"
+#include "ProcessCores.h"
 #include "TestMedia.h"
 #include "files/EncoderSpeed.h"
 
@@ -155,10 +156,10 @@ bool TimeProfiles(const TArguments& arguments, const std::vector<std::string>& p
     double load[3] = {0, 0, 0};
     getloadavg(load, 3);
     std::printf(
-        "source: %.0f s 1280x720 25 fps H.264 + AAC, %s, %.1f Mbit/s; %u cores; load "
+        "source: %.0f s 1280x720 25 fps H.264 + AAC, %s, %.1f Mbit/s; %d cores of %u; load "
         "average %.1f\n",
         arguments.Seconds, source.Description,
-        double(fs::file_size(input)) * 8 / arguments.Seconds / 1e6,
+        double(fs::file_size(input)) * 8 / arguments.Seconds / 1e6, CoresOfThisProcess(),
         std::thread::hardware_concurrency(), load[0]);
     std::printf("%-16s %-12s %-8s %-8s %8s %7s %7s %6s %8s %8s\n", "profile", "video", "threads",
                 "setting", "wall s", "fps", "speed", "cores", "peak MB", "out MB");

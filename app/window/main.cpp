@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
+#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "PfDataAdapter.h"
 #include "StartupTiming.h"
 #include "TemporaryOutput.h"
+#include "TextFormat.h"
 #include "UiLanguage.h"
 #include "WindowArguments.h"
 #include "WindowViews.h"
@@ -41,11 +43,15 @@ void Pause(int milliseconds) {
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-// What killed runs left under temporary names in the output folder goes, and the log says so.
+// What killed runs left under temporary names in the output folder goes, and the log says so;
+// so does the standard error, which a session's log keeps when the log box is gone.
 void RemoveLeftovers(const std::string& folder, const void* sender) {
-    for (const std::string& path : RemoveStaleTemporaryOutputs(folder))
-        GetLogger().LogFmt(sender, llWarning, "Removed the unfinished output of an earlier run: %s",
-                           path.c_str());
+    for (const std::string& path : RemoveStaleTemporaryOutputs(folder)) {
+        const std::string line =
+            FormatText("Removed the unfinished output of an earlier run: %s", path.c_str());
+        GetLogger().Log(sender, llWarning, line);
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
 }
 
 // Everything of the window lives here, so that leaving it, by the end of the loop or by a

@@ -8,6 +8,7 @@
 #include "FFDecode.h"
 #include "FFLoad.h"
 #include "MainThread.h"
+#include "ProcessCores.h"
 #include "TextFormat.h"
 #include "job/FFmpeg.h"
 
@@ -271,8 +272,8 @@ void TCustomEncoder::StartTask(int threadCount) {
     remaining_ = tasks_.Count();
     allDone_ = false;
     threaded_ = threadCount > 0;
-    threadShare_ = TaskThreadShare(threaded_ ? std::min(threadCount, remaining_) : 1,
-                                   int(std::thread::hardware_concurrency()));
+    threadShare_ =
+        TaskThreadShare(threaded_ ? std::min(threadCount, remaining_) : 1, CoresOfThisProcess());
     working_ = true;
     if (remaining_ == 0) {
         NotifyAllDone();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ProcessCores.h"
+
 namespace {
 
 struct TSetting {
@@ -59,10 +61,12 @@ const TEncoderSpeed kSpeeds[] = {
     // falls below it.
     {"libvpx", true, kAnySize, 4, 1, {{"deadline", "good"}, {"cpu-used", "4"}}},
     // libx265 fills every core with its thread pool and frame threads by itself; its
-    // "medium" default is too slow for full HD and above, so the presets one and three steps
-    // faster; where quality comes first it keeps "medium".
+    // "medium" default is too slow for full HD and above, so the presets one and five steps
+    // faster; where quality comes first it keeps "medium". Above full HD "veryfast" stays
+    // near real time at 4K on eight cores; "ultrafast" takes little more than half its time
+    // for a quarter of a dB at the bitrate.
     {"libx265", false, kFullHd, 0, 0, {{"preset", "fast"}}},
-    {"libx265", false, kAnySize, 0, 0, {{"preset", "veryfast"}}},
+    {"libx265", false, kAnySize, 0, 0, {{"preset", "ultrafast"}}},
     {"libx265", true, kAnySize, 0, 0, {{"preset", "medium"}}},
     // SVT-AV1 threads itself on every core. On eight cores preset 8 runs full HD at three
     // times real time, preset 6 at little more than real time; above full HD the preset two
@@ -165,9 +169,13 @@ void SetEncoderSpeed(AVCodecContext* context, const AVCodec* codec, int pixels, 
 void SetCodecThreads(AVCodecContext* context, const AVCodec* codec, int threads) {
     const int most = MaxThreads(codec, threads > 0);
     context->thread_count = most > 0 && (threads <= 0 || threads > most) ? most : threads;
-    if (threads <= 0 || !context->priv_data) return;
+    if (!context->priv_data) return;
+    // Those pools count the machine's cores, not the ones this process may use, and set
+    // their threads' affinity to all of them: a pool the size of a task set's keeps to as
+    // many cores.
     for (const TThreadPoolKey& pool : kThreadPoolKeys)
-        if (Named(codec, pool.Encoder)) SetThreadPool(context, pool, threads);
+        if (Named(codec, pool.Encoder))
+            SetThreadPool(context, pool, threads > 0 ? threads : CoresOfThisProcess());
 }
 
 std::string EncoderThreading(const AVCodec* codec) {

@@ -12,7 +12,7 @@
 // quality; encoders without any are left alone.
 void SetEncoderSpeed(AVCodecContext* context, const AVCodec* codec, int pixels, bool qualityFirst);
 // Right before the codec opens: `threads` threads for it, a share of the cores beside other
-// jobs, or 0 for as many as the machine has cores. Also for decoders.
+// jobs, or 0 for as many as this process may use. Also for decoders.
 void SetCodecThreads(AVCodecContext* context, const AVCodec* codec, int threads);
 // What a video decoder has to do against what its encoders do.
 struct TDecodeLoad {

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <mutex>
 #include <string_view>
-#include <thread>
 
 #include "FFLoad.h"
 #include "FFUtils.h"
+#include "ProcessCores.h"
 #include "TextFormat.h"
 #include "files/EncoderSpeed.h"
 #include "job/FFmpegException.h"
@@ -237,7 +237,19 @@ int TRunSetup::DecodingThreads(const TInputStream& input) const {
     load.SourcePixels = source->width * source->height;
     load.SourceBitsPerPixel =
         SourceBitsPerPixel(input.Stream, files_.InputFile(input.FileIndex).Context.get());
-    return DecoderThreads(load, threadShare_, int(std::thread::hardware_concurrency()));
+    return DecoderThreads(load, threadShare_, CoresOfThisProcess());
+}
+
+// The threads the opened decoder really runs: a codec without threading runs one, whatever
+// it was given.
+void TRunSetup::LogDecoderThreads(const TInputStream& input) {
+    const AVCodecContext* decoder = input.Decoder();
+    const int kind = decoder->active_thread_type;
+    Log(llVerbose, FormatText("Input stream #%d.%d decodes on %d threads (%s)", input.FileIndex,
+                              input.StreamIndex, kind ? decoder->thread_count : 1,
+                              kind & FF_THREAD_FRAME   ? "frames"
+                              : kind & FF_THREAD_SLICE ? "slices"
+                                                       : "one"));
 }
 
 void TRunSetup::OpenDecoders() {
@@ -256,6 +268,7 @@ void TRunSetup::OpenDecoders() {
         if (OpenCodec(decoder, codec) < 0)
             FailSetup(FormatText("Error while opening decoder for input stream #%d.%d (%s)",
                                  input.FileIndex, input.StreamIndex, type.c_str()));
+        if (input.Type() == AVMEDIA_TYPE_VIDEO) LogDecoderThreads(input);
         openDecoders_.push_back({&input.Entry->Decoder, nullptr});
     }
 }

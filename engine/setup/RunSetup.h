@@ -39,6 +39,7 @@ class TRunSetup : public TRunStage {
     void OpenDecoders();
     // Video decoders: as many as keep up with the encoders they feed; others the job's share.
     int DecodingThreads(const TInputStream& input) const;
+    void LogDecoderThreads(const TInputStream& input);
     void CopyMetadataMaps();
     void CopyInputChapters(const TInputFile& input, int64_t lead, TOutputFile& file, int64_t end);
     void CopyAttachments();

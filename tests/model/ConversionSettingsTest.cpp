@@ -203,6 +203,31 @@ TEST(BuildOutputOptions, TheHighestVideoQualityPutsTheEncoderToItsQualityFirstSe
     }
 }
 
+// libx264's speed is its preset; above full HD the default one cannot keep up.
+TEST(BuildOutputOptions, H264AboveFullHdTakesTheFasterPresetUnlessQualityComesFirst) {
+    TProfile profile = MakeProfile("MP4", "mp4");
+    profile.VideoCodecs[0]->BitrateItems = TStringList{"512K", "2000K"};
+    TMediaInfo item = Source();
+    TItemChoices choices;
+    ApplyProfile(item, choices, profile, 60'000'000);
+    struct TCase {
+        const char* Size;
+        bool QualityFirst;
+        const char* Preset;
+    };
+    const TCase cases[] = {
+        {"1920x1080", false, "libx264-default"}, {"1920x1088", false, "libx264-faster"},
+        {"2048x1536", false, "libx264-faster"},  {"2048x1536", true, "libx264-slow"},
+        {"ignore_me", false, "libx264-default"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Size);
+        item.OutFrameSize = c.Size;
+        ChooseVideoQuality(item, c.QualityFirst ? kQualityHigh : kQualityNormal);
+        EXPECT_EQ(BuildOutputOptions(item, "/out").VideoPreset, c.Preset);
+    }
+}
+
 TEST(BuildOutputOptions, FillsTheRecordFromTheItem) {
     TProfile profile = MakeProfile("MP4", "mp4");
     TMediaInfo item = Source();

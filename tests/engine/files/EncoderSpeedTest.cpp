@@ -1,4 +1,6 @@
 // The encoders' speed settings and how many threads a codec gets.
+#include <sched.h>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,7 +42,8 @@ TEST_F(TEncoderSpeedTest, EncodersTakeTheirSpeedSettingsForThePictureSize) {
         {"libvpx-vp9", "1280x720", false, "tile-columns", "2"},
         {"libvpx", "1280x720", false, "cpu-used", "8"},
         {"libx265", "1920x1080", false, "preset", "fast"},
-        {"libx265", "3840x2160", false, "preset", "veryfast"},
+        {"libx265", "2560x1440", false, "preset", "ultrafast"},
+        {"libx265", "3840x2160", false, "preset", "ultrafast"},
         // Where the user asked for quality.
         {"libvpx-vp9", "1280x720", true, "deadline", "1000000"},  // good
         {"libvpx-vp9", "1920x1080", true, "cpu-used", "4"},
@@ -198,10 +201,34 @@ TEST_F(TEncoderSpeedTest, AShareOfTheMachineSizesTheHevcThreadPool) {
 TEST_F(TEncoderSpeedTest, AShareOfTheMachineSizesTheAv1ThreadPool) {
     AVCodecContext* encoder = Encoder("libsvtav1", "640x360");
     ASSERT_NE(encoder, nullptr) << job.LastErrorText();
-    SetCodecThreads(encoder, encoder->codec, 0);
-    EXPECT_EQ(OptionValue(encoder->priv_data, "svtav1-params"), "");
     SetCodecThreads(encoder, encoder->codec, 3);
     EXPECT_EQ(OptionValue(encoder->priv_data, "svtav1-params"), "lp=3");
+}
+
+// Both pools would count every core of the machine and run on all of them, out of a task
+// set such as `taskset -c 0-1`: a job alone gets a pool of the cores it may use.
+TEST_F(TEncoderSpeedTest, AJobAloneSizesThePoolsByTheCoresThisProcessMayUse) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    if (CPU_COUNT(&all) < 3) GTEST_SKIP() << "needs three cores";
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < 2; ++cpu)
+        if (CPU_ISSET(cpu, &all)) CPU_SET(cpu, &two), ++kept;
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    const std::unique_ptr<cpu_set_t, void (*)(cpu_set_t*)> restore(
+        &all, [](cpu_set_t* set) { sched_setaffinity(0, sizeof *set, set); });
+    const char* const cases[][3] = {{"libx265", "x265-params", "pools=2"},
+                                    {"libsvtav1", "svtav1-params", "lp=2"}};
+    for (const auto& [name, option, pool] : cases) {
+        SCOPED_TRACE(name);
+        job.ResetJob();
+        AVCodecContext* encoder = Encoder(name, "640x360");
+        ASSERT_NE(encoder, nullptr) << job.LastErrorText();
+        SetCodecThreads(encoder, encoder->codec, 0);
+        const std::string params = OptionValue(encoder->priv_data, option);
+        EXPECT_NE(params.find(pool), std::string::npos) << params;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "FFDecode.h"
 #include "FFUtils.h"
 #include "MainThread.h"
+#include "ProcessCores.h"
 #include "TranscodeHelpers.h"
 
 namespace fs = std::filesystem;
@@ -259,6 +261,52 @@ TEST_F(TJobRunTest, ALeapInTheTimelineEndsTheConversionBeforeIt) {
     ASSERT_EQ(packets.Error, "");
     ASSERT_NE(packets.Of(AVMEDIA_TYPE_VIDEO), nullptr);
     EXPECT_LE(packets.Of(AVMEDIA_TYPE_VIDEO)->End, 600'000);
+}
+
+// The threads a real run's decoder has, from its verbose line; -1 when it logged none.
+int DecoderThreadsOfRun(TCustomFFmpeg& job) {
+    TLogCapture log;
+    job.StartJob(false);
+    for (const TLogInfo& line : log.Lines) {
+        int threads = 0;
+        if (std::sscanf(line.LogMsg.c_str(), "Input stream #0.0 decodes on %d threads", &threads) ==
+            1)
+            return threads;
+    }
+    return -1;
+}
+
+// Kept at its size, a source stored as cameras store it (lossless, grain: bits per pixel to
+// spare) needs several decoding threads to keep up with the encoder; one compressed for
+// delivery needs one.
+TEST_F(TJobRunTest, ACameraStoredSourceDecodesOnSeveralThreadsADeliveredOneOnOne) {
+    if (CoresOfThisProcess() < 3) GTEST_SKIP() << "needs three cores";
+    TTestMediaSpec camera = SmallVideo(1);
+    camera.Detailed = true;
+    camera.VideoOptions = {{"preset", "ultrafast"}, {"qp", "0"}};
+    TTestMediaSpec delivered = camera;
+    delivered.VideoOptions = {{"preset", "ultrafast"}, {"crf", "30"}};
+    struct TCase {
+        const char* Name;
+        const TTestMediaSpec& Spec;
+        bool Several;
+    };
+    const TCase cases[] = {{"decoded-camera-stored.mkv", camera, true},
+                           {"decoded-delivered.mkv", delivered, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCustomFFmpeg run;  // a job runs once
+        run.ResetJob();
+        ASSERT_TRUE(Describe(run, {MediaFile(c.Name, c.Spec)}, {{"vcodec", "mpeg4"}},
+                             FreshOutput(std::string(c.Name) + ".mkv")));
+        const int threads = DecoderThreadsOfRun(run);
+        if (c.Several) {
+            EXPECT_GE(threads, 2);
+            EXPECT_LE(threads, CoresOfThisProcess());
+        } else {
+            EXPECT_EQ(threads, 1);
+        }
+    }
 }
 
 // A limit on the size of the files the process writes, standing in for a full disk.

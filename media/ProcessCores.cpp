@@ -1,0 +1,12 @@
+#include "ProcessCores.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <thread>
+
+int CoresOfThisProcess() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
