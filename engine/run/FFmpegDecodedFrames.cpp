@@ -16,7 +16,12 @@ void TTranscodeLoop::OutputAudio(TInputStream& input, AVFrame* frame) {
 void TTranscodeLoop::OutputPictures(TInputStream& input, bool draining) {
     int64_t pts = 0;
     while (const AVFrame* picture = input.PictureTimes.Pop(pts, draining)) {
-        input.Pts = pts;
+        // A picture decoded before a leap but shown after it (a P picture before its B
+        // pictures) would be repeated across the whole gap: it is left out with the rest.
+        if (input.LastPictureTime != AV_NOPTS_VALUE &&
+            LeapsAhead(input, input.LastPictureTime, pts))
+            continue;
+        input.Pts = input.LastPictureTime = pts;
         ++input.DecodedFrames;
         if (opt_.StartTime != 0 && pts < opt_.StartTime) continue;
         input.Preprocess->Process(

@@ -124,10 +124,7 @@ bool TTranscodeLoop::HandlePacket(int fileIndex, AVPacket* packet) {
     TInputStream& input = run.Input(fileIndex, packet->stream_index);
     if (input.Unused) return true;
     AdjustTimestamps(input, packet);
-    if (LeapsAhead(input, packet)) {
-        run.TimelineBroken = true;
-        return true;
-    }
+    if (LeapsAhead(input, packet)) return true;
     if (opt_.RecordingTime != kNoLimit && packet->dts != AV_NOPTS_VALUE &&
         FF.av_rescale_q(packet->dts, input.Stream->time_base, AV_TIME_BASE_Q) >=
             opt_.RecordingTime + opt_.StartTime) {
@@ -176,22 +173,28 @@ void TTranscodeLoop::AdjustTimestamps(TInputStream& input, AVPacket* packet) {
 // filled across it for ever. Nor is a time past any microsecond count, which the library
 // rescales to its no-time value.
 bool TTranscodeLoop::LeapsAhead(const TInputStream& input, const AVPacket* packet) {
-    constexpr int64_t kShortestLimit = 10 * int64_t(AV_TIME_BASE);
-    constexpr int64_t kLongestPause = 3600 * int64_t(AV_TIME_BASE);
     const AVMediaType type = input.Type();
     if (packet->dts == AV_NOPTS_VALUE || (type != AVMEDIA_TYPE_AUDIO && type != AVMEDIA_TYPE_VIDEO))
         return false;
+    const int64_t from = input.NextPts != AV_NOPTS_VALUE ? input.NextPts : opt_.StartTime;
+    return LeapsAhead(input, from,
+                      FF.av_rescale_q(packet->dts, input.Stream->time_base, AV_TIME_BASE_Q));
+}
+
+bool TTranscodeLoop::LeapsAhead(const TInputStream& input, int64_t from, int64_t to) {
+    constexpr int64_t kShortestLimit = 10 * int64_t(AV_TIME_BASE);
+    constexpr int64_t kLongestPause = 3600 * int64_t(AV_TIME_BASE);
     const int64_t duration = inputs_[size_t(input.FileIndex)]->Context->duration;
     const int64_t longest =
         duration > 0 ? std::clamp(duration, kShortestLimit, kLongestPause) : kLongestPause;
-    const int64_t from = input.NextPts != AV_NOPTS_VALUE ? input.NextPts : opt_.StartTime;
-    const int64_t to = FF.av_rescale_q(packet->dts, input.Stream->time_base, AV_TIME_BASE_Q);
     if (to != AV_NOPTS_VALUE && (to <= from || uint64_t(to) - uint64_t(from) <= uint64_t(longest)))
         return false;
-    Log(llWarning,
-        FormatText("Timestamps of stream #%d.%d leap from %s to %s: the conversion ends there",
-                   input.FileIndex, input.StreamIndex, DurationToText(from).c_str(),
-                   to == AV_NOPTS_VALUE ? "beyond any time" : DurationToText(to).c_str()));
+    if (!run_->TimelineBroken)
+        Log(llWarning,
+            FormatText("Timestamps of stream #%d.%d leap from %s to %s: the conversion ends there",
+                       input.FileIndex, input.StreamIndex, DurationToText(from).c_str(),
+                       to == AV_NOPTS_VALUE ? "beyond any time" : DurationToText(to).c_str()));
+    run_->TimelineBroken = true;
     return true;
 }
 
