@@ -12,6 +12,19 @@
 #include "TextFormat.h"
 #include "job/FFmpegException.h"
 
+namespace {
+
+// A time moved by `by`, kept within the times there are: a damaged file's may stand at the
+// very edge of them. No time stays none.
+int64_t Moved(int64_t time, int64_t by) {
+    int64_t moved = 0;
+    if (time == AV_NOPTS_VALUE) return time;
+    if (__builtin_add_overflow(time, by, &moved)) return by > 0 ? INT64_MAX : INT64_MIN + 1;
+    return moved == AV_NOPTS_VALUE ? INT64_MIN + 1 : moved;
+}
+
+}  // namespace
+
 void TTranscodeLoop::Run() {
     MainLoop();
     for (TInputStream& input : run_->InputStreams)
@@ -145,8 +158,8 @@ void TTranscodeLoop::AdjustTimestamps(TInputStream& input, AVPacket* packet) {
     TInputFile& file = *inputs_[size_t(input.FileIndex)];
     const AVRational timeBase = input.Stream->time_base;
     const int64_t offset = FF.av_rescale_q(file.TSOffset, AV_TIME_BASE_Q, timeBase);
-    if (packet->dts != AV_NOPTS_VALUE) packet->dts += offset;
-    if (packet->pts != AV_NOPTS_VALUE) packet->pts += offset;
+    packet->dts = Moved(packet->dts, offset);
+    packet->pts = Moved(packet->pts, offset);
     if (input.StreamIndex < kMaxStreams) {
         if (const double scale = file.TSScale[size_t(input.StreamIndex)]; scale != 0) {
             if (packet->dts != AV_NOPTS_VALUE) packet->dts = std::llround(packet->dts * scale);
