@@ -55,6 +55,12 @@ std::vector<std::pair<std::string, TTestMediaSpec>> SeedSpecs() {
     spec.AudioCodec.clear();
     spec.FrameRate = {30000, 1001};
     specs.emplace_back("video-only.mkv", spec);
+    // Pictures shown in another order than decoded, over two clusters.
+    spec = base;
+    spec.VideoCodec = "libx265";
+    spec.VideoOptions = {{"preset", "ultrafast"}, {"bf", "3"}};
+    spec.Duration = 2;
+    specs.emplace_back("hevc-bframes.mkv", spec);
     return specs;
 }
 
