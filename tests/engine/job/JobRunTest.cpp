@@ -285,9 +285,11 @@ TEST_F(TJobRunTest, ALeapInTheTimelineEndsTheConversionBeforeIt) {
         ASSERT_EQ(packets.Error, "");
         const TStreamPackets* video = packets.Of(AVMEDIA_TYPE_VIDEO);
         ASSERT_NE(video, nullptr);
-        // Every picture before the leap, none across it.
+        // The pictures before the leap (with B pictures, some shown just after it were
+        // stamped before it), each once: none dropped, none repeated across the gap.
+        EXPECT_GE(video->End, int64_t(source.JumpAt * 1e6));
         EXPECT_LE(video->End, int64_t(source.JumpAt * 1e6) + 100'000);
-        EXPECT_GE(video->Count, int(source.JumpAt * 25) - 1);
+        EXPECT_EQ(video->Count, video->End / 40'000);
     }
 }
 
