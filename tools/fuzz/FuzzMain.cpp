@@ -17,6 +17,7 @@ namespace {
 const char kUsage[] =
     "usage: fuzz-campaign --cli PATH --work FOLDER [--seed N] [--probes N] [--converts N]\n"
     "                     [--catalogs N] [--jobs N] [--probe-limit S] [--convert-limit S]\n"
+    "                     [--profiles ID,ID...]\n"
     "  Damages generated Matroska files and the catalog beside the converter, runs the\n"
     "  converter on each, and prints what went wrong; exit status 1 when anything did.\n";
 
@@ -70,6 +71,14 @@ bool Number(const char* text, long long& value) {
     return end != text && *end == '\0' && value >= 0;
 }
 
+std::vector<std::string> CommaList(const std::string& text) {
+    std::vector<std::string> items;
+    std::stringstream list(text);
+    for (std::string item; std::getline(list, item, ',');)
+        if (!item.empty()) items.push_back(item);
+    return items;
+}
+
 bool ParseArguments(int argc, char** argv, TCampaignSettings& settings) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
@@ -79,6 +88,8 @@ bool ParseArguments(int argc, char** argv, TCampaignSettings& settings) {
             settings.Cli = value;
         else if (name == "--work")
             settings.Work = value;
+        else if (name == "--profiles")
+            settings.Profiles = CommaList(value);
         else if (!Number(value, n))
             return false;
         else if (name == "--seed")
@@ -98,7 +109,8 @@ bool ParseArguments(int argc, char** argv, TCampaignSettings& settings) {
         else
             return false;
     }
-    return argc % 2 == 1 && !settings.Cli.empty() && !settings.Work.empty();
+    return argc % 2 == 1 && !settings.Cli.empty() && !settings.Work.empty() &&
+           !settings.Profiles.empty();
 }
 
 }  // namespace
