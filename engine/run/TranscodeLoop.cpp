@@ -184,7 +184,8 @@ void TTranscodeLoop::AdjustTimestamps(TInputStream& input, AVPacket* packet) {
 
 // A leap forward longer than the source, or than an hour, is no pause: the outputs would be
 // filled across it for ever. Nor is a time past any microsecond count, which the library
-// rescales to its no-time value.
+// rescales to its no-time value, or one more than an hour before the start: a damaged
+// file's times wrapped round from the end of the range.
 bool TTranscodeLoop::LeapsAhead(const TInputStream& input, const AVPacket* packet) {
     const AVMediaType type = input.Type();
     if (packet->dts == AV_NOPTS_VALUE || (type != AVMEDIA_TYPE_AUDIO && type != AVMEDIA_TYPE_VIDEO))
@@ -200,13 +201,14 @@ bool TTranscodeLoop::LeapsAhead(const TInputStream& input, int64_t from, int64_t
     const int64_t duration = inputs_[size_t(input.FileIndex)]->Context->duration;
     const int64_t longest =
         duration > 0 ? std::clamp(duration, kShortestLimit, kLongestPause) : kLongestPause;
-    if (to != AV_NOPTS_VALUE && (to <= from || uint64_t(to) - uint64_t(from) <= uint64_t(longest)))
+    const bool timeless = to == AV_NOPTS_VALUE || to < -kLongestPause;
+    if (!timeless && (to <= from || uint64_t(to) - uint64_t(from) <= uint64_t(longest)))
         return false;
     if (!run_->TimelineBroken)
         Log(llWarning,
             FormatText("Timestamps of stream #%d.%d leap from %s to %s: the conversion ends there",
                        input.FileIndex, input.StreamIndex, DurationToText(from).c_str(),
-                       to == AV_NOPTS_VALUE ? "beyond any time" : DurationToText(to).c_str()));
+                       timeless ? "beyond any time" : DurationToText(to).c_str()));
     run_->TimelineBroken = true;
     return true;
 }

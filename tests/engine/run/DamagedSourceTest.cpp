@@ -1,6 +1,7 @@
 // Sources whose header or blocks state values at the edge of their range, as damaged files
 // do: each is converted within its bounds or refused with a message, and no arithmetic on
 // them overflows or divides by zero (which the sanitizer build turns into a failure).
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -49,7 +50,8 @@ void UnknownVideoCodec(std::string& bytes) {
 
 class TDamagedSourceTest : public TJobTest {
   protected:
-    // Runs a fresh job from `input` to `output` with `options` on this thread.
+    // Runs a fresh job from `input` to `output` with `options` on a worker; one that is
+    // still converting after a minute is stopped and fails the test.
     TRunRecord Convert(const std::string& input, const TOptionList& options,
                        const std::string& output, const TOptionList& inputOptions = {}) {
         TCustomFFmpeg converting;
@@ -58,7 +60,14 @@ class TDamagedSourceTest : public TJobTest {
         TRunRecord record;
         if (!Describe(converting, {input}, options, output)) return record;
         Record(converting, record);
-        converting.StartJob(false);
+        TConvertThread* worker = converting.StartJob(true);
+        if (!worker) return record;
+        worker->Resume();
+        if (!converting.Control().WorkerDone.WaitFor(std::chrono::minutes(1))) {
+            ADD_FAILURE() << "still converting after a minute";
+            converting.StopJob(false);
+            converting.Control().WorkerDone.Wait();
+        }
         return record;
     }
 };
@@ -141,20 +150,30 @@ TEST_F(TDamagedSourceTest, APixelShapeWithoutAHeightCountsAsSquare) {
 }
 
 // A cluster stamped at the very end of all time (2^63 - 1 ms): its blocks' times are beyond
-// any microsecond count, and the offsets that move them overflowed. Either cluster of the
-// three, encoded or copied, from the start or from 0.5 s: the conversion ends with what came
-// before.
+// any microsecond count, or wrap round to its other end, and the offsets that move them
+// overflowed; with pictures alone, the pictures decoded from them had no time and a
+// fixed-rate output filled frames without end. Either cluster of the three, encoded or
+// copied, from the start or from 0.5 s: the conversion ends with what came before.
 TEST_F(TDamagedSourceTest, AClusterAtTheEndOfTimeEndsTheConversionThere) {
-    for (const int cluster : {0, 1}) {
+    struct TClusterCase {
+        const char* Name;
+        TTestMediaSpec Spec;
+        int Cluster;
+    };
+    const TClusterCase cases[] = {
+        {"cluster-0-at-2^63.mkv", WithSound(3), 0},
+        {"cluster-1-at-2^63.mkv", WithSound(3), 1},
+        {"pictures-cluster-0-at-2^63.mkv", SmallVideo(1), 0},
+    };
+    for (const TClusterCase& c : cases) {
         const std::string input =
-            Damaged("cluster-" + std::to_string(cluster) + "-at-2^63.mkv", WithSound(3),
-                    Setting(kEbmlClusterTimestamp, kLongest, 8, cluster));
+            Damaged(c.Name, c.Spec, Setting(kEbmlClusterTimestamp, kLongest, 8, c.Cluster));
         for (const TOptionList& options : {kEncoded, CopyOptions()}) {
             for (const TOptionList& start : {TOptionList{}, TOptionList{{"ss", "0.5"}}}) {
-                SCOPED_TRACE(testing::Message()
-                             << "cluster " << cluster << ", " << options.front().second << ", "
-                             << (start.empty() ? "from 0" : "from 0.5"));
-                const std::string output = FreshOutput("cluster-at-2^63.mkv");
+                SCOPED_TRACE(testing::Message() << c.Name << ", " << options.front().second
+                                                << (start.empty() ? ", from 0" : ", from 0.5"));
+                // MP4 keeps a fixed frame rate.
+                const std::string output = FreshOutput("cluster-at-2^63.mp4");
                 const TRunRecord record = Convert(input, options, output, start);
                 EXPECT_EQ(record.Terminations, 1);
                 if (record.Failed) {
