@@ -15,7 +15,7 @@
 namespace {
 
 // A time moved by `by`, kept within the times there are: a damaged file's may stand at the
-// very edge of them. No time stays none.
+// very edge of them. A missing time stays missing.
 int64_t Moved(int64_t time, int64_t by) {
     int64_t moved = 0;
     if (time == AV_NOPTS_VALUE) return time;
