@@ -8,6 +8,7 @@
 #include "UnstatedDuration.h"
 #include "files/JobFiles.h"
 #include "job/FFmpegException.h"
+#include "options/OptionValues.h"
 
 void TInputFormatClose::operator()(AVFormatContext* context) const {
     CloseInputURL(&context);
@@ -34,14 +35,29 @@ void AddFormatParameters(const TJobOptions& opt, AVDictionary** parameters) {
     if (opt.LoopInput) set("loop", "1");
 }
 
-// The display aspect of a stream's pictures; pixels of unknown shape count as square.
+// The display aspect of a stream's pictures; pixels of unknown shape count as square, and so
+// do those of a damaged file's shape without a height (x:0).
 float DisplayAspect(const AVStream* stream, int width, int height) {
+    const auto known = [](AVRational shape) { return shape.num > 0 && shape.den > 0; };
     AVRational sample = stream->sample_aspect_ratio;
-    if (!sample.num) sample = stream->codecpar->sample_aspect_ratio;
-    if (!sample.num) sample = {1, 1};
+    if (!known(sample)) sample = stream->codecpar->sample_aspect_ratio;
+    if (!known(sample)) sample = {1, 1};
     float aspect = float(av_q2d(sample));
     if (width != 0 && height != 0) aspect *= float(width) / float(height);
     return aspect != 0 ? aspect : 4.0f / 3.0f;
+}
+
+// The refusal of a file that states a picture of a size no conversion makes; empty when none
+// does.
+std::string OversizedPicture(const AVFormatContext* context, int fileIndex) {
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        const AVCodecParameters* parameters = context->streams[i]->codecpar;
+        if (parameters->codec_type != AVMEDIA_TYPE_VIDEO) continue;
+        if (const std::string refusal = FrameSizeRefusal(parameters->width, parameters->height);
+            !refusal.empty())
+            return FormatText("%s (input stream #%d.%u)", refusal.c_str(), fileIndex, i);
+    }
+    return {};
 }
 
 // Keeps only the streams of the selected program; false when the file has no such program.
@@ -183,10 +199,16 @@ bool TJobFiles::AcceptInput(std::unique_ptr<TInputFile> input, const TPathFileNa
                             const std::string& url,
                             const AVCodec* const (&decoders)[kStreamKinds]) {
     AVFormatContext* context = input->Context.get();
+    if (std::string refusal = OversizedPicture(context, InputCount()); !refusal.empty()) {
+        lastErrorText_ = std::move(refusal);
+        return false;
+    }
     // A streamable file states no length: its last packets tell it, for the progress.
     FillUnstatedDuration(context, fileName);
-    const int64_t start =
-        opt_.StartTime + (context->start_time != AV_NOPTS_VALUE ? context->start_time : 0);
+    int64_t start = opt_.StartTime;  // a damaged file may start near the end of all time
+    if (context->start_time != AV_NOPTS_VALUE &&
+        __builtin_add_overflow(start, context->start_time, &start))
+        start = INT64_MAX;
     if (opt_.StartTime != 0 && FF.av_seek_frame(context, -1, start, AVSEEK_FLAG_BACKWARD) < 0 &&
         opt_.Verbose > 0)
         Log(llVerbose, FormatText("%s: could not seek to position %0.3f", fileName.c_str(),

@@ -131,6 +131,8 @@ std::span<const TOptionStage::TOptionRow> TOptionStage::VideoOptionRows() {
              int width = 0, height = 0;
              if (FF.av_parse_video_size(&width, &height, o.Value.c_str()) < 0)
                  throw FFmpegException("Incorrect frame size");
+             if (const std::string refusal = FrameSizeRefusal(width, height); !refusal.empty())
+                 throw FFmpegException(refusal);
              stage.opt_.FrameWidth = width;
              stage.opt_.FrameHeight = height;
          }},

@@ -6,6 +6,7 @@
 
 #include "FFApi.h"
 #include "TextFormat.h"
+#include "ValueText.h"
 #include "job/FFmpegException.h"
 
 namespace {
@@ -74,6 +75,12 @@ int64_t ParseDuration(const std::string& name, const std::string& value) {
 
 int64_t ParseDate(const std::string& name, const std::string& value) {
     return ParseTime(name, value, false);
+}
+
+std::string FrameSizeRefusal(int width, int height) {
+    if (width >= 0 && height >= 0 && width <= kMaxFrameSide && height <= kMaxFrameSide) return {};
+    return FormatText("Frame size %dx%d is out of range: at most %d pixels a side", width, height,
+                      kMaxFrameSide);
 }
 
 std::string NormaliseLineBreaks(std::string_view text) {

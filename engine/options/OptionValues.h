@@ -19,6 +19,10 @@ double ParseNumber(const std::string& value);
 int64_t ParseDuration(const std::string& name, const std::string& value);
 int64_t ParseDate(const std::string& name, const std::string& value);
 
+// The refusal of a frame size larger than any conversion makes, or negative: every buffer and
+// count is sized from it. Empty when the size is within.
+std::string FrameSizeRefusal(int width, int height);
+
 // CR LF and lone CR become LF.
 std::string NormaliseLineBreaks(std::string_view text);
 // The lines of a text, broken at LF, CR LF or a lone CR; a break at the very end starts no

@@ -34,7 +34,12 @@ void TTranscodeLoop::OutputAudioBlock(TInputStream& input, AVFrame* block, int64
 void TTranscodeLoop::OutputPictures(TInputStream& input, bool draining) {
     int64_t pts = 0;
     while (const AVFrame* picture = input.PictureTimes.Pop(pts, draining)) {
-        input.Pts = pts;
+        // A picture decoded before a leap but shown after it (a P picture before its B
+        // pictures) would be repeated across the whole gap: it is left out with the rest. So
+        // is one whose time is none, where the blocks' times were (the decoder's own).
+        const int64_t last = input.LastPictureTime;
+        if (LeapsAhead(input, last != AV_NOPTS_VALUE ? last : opt_.StartTime, pts)) continue;
+        input.Pts = input.LastPictureTime = pts;
         ++input.DecodedFrames;
         if (opt_.StartTime != 0 && pts < opt_.StartTime) continue;
         input.Preprocess->Process(

@@ -20,6 +20,10 @@ void TTranscodeLoop::SubtitleOut(TOutputStream& output, AVSubtitle& subtitle, in
         length += shown;
         shown = 0;
     }
+    // A damaged cue may state weeks on screen, which some muxers refuse: none outlasts the
+    // source.
+    if (const int64_t total = files_.ProgressTotal(); total > 0)
+        length = std::clamp<int64_t>(total - shown, 0, length);
     subtitle.start_display_time = 0;
     subtitle.end_display_time = uint32_t(length / 1000);
     AVCodecContext* encoder = output.Encoder();

@@ -70,9 +70,12 @@ void TTranscodeLoop::WritePacket(TOutputStream& output, AVPacket* packet) {
 void TTranscodeLoop::WriteFiltered(TOutputStream& output, AVPacket* packet) {
     const AVRational timeBase = output.Stream()->time_base;
     const int64_t last = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+    // A damaged block may state a duration of any size.
+    const int64_t duration =
+        std::clamp<int64_t>(packet->duration, 0, INT64_MAX - std::max<int64_t>(last, 0));
     if (last != AV_NOPTS_VALUE)
-        output.Time = std::max(output.Time,
-                               FF.av_rescale_q(last + packet->duration, timeBase, AV_TIME_BASE_Q));
+        output.Time =
+            std::max(output.Time, FF.av_rescale_q(last + duration, timeBase, AV_TIME_BASE_Q));
     if (const int result = FF.av_interleaved_write_frame(output.File->Context.get(), packet);
         result < 0)
         FailWrite(output.File->FileName, "av_interleaved_write_frame()", result);

@@ -12,6 +12,19 @@
 #include "TextFormat.h"
 #include "job/FFmpegException.h"
 
+namespace {
+
+// A time moved by `by`, kept within the times there are: a damaged file's may stand at the
+// very edge of them. A missing time stays missing.
+int64_t Moved(int64_t time, int64_t by) {
+    int64_t moved = 0;
+    if (time == AV_NOPTS_VALUE) return time;
+    if (__builtin_add_overflow(time, by, &moved)) return by > 0 ? INT64_MAX : INT64_MIN + 1;
+    return moved == AV_NOPTS_VALUE ? INT64_MIN + 1 : moved;
+}
+
+}  // namespace
+
 void TTranscodeLoop::Run() {
     MainLoop();
     for (TInputStream& input : run_->InputStreams)
@@ -124,10 +137,7 @@ bool TTranscodeLoop::HandlePacket(int fileIndex, AVPacket* packet) {
     TInputStream& input = run.Input(fileIndex, packet->stream_index);
     if (input.Unused) return true;
     AdjustTimestamps(input, packet);
-    if (LeapsAhead(input, packet)) {
-        run.TimelineBroken = true;
-        return true;
-    }
+    if (LeapsAhead(input, packet)) return true;
     if (opt_.RecordingTime != kNoLimit && packet->dts != AV_NOPTS_VALUE &&
         FF.av_rescale_q(packet->dts, input.Stream->time_base, AV_TIME_BASE_Q) >=
             opt_.RecordingTime + opt_.StartTime) {
@@ -148,8 +158,8 @@ void TTranscodeLoop::AdjustTimestamps(TInputStream& input, AVPacket* packet) {
     TInputFile& file = *inputs_[size_t(input.FileIndex)];
     const AVRational timeBase = input.Stream->time_base;
     const int64_t offset = FF.av_rescale_q(file.TSOffset, AV_TIME_BASE_Q, timeBase);
-    if (packet->dts != AV_NOPTS_VALUE) packet->dts += offset;
-    if (packet->pts != AV_NOPTS_VALUE) packet->pts += offset;
+    packet->dts = Moved(packet->dts, offset);
+    packet->pts = Moved(packet->pts, offset);
     if (input.StreamIndex < kMaxStreams) {
         if (const double scale = file.TSScale[size_t(input.StreamIndex)]; scale != 0) {
             if (packet->dts != AV_NOPTS_VALUE) packet->dts = std::llround(packet->dts * scale);
@@ -174,24 +184,32 @@ void TTranscodeLoop::AdjustTimestamps(TInputStream& input, AVPacket* packet) {
 
 // A leap forward longer than the source, or than an hour, is no pause: the outputs would be
 // filled across it for ever. Nor is a time past any microsecond count, which the library
-// rescales to its no-time value.
+// rescales to its no-time value, or one more than an hour before the start: a damaged
+// file's times wrapped round from the end of the range.
 bool TTranscodeLoop::LeapsAhead(const TInputStream& input, const AVPacket* packet) {
-    constexpr int64_t kShortestLimit = 10 * int64_t(AV_TIME_BASE);
-    constexpr int64_t kLongestPause = 3600 * int64_t(AV_TIME_BASE);
     const AVMediaType type = input.Type();
     if (packet->dts == AV_NOPTS_VALUE || (type != AVMEDIA_TYPE_AUDIO && type != AVMEDIA_TYPE_VIDEO))
         return false;
+    const int64_t from = input.NextPts != AV_NOPTS_VALUE ? input.NextPts : opt_.StartTime;
+    return LeapsAhead(input, from,
+                      FF.av_rescale_q(packet->dts, input.Stream->time_base, AV_TIME_BASE_Q));
+}
+
+bool TTranscodeLoop::LeapsAhead(const TInputStream& input, int64_t from, int64_t to) {
+    constexpr int64_t kShortestLimit = 10 * int64_t(AV_TIME_BASE);
+    constexpr int64_t kLongestPause = 3600 * int64_t(AV_TIME_BASE);
     const int64_t duration = inputs_[size_t(input.FileIndex)]->Context->duration;
     const int64_t longest =
         duration > 0 ? std::clamp(duration, kShortestLimit, kLongestPause) : kLongestPause;
-    const int64_t from = input.NextPts != AV_NOPTS_VALUE ? input.NextPts : opt_.StartTime;
-    const int64_t to = FF.av_rescale_q(packet->dts, input.Stream->time_base, AV_TIME_BASE_Q);
-    if (to != AV_NOPTS_VALUE && (to <= from || uint64_t(to) - uint64_t(from) <= uint64_t(longest)))
+    const bool timeless = to == AV_NOPTS_VALUE || to < -kLongestPause;
+    if (!timeless && (to <= from || uint64_t(to) - uint64_t(from) <= uint64_t(longest)))
         return false;
-    Log(llWarning,
-        FormatText("Timestamps of stream #%d.%d leap from %s to %s: the conversion ends there",
-                   input.FileIndex, input.StreamIndex, DurationToText(from).c_str(),
-                   to == AV_NOPTS_VALUE ? "beyond any time" : DurationToText(to).c_str()));
+    if (!run_->TimelineBroken)
+        Log(llWarning,
+            FormatText("Timestamps of stream #%d.%d leap from %s to %s: the conversion ends there",
+                       input.FileIndex, input.StreamIndex, DurationToText(from).c_str(),
+                       timeless ? "beyond any time" : DurationToText(to).c_str()));
+    run_->TimelineBroken = true;
     return true;
 }
 

@@ -25,7 +25,10 @@ class TTranscodeLoop : public TRunStage {
     int ChooseInput();
     bool FrameLimitReached(const TOutputStream& output) const;
     void AdjustTimestamps(TInputStream& input, AVPacket* packet);
+    // Whether the stream's time leaps so far ahead, or to no time, that the run ends there
+    // (then marked so).
     bool LeapsAhead(const TInputStream& input, const AVPacket* packet);
+    bool LeapsAhead(const TInputStream& input, int64_t from, int64_t to);
     bool EndSegment();
     bool HandlePacket(int fileIndex, AVPacket* packet);
     bool ProcessPacket(TInputStream& input, const AVPacket* packet);

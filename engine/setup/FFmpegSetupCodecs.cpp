@@ -11,6 +11,7 @@
 #include "TextFormat.h"
 #include "files/EncoderSpeed.h"
 #include "job/FFmpegException.h"
+#include "options/OptionValues.h"
 #include "setup/RunSetup.h"
 #include "video/VideoColour.h"
 
@@ -35,10 +36,19 @@ void TRunSetup::PrepareEncoder(TOutputStream& output, int index, bool withLog) {
 
 void TRunSetup::PrepareAudioEncoder(TOutputStream& output) {
     // Samples without a rate have no place in time: every count of them would divide by it.
-    if (output.Source->Decoder()->sample_rate <= 0)
+    // A rate far below any sound's (a damaged file's 1 Hz) makes each block last hours, and
+    // the buffers that take it at the encoder's rate gigabytes.
+    constexpr int kLowestSampleRate = 1000;
+    const int rate = output.Source->Decoder()->sample_rate;
+    if (rate <= 0)
         throw FFmpegException(FormatText(
             "Audio sample rate of input stream #%d.%d is unknown, stream cannot be encoded",
             output.Source->FileIndex, output.Source->StreamIndex));
+    if (rate < kLowestSampleRate)
+        throw FFmpegException(FormatText(
+            "Audio sample rate %d Hz of input stream #%d.%d is "
+            "below %d Hz, stream cannot be encoded",
+            rate, output.Source->FileIndex, output.Source->StreamIndex, kLowestSampleRate));
     const AVCodecContext* encoder = output.Encoder();
     output.Fifo.reset(
         FF.av_audio_fifo_alloc(encoder->sample_fmt, encoder->ch_layout.nb_channels, 1024));
@@ -88,6 +98,9 @@ void TRunSetup::PrepareVideoEncoder(TOutputStream& output) {
                              JoinedFilters(opt_.VideoFilters, toSdr), encoder->pix_fmt});
         encoder->width = output.Filters->Width();
         encoder->height = output.Filters->Height();
+        if (const std::string refusal = FrameSizeRefusal(encoder->width, encoder->height);
+            !refusal.empty())
+            throw FFmpegException(refusal);
         return;
     }
     if (const std::optional<TLetterbox> box = LetterboxOf(output)) {

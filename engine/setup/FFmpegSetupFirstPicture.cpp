@@ -16,8 +16,10 @@ int64_t PictureLead(const AVStream* stream, int64_t start) {
         return 0;
     const int64_t frame = FF.av_rescale_q(1, av_inv_q(rate), AV_TIME_BASE_Q);
     const int64_t first = FF.av_rescale_q(stream->start_time, stream->time_base, AV_TIME_BASE_Q);
-    if (frame <= 0) return 0;
-    const int64_t lead = (first - start) % frame;
+    int64_t gap = 0;  // a damaged file's first time may lie beyond any microsecond count
+    if (frame <= 0 || first == AV_NOPTS_VALUE || __builtin_sub_overflow(first, start, &gap))
+        return 0;
+    const int64_t lead = gap % frame;
     return lead < 0 ? lead + frame : lead;
 }
 

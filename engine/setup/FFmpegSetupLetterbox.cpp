@@ -49,7 +49,8 @@ std::optional<TRunSetup::TLetterbox> TRunSetup::LetterboxOf(const TOutputStream&
     const AVCodecContext* encoder = output.Encoder();
     const std::vector<AVRational> shapes =
         StatedShapes(encoder, output.File->Context->oformat->name);
-    const double sample = av_q2d(encoder->sample_aspect_ratio);
+    const AVRational pixel = encoder->sample_aspect_ratio;
+    const double sample = pixel.den > 0 ? av_q2d(pixel) : 0;
     const int width = encoder->width, height = encoder->height;
     if (shapes.empty() || sample <= 0 || width <= 0 || height <= 0) return std::nullopt;
     const double wanted = sample * width / height;

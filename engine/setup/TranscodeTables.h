@@ -49,6 +49,7 @@ struct TInputStream {
     bool Flushed = false;  // join: its decoder was flushed at its input's end
     bool MultipleFramesWarned = false;
     TPictureTimes PictureTimes;                      // decoded video, on its way in order
+    int64_t LastPictureTime = AV_NOPTS_VALUE;        // microseconds, of the latest sent on
     std::unique_ptr<TVideoPreprocessor> Preprocess;  // decoded video
     std::unique_ptr<TLoudnessLeveller> Loudness;     // decoded audio, when evened out
     std::vector<TBurnedSubtitles*> Burns;  // subtitles: the video outputs that draw them in

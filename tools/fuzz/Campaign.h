@@ -15,7 +15,9 @@ struct TCampaignSettings {
     uint64_t Seed = 1;
     int Probes = 0, Converts = 0, Catalogs = 0;
     int Jobs = 4;
-    std::vector<std::string> Profiles = {"mp4-h264", "mkv-h264", "audio-mp3", "webm-vp9"};
+    // Variable and fixed frame rates, letterboxed MPEG-2 and copies among them.
+    std::vector<std::string> Profiles = {"mp4-h264", "mkv-h264", "audio-mp3",
+                                         "webm-vp9", "dvd",      "remux-mkv"};
     std::chrono::milliseconds ProbeLimit{30000}, ConvertLimit{180000}, CatalogLimit{30000};
 };
 

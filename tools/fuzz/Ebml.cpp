@@ -22,6 +22,28 @@ int VintLength(unsigned char first, int longest) {
     return 0;
 }
 
+// The size stored in an element's size field, and whether it is the "unknown" one.
+uint64_t StoredSize(const std::string& bytes, const TEbmlElement& element, bool& unknown) {
+    const auto byte = [&](int i) { return static_cast<unsigned char>(bytes[element.SizeAt + i]); };
+    uint64_t size = byte(0) & (0xFF >> element.SizeLength);
+    unknown = size == (0xFFu >> element.SizeLength);
+    for (int i = 1; i < element.SizeLength; ++i) {
+        size = size << 8 | byte(i);
+        unknown = unknown && byte(i) == 0xFF;
+    }
+    return size;
+}
+
+// False when the size does not fit the element's size field (all ones would read "unknown").
+bool StoreSize(std::string& bytes, const TEbmlElement& element, uint64_t size) {
+    const int length = element.SizeLength;
+    if (size >= (1ull << (7 * length)) - 1) return false;
+    const uint64_t field = (1ull << (7 * length)) | size;  // with the length marker
+    for (int i = 0; i < length; ++i)
+        bytes[element.SizeAt + size_t(i)] = char(field >> (8 * (length - 1 - i)));
+    return true;
+}
+
 struct TWalk {
     const std::string& Bytes;
     std::vector<TEbmlElement>& Found;
@@ -36,13 +58,8 @@ struct TWalk {
             element.SizeAt = at + idLength;
             element.SizeLength = VintLength(byte(element.SizeAt), 8);
             if (element.SizeLength == 0 || element.SizeAt + element.SizeLength > end) return;
-            uint64_t size = byte(element.SizeAt) & (0xFF >> element.SizeLength);
-            bool unknown = size == (0xFFu >> element.SizeLength);
-            for (int i = 1; i < element.SizeLength; ++i) {
-                const unsigned char next = byte(element.SizeAt + i);
-                size = size << 8 | next;
-                unknown = unknown && next == 0xFF;
-            }
+            bool unknown = false;
+            const uint64_t size = StoredSize(Bytes, element, unknown);
             element.DataAt = element.SizeAt + element.SizeLength;
             element.DataLength =
                 unknown || size > end - element.DataAt ? end - element.DataAt : size_t(size);
@@ -85,4 +102,28 @@ void SetEbmlFloat(std::string& bytes, const TEbmlElement& element, double value)
         std::memcpy(&bits, &value, sizeof bits);
     }
     SetEbmlUnsigned(bytes, element, bits);
+}
+
+bool SetEbmlUnsignedResized(std::string& bytes, const std::vector<TEbmlElement>& elements,
+                            size_t index, uint64_t value, size_t length) {
+    const TEbmlElement& element = elements[index];
+    std::string changed = bytes;
+    const int64_t growth = int64_t(length) - int64_t(element.DataLength);
+    // The parents: the nearest element before it on each level above.
+    int depth = element.Depth;
+    for (size_t i = index; i-- > 0 && depth > 0;) {
+        const TEbmlElement& parent = elements[i];
+        if (parent.Depth != depth - 1) continue;
+        depth = parent.Depth;
+        bool unknown = false;
+        const uint64_t size = StoredSize(changed, parent, unknown);
+        if (!unknown && !StoreSize(changed, parent, uint64_t(int64_t(size) + growth))) return false;
+    }
+    if (!StoreSize(changed, element, length)) return false;
+    changed.replace(element.DataAt, element.DataLength, std::string(length, '\0'));
+    TEbmlElement resized = element;
+    resized.DataLength = length;
+    SetEbmlUnsigned(changed, resized, value);
+    bytes = std::move(changed);
+    return true;
 }

@@ -17,6 +17,7 @@ namespace {
 const char kUsage[] =
     "usage: fuzz-campaign --cli PATH --work FOLDER [--seed N] [--probes N] [--converts N]\n"
     "                     [--catalogs N] [--jobs N] [--probe-limit S] [--convert-limit S]\n"
+    "                     [--profiles ID,ID...]\n"
     "  Damages generated Matroska files and the catalog beside the converter, runs the\n"
     "  converter on each, and prints what went wrong; exit status 1 when anything did.\n";
 
@@ -55,6 +56,12 @@ std::vector<std::pair<std::string, TTestMediaSpec>> SeedSpecs() {
     spec.AudioCodec.clear();
     spec.FrameRate = {30000, 1001};
     specs.emplace_back("video-only.mkv", spec);
+    // Pictures shown in another order than decoded, over two clusters.
+    spec = base;
+    spec.VideoCodec = "libx265";
+    spec.VideoOptions = {{"preset", "ultrafast"}, {"bf", "3"}};
+    spec.Duration = 2;
+    specs.emplace_back("hevc-bframes.mkv", spec);
     return specs;
 }
 
@@ -62,6 +69,14 @@ bool Number(const char* text, long long& value) {
     char* end = nullptr;
     value = std::strtoll(text, &end, 10);
     return end != text && *end == '\0' && value >= 0;
+}
+
+std::vector<std::string> CommaList(const std::string& text) {
+    std::vector<std::string> items;
+    std::stringstream list(text);
+    for (std::string item; std::getline(list, item, ',');)
+        if (!item.empty()) items.push_back(item);
+    return items;
 }
 
 bool ParseArguments(int argc, char** argv, TCampaignSettings& settings) {
@@ -73,6 +88,8 @@ bool ParseArguments(int argc, char** argv, TCampaignSettings& settings) {
             settings.Cli = value;
         else if (name == "--work")
             settings.Work = value;
+        else if (name == "--profiles")
+            settings.Profiles = CommaList(value);
         else if (!Number(value, n))
             return false;
         else if (name == "--seed")
@@ -92,7 +109,8 @@ bool ParseArguments(int argc, char** argv, TCampaignSettings& settings) {
         else
             return false;
     }
-    return argc % 2 == 1 && !settings.Cli.empty() && !settings.Work.empty();
+    return argc % 2 == 1 && !settings.Cli.empty() && !settings.Work.empty() &&
+           !settings.Profiles.empty();
 }
 
 }  // namespace

@@ -95,6 +95,19 @@ void CorruptValue(std::string& bytes, TRandom& random) {
     SetEbmlUnsigned(bytes, element, EdgeValue(random, element.DataLength));
 }
 
+// The payload of one short element widened to 8 bytes and set to an edge value there: the
+// values of 2^31 and 2^63 that a payload of its own length cannot hold.
+void WidenValue(std::string& bytes, TRandom& random) {
+    const auto elements = EbmlElements(bytes);
+    std::vector<size_t> values;
+    for (size_t i = 0; i < elements.size(); ++i)
+        if (elements[i].DataLength > 0 && elements[i].DataLength < 8) values.push_back(i);
+    if (values.empty()) return;
+    const size_t length = random.Below(2) ? 8 : 4;
+    SetEbmlUnsignedResized(bytes, elements, values[random.Below(values.size())],
+                           EdgeValue(random, length), length);
+}
+
 void RepeatLine(std::string& text, TRandom& random) {
     if (text.empty()) return;
     const size_t start = text.rfind('\n', random.Below(text.size()));
@@ -160,7 +173,7 @@ std::string MutateMedia(std::string& bytes, TRandom& random) {
     static const TNamedMutation kMutations[] = {
         {"flip", FlipBytes},          {"truncate", Truncate},     {"duplicate", DuplicateChunk},
         {"remove", RemoveChunk},      {"ebml-size", CorruptSize}, {"ebml-value", CorruptValue},
-        {"ebml-value", CorruptValue},
+        {"ebml-value", CorruptValue}, {"ebml-widen", WidenValue},
     };
     return ApplySome(bytes, random, kMutations, std::size(kMutations));
 }

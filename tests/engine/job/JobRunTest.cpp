@@ -240,27 +240,59 @@ TEST_F(TJobRunTest, AudioOnlyReportsHaveNoPictures) {
     EXPECT_TRUE(log.Has(llVerbose, "muxing overhead"));
 }
 
-// Halfway through, the timestamps leap some 49 days ahead. A constant-rate output would
-// repeat the last picture across the gap for ever; the conversion ends before the leap.
+// Partway through, the timestamps leap some 49 days ahead. A constant-rate output would
+// repeat the last picture across the gap for ever; the conversion ends before the leap. With
+// B pictures, a P picture is decoded before the leap and shown after it: it must not carry
+// the output across the gap either.
 TEST_F(TJobRunTest, ALeapInTheTimelineEndsTheConversionBeforeIt) {
-    TTestMediaSpec spec = SmallVideo(1);
-    spec.AudioCodec = "aac";
-    spec.JumpAt = 0.5;
-    spec.JumpBy = 4294967.296;
-    const std::string output = FreshOutput("leap.mp4");
-    ASSERT_TRUE(Describe(job, {MediaFile("leap.mkv", spec)},
-                         {{"vcodec", "libx264"}, {"preset", "ultrafast"}, {"acodec", "aac"}},
-                         output));
-    TRunRecord record;
-    Record(job, record);
-    TLogCapture log;
-    job.StartJob(false);
-    EXPECT_TRUE(record.Finished) << record.ErrorMessage;
-    EXPECT_TRUE(log.Has(llWarning, "Timestamps of stream #0."));
-    const TMediaPackets packets = ReadPackets(output);
-    ASSERT_EQ(packets.Error, "");
-    ASSERT_NE(packets.Of(AVMEDIA_TYPE_VIDEO), nullptr);
-    EXPECT_LE(packets.Of(AVMEDIA_TYPE_VIDEO)->End, 600'000);
+    struct TLeapSource {
+        const char* Name;
+        std::string Codec;
+        std::vector<std::pair<std::string, std::string>> Options;
+        double JumpAt;
+    };
+    const TLeapSource sources[] = {
+        {"leap.mkv", "libx264", {{"preset", "ultrafast"}}, 0.5},
+        {"leap-hevc.mkv", "libx265", {{"preset", "ultrafast"}, {"bf", "3"}}, 0.92},
+    };
+    for (const TLeapSource& source : sources) {
+        SCOPED_TRACE(source.Name);
+        TTestMediaSpec spec = SmallVideo(2);
+        spec.VideoCodec = source.Codec;
+        spec.VideoOptions = source.Options;
+        spec.AudioCodec = "aac";
+        spec.JumpAt = source.JumpAt;
+        spec.JumpBy = 4294967.296;
+        const std::string output = FreshOutput("leap.mp4");
+        TCustomFFmpeg leaping;
+        leaping.ResetJob();
+        ASSERT_TRUE(Describe(leaping, {MediaFile(source.Name, spec)},
+                             {{"vcodec", "libx264"}, {"preset", "ultrafast"}, {"acodec", "aac"}},
+                             output));
+        TRunRecord record;
+        Record(leaping, record);
+        TLogCapture log;
+        TConvertThread* worker = leaping.StartJob(true);
+        ASSERT_NE(worker, nullptr);
+        worker->Resume();
+        const bool ended = leaping.Control().WorkerDone.WaitFor(60s);
+        if (!ended) {
+            leaping.StopJob(false);
+            leaping.Control().WorkerDone.Wait();
+        }
+        ASSERT_TRUE(ended) << "still converting after a minute";
+        EXPECT_TRUE(record.Finished) << record.ErrorMessage;
+        EXPECT_TRUE(log.Has(llWarning, "Timestamps of stream #0."));
+        const TMediaPackets packets = ReadPackets(output);
+        ASSERT_EQ(packets.Error, "");
+        const TStreamPackets* video = packets.Of(AVMEDIA_TYPE_VIDEO);
+        ASSERT_NE(video, nullptr);
+        // The pictures before the leap (with B pictures, some shown just after it were
+        // stamped before it), each once: none dropped, none repeated across the gap.
+        EXPECT_GE(video->End, int64_t(source.JumpAt * 1e6));
+        EXPECT_LE(video->End, int64_t(source.JumpAt * 1e6) + 100'000);
+        EXPECT_EQ(video->Count, video->End / 40'000);
+    }
 }
 
 // The threads a real run's decoder has, from its verbose line; -1 when it logged none.

@@ -86,29 +86,41 @@ TEST(TCopyRefusalTest, CopiesRefusePreviews) {
 }
 
 // A PCM track whose sampling frequency reads as 0 Hz: encoding it would divide by its rate.
-TEST_F(TJobTest, AudioWithoutASampleRateIsRefused) {
+// One of 1 Hz: each block would last hours, and its buffers at the encoder's rate take
+// gigabytes.
+TEST_F(TJobTest, AudioWithoutAUsableSampleRateIsRefused) {
     TTestMediaSpec spec = SmallVideo(1);
     spec.AudioCodec = "pcm_s16le";
     std::ifstream in(MediaFile("pcm-source.mkv", spec), std::ios::binary);
     std::stringstream read;
     read << in.rdbuf();
-    std::string bytes = read.str();
-    const auto elements = EbmlElements(bytes);
-    const TEbmlElement* rate = FindEbmlElement(elements, kEbmlSamplingFrequency);
-    ASSERT_NE(rate, nullptr);
-    SetEbmlFloat(bytes, *rate, 0);
-    const std::string input = FreshOutput("no-rate.mkv");
-    std::ofstream(input, std::ios::binary) << bytes;
+    const std::pair<double, std::string> cases[] = {
+        {0, "Audio sample rate of input stream #0.1 is unknown, stream cannot be encoded"},
+        {1,
+         "Audio sample rate 1 Hz of input stream #0.1 is below 1000 Hz, stream cannot be "
+         "encoded"},
+    };
+    for (const auto& [hertz, message] : cases) {
+        SCOPED_TRACE(hertz);
+        std::string bytes = read.str();
+        const auto elements = EbmlElements(bytes);
+        const TEbmlElement* rate = FindEbmlElement(elements, kEbmlSamplingFrequency);
+        ASSERT_NE(rate, nullptr);
+        SetEbmlFloat(bytes, *rate, hertz);
+        const std::string input = FreshOutput("bad-rate.mkv");
+        std::ofstream(input, std::ios::binary) << bytes;
 
-    const std::string output = FreshOutput("no-rate-out.mkv");
-    ASSERT_TRUE(Describe(job, {input}, {{"vcodec", "copy"}, {"acodec", "aac"}}, output));
-    TRunRecord record;
-    Record(job, record);
-    job.StartJob(false);
-    EXPECT_TRUE(record.Failed);
-    EXPECT_EQ(record.ErrorMessage,
-              "Audio sample rate of input stream #0.1 is unknown, stream cannot be encoded");
-    EXPECT_FALSE(std::filesystem::exists(output));
+        TCustomFFmpeg refused;  // a job runs once
+        refused.ResetJob();
+        const std::string output = FreshOutput("bad-rate-out.mkv");
+        ASSERT_TRUE(Describe(refused, {input}, {{"vcodec", "copy"}, {"acodec", "aac"}}, output));
+        TRunRecord record;
+        Record(refused, record);
+        refused.StartJob(false);
+        EXPECT_TRUE(record.Failed);
+        EXPECT_EQ(record.ErrorMessage, message);
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
 }
 
 }  // namespace
