@@ -1,10 +1,10 @@
 #pragma once
-// Decoding times of copied pictures. Matroska stores presentation times alone, and the times
-// the demuxer guesses for decoding run backwards when it underrates how far the pictures are
-// reordered (a DVD's MPEG-2 read as if it had no B-frames); a file in compatibility mode
-// (V_MS/VFW/FOURCC) stores one time a picture slot and no presentation time at all. The
-// decoding times are therefore derived from the presentation times, as a muxer expects them:
-// rising, and never after the picture's own presentation time.
+// Decoding times of copied pictures. Matroska stores presentation times alone (where a file
+// holds decoding times instead, run/CopiedVideo.h gives the presentation times back), and the
+// times the demuxer guesses for decoding run backwards when it underrates how far the
+// pictures are reordered (a DVD's MPEG-2 read as if it had no B-frames). The decoding times
+// are therefore derived from the presentation times, as a muxer expects them: rising, and
+// never after the picture's own presentation time.
 
 #include <cstdint>
 #include <vector>

@@ -134,15 +134,11 @@ void TTranscodeLoop::CopyPacket(TOutputStream& output, TInputStream& input,
                          : FF.av_rescale_q(input.NextPts - input.Pts, AV_TIME_BASE_Q, to);
     copy->pos = -1;
     if (output.Type == AVMEDIA_TYPE_VIDEO) {
-        // A file in compatibility mode has one time a picture slot, its display time.
-        const int64_t sourceDts = copy->dts;
-        if (copy->pts == AV_NOPTS_VALUE) copy->pts = copy->dts;
-        if (!output.CopyTiming) {
-            const AVCodecParameters* source = input.Stream->codecpar;
-            output.CopyTiming = std::make_unique<TCopyTiming>(
-                TCopyTiming::DelayOf(source->codec_id, source->video_delay));
-        }
-        copy->dts = output.CopyTiming->DecodingTime(copy->pts, sourceDts, copy->duration);
+        if (!output.CopiedVideo)
+            output.CopiedVideo = std::make_unique<TCopiedVideo>(input.Stream->codecpar, to);
+        output.CopiedVideo->Push(copy, [&](AVPacket* ready) { WritePacket(output, ready); });
+        ++output.FrameNumber;
+        return;
     }
     // The cue on screen at the start is cut to it; one already over is left out.
     if (output.Type == AVMEDIA_TYPE_SUBTITLE && copy->pts != AV_NOPTS_VALUE && copy->pts < 0) {
@@ -156,4 +152,11 @@ void TTranscodeLoop::CopyPacket(TOutputStream& output, TInputStream& input,
     WritePacket(output, copy);
     FF.av_packet_unref(copy);
     ++output.FrameNumber;
+}
+
+void TTranscodeLoop::FlushCopiedVideo(const TInputStream& input) {
+    std::lock_guard<std::mutex> written(run_->WriteLock);
+    for (TOutputStream& output : run_->OutputStreams)
+        if (output.Source == &input && output.CopiedVideo)
+            output.CopiedVideo->Flush([&](AVPacket* ready) { WritePacket(output, ready); });
 }

@@ -27,8 +27,10 @@ int64_t Moved(int64_t time, int64_t by) {
 
 void TTranscodeLoop::Run() {
     MainLoop();
-    for (TInputStream& input : run_->InputStreams)
+    for (TInputStream& input : run_->InputStreams) {
         if (input.DecodingNeeded && !input.Flushed) ProcessPacket(input, nullptr);
+        FlushCopiedVideo(input);
+    }
     DrainEncoders();
     WriteTrailers();
     Report(true, -1);
@@ -220,7 +222,9 @@ bool TTranscodeLoop::EndSegment() {
     TTranscodeTables& run = *run_;
     const int segment = run.CurrentInput;
     for (TInputStream& input : run.InputStreams) {
-        if (input.FileIndex != segment || !input.DecodingNeeded) continue;
+        if (input.FileIndex != segment) continue;
+        FlushCopiedVideo(input);
+        if (!input.DecodingNeeded) continue;
         ProcessPacket(input, nullptr);
         FF.avcodec_flush_buffers(input.Decoder());
         input.Flushed = true;

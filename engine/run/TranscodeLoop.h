@@ -42,6 +42,8 @@ class TTranscodeLoop : public TRunStage {
     void OutputPictures(TInputStream& input, bool draining);
     bool DecodeSubtitle(TInputStream& input, const AVPacket* packet);
     void CopyPacket(TOutputStream& output, TInputStream& input, const AVPacket* packet);
+    // Writes the copied pictures of the input stream held back for their times.
+    void FlushCopiedVideo(const TInputStream& input);
     void DrainEncoders();
     void WritePacket(TOutputStream& output, AVPacket* packet);
     void WriteFiltered(TOutputStream& output, AVPacket* packet);

@@ -15,7 +15,7 @@
 #include "audio/AudioOutput.h"
 #include "audio/Loudness.h"
 #include "files/FileRecords.h"
-#include "run/CopyTiming.h"
+#include "run/CopiedVideo.h"
 #include "video/PictureTimes.h"
 #include "video/VideoFilterGraph.h"
 #include "video/VideoOutput.h"
@@ -85,8 +85,8 @@ struct TOutputStream {
     char PictureType = '?';
     int EncodedPictures = 0;
 
-    // Copied video: the decoding times it is given.
-    std::unique_ptr<TCopyTiming> CopyTiming;
+    // Copied video: on its way to the muxer.
+    std::unique_ptr<TCopiedVideo> CopiedVideo;
 
     // Audio: the samples waiting for a whole encoder frame.
     TAudioFifoPtr Fifo;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -20,13 +21,21 @@ class Remux : public ::testing::Test {
     }
 };
 
-// MPEG-4 ASP with B-frames; `vfw`: stored as an AVI file stores it (V_MS/VFW/FOURCC, one
-// time a picture slot, B-frames packed with the picture before them).
-TTestMediaSpec AspSpec(bool vfw) {
+// MPEG-4 ASP with B-frames.
+TTestMediaSpec AspSpec() {
     TTestMediaSpec spec = ClipSpec(320, 240, 2);
-    spec.VideoCodec = vfw ? "libxvid" : "mpeg4";
+    spec.VideoCodec = "mpeg4";
     spec.VideoOptions = {{"bf", "2"}};
-    if (vfw) spec.VfwFourcc = "XVID";
+    return spec;
+}
+
+// Stored as an AVI file stores it (V_MS/VFW/FOURCC): no presentation times, one time a
+// picture slot in decoding order. libxvid packs each B-frame with the picture before it.
+TTestMediaSpec CompatibilityModeSpec(const char* encoder, const char* fourcc, int bFrames) {
+    TTestMediaSpec spec = ClipSpec(320, 240, 2);
+    spec.VideoCodec = encoder;
+    spec.VideoOptions = {{"bf", std::to_string(bFrames)}};
+    spec.VfwFourcc = fourcc;
     return spec;
 }
 
@@ -38,14 +47,22 @@ TTestMediaSpec DecodeStampedDvdSpec() {
     return spec;
 }
 
+// Every picture once, in order, each shown one picture after the one before it.
 TEST_F(Remux, EveryProfileKeepsEveryPicture) {
+    constexpr int64_t kInterval = 40000, kRounding = 1000;  // microseconds
     const struct {
         const char* Name;
         TTestMediaSpec Spec;
-    } sources[] = {{"remux-dvd.mkv", DvdRipSpec(1)},
-                   {"remux-dvd-decode-stamped.mkv", DecodeStampedDvdSpec()},
-                   {"remux-asp.mkv", AspSpec(false)},
-                   {"remux-vfw-xvid.mkv", AspSpec(true)}};
+    } sources[] = {
+        {"remux-dvd.mkv", DvdRipSpec(1)},
+        {"remux-dvd-decode-stamped.mkv", DecodeStampedDvdSpec()},
+        {"remux-asp.mkv", AspSpec()},
+        {"remux-vfw-xvid.mkv", CompatibilityModeSpec("libxvid", "XVID", 2)},
+        {"remux-vfw-divx-packed.mkv", CompatibilityModeSpec("libxvid", "DX50", 1)},
+        {"remux-vfw-fmp4.mkv", CompatibilityModeSpec("mpeg4", "FMP4", 2)},
+        {"remux-vfw-divx.mkv", CompatibilityModeSpec("mpeg4", "DIVX", 1)},
+        {"remux-vfw-mpeg2.mkv", CompatibilityModeSpec("mpeg2video", "MPG2", 2)},
+    };
     for (const auto& source : sources) {
         std::string error;
         const std::string path = GeneratedFile(source.Name, source.Spec, error);
@@ -58,6 +75,12 @@ TEST_F(Remux, EveryProfileKeepsEveryPicture) {
             ASSERT_EQ(facts.Error, "");
             EXPECT_EQ(facts.Video.Pictures, video.Pictures);
             EXPECT_EQ(facts.Video.Markers, video.Markers);  // the same pictures, in order
+            const std::vector<int64_t>& times = facts.Video.Times;
+            for (size_t n = 1; n < times.size(); ++n)
+                if (std::llabs(times[n] - times[n - 1] - kInterval) > kRounding) {
+                    ADD_FAILURE() << "picture " << n << " of " << testing::PrintToString(times);
+                    break;
+                }
         }
     }
 }
@@ -128,7 +151,7 @@ std::vector<std::string> TopLevelBoxes(const std::string& path) {
 // "Fast start": a player that streams the file finds the index before the pictures.
 TEST_F(Remux, Mp4AndMovOutputsHaveTheirIndexFirst) {
     std::string error;
-    const std::string source = GeneratedFile("remux-asp.mkv", AspSpec(false), error);
+    const std::string source = GeneratedFile("remux-asp.mkv", AspSpec(), error);
     ASSERT_EQ(error, "");
     for (const char* profile : {"remux-mp4", "remux-mov", "mp4-h264"}) {
         SCOPED_TRACE(profile);

@@ -32,7 +32,7 @@ TEST(CopyTiming, DecodingTimesRiseAndPrecedeEveryPicture) {
          2,
          {0, 160, 80, 40, 120, 320, 240, 200, 280},
          {-160, -120, 0, 40, 80, 120, 160, 200, 240}},
-        {"SlotTimesOfCompatibilityMode", AV_CODEC_ID_MPEG4, 1, {0, 40, 80, 120}, {-120, 0, 40, 80}},
+        {"Mpeg4WithoutBFrames", AV_CODEC_ID_MPEG4, 1, {0, 40, 80, 120}, {-120, 0, 40, 80}},
         {"IntraOnly", AV_CODEC_ID_MJPEG, 0, {0, 40, 80}, {0, 40, 80}},
         {"H264WithoutBFrames", AV_CODEC_ID_H264, 0, {0, 40, 80}, {0, 40, 80}},
     };
