@@ -17,8 +17,10 @@ constexpr int64_t kMegabyte = 1024 * 1024;
 void ShowQualityScale(QComboBox* list, const TMediaInfo* item) {
     list->clear();
     const TVideoCodec* video = item ? item->VideoChoice : nullptr;
-    if (!video || !video->QualityItems || !QualityScaleOf(item->VideoEncoder)) return;
+    if (!video) return;
+    // An encoder without a quality scale is still set by its bitrate: the list says so.
     list->addItem(QCoreApplication::translate("Window", "按码率"), QString());
+    if (!video->QualityItems || !QualityScaleOf(item->VideoEncoder)) return;
     for (const std::string& value : *video->QualityItems) {
         QString text = QString::fromStdString(QualityEntryText(item->VideoEncoder, value));
         if (value == video->Quality) text += QCoreApplication::translate("Window", " (普通)");

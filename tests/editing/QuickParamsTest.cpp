@@ -119,10 +119,11 @@ class QuickParamsTest : public QObject {
         Choose(scale, "CRF 28");
         QCOMPARE(Output().VideoPreset, "libx264-slow");
         QVERIFY(Output().ExtOptions.find("crf=28\r\n") != std::string::npos);
-        // A choice whose encoder has no scale offers none.
+        // A choice whose encoder has no scale is set by its bitrate alone.
         UseVideoChoice(*item_, *FindVideoChoice(*item_->Profile, "MPEG-4"));
         fixture_->QuickParams->FillControlData();
-        QCOMPARE(scale->count(), 0);
+        QCOMPARE(scale->count(), 1);
+        QCOMPARE(scale->currentText(), "按码率");
         QCOMPARE(item_->OutVideoQuality, "");
     }
 
