@@ -101,9 +101,10 @@ class PlayerDisplayWidgetTest : public QObject {
             QVERIFY2(shown.pixelColor(x, y) == QColor(Qt::black), qPrintable(QString::number(x)));
     }
 
-    // The words of a text subtitle are drawn over the picture, centred near its bottom, in
-    // white; a picture without words is left as it is.
-    void drawsTheWordsOfASubtitleOverThePicture() {
+    // The subtitles' layer is laid over the scaled picture at its place in the picture's
+    // rectangle, blended by its alpha and cut at the rectangle; a picture without one is left
+    // as it is.
+    void laysTheSubtitlesOverThePicture() {
         TPlayerDisplayWidget widget;
         widget.resize(320, 240);
         QVERIFY(widget.OpenSurface(320, 240));
@@ -115,23 +116,35 @@ class PlayerDisplayWidgetTest : public QObject {
         picture.Linesizes[1] = picture.Linesizes[2] = 80;
         picture.Width = 160;
         picture.Height = 120;
-        const auto whiteIn = [&](QRect area) {
+        const auto redIn = [&](QRect area, int least, int most) {
             const QImage shown = widget.Picture();
-            int white = 0;
+            int red = 0;
             for (int y = area.top(); y <= area.bottom(); ++y)
-                for (int x = area.left(); x <= area.right(); ++x)
-                    white += qGray(shown.pixel(x, y)) > 200;
-            return white;
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const QColor c = shown.pixelColor(x, y);
+                    red += c.red() >= least && c.red() <= most && c.green() < 20;
+                }
+            return red;
         };
         const TDisplayRect rect{0, 30, 320, 180};  // letterboxed
         widget.ShowPicture(picture, rect);
-        QCOMPARE(whiteIn({0, 0, 320, 240}), 0);
-        const std::string words = "第一行\n字幕 Subtitle";
-        picture.Subtitle = words;
+        QCOMPARE(redIn({0, 0, 320, 240}, 60, 255), 0);
+        // Opaque red on top, half transparent red below it; its last rows lie past the
+        // picture, over the black bar.
+        TSubtitleLayer layer;
+        layer.Left = 100;
+        layer.Top = 160;
+        layer.Width = 40;
+        layer.Height = 30;
+        for (int y = 0; y < layer.Height; ++y)
+            for (int x = 0; x < layer.Width; ++x)
+                layer.Pixels.push_back(y < 10 ? 0xFFFF0000u : 0x80800000u);
+        picture.Subtitles = &layer;
         widget.ShowPicture(picture, rect);
-        QVERIFY(whiteIn({60, 150, 200, 58}) > 100);  // the two lines, low in the picture
-        QCOMPARE(whiteIn({0, 30, 320, 110}), 0);     // nothing in its upper part
-        QCOMPARE(whiteIn({0, 210, 320, 30}), 0);     // nor on the black bar below it
+        QCOMPARE(redIn({100, 190, 40, 10}, 250, 255), 400);  // opaque: the layer's red
+        QCOMPARE(redIn({100, 200, 40, 10}, 120, 140), 400);  // half over the dark picture
+        QCOMPARE(redIn({0, 210, 320, 30}, 60, 255), 0);      // nothing on the bar below it
+        QCOMPARE(redIn({0, 30, 100, 180}, 60, 255), 0);      // nor beside it
         widget.Picture().save(QDir::current().filePath("player-widget-subtitle.png"));
     }
 };
