@@ -292,14 +292,27 @@ TEST_F(BurnSubtitles, TheAttachedFontDrawsTheCue) {
 // cannot burn, and says why before it starts.
 TEST_F(BurnSubtitles, TheBurnedTrackIsNoSoftTrackAndCopiesRefuse) {
     const std::string source = Fixture();
-    const std::string output = Convert(source, "--burn-subtitles 2");
-    TFFDecoder probe;
-    ASSERT_TRUE(probe.LoadFile(output));
-    int subtitles = 0;
-    for (unsigned s = 0; s < probe.FormatContext()->nb_streams; ++s)
-        subtitles +=
-            probe.FormatContext()->streams[s]->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE;
-    EXPECT_EQ(subtitles, 2);  // the ASS and the forced text track; pictures cannot go to MP4
+    // The soft tracks besides: the ASS and the forced text track, as pictures cannot go to
+    // MP4, whether all are asked for or not; of those listed, the one not burned.
+    const struct {
+        const char* Words;
+        int SoftTracks;
+    } cases[] = {
+        {"--burn-subtitles 2", 2},
+        {"--burn-subtitles 2 --subtitles all", 2},
+        {"--subtitles all --burn-subtitles 2", 2},
+        {"--burn-subtitles 2 --subtitles 1,2", 1},
+    };
+    for (const auto& c : cases) {
+        const std::string output = Convert(source, c.Words);
+        TFFDecoder probe;
+        ASSERT_TRUE(probe.LoadFile(output)) << c.Words;
+        int subtitles = 0;
+        for (unsigned s = 0; s < probe.FormatContext()->nb_streams; ++s)
+            subtitles +=
+                probe.FormatContext()->streams[s]->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE;
+        EXPECT_EQ(subtitles, c.SoftTracks) << c.Words;
+    }
 
     const TCliRun copy = RunCli("convert -p remux-mkv -o '" + TestFolder() + "burn-copy' " +
                                 "--burn-subtitles 2 '" + source + "'");
