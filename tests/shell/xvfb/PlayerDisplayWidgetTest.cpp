@@ -77,6 +77,43 @@ class PlayerDisplayWidgetTest : public QObject {
         QVERIFY(!player.Playing());
     }
 
+    // A styled cue in the file shows where and how its style says, laid out for the size the
+    // picture is shown: in cyan at the top left of the picture, over the red bar, and nothing
+    // where a plain cue would stand.
+    void aStyledCueShowsAsItsStyleSays() {
+        TTestMediaSpec spec = ClipSpec(640, 360, 3);
+        spec.AudioCodec.clear();
+        TTestSubtitleTrack sign;
+        sign.Codec = "ass";
+        sign.Text = "{\\an7\\pos(8,8)\\c&HFFFF00&\\fs40}Sign";
+        sign.Cues = {{0.0, 3.0}};
+        spec.SubtitleTracks = {sign};
+        std::string error;
+        const std::string file = GeneratedFile("widget-styled-cue.mkv", spec, error);
+        QVERIFY2(!file.empty(), error.c_str());
+
+        TQtDispatcher dispatcher;
+        TPlayerDisplayWidget widget;
+        widget.resize(400, 300);  // the picture: 400 x 224 at y = 38
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        TPreviewPlayer player;
+        QVERIFY2(player.Open(file, &widget), player.LastErrMsg().c_str());
+        const auto cyanIn = [](const QImage& shot, QRect area) {
+            int cyan = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    cyan += Near(shot.pixelColor(x, y), 0, 255, 255);
+            return cyan;
+        };
+        QImage shot;
+        QTRY_VERIFY_WITH_TIMEOUT(cyanIn(shot = Screenshot(widget), {0, 38, 100, 60}) > 50, 10000);
+        player.Stop(true);
+        QCOMPARE(cyanIn(shot, {100, 38, 300, 224}), 0);  // right of the sign, down to the bottom
+        QCOMPARE(cyanIn(shot, {0, 98, 100, 164}), 0);    // below it
+        shot.save(QDir::current().filePath("player-widget-styled-cue.png"));
+    }
+
     // A picture whose width is no multiple of the scaler's blocks: nothing of it spills beside
     // it (the white bar left a grey strip right of a portrait picture).
     void aPortraitPictureLeavesItsSidesBlack() {
