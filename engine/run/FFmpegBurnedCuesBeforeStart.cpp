@@ -20,9 +20,8 @@ constexpr int64_t kInterleaving = 2 * int64_t(AV_TIME_BASE);
 
 void TTranscodeLoop::ReadBurnedCuesBeforeStart(TInputStream& input) {
     const TInputFile& file = files_.InputFile(input.FileIndex);
-    if (file.SoughtTo == AV_NOPTS_VALUE || opt_.CopyTs) return;
+    if (file.SoughtTo == AV_NOPTS_VALUE) return;
     const int64_t soughtTo = file.SoughtTo;
-    input.BurnCuesFrom = soughtTo + file.TSOffset;
 
     AVFormatContext* opened = nullptr;
     if (OpenInputURL(&opened, file.Context->url, nullptr, nullptr) < 0) {
@@ -63,6 +62,7 @@ void TTranscodeLoop::ReadBurnedCuesBeforeStart(TInputStream& input) {
         FF.av_seek_frame(reading.get(), -1, soughtTo - kLongestCue, AVSEEK_FLAG_BACKWARD);
     TPacketPtr packet(FF.av_packet_alloc());
     if (!packet) throw FFmpegException("Out of memory");
+    input.BurnCuesFrom = soughtTo + file.TSOffset;
     while (!control_.StopRequested && FF.av_read_frame(reading.get(), packet.get()) >= 0) {
         const AVStream* read = reading->streams[packet->stream_index];
         const int64_t stamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "FFLoad.h"
+#include "FFLog.h"
 #include "Playback.h"
 #include "SDLApi.h"
 
@@ -20,6 +21,10 @@ void TSubtitleDecoder::Open(TCodecContextPtr codec, AVStream* stream) {
         std::lock_guard lock(textLock_);
         text_ = TTextSubtitleRenderer::Create(header, AttachedFonts(playback_.Input().Format()),
                                               &playback_);
+        if (!text_)
+            GetLogger().Log(&playback_, llWarning,
+                            "Could not start the subtitle renderer (libass): the preview shows "
+                            "no text subtitles");
         layerWidth_ = layerHeight_ = 0;
     }
     queue_.Start();
