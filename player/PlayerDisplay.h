@@ -4,7 +4,8 @@
 
 #include <cstdint>
 #include <mutex>
-#include <string_view>
+
+#include "SubtitleLayer.h"
 
 struct TDisplayRect {
     int X = 0;
@@ -20,9 +21,10 @@ struct TYUVPicture {
     int Linesizes[3] = {};
     int Width = 0;
     int Height = 0;
-    // The words of the text subtitle due with the picture, lines split by "\n", for the host
-    // to draw over it; picture subtitles are already blended into the planes.
-    std::string_view Subtitle;
+    // The text subtitles due with the picture, laid out at the size of the rectangle it is
+    // shown in and placed in it, for the host to draw over the scaled picture; none when null.
+    // Picture subtitles are already blended into the planes.
+    const TSubtitleLayer* Subtitles = nullptr;
 };
 
 // What the host tells the player about its window. Safe to call from any thread.

@@ -209,10 +209,13 @@ bool TJobFiles::AcceptInput(std::unique_ptr<TInputFile> input, const TPathFileNa
     if (context->start_time != AV_NOPTS_VALUE &&
         __builtin_add_overflow(start, context->start_time, &start))
         start = INT64_MAX;
-    if (opt_.StartTime != 0 && FF.av_seek_frame(context, -1, start, AVSEEK_FLAG_BACKWARD) < 0 &&
-        opt_.Verbose > 0)
-        Log(llVerbose, FormatText("%s: could not seek to position %0.3f", fileName.c_str(),
-                                  double(start) / AV_TIME_BASE));
+    if (opt_.StartTime != 0) {
+        if (FF.av_seek_frame(context, -1, start, AVSEEK_FLAG_BACKWARD) >= 0)
+            input->SoughtTo = start;
+        else if (opt_.Verbose > 0)
+            Log(llVerbose, FormatText("%s: could not seek to position %0.3f", fileName.c_str(),
+                                      double(start) / AV_TIME_BASE));
+    }
     opt_.StartTime = 0;
 
     input->Streams.resize(context->nb_streams);

@@ -27,6 +27,8 @@ struct TInputFileStream {
 struct TInputFile {
     TInputFormatPtr Context;
     int64_t TSOffset = 0;  // added to every timestamp read, microseconds
+    // Microseconds of the file it was sought to for the start; none: read from its beginning.
+    int64_t SoughtTo = AV_NOPTS_VALUE;
     std::array<double, kMaxStreams> TSScale{};
     std::vector<TInputFileStream> Streams;
 };

@@ -57,6 +57,7 @@ void TTranscodeLoop::CreateOutputPaths() {
         }
     }
     for (TInputStream& input : run.InputStreams) {
+        if (!input.Burns.empty()) ReadBurnedCuesBeforeStart(input);
         if (input.DecodingNeeded && input.Type() == AVMEDIA_TYPE_VIDEO)
             input.Preprocess =
                 std::make_unique<TVideoPreprocessor>(videoHooks_, DeinterlaceOf(input), &job_);

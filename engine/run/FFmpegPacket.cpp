@@ -97,8 +97,9 @@ bool TTranscodeLoop::DecodeSubtitle(TInputStream& input, const AVPacket* packet)
     const int64_t pts = packet->pts == AV_NOPTS_VALUE
                             ? AV_NOPTS_VALUE
                             : FF.av_rescale_q(packet->pts, timeBase, AV_TIME_BASE_Q);
-    for (TBurnedSubtitles* burn : input.Burns)
-        burn->Add(subtitle, pts, FF.av_rescale_q(packet->duration, timeBase, AV_TIME_BASE_Q));
+    if (pts >= input.BurnCuesFrom)
+        for (TBurnedSubtitles* burn : input.Burns)
+            burn->Add(subtitle, pts, FF.av_rescale_q(packet->duration, timeBase, AV_TIME_BASE_Q));
     for (TOutputStream& output : run_->OutputStreams)
         if (output.Source == &input && output.EncodingNeeded) SubtitleOut(output, subtitle, pts);
     return true;

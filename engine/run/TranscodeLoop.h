@@ -58,6 +58,7 @@ class TTranscodeLoop : public TRunStage {
     TDeinterlace DeinterlaceOf(const TInputStream& input) const;
     // The burned subtitles' drawing, for a video output of their file.
     void BurnSubtitlesInto(TOutputStream& output);
+    void ReadBurnedCuesBeforeStart(TInputStream& input);
     // A picture after its input stream's pre-processing; null pulls what filter graphs hold.
     void OutputPicture(TInputStream& input, const AVFrame* picture, int64_t pts);
     void FlushPictures(TInputStream& input);

@@ -53,6 +53,9 @@ struct TInputStream {
     std::unique_ptr<TVideoPreprocessor> Preprocess;  // decoded video
     std::unique_ptr<TLoudnessLeveller> Loudness;     // decoded audio, when evened out
     std::vector<TBurnedSubtitles*> Burns;  // subtitles: the video outputs that draw them in
+    // Microseconds (as moved by the file's offset): the burn-in takes the cues before it from
+    // a reading of its own.
+    int64_t BurnCuesFrom = INT64_MIN;
 
     AVCodecContext* Decoder() const { return Entry->Decoder.get(); }
     AVMediaType Type() const { return Stream->codecpar->codec_type; }

@@ -29,15 +29,9 @@ TBurnedSubtitles::TBurnedSubtitles(const TBurnedSubtitlesSource& source,
 
 void TBurnedSubtitles::Add(const AVSubtitle& subtitle, int64_t pts, int64_t duration) {
     if (pts == AV_NOPTS_VALUE) return;
-    const int64_t base = pts - startTime_;
-    const int64_t start = base + int64_t(subtitle.start_display_time) * 1000;
-    // The container's length bounds the decoder's: DVB states whole seconds.
-    int64_t end = duration > 0 ? base + duration : kUntilNextCue;
-    if (subtitle.end_display_time > subtitle.start_display_time &&
-        subtitle.end_display_time != UINT32_MAX)
-        end = std::min(end, base + int64_t(subtitle.end_display_time) * 1000);
+    const TCueSpan span = CueSpan(subtitle, pts - startTime_, duration);
     if (!forcedCuesOnly_) {
-        cues_->Add(subtitle, start, end);
+        cues_->Add(subtitle, span.Start, span.End);
         return;
     }
     std::vector<AVSubtitleRect*> forced;
@@ -46,7 +40,7 @@ void TBurnedSubtitles::Add(const AVSubtitle& subtitle, int64_t pts, int64_t dura
     AVSubtitle kept = subtitle;
     kept.rects = forced.data();
     kept.num_rects = unsigned(forced.size());
-    cues_->Add(kept, start, end);
+    cues_->Add(kept, span.Start, span.End);
 }
 
 const AVFrame* TBurnedSubtitles::Draw(const AVFrame* picture, int64_t time) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "TextSubtitleRenderer.h"
 #include "video/PictureBlend.h"
 #include "video/VideoScaler.h"
 
@@ -17,8 +18,6 @@ struct TBurnPlacement {
     int KeptWidth() const { return SourceWidth - Bands.Left - Bands.Right; }
     int KeptHeight() const { return SourceHeight - Bands.Top - Bands.Bottom; }
 };
-
-inline constexpr int64_t kUntilNextCue = INT64_MAX;
 
 class TSubtitleCues {
   public:

@@ -134,10 +134,10 @@ void TPlayback::ShowPicture() {
                       sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 0, picture.Width, picture.Height);
     const TDisplayRect rect = PictureLayout(aspect, displayWidth_, displayHeight_);
     std::lock_guard overlayLock(picture.Overlay->Lock());
-    const std::string words =
-        HasSubtitles() ? subtitles_.BlendDue(*picture.Overlay, picture.PTS) : std::string();
     TYUVPicture shown = picture.Overlay->Picture();
-    shown.Subtitle = words;
+    if (HasSubtitles())
+        shown.Subtitles =
+            subtitles_.BlendDue(*picture.Overlay, picture.PTS, rect.Width, rect.Height);
     player_.display_->ShowPicture(shown, rect);
     player_.display_->Update(rect);
     if (HasAudio()) shownDrift_ = audio_.Clock() - picture.PTS;

@@ -2,40 +2,14 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cstring>
-
-#include "shell/kit/UiFonts.h"
 
 namespace {
 
 // Pixels the scaler writes at a time, at most.
 constexpr int kScalerBlock = 64;
-
-// The words of a text subtitle, centred near the bottom of the picture in white with a dark
-// outline, at a size that follows the picture's height as a burned-in subtitle's would.
-void DrawSubtitle(QImage& surface, const QRect& picture, const QString& words) {
-    QPainter painter(&surface);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QFont font(kUiFontFamily);
-    font.setPixelSize(std::max(9, picture.height() / 13));
-    const QFontMetrics metrics(font);
-    const QStringList lines = words.split('\n');
-    const int margin = std::max(2, picture.height() / 20);
-    int baseline = picture.bottom() - margin - metrics.descent() -
-                   (int(lines.size()) - 1) * metrics.lineSpacing();
-    QPainterPath path;
-    for (const QString& line : lines) {
-        const int left = picture.left() + (picture.width() - metrics.horizontalAdvance(line)) / 2;
-        path.addText(left, baseline, font, line);
-        baseline += metrics.lineSpacing();
-    }
-    painter.setClipRect(picture);
-    painter.strokePath(path, QPen(QColor(0, 0, 0, 220), std::max(2.0, font.pixelSize() / 7.0)));
-    painter.fillPath(path, Qt::white);
-}
 
 }  // namespace
 
@@ -84,10 +58,13 @@ void TPlayerDisplayWidget::ShowPicture(const TYUVPicture& picture, const TDispla
     for (int y = 0; y < rect.Height; ++y)
         std::memcpy(surface_.scanLine(rect.Y + y) + rect.X * 4, scaled_.constScanLine(y),
                     size_t(rect.Width) * 4);
-    if (!picture.Subtitle.empty())
-        DrawSubtitle(
-            surface_, target,
-            QString::fromUtf8(picture.Subtitle.data(), qsizetype(picture.Subtitle.size())));
+    if (const TSubtitleLayer* layer = picture.Subtitles) {
+        const QImage words(reinterpret_cast<const uchar*>(layer->Pixels.data()), layer->Width,
+                           layer->Height, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&surface_);
+        painter.setClipRect(target);
+        painter.drawImage(target.topLeft() + QPoint(layer->Left, layer->Top), words);
+    }
 }
 
 void TPlayerDisplayWidget::FillRect(const TDisplayRect& rect, uint32_t rgb) {

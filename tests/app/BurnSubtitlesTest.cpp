@@ -224,6 +224,36 @@ TEST_F(BurnSubtitles, OnlyTheCuesOfTheBurnedTrackChangeThePicture) {
     }
 }
 
+// A trimmed start reads the file from the key frame before it, and the demuxer goes back from
+// there only a little way (Matroska: 30 s, and only to cues it has indexed): a cue that began
+// long before and still shows at the start is burned in all the same, text and pictures alike.
+TEST_F(BurnSubtitles, ACueBeganBeforeTheKeyFrameBeforeTheStartIsBurnedIn) {
+    TTestMediaSpec spec = ClipSpec(kWidth, kHeight, 36.0);
+    spec.AudioCodec.clear();
+    spec.VideoOptions = {{"preset", "ultrafast"}, {"g", "25"}, {"sc_threshold", "0"}};
+    TTestSubtitleTrack text;
+    text.Text = "Long";
+    text.Cues = {{0.2, 35.5}};
+    TTestSubtitleTrack pictures;
+    pictures.Codec = "dvd_subtitle";
+    pictures.Cues = {{0.3, 35.4}};
+    spec.SubtitleTracks = {text, pictures};
+    std::string error;
+    const std::string source = GeneratedFile("burn-long-cue.mkv", spec, error);
+    ASSERT_EQ(error, "");
+    const double start = 35.2;  // its key frames stand at whole seconds
+    const std::vector<TBurnCase> cases = {
+        {"SRT", "--start 35.2", "1", {{0, 35.7 - start}}, kLowerHalf},
+        {"VobSub", "--start 35.2", "2", {{0, 35.7 - start}}, kBar},
+    };
+    for (const TBurnCase& c : cases) {
+        const std::vector<TPicture>& plain = Plain(source, c.Words);
+        const std::vector<TPicture> burned =
+            Pictures(Convert(source, c.Words + " --burn-subtitles " + c.Burn));
+        ExpectOnlyCuesDiffer(c, plain, burned);
+    }
+}
+
 // The font's box is solid where letters are strokes: a block of the cue's white as large as
 // the box can only come from the attached font, which alone has the glyph. Without the
 // attachment the fallback font draws its hollow "missing glyph" boxes instead.
@@ -262,14 +292,27 @@ TEST_F(BurnSubtitles, TheAttachedFontDrawsTheCue) {
 // cannot burn, and says why before it starts.
 TEST_F(BurnSubtitles, TheBurnedTrackIsNoSoftTrackAndCopiesRefuse) {
     const std::string source = Fixture();
-    const std::string output = Convert(source, "--burn-subtitles 2");
-    TFFDecoder probe;
-    ASSERT_TRUE(probe.LoadFile(output));
-    int subtitles = 0;
-    for (unsigned s = 0; s < probe.FormatContext()->nb_streams; ++s)
-        subtitles +=
-            probe.FormatContext()->streams[s]->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE;
-    EXPECT_EQ(subtitles, 2);  // the ASS and the forced text track; pictures cannot go to MP4
+    // The soft tracks besides: the ASS and the forced text track, as pictures cannot go to
+    // MP4, whether all are asked for or not; of those listed, the one not burned.
+    const struct {
+        const char* Words;
+        int SoftTracks;
+    } cases[] = {
+        {"--burn-subtitles 2", 2},
+        {"--burn-subtitles 2 --subtitles all", 2},
+        {"--subtitles all --burn-subtitles 2", 2},
+        {"--burn-subtitles 2 --subtitles 1,2", 1},
+    };
+    for (const auto& c : cases) {
+        const std::string output = Convert(source, c.Words);
+        TFFDecoder probe;
+        ASSERT_TRUE(probe.LoadFile(output)) << c.Words;
+        int subtitles = 0;
+        for (unsigned s = 0; s < probe.FormatContext()->nb_streams; ++s)
+            subtitles +=
+                probe.FormatContext()->streams[s]->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE;
+        EXPECT_EQ(subtitles, c.SoftTracks) << c.Words;
+    }
 
     const TCliRun copy = RunCli("convert -p remux-mkv -o '" + TestFolder() + "burn-copy' " +
                                 "--burn-subtitles 2 '" + source + "'");

@@ -1,5 +1,6 @@
-// The preview draws the chosen subtitle stream over the picture while each cue lasts: the
-// words of a text track go to the display with the picture, a picture track is blended in.
+// The preview draws the chosen subtitle stream over the picture while each cue lasts: a text
+// track is laid out by libass, as the conversion burns it in, at the size the picture is
+// shown, and goes to the display with the picture; a picture track is blended in.
 #include <gtest/gtest.h>
 
 #include "PlayerFixtures.h"
@@ -10,7 +11,7 @@ namespace {
 // What was on screen at one moment of playback.
 struct TSample {
     int64_t Position = 0;  // microseconds: the time of the picture shown
-    std::string Words;
+    TSubtitleLayer Text;
     int BarLuma = 0;  // the mean luma across the middle of the picture cues' bar
 };
 
@@ -47,7 +48,7 @@ std::vector<TSample> Play(const std::string& file, int stream) {
             int sum = 0;
             for (int x = 248; x < 392; ++x) sum += shown.Luma[size_t(324) * 640 + x];
             const int64_t time = PictureTime(shown, position);
-            if (time >= 0) samples.push_back({time, shown.Subtitle, sum / 144});
+            if (time >= 0) samples.push_back({time, shown.Subtitles, sum / 144});
         }
         return record.HasState(psEnd);
     });
@@ -72,10 +73,10 @@ TEST_F(PlayerTest, TheChosenSubtitleShowsDuringItsCuesOnly) {
     const struct {
         const char* Name;
         int Stream;
-        bool Words, Bar;
+        bool Text, Bar;
     } cases[] = {
         {"SRT", 3, true, false},
-        {"ASS, its override tags left out", 4, true, false},
+        {"ASS", 4, true, false},
         {"VobSub", 6, false, true},
         {"none", TPreviewPlayer::kNoSubtitles, false, false},
     };
@@ -89,8 +90,15 @@ TEST_F(PlayerTest, TheChosenSubtitleShowsDuringItsCuesOnly) {
             SCOPED_TRACE(sample.Position);
             const bool showing = phase == InCue;
             (showing ? cues : gaps)++;
-            const std::string cue = "Subtitle " + std::to_string(sample.Position / 1'000'000 + 1);
-            EXPECT_EQ(sample.Words, showing && c.Words ? cue : "");
+            EXPECT_EQ(!sample.Text.Empty(), showing && c.Text);
+            if (!sample.Text.Empty()) {
+                // "Subtitle N" in the styles' default place: centred low in the picture.
+                const TSubtitleLayer& text = sample.Text;
+                EXPECT_NEAR(text.Left + text.Width / 2, 320, 12);
+                EXPECT_GT(text.Top, 360 * 3 / 4);
+                EXPECT_LE(text.Top + text.Height, 360);
+                EXPECT_GT(text.Width, 60);
+            }
             if (c.Bar && showing)
                 EXPECT_GT(sample.BarLuma, 180);  // yellow
             else
@@ -98,5 +106,49 @@ TEST_F(PlayerTest, TheChosenSubtitleShowsDuringItsCuesOnly) {
         }
         EXPECT_GT(cues, 10);
         EXPECT_GT(gaps, 2);
+    }
+}
+
+// A styled cue shows as libass places and colours it, laid out at the size the picture is
+// shown: positioned at the top left of the script's canvas, in red, at both sizes.
+TEST_F(PlayerTest, AStyledCueShowsWhereAndHowItsStyleSays) {
+    TTestMediaSpec spec = ClipSpec(640, 360, 2.0);
+    spec.AudioCodec.clear();
+    TTestSubtitleTrack sign;
+    sign.Codec = "ass";
+    sign.Text = "{\\an7\\pos(10,10)\\c&H0000FF&}Top left";
+    sign.Cues = {{0.0, 2.0}};
+    spec.SubtitleTracks = {sign};
+    const std::string file = PlayerFile("styled-cue.mkv", spec);
+    for (const int width : {640, 960}) {
+        SCOPED_TRACE(width);
+        const int height = width * 9 / 16;
+        TPreviewPlayer player;
+        TPlayerRecord record(player);
+        TRecordingDisplay display(width, height);
+        ASSERT_TRUE(player.Open(file, &display)) << player.LastErrMsg();
+        TRecordingDisplay::TShown shown;
+        EXPECT_TRUE(WaitUntil([&] {
+            shown = display.LastShown();
+            return !shown.Subtitles.Empty() || record.HasState(psEnd);
+        }));
+        player.Stop(true);
+        ASSERT_FALSE(shown.Subtitles.Empty());
+        ASSERT_EQ(shown.Rect.Width, width);
+        // The script's canvas is 384 x 288: (10, 10) of it, and a line of its 16 points.
+        const TSubtitleLayer& text = shown.Subtitles;
+        EXPECT_NEAR(text.Left, 10.0 * width / 384, 3 + width / 320);
+        EXPECT_NEAR(text.Top, 10.0 * height / 288, 3 + width / 320);
+        EXPECT_GT(text.Height, height * 12 / 288);
+        EXPECT_LT(text.Height, height * 24 / 288);
+        EXPECT_LT(text.Left + text.Width, width / 2);
+        int red = 0, other = 0;
+        for (const uint32_t pixel : text.Pixels) {
+            const int a = int(pixel >> 24), r = int(pixel >> 16) & 255, g = int(pixel >> 8) & 255;
+            if (a > 240 && r > 220 && g < 40) ++red;
+            if (a > 240 && g > 120) ++other;  // white or yellow: the style's own colour
+        }
+        EXPECT_GT(red, 20);
+        EXPECT_EQ(other, 0);
     }
 }

@@ -23,7 +23,7 @@ void TRecordingDisplay::ShowPicture(const TYUVPicture& picture, const TDisplayRe
     shown_.Rect = rect;
     shown_.Width = picture.Width;
     shown_.Height = picture.Height;
-    shown_.Subtitle = std::string(picture.Subtitle);
+    shown_.Subtitles = picture.Subtitles ? *picture.Subtitles : TSubtitleLayer();
     shown_.Luma.resize(size_t(picture.Width) * picture.Height);
     for (int row = 0; row < picture.Height; ++row)
         std::memcpy(shown_.Luma.data() + size_t(row) * picture.Width,

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <mutex>
-#include <string>
 #include <vector>
 
 #include "PlayerDisplay.h"
@@ -26,7 +25,7 @@ class TRecordingDisplay : public TPlayerDisplay {
         TDisplayRect Rect;
         int Width = 0, Height = 0;
         std::vector<uint8_t> Luma;  // Width x Height
-        std::string Subtitle;       // the words drawn over it
+        TSubtitleLayer Subtitles;   // the text laid over it, placed in Rect
     };
     TShown LastShown() const;
     int SurfaceWidth() const;

@@ -77,6 +77,43 @@ class PlayerDisplayWidgetTest : public QObject {
         QVERIFY(!player.Playing());
     }
 
+    // A styled cue in the file shows where and how its style says, laid out for the size the
+    // picture is shown: in cyan at the top left of the picture, over the red bar, and nothing
+    // where a plain cue would stand.
+    void aStyledCueShowsAsItsStyleSays() {
+        TTestMediaSpec spec = ClipSpec(640, 360, 3);
+        spec.AudioCodec.clear();
+        TTestSubtitleTrack sign;
+        sign.Codec = "ass";
+        sign.Text = "{\\an7\\pos(8,8)\\c&HFFFF00&\\fs40}Sign";
+        sign.Cues = {{0.0, 3.0}};
+        spec.SubtitleTracks = {sign};
+        std::string error;
+        const std::string file = GeneratedFile("widget-styled-cue.mkv", spec, error);
+        QVERIFY2(!file.empty(), error.c_str());
+
+        TQtDispatcher dispatcher;
+        TPlayerDisplayWidget widget;
+        widget.resize(400, 300);  // the picture: 400 x 224 at y = 38
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        TPreviewPlayer player;
+        QVERIFY2(player.Open(file, &widget), player.LastErrMsg().c_str());
+        const auto cyanIn = [](const QImage& shot, QRect area) {
+            int cyan = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    cyan += Near(shot.pixelColor(x, y), 0, 255, 255);
+            return cyan;
+        };
+        QImage shot;
+        QTRY_VERIFY_WITH_TIMEOUT(cyanIn(shot = Screenshot(widget), {0, 38, 100, 60}) > 50, 10000);
+        player.Stop(true);
+        QCOMPARE(cyanIn(shot, {100, 38, 300, 224}), 0);  // right of the sign, down to the bottom
+        QCOMPARE(cyanIn(shot, {0, 98, 100, 164}), 0);    // below it
+        shot.save(QDir::current().filePath("player-widget-styled-cue.png"));
+    }
+
     // A picture whose width is no multiple of the scaler's blocks: nothing of it spills beside
     // it (the white bar left a grey strip right of a portrait picture).
     void aPortraitPictureLeavesItsSidesBlack() {
@@ -101,9 +138,10 @@ class PlayerDisplayWidgetTest : public QObject {
             QVERIFY2(shown.pixelColor(x, y) == QColor(Qt::black), qPrintable(QString::number(x)));
     }
 
-    // The words of a text subtitle are drawn over the picture, centred near its bottom, in
-    // white; a picture without words is left as it is.
-    void drawsTheWordsOfASubtitleOverThePicture() {
+    // The subtitles' layer is laid over the scaled picture at its place in the picture's
+    // rectangle, blended by its alpha and cut at the rectangle; a picture without one is left
+    // as it is.
+    void laysTheSubtitlesOverThePicture() {
         TPlayerDisplayWidget widget;
         widget.resize(320, 240);
         QVERIFY(widget.OpenSurface(320, 240));
@@ -115,23 +153,35 @@ class PlayerDisplayWidgetTest : public QObject {
         picture.Linesizes[1] = picture.Linesizes[2] = 80;
         picture.Width = 160;
         picture.Height = 120;
-        const auto whiteIn = [&](QRect area) {
+        const auto redIn = [&](QRect area, int least, int most) {
             const QImage shown = widget.Picture();
-            int white = 0;
+            int red = 0;
             for (int y = area.top(); y <= area.bottom(); ++y)
-                for (int x = area.left(); x <= area.right(); ++x)
-                    white += qGray(shown.pixel(x, y)) > 200;
-            return white;
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const QColor c = shown.pixelColor(x, y);
+                    red += c.red() >= least && c.red() <= most && c.green() < 20;
+                }
+            return red;
         };
         const TDisplayRect rect{0, 30, 320, 180};  // letterboxed
         widget.ShowPicture(picture, rect);
-        QCOMPARE(whiteIn({0, 0, 320, 240}), 0);
-        const std::string words = "第一行\n字幕 Subtitle";
-        picture.Subtitle = words;
+        QCOMPARE(redIn({0, 0, 320, 240}, 60, 255), 0);
+        // Opaque red on top, half transparent red below it; its last rows lie past the
+        // picture, over the black bar.
+        TSubtitleLayer layer;
+        layer.Left = 100;
+        layer.Top = 160;
+        layer.Width = 40;
+        layer.Height = 30;
+        for (int y = 0; y < layer.Height; ++y)
+            for (int x = 0; x < layer.Width; ++x)
+                layer.Pixels.push_back(y < 10 ? 0xFFFF0000u : 0x80800000u);
+        picture.Subtitles = &layer;
         widget.ShowPicture(picture, rect);
-        QVERIFY(whiteIn({60, 150, 200, 58}) > 100);  // the two lines, low in the picture
-        QCOMPARE(whiteIn({0, 30, 320, 110}), 0);     // nothing in its upper part
-        QCOMPARE(whiteIn({0, 210, 320, 30}), 0);     // nor on the black bar below it
+        QCOMPARE(redIn({100, 190, 40, 10}, 250, 255), 400);  // opaque: the layer's red
+        QCOMPARE(redIn({100, 200, 40, 10}, 120, 140), 400);  // half over the dark picture
+        QCOMPARE(redIn({0, 210, 320, 30}, 60, 255), 0);      // nothing on the bar below it
+        QCOMPARE(redIn({0, 30, 100, 180}, 60, 255), 0);      // nor beside it
         widget.Picture().save(QDir::current().filePath("player-widget-subtitle.png"));
     }
 };
