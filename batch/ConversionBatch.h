@@ -50,11 +50,10 @@ class TConversionBatch {
         : encoder_(encoder), readMachine_(machine), machine_(machine()) {}
 
     // Queues one conversion from a source of `sourceFrameSize` ("1280x720"; empty: unknown).
-    // A refused one counts as failed and leaves nothing queued: one that alone needs more
-    // memory than the machine has (MemoryRefusal) is refused before its files are opened, and
-    // a task whose output was refused is removed again. Every task after the first keeps its files
-    // closed until it starts, so that a queue of any length holds the files of only the running
-    // ones.
+    // A refused one counts as failed and leaves nothing queued: a task whose output was
+    // refused, or that alone needs more memory than the machine has (MemoryRefusal), is
+    // removed again with its files. Every task after the first keeps its files closed until
+    // it starts, so that a queue of any length holds the files of only the running ones.
     TQueueResult Queue(TInputOptions& input, TOutputOptions& output,
                        const std::string& sourceFrameSize = {}, TCustomDecoder* probe = nullptr);
     // How many of the queued tasks to start at once (ConversionsAtOnce): `requested`, 0 for

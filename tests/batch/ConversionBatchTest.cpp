@@ -75,9 +75,9 @@ TMachine PosedMachine() {
 
 }  // namespace
 
-// A job that alone needs more memory than is free is refused before its files are opened,
-// as one the encoder refused; the figure is read again at each start.
-TEST_F(ConversionBatchTest, AJobBeyondTheFreeMemoryIsRefusedBeforeItsFilesOpen) {
+// A job that alone needs more memory than is free is refused before it starts and leaves no
+// file, as one the encoder refused; the figure is read again at each start.
+TEST_F(ConversionBatchTest, AJobBeyondTheFreeMemoryIsRefusedAndLeavesNoFile) {
     const std::string clip = Media("clip.mkv", TTestMediaSpec{});
     posedMachine = {4, 1'000'000'000};
     TConversionBatch batch(encoder_, PosedMachine);
