@@ -8,20 +8,25 @@
 TQueueResult TConversionBatch::Queue(TInputOptions& input, TOutputOptions& output,
                                      const std::string& sourceFrameSize, TCustomDecoder* probe) {
     TQueueResult result;
+    const TConversionLoad load = LoadOf(output, sourceFrameSize);
     const int task = encoder_.AddTask(input.FileName, &input, probe);
     if (task < 0) {
         result.InputRefused = true;
+        result.Error = encoder_.LastErrMsg();
     } else if (!encoder_.SetOutputFile(task, output.FileName, &output)) {
+        result.Error = encoder_.LastErrMsg();
+        encoder_.RemoveTask(task);
+    } else if (result.Error = MemoryRefusal(machine_, load); !result.Error.empty()) {
+        // After the encoder's refusals: a picture no encoder makes needs no memory figure.
         encoder_.RemoveTask(task);
     } else {
         if (!tasks_.empty()) encoder_.CloseUntilStart(task);
         tasks_[task] = {};
-        loads_.push_back(LoadOf(output, sourceFrameSize));
+        loads_.push_back(load);
         tasks_[task].OutputName = output.FileName;
         result.Task = task;
         return result;
     }
-    result.Error = encoder_.LastErrMsg();
     ++refused_;
     return result;
 }
@@ -76,6 +81,7 @@ TBatchCounts TConversionBatch::Counts() const {
 }
 
 void TConversionBatch::Clear() {
+    machine_ = readMachine_();
     tasks_.clear();
     loads_.clear();
     refused_ = 0;

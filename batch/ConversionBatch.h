@@ -44,14 +44,16 @@ struct TBatchCounts {
 
 class TConversionBatch {
   public:
-    // Only the reference is kept: the encoder may be constructed after the batch.
-    explicit TConversionBatch(TFFEncoder& encoder, const TMachine& machine = ThisMachine())
-        : encoder_(encoder), machine_(machine) {}
+    // Only the reference is kept: the encoder may be constructed after the batch. The machine
+    // is read now and again at each Clear, so that a long-lived batch sees today's memory.
+    explicit TConversionBatch(TFFEncoder& encoder, TMachineReading machine = ThisMachine)
+        : encoder_(encoder), readMachine_(machine), machine_(machine()) {}
 
     // Queues one conversion from a source of `sourceFrameSize` ("1280x720"; empty: unknown).
     // A refused one counts as failed and leaves nothing queued: a task whose output was
-    // refused is removed again. Every task after the first keeps its files closed until it
-    // starts, so that a queue of any length holds the files of only the running ones.
+    // refused, or that alone needs more memory than the machine has (MemoryRefusal), is
+    // removed again with its files. Every task after the first keeps its files closed until
+    // it starts, so that a queue of any length holds the files of only the running ones.
     TQueueResult Queue(TInputOptions& input, TOutputOptions& output,
                        const std::string& sourceFrameSize = {}, TCustomDecoder* probe = nullptr);
     // How many of the queued tasks to start at once (ConversionsAtOnce): `requested`, 0 for
@@ -74,6 +76,7 @@ class TConversionBatch {
 
   private:
     TFFEncoder& encoder_;
+    TMachineReading readMachine_;
     TMachine machine_;
     std::vector<TConversionLoad> loads_;  // of the queued tasks
     std::map<int, TTaskRecord> tasks_;

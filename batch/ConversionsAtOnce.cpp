@@ -1,10 +1,13 @@
 #include "ConversionsAtOnce.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "ProcessCores.h"
+#include "TextFormat.h"
+#include "UiLanguage.h"
 
 namespace {
 
@@ -68,6 +71,17 @@ int64_t ConversionMemory(const TConversionLoad& load) {
     for (const TEncoderMemory& encoder : kEncoderMemory)
         if (load.VideoEncoder == encoder.Encoder) bytesPerPixel = encoder.BytesPerPixel;
     return kJobBaseBytes + load.OutputPixels * bytesPerPixel;
+}
+
+std::string MemoryRefusal(const TMachine& machine, const TConversionLoad& load) {
+    const int64_t needed = ConversionMemory(load);
+    if (machine.AvailableBytes <= 0 || needed <= machine.AvailableBytes) return {};
+    return FormatText(Say("this conversion needs about %.1f GB of memory, %.1f GB are free: "
+                          "choose a smaller picture size or close other programs",
+                          "这个转换需要约 %.1f GB 内存, 可用的只有 %.1f GB: "
+                          "请选小一些的视频分辨率, 或关闭其他程序"),
+                      std::ceil(double(needed) / 1e8) / 10,
+                      std::floor(double(machine.AvailableBytes) / 1e8) / 10);
 }
 
 int64_t HeaviestMemory(const std::vector<TConversionLoad>& queued) {

@@ -15,6 +15,8 @@ struct TMachine {
 
 // The cores this process may run on and the memory the kernel counts as available.
 TMachine ThisMachine();
+// Where a batch reads the machine from at each start.
+using TMachineReading = TMachine (*)();
 
 // What a conversion holds while it runs depends on its largest encoded picture and the
 // encoder that encodes it; no encoder (a copy, sound only) holds only the buffers of a job.
@@ -33,6 +35,10 @@ int64_t ConversionMemory(const TConversionLoad& load);
 
 // What the heaviest of the `queued` conversions holds (ConversionMemory); 0 for none.
 int64_t HeaviestMemory(const std::vector<TConversionLoad>& queued);
+
+// The refusal of a conversion of `load` that alone needs more memory than the machine has
+// available, in plain words with both figures; empty when it fits or the memory is unknown.
+std::string MemoryRefusal(const TMachine& machine, const TConversionLoad& load);
 
 // Asking for this many conversions at once lets the machine decide.
 constexpr int kAutomaticAtOnce = -1;

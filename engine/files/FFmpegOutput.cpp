@@ -3,6 +3,7 @@
 #include "TemporaryOutput.h"
 #include "TextFormat.h"
 #include "UnicodeProtocol.h"
+#include "files/EncoderPictureLimits.h"
 #include "files/JobFiles.h"
 #include "job/FFmpegException.h"
 
@@ -19,6 +20,21 @@ std::string CreationTime(int64_t secondsSince1970) {
     gmtime_r(&time, &utc);
     return FormatText("%04d-%02d-%02dT%02d:%02d:%02d.000000Z", utc.tm_year + 1900, utc.tm_mon + 1,
                       utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+}
+
+// The refusal of a picture larger than its encoder makes, told while the task is queued and
+// before the file is created; empty when every picture fits.
+std::string OversizedPicture(const TOutputFile& file) {
+    for (const TOutputFileStream& stream : file.Streams) {
+        const AVCodecContext* encoder = stream.Encoder.get();
+        if (stream.StreamCopy || !stream.Codec || encoder->codec_type != AVMEDIA_TYPE_VIDEO)
+            continue;
+        if (std::string refusal =
+                PictureSizeRefusal(*stream.Codec, encoder->width, encoder->height);
+            !refusal.empty())
+            return refusal;
+    }
+    return {};
 }
 
 }  // namespace
@@ -58,6 +74,10 @@ int TJobFiles::AddOutput(const TPathFileName& fileName, bool join) {
     KeepMuxerOpensLocal(context);
 
     if (!CreateDefaultStreams(*file, join && inputs_.size() > 1)) return -1;
+    if (const std::string refusal = OversizedPicture(*file); !refusal.empty()) {
+        lastErrorText_ = refusal;
+        return -1;
+    }
 
     if (opt_.RecordingTimestamp)
         FF.av_dict_set(&context->metadata, "creation_time",

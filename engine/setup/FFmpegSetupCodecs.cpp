@@ -9,6 +9,7 @@
 #include "FFUtils.h"
 #include "ProcessCores.h"
 #include "TextFormat.h"
+#include "files/EncoderPictureLimits.h"
 #include "files/EncoderSpeed.h"
 #include "job/FFmpegException.h"
 #include "options/OptionValues.h"
@@ -199,6 +200,12 @@ void TRunSetup::OpenEncoders() {
         if (output.Type == AVMEDIA_TYPE_VIDEO &&
             std::string_view(output.File->Context->oformat->name) == "avi")
             encoder->max_b_frames = 0;
+        // The picture the filters made, which queueing the task could not know.
+        if (output.Type == AVMEDIA_TYPE_VIDEO)
+            if (const std::string refusal =
+                    PictureSizeRefusal(*codec, encoder->width, encoder->height);
+                !refusal.empty())
+                FailSetup(refusal);
         SetCodecThreads(encoder, codec, threadShare_);
         if (OpenCodec(encoder, codec) < 0)
             FailSetup(FormatText(

@@ -464,6 +464,13 @@ TEST_F(CliTest, FailuresAUserCausesSayWhatHappenedAndWhatToDo) {
          "silent.mkv: the source has no sound for this audio profile: choose a profile that "
          "converts video",
          "silent.mkv: 源文件没有声音, 无法用音频配置转换: 请选择一个转换视频的配置"},
+        {"a picture larger than the encoder makes", true, "",
+         "convert -p mkv-h264 --size 8192x8192 -o out " + Quoted(clip),
+         "clip.mkv: A picture of 8192x8192 is larger than the H.264 encoder libx264 takes: at "
+         "most 139264 macroblocks of 16x16, 8192x4352 at the widest. Choose a smaller picture "
+         "size.",
+         "clip.mkv: 8192x8192 的画面超出了 H.264 编码器 libx264 的上限: 最大 139264 个 16x16 "
+         "宏块, 最宽为 8192x4352。请选小一些的视频分辨率。"},
         {"a codec the container refuses", true, "",
          "convert -p remux-mov -o out " + Quoted(vp9Clip),
          "vp9.mkv: the video is vp9, which .mov cannot hold: choose remux-mkv, which copies every "

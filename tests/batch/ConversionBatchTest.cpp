@@ -66,6 +66,46 @@ TEST_F(ConversionBatchTest, RefusalsLeaveNothingQueuedAndCountAsFailed) {
     EXPECT_TRUE(batch_.Tasks().count(0));
 }
 
+namespace {
+
+TMachine posedMachine;  // what the batch below reads at each start
+TMachine PosedMachine() {
+    return posedMachine;
+}
+
+}  // namespace
+
+// A job that alone needs more memory than is free is refused before it starts and leaves no
+// file, as one the encoder refused; the figure is read again at each start.
+TEST_F(ConversionBatchTest, AJobBeyondTheFreeMemoryIsRefusedAndLeavesNoFile) {
+    const std::string clip = Media("clip.mkv", TTestMediaSpec{});
+    posedMachine = {4, 1'000'000'000};
+    TConversionBatch batch(encoder_, PosedMachine);
+    TInputOptions input;
+    input.FileName = clip;
+    TOutputOptions output;
+    output.FileName = TestFolder() + "full-hd.mkv";
+    std::filesystem::remove(output.FileName);
+    output.VideoCodec = "libx264";
+    output.FrameSize = "1920x1080";
+    TQueueResult result = batch.Queue(input, output, "640x360");
+    EXPECT_EQ(result.Task, -1);
+    EXPECT_FALSE(result.InputRefused);
+    EXPECT_EQ(result.Error,
+              "this conversion needs about 1.2 GB of memory, 1.0 GB are free: choose a smaller "
+              "picture size or close other programs");
+    EXPECT_EQ(encoder_.TaskCount(), 0);
+    EXPECT_EQ(batch.Counts().Failed, 1);
+    for (const auto& entry : std::filesystem::directory_iterator(TestFolder()))
+        EXPECT_EQ(entry.path().filename().string().find("full-hd.mkv"), std::string::npos)
+            << entry.path();
+
+    posedMachine = {4, 2'000'000'000};
+    batch.Clear();
+    result = batch.Queue(input, output, "640x360");
+    EXPECT_EQ(result.Task, 0) << result.Error;
+}
+
 // Each termination record becomes a typed outcome; only an output that really ends well
 // before the stated length is short, and an output of unknown end is not. A completion whose
 // file is not there (its folder deleted meanwhile) is a failure.

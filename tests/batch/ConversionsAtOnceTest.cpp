@@ -85,3 +85,26 @@ TEST(ConversionsAtOnce, TheLoadComesFromTheOutputOrElseTheSource) {
     output.DisableVideo = true;
     EXPECT_EQ(LoadOf(output, "640x360").OutputPixels, 0);
 }
+
+// A job is refused only when it alone needs more than the memory the machine has free: a
+// 1080p x264 job still runs with 2 GB free, as on a small build machine.
+TEST(ConversionsAtOnce, OnlyAJobBeyondTheFreeMemoryIsRefused) {
+    const struct {
+        const char* What;
+        int64_t Available;
+        TConversionLoad Load;
+        const char* Refusal;  // empty: it runs
+    } cases[] = {
+        {"1080p x264 with 2 GB free", 2'000'000'000, X264(1920, 1080), ""},
+        {"a copy with 100 MB free", 100'000'000, {}, ""},
+        {"unknown memory", 0, X264(8192, 4352), ""},
+        {"1080p x264 with 1 GB free", 1'000'000'000, X264(1920, 1080),
+         "this conversion needs about 1.2 GB of memory, 1.0 GB are free: choose a smaller "
+         "picture size or close other programs"},
+        {"8192x4352 x264 with 16 GB free", 16'000'000'000, X264(8192, 4352),
+         "this conversion needs about 18.6 GB of memory, 16.0 GB are free: choose a smaller "
+         "picture size or close other programs"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MemoryRefusal({4, c.Available}, c.Load), c.Refusal) << c.What;
+}

@@ -538,6 +538,26 @@ class TaskListTest : public QObject {
         QCOMPARE(LabelText(Row(1), "lblStatu"), "未转换");
     }
 
+    // A picture larger than the encoder makes is refused as the row is queued, naming the
+    // size, the encoder and the largest it takes; the others convert.
+    void aPictureBeyondTheEncoderIsRefusedBeforeTheStart() {
+        Fill({"p1.mkv", "p2.mkv"});
+        list_->SelectAll();
+        shell_->Hub.SetCurrentProfile(Profile("mp4-h264"));
+        Row(1)->MediaInfo().OutFrameSize = "8192x8192";
+        TMessageBoxAnswer message(QMessageBox::Ok);
+        list_->StartConversion();
+        QCOMPARE(list_->Encoder().TaskCount(), 1);
+        QVERIFY(shell_->Logged("8192x8192 的画面超出了 H.264 编码器 libx264 的上限"));
+        QTRY_VERIFY(message.Seen());
+        QVERIFY2(message.Text().contains("p2.mkv: 8192x8192"), qPrintable(message.Text()));
+        QVERIFY(message.Text().contains("8192x4352"));
+        QVERIFY(!message.Text().contains("p1.mkv"));
+        QTRY_VERIFY_WITH_TIMEOUT(!list_->Converting(), 120000);
+        QCOMPARE(LabelText(Row(0), "lblStatu"), "转换完成");
+        QCOMPARE(LabelText(Row(1), "lblStatu"), "未转换");
+    }
+
     void aFailedTaskShowsWhyAndEndsFailed() {
         Fill({"f1.mkv"}, 30);
         list_->SelectAll();

@@ -55,6 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusalCase{"CopyWithSize",
                      {{"vcodec", "copy"}, {"acodec", "copy"}, {"s", "32x32"}},
                      "-vcodec copy and -s are incompatible (frames are not decoded)"},
+        // A size the filters make, which adding the output could not know.
+        TRefusalCase{"FilteredPictureBeyondTheEncoder",
+                     {{"vcodec", "mpeg2video"}, {"vf", "scale=1936:1088"}},
+                     "A picture of 1936x1088 is larger than the MPEG-2 encoder mpeg2video "
+                     "takes: at most 1920x1152. Choose a smaller picture size."},
         TRefusalCase{"MetadataMap",
                      {{"map_meta_data", "3:0"}},
                      "Invalid output file index 3 map_meta_data(3,0)"},
