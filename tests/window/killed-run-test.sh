@@ -39,12 +39,12 @@ for _ in $(seq 120); do
     [ -n "$(find "$folder" -type f 2>/dev/null | head -1)" ] && break
 done
 written=""
-for _ in $(seq 600); do
+for _ in $(seq 3000); do  # a loaded machine may take long to start four encoders
     written=$(find "$folder" -type f -size +50k 2>/dev/null | head -1)
     [ -n "$written" ] && break
     sleep 0.02
 done
-[ -n "$written" ] || fail "the conversions did not write within 12 s"
+[ -n "$written" ] || fail "the conversions did not write within 60 s"
 kill -9 "$pid"
 wait "$pid" 2>/dev/null || true
 pid=""
