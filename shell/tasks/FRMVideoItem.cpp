@@ -319,6 +319,10 @@ void TVideoItemFrm::ShowRemainingTime(int64_t microseconds) {
     sprgrsbrCvt_->setFormat(QCoreApplication::translate("Window", "%p%  剩余 ") + left);
 }
 
+void TVideoItemFrm::ShowLoudnessMeasure() {
+    sprgrsbrCvt_->setFormat(QCoreApplication::translate("Window", "测量响度 %p%"));
+}
+
 void TVideoItemFrm::SetOutputFile(const std::string& path) {
     outputFile_ = Text(path);
     btnShowOutput_->hide();

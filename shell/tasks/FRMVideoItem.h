@@ -63,6 +63,8 @@ class TVideoItemFrm : public QFrame {
     void ShowStatus(TTaskStatus status, int percent = 0);
     // The time still to go next to the percentage; negative hides it.
     void ShowRemainingTime(int64_t microseconds);
+    // The gauge counts the sound measured for its loudness, before the conversion starts.
+    void ShowLoudnessMeasure();
     // The file the conversion writes; once done, the row's folder button shows it selected in
     // the file manager.
     void SetOutputFile(const std::string& path);
