@@ -126,16 +126,3 @@ int64_t MeasureSampledSize(const TInputOptions& input, const TOutputOptions& out
     const double start = std::max(double(startBytes) / double(starts) - rate * double(lead), 0.0);
     return int64_t(rate * double(length) + start);
 }
-
-TSizeSampler::TSizeSampler(const TInputOptions& input, const TOutputOptions& output, int64_t length,
-                           TDone done)
-    : worker_([this, input, output, length, done = std::move(done)] {
-          std::string error;
-          const int64_t bytes = MeasureSampledSize(input, output, length, stop_, error);
-          if (!stop_) done(bytes);
-      }) {}
-
-TSizeSampler::~TSizeSampler() {
-    stop_ = true;
-    worker_.join();
-}

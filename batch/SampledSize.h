@@ -7,9 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include "TaskOptions.h"
 
@@ -26,20 +24,3 @@ inline constexpr double kSampleLeadSeconds = 1;
 // set, which ends the piece under way within a progress report.
 int64_t MeasureSampledSize(const TInputOptions& input, const TOutputOptions& output, int64_t length,
                            const std::atomic<bool>& stop, std::string& error);
-
-// MeasureSampledSize on a worker of its own, which hands the bytes (-1: unknown) to `done`
-// when it has them. Destroying the sampler stops the pieces, waits for the worker and calls
-// `done` no more.
-class TSizeSampler {
-  public:
-    using TDone = std::function<void(int64_t bytes)>;  // on the worker
-    TSizeSampler(const TInputOptions& input, const TOutputOptions& output, int64_t length,
-                 TDone done);
-    TSizeSampler(const TSizeSampler&) = delete;
-    TSizeSampler& operator=(const TSizeSampler&) = delete;
-    ~TSizeSampler();
-
-  private:
-    std::atomic<bool> stop_{false};
-    std::thread worker_;
-};

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "MediaInfo.h"
+#include "UiLanguage.h"
+
 std::optional<double> LoudnessFromWord(const std::string& word) {
     if (word == "off") return 0.0;
     if (word == "phone") return kPhoneLoudness;
@@ -18,4 +21,12 @@ std::vector<double> LoudnessChoices(double current) {
     if (current != 0 && current != kPhoneLoudness && current != kTvLoudness)
         choices.push_back(current);
     return choices;
+}
+
+std::string LoudnessCopyText(const TMediaInfo& item) {
+    if (item.AudioEncoder != "copy") return {};
+    return Say(
+        "the sound is copied as it is: evening its loudness out needs a profile that "
+        "re-encodes it",
+        "声音按原样复制: 统一响度需要重新编码声音的配置.");
 }

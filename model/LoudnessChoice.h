@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct TMediaInfo;
+
 inline constexpr double kPhoneLoudness = -16;  // LUFS, what phones and the web play at
 inline constexpr double kTvLoudness = -23;     // LUFS, what broadcasters keep to
 inline constexpr double kLeastLoudness = -70, kMostLoudness = -5;
@@ -17,3 +19,7 @@ std::optional<double> LoudnessFromWord(const std::string& word);
 // The window's choices, in order: as it is (0), phone, TV; with the row's own loudness after
 // them when it is none of those.
 std::vector<double> LoudnessChoices(double current);
+
+// Why the item's loudness cannot be evened out: its sound is copied as it is. Empty when the
+// sound is re-encoded.
+std::string LoudnessCopyText(const TMediaInfo& item);

@@ -70,7 +70,9 @@ class TConversionRun {
         };
         encoder_.OnProgress = [&](TCustomEncoder&, PProgressInfo info) {
             serveSignals();
-            if (!batch_.Progress(*info)) return;
+            // The bar counts the conversion, whose percentage never goes back; the loudness
+            // measure before it is not counted.
+            if (!batch_.Progress(*info) || info->MeasuringLoudness) return;
             display.Update(info->TaskIndex, info->OutputTime, info->TotalTime,
                            info->FramesPerSecond);
         };

@@ -7,6 +7,7 @@
 #include "CliText.h"
 #include "ConversionSettings.h"
 #include "FFDecode.h"
+#include "LoudnessChoice.h"
 #include "ParamChoices.h"
 #include "SourceTracks.h"
 #include "SubtitleBurnPlan.h"
@@ -125,6 +126,11 @@ bool PrepareProbedItem(const TProfile& profile, const TConvertRequest& request, 
     }
     if (const std::string burn = BurnCopyConflictText(info); !burn.empty()) {
         error = file + ": " + burn;
+        return false;
+    }
+    if (const std::string copied = LoudnessCopyText(info);
+        info.LoudnessTarget != 0 && !copied.empty()) {
+        error = file + ": --loudness: " + copied;
         return false;
     }
     item.Notices = plan.Notices;

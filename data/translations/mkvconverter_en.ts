@@ -114,6 +114,10 @@ Please stop the running conversions and try again.</translation>
         <translation>%p%  left </translation>
     </message>
     <message>
+        <source>测量响度 %p%</source>
+        <translation>Measuring loudness %p%</translation>
+    </message>
+    <message>
         <source>查看特效</source>
         <translation>View effects</translation>
     </message>

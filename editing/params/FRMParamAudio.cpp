@@ -29,8 +29,6 @@ TParamAudioFrm::TParamAudioFrm(QWidget* parent, TShellContext& context)
     cbbVolumn->setCurrentText(kFullVolume);
     cbbLoudness =
         AddRow("lblLoudness", QCoreApplication::translate("Window", "响度:"), "cbbLoudness");
-    cbbLoudness->setToolTip(
-        QCoreApplication::translate("Window", "测量整个声音后统一到目标响度 (EBU R128)"));
     ShowLoudness(0);
     auto on = [this](QComboBox* list, void (TParamAudioFrm::*handler)(const std::string&)) {
         OnChosen(list, this, [this, handler](const std::string& text) { (this->*handler)(text); });
@@ -44,6 +42,8 @@ TParamAudioFrm::TParamAudioFrm(QWidget* parent, TShellContext& context)
 }
 
 void TParamAudioFrm::ShowLoudness(double target) {
+    cbbLoudness->setToolTip(
+        QCoreApplication::translate("Window", "测量整个声音后统一到目标响度 (EBU R128)"));
     cbbLoudness->clear();
     for (const double choice : LoudnessChoices(target)) {
         const QString caption =
@@ -71,13 +71,25 @@ void TParamAudioFrm::FillAudioSection() {
     cbbACdc->setCurrentIndex(cbbACdc->findText(QString::fromStdString(chosen),
                                                Qt::MatchExactly | Qt::MatchCaseSensitive));
     cbbVolumn->setCurrentIndex(cbbVolumn->findText(QString::number(item->VolumePercent) + "%"));
-    ShowLoudness(item->LoudnessTarget);
     FillAudioSubItemData();
+}
+
+void TParamAudioFrm::ShowLoudnessUse(const TMediaInfo& item) {
+    const std::string copied = LoudnessCopyText(item);
+    if (copied.empty()) {
+        cbbLoudness->setEnabled(cbbACdc->isEnabled());
+        ShowLoudness(item.LoudnessTarget);
+        return;
+    }
+    // A copied sound keeps its loudness: the list says so instead of taking a choice.
+    cbbLoudness->setEnabled(false);
+    cbbLoudness->setToolTip(QString::fromStdString(copied));
 }
 
 void TParamAudioFrm::FillAudioSubItemData() {
     const TMediaInfo* item = context_.Hub.CurrentItem();
     const TAudioCodec* audio = item ? item->AudioChoice : nullptr;
+    if (item) ShowLoudnessUse(*item);
     if (!audio) {
         for (QComboBox* list : {cbbSRate, cbbABitrate, cbbAChanel}) list->clear();
         return;

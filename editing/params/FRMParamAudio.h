@@ -4,6 +4,7 @@
 
 #include "editing/params/StripedFrame.h"
 
+struct TMediaInfo;
 struct TShellContext;
 
 class TParamAudioFrm : public TStripedFrame {
@@ -12,7 +13,8 @@ class TParamAudioFrm : public TStripedFrame {
     TParamAudioFrm(QWidget* parent, TShellContext& context);
 
     void FillAudioSection();
-    // The three value lists from the item's audio choice; the volume keeps the last choice.
+    // The three value lists from the item's audio choice and its loudness; the volume keeps
+    // the last choice.
     void FillAudioSubItemData();
     void ResetAudioSection(bool clear, bool enabled);
 
@@ -25,6 +27,9 @@ class TParamAudioFrm : public TStripedFrame {
     void cbbLoudnessChange(const std::string& value);
     // The loudness choices with the item's own target among them, that one selected.
     void ShowLoudness(double target);
+    // The loudness list of the item's audio choice: disabled, with the reason as its tip, for
+    // one that copies the sound.
+    void ShowLoudnessUse(const TMediaInfo& item);
 
     TShellContext& context_;
     QComboBox* cbbACdc;

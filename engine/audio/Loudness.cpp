@@ -48,7 +48,7 @@ struct TMeter {
 
 std::optional<TLoudness> MeasureLoudness(const std::string& url, int streamIndex, int64_t start,
                                          int64_t duration,
-                                         const std::function<bool()>& stopRequested) {
+                                         const std::function<bool(int64_t measured)>& goOn) {
     AVFormatContext* opened = nullptr;
     if (const int result = OpenInputURL(&opened, url.c_str(), nullptr, nullptr); result < 0)
         throw FFmpegException(FormatAVError(URLToFileName(url), result));
@@ -85,6 +85,7 @@ std::optional<TLoudness> MeasureLoudness(const std::string& url, int streamIndex
     TFramePtr block(FF.av_frame_alloc());
     if (!packet || !block) throw FFmpegException("Out of memory");
     bool ended = false;
+    int64_t measured = 0;
     const auto decode = [&](const AVPacket* sent) {
         if (FF.avcodec_send_packet(decoder.get(), sent) < 0) return;
         while (FF.avcodec_receive_frame(decoder.get(), block.get()) >= 0) {
@@ -101,6 +102,7 @@ std::optional<TLoudness> MeasureLoudness(const std::string& url, int streamIndex
                 // Blocks after a change of rate or channels go unmeasured: rare, and short.
                 if (meter.Graph->Takes(*block)) meter.Graph->Push(block.get(), at);
                 meter.Take();
+                measured = std::max(measured, at - start);
             }
             FF.av_frame_unref(block.get());
         }
@@ -108,7 +110,7 @@ std::optional<TLoudness> MeasureLoudness(const std::string& url, int streamIndex
     while (!ended && FF.av_read_frame(input.get(), packet.get()) >= 0) {
         if (packet->stream_index == streamIndex) decode(packet.get());
         FF.av_packet_unref(packet.get());
-        if (stopRequested && stopRequested()) return std::nullopt;
+        if (goOn && !goOn(measured)) return std::nullopt;
     }
     decode(nullptr);
     if (!meter.Graph) return std::nullopt;

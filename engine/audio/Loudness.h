@@ -19,11 +19,12 @@ struct TLoudness {
 };
 
 // Stream `streamIndex` of the file at `url` from `start` microseconds of the stream on, for
-// `duration` microseconds (INT64_MAX: to its end). Nothing when `stopRequested` said so or no
-// sound was heard; raises FFmpegException when the file or its decoder cannot be opened.
+// `duration` microseconds (INT64_MAX: to its end). `goOn` hears the microseconds measured so
+// far after every packet read, and stops the measure by returning false. Nothing when it did
+// or no sound was heard; raises FFmpegException when the file or its decoder cannot be opened.
 std::optional<TLoudness> MeasureLoudness(const std::string& url, int streamIndex, int64_t start,
                                          int64_t duration,
-                                         const std::function<bool()>& stopRequested);
+                                         const std::function<bool(int64_t measured)>& goOn);
 
 class TLoudnessLeveller {
   public:

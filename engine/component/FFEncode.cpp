@@ -428,9 +428,10 @@ void TCustomEncoder::Raise(const std::function<void()>& call) {
 void TCustomEncoder::RelayProgress(TCustomFFmpeg& job, const TProgressReport& report) {
     std::lock_guard lock(progressLock_);
     if (!OnProgress) return;
-    progressInfo_ = {tasks_.IndexOf(&job),   report.InputIndex, report.FrameNo,
-                     report.FramesPerSecond, report.Quantizer,  float(report.BitrateKbps),
-                     report.OutputSize,      report.OutputTime, report.TotalTime};
+    progressInfo_ = {tasks_.IndexOf(&job),    report.InputIndex, report.FrameNo,
+                     report.FramesPerSecond,  report.Quantizer,  float(report.BitrateKbps),
+                     report.OutputSize,       report.OutputTime, report.TotalTime,
+                     report.MeasuringLoudness};
     Raise([this] { OnProgress(*this, &progressInfo_); });
 }
 

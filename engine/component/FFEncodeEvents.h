@@ -20,6 +20,9 @@ struct TProgressInfo {
     int64_t OutputSize = 0;  // bytes
     int64_t OutputTime = 0;  // microseconds
     int64_t TotalTime = 0;   // microseconds, -1 when unknown
+    // The sound is measured for its loudness before it is converted: OutputTime counts the
+    // sound measured, of TotalTime.
+    bool MeasuringLoudness = false;
 };
 using PProgressInfo = TProgressInfo*;
 

@@ -68,9 +68,12 @@ void TTranscodeLoop::CreateOutputPaths() {
 
 // The first of the two passes: the whole sound that goes out is measured before any of it.
 std::unique_ptr<TLoudnessLeveller> TTranscodeLoop::LevellerOf(const TInputStream& input) {
-    const std::optional<TLoudness> measured = MeasureLoudness(
-        files_.InputFile(input.FileIndex).Context->url, input.StreamIndex, opt_.StartTime,
-        opt_.RecordingTime, [this] { return bool(control_.StopRequested); });
+    const std::optional<TLoudness> measured =
+        MeasureLoudness(files_.InputFile(input.FileIndex).Context->url, input.StreamIndex,
+                        opt_.StartTime, opt_.RecordingTime, [this](int64_t measured) {
+                            ReportMeasuring(measured);
+                            return !control_.StopRequested;
+                        });
     if (!measured) {
         Log(llInfo, FormatText("Input stream #%d.%d holds no sound to even out", input.FileIndex,
                                input.StreamIndex));
@@ -82,6 +85,21 @@ std::unique_ptr<TLoudnessLeveller> TTranscodeLoop::LevellerOf(const TInputStream
                    input.FileIndex, input.StreamIndex, measured->Integrated, measured->Range,
                    measured->TruePeak, opt_.LoudnessTarget));
     return std::make_unique<TLoudnessLeveller>(opt_.LoudnessTarget, *measured);
+}
+
+// The measure's progress, at the reports' pace, so that the row counts before anything is
+// converted.
+void TTranscodeLoop::ReportMeasuring(int64_t measured) {
+    TTranscodeTables& run = *run_;
+    const int64_t now = FF.av_gettime_relative();
+    if (!control_.OnProgress || now - run.LastReport <= control_.ReportInterval) return;
+    run.LastReport = now;
+    TProgressReport report;
+    report.InputIndex = 0;
+    report.TotalTime = files_.ProgressTotal();
+    report.OutputTime = measured;
+    report.MeasuringLoudness = true;
+    control_.OnProgress(job_, report);
 }
 
 // Unless asked otherwise, interlaced sources are deinterlaced on their way to progressive

@@ -13,6 +13,9 @@ struct TProgressReport {
     float Quantizer = -1;      // -1 without video, or for copied video
     int FramesPerSecond = -1;  // -1 without video
     int FrameNo = -1;          // -1 without video
+    // Before the conversion, the sound is measured for its loudness: OutputTime counts the
+    // sound measured, of TotalTime, and nothing is written yet.
+    bool MeasuringLoudness = false;
 };
 
 class TCustomFFmpeg;

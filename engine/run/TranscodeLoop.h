@@ -65,6 +65,8 @@ class TTranscodeLoop : public TRunStage {
     void EncodedPacket(TOutputStream& output, AVPacket* packet);
     void ReadQualityStats(TOutputStream& output, const AVPacket* packet);
     void Report(bool final, int inputIndex);
+    // A report of the loudness measure before the conversion, `measured` microseconds in.
+    void ReportMeasuring(int64_t measured);
     void ReportSummary(int64_t outputSize);
     void WriteVideoStats(const TOutputStream& output, int frameSize);
 

@@ -10,7 +10,6 @@
 #include <filesystem>
 
 #include "CatalogText.h"
-#include "SampledSize.h"
 #include "TrackSummary.h"
 #include "UnitTools.h"
 #include "VideoRate.h"
@@ -51,8 +50,11 @@ QToolButton* MakeButton(QWidget* parent, const char* name, const QString& hint, 
 }  // namespace
 
 TVideoItemFrm::TVideoItemFrm(const std::string& itemKey, const TRowArtwork& artwork,
-                             QWidget* parent)
-    : QFrame(parent), effectView_(artwork.EffectView), effectEdit_(artwork.EffectEdit) {
+                             TSizeSamplingQueue& samplers, QWidget* parent)
+    : QFrame(parent),
+      effectView_(artwork.EffectView),
+      effectEdit_(artwork.EffectEdit),
+      samplers_(samplers) {
     info_.ItemKey = itemKey;
     setObjectName(Text(itemKey));
     resize(kRowWidth, kRowHeight);
@@ -220,16 +222,19 @@ void TVideoItemFrm::UpdateSizeEstimate() {
 }
 
 void TVideoItemFrm::ShowSize(const std::string& size) {
-    sampler_.reset();  // what it measures is no longer asked
     lblSize_C_->setText(Text(size));
     lblSize_C_->setToolTip({});
-    if (!AsksForConstantQuality(info_)) return;
-    // At constant quality the size is measured on samples, on a worker; the column shows it
-    // when it comes, unless the settings changed again in the meantime.
+    if (!AsksForConstantQuality(info_)) {
+        samplers_.Drop(ItemKey());  // what it measures is no longer asked
+        return;
+    }
+    // At constant quality the size is measured on samples, in the list's turn; the column
+    // shows it when it comes, unless the settings changed again in the meantime (a measure
+    // told before the new request may still be on its way to this thread).
     const int round = ++sampleRound_;
     std::error_code error;
-    sampler_ = std::make_unique<TSizeSampler>(
-        BuildInputOptions(),
+    samplers_.Request(
+        ItemKey(), BuildInputOptions(),
         ::BuildOutputOptions(info_, std::filesystem::temp_directory_path(error).string()),
         OutputLength(info_), [this, round](int64_t bytes) {
             QMetaObject::invokeMethod(
@@ -312,6 +317,10 @@ void TVideoItemFrm::ShowRemainingTime(int64_t microseconds) {
     }
     const QString left = Text(TPFTools::TimeText(microseconds).substr(0, 8));
     sprgrsbrCvt_->setFormat(QCoreApplication::translate("Window", "%p%  剩余 ") + left);
+}
+
+void TVideoItemFrm::ShowLoudnessMeasure() {
+    sprgrsbrCvt_->setFormat(QCoreApplication::translate("Window", "测量响度 %p%"));
 }
 
 void TVideoItemFrm::SetOutputFile(const std::string& path) {

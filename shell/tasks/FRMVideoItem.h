@@ -12,7 +12,7 @@
 
 #include "ConversionSettings.h"
 #include "MediaInfo.h"
-#include "SampledSize.h"
+#include "SizeSamplingQueue.h"
 
 class QLabel;
 class QProgressBar;
@@ -42,7 +42,10 @@ class TVideoItemFrm : public QFrame {
     static constexpr int kRowWidth = 730, kRowHeight = 52;
     static constexpr QSize kThumbnailSize{60, 39};
 
-    TVideoItemFrm(const std::string& itemKey, const TRowArtwork& artwork, QWidget* parent);
+    // At constant quality the row asks `samplers` for its size; the list drops what the row
+    // asked when it frees the row.
+    TVideoItemFrm(const std::string& itemKey, const TRowArtwork& artwork,
+                  TSizeSamplingQueue& samplers, QWidget* parent);
 
     const std::string& ItemKey() const { return info_.ItemKey; }
     TMediaInfo& MediaInfo() { return info_; }
@@ -60,6 +63,8 @@ class TVideoItemFrm : public QFrame {
     void ShowStatus(TTaskStatus status, int percent = 0);
     // The time still to go next to the percentage; negative hides it.
     void ShowRemainingTime(int64_t microseconds);
+    // The gauge counts the sound measured for its loudness, before the conversion starts.
+    void ShowLoudnessMeasure();
     // The file the conversion writes; once done, the row's folder button shows it selected in
     // the file manager.
     void SetOutputFile(const std::string& path);
@@ -112,7 +117,7 @@ class TVideoItemFrm : public QFrame {
     QIcon effectView_, effectEdit_;
     QString outputFile_;
     QStringList warnings_;
-    std::unique_ptr<TSizeSampler> sampler_;
+    TSizeSamplingQueue& samplers_;
     int sampleRound_ = 0;  // which measure the column waits for
     QString tracksHint_;
 

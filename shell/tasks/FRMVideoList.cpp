@@ -273,6 +273,7 @@ bool TVideoListFrm::Removable(const TVideoItemFrm* row) const {
 }
 
 void TVideoListFrm::FreeRow(TVideoItemFrm* row) {
+    samplers_.Drop(row->ItemKey());
     selection_.Remove(row->ItemKey());
     // The hub must not keep an item that is gone.
     if (context_.Hub.CurrentItem() == &row->MediaInfo()) SetCurrentRow(nullptr);

@@ -136,6 +136,9 @@ class TVideoListFrm : public QFrame, public TTaskListPort {
     // What the files refused so far said; told in one message once adding is done.
     std::vector<std::string> refused_;
     std::unique_ptr<TQueueStore> queue_;  // none: the rows are not kept
+    // The rows' size measures at constant quality. Ended with the list, before the rows (its
+    // children), which therefore never reach it from their ends.
+    TSizeSamplingQueue samplers_;
 
     // The conversion. The watermarks are made before the start and read by the workers
     // until every task has ended; nothing else of the list is touched off the main thread.

@@ -78,7 +78,7 @@ void TVideoListFrm::AddProbed(TProbedFile& file) {
         context_.Actions.actClearAll->setEnabled(true);
         context_.Actions.actSelectAll->setEnabled(true);
         const std::string key = TPFTools::RandomLetters16() + std::to_string(file.Position);
-        auto* row = new TVideoItemFrm(key, artwork_, content_);
+        auto* row = new TVideoItemFrm(key, artwork_, samplers_, content_);
         row->SetColumnWidths(columns_);
         ConnectRow(row);
         rows_.push_back(row);

@@ -141,7 +141,10 @@ void TVideoListFrm::OnProgress(const TProgressInfo& info) {
         return;
     }
     row->ShowStatus(TTaskStatus::Converting, ProgressPercent(info.OutputTime, info.TotalTime));
-    row->ShowRemainingTime(RemainingTime(ConvertingTime(), info.OutputTime, info.TotalTime));
+    if (info.MeasuringLoudness)
+        row->ShowLoudnessMeasure();
+    else
+        row->ShowRemainingTime(RemainingTime(ConvertingTime(), info.OutputTime, info.TotalTime));
 }
 
 void TVideoListFrm::OnTerminate(const TTerminateInfo& info) {

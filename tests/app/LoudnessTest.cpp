@@ -2,6 +2,8 @@
 // filter library's own meter (ebur128) hears the output.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "CliRun.h"
 #include "ConvertedFiles.h"
 #include "TestMediaFiles.h"
@@ -79,6 +81,25 @@ TEST_F(Loudness, WordsOtherThanATargetAreRefused) {
         EXPECT_EQ(run.Status, 2);
         EXPECT_NE(run.Errors.find("--loudness"), std::string::npos) << run.Errors;
     }
+}
+
+// A profile that copies the sound cannot even it out: said before anything is converted,
+// while "off" copies as ever.
+TEST_F(Loudness, AProfileThatCopiesTheSoundRefusesATarget) {
+    std::string error;
+    const std::string source = GeneratedFile("quiet-tone.mkv", ToneSource(0.02), error);
+    ASSERT_EQ(error, "");
+    const std::string folder = TestFolder() + "loudness-copy";
+    std::filesystem::remove_all(folder);
+    const TCliRun refused =
+        RunCli("convert -p remux-mkv --loudness tv -o '" + folder + "' '" + source + "'");
+    EXPECT_NE(refused.Status, 0);
+    EXPECT_NE(refused.Errors.find("--loudness: the sound is copied as it is"), std::string::npos)
+        << refused.Errors;
+    EXPECT_TRUE(!std::filesystem::exists(folder) || std::filesystem::is_empty(folder));
+    const TCliRun copied =
+        RunCli("convert -p remux-mkv --loudness off -o '" + folder + "' '" + source + "'");
+    EXPECT_EQ(copied.Status, 0) << copied.Errors;
 }
 
 }  // namespace

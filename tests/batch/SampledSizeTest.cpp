@@ -1,5 +1,5 @@
 // The size measured on samples: three pieces of a long source scaled to its length, a short one
-// converted whole, and a stop heard while a piece converts.
+// converted whole, and a measure dropped while a piece converts.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +8,7 @@
 
 #include "FFEncode.h"
 #include "SampledSize.h"
+#include "SizeSamplingQueue.h"
 #include "TestMediaFiles.h"
 
 namespace {
@@ -96,22 +97,22 @@ TEST_F(SampledSizeTest, AShortSourceIsConvertedWholeAndAnUnknownLengthGivesNothi
     EXPECT_NE(error, "");
 }
 
-// A sampler given up while it converts calls back no more and lets go within a moment.
-TEST_F(SampledSizeTest, ASamplerDestroyedWhileItConvertsStopsAndNeverCallsBack) {
+// A measure dropped while it converts is never told; one kept is.
+TEST_F(SampledSizeTest, AMeasureDroppedWhileItConvertsIsNeverToldAndOneKeptIs) {
     const std::string scene = Scene("sampled-scene.mkv", 40);
     std::atomic<int> calls{0};
-    auto sampler = std::make_unique<TSizeSampler>(Input(scene), Output("given-up.mkv"), 40'000'000,
-                                                  [&calls](int64_t) { ++calls; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const auto before = std::chrono::steady_clock::now();
-    sampler.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
-    EXPECT_EQ(calls, 0);
-
     std::promise<int64_t> measured;
-    TSizeSampler done(Input(scene), Output("kept.mkv"), 40'000'000,
+    {
+        TSizeSamplingQueue queue;
+        queue.Request("dropped", Input(scene), Output("given-up.mkv"), 40'000'000,
+                      [&calls](int64_t) { ++calls; });
+        queue.Request("kept", Input(scene), Output("kept.mkv"), 40'000'000,
                       [&measured](int64_t bytes) { measured.set_value(bytes); });
-    auto result = measured.get_future();
-    ASSERT_EQ(result.wait_for(std::chrono::seconds(120)), std::future_status::ready);
-    EXPECT_GT(result.get(), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        queue.Drop("dropped");
+        auto result = measured.get_future();
+        ASSERT_EQ(result.wait_for(std::chrono::seconds(120)), std::future_status::ready);
+        EXPECT_GT(result.get(), 0);
+    }
+    EXPECT_EQ(calls, 0);
 }

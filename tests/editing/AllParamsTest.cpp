@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "LoudnessChoice.h"
 #include "PanelFixture.h"
 #include "VideoRate.h"
 #include "editing/params/FRMAllParams.h"
@@ -179,6 +180,25 @@ class AllParamsTest : public QObject {
         QCOMPARE(List("cbbExtName")->currentText(), "m4v");
         QCOMPARE(List("cbbVolumn")->currentText(), "300%");
         QCOMPARE(List("cbbLoudness")->currentText(), "电视 (-23 LUFS)");
+    }
+
+    // A choice that copies the sound keeps its loudness: the list is disabled and its tip says
+    // why, for the item made current with it too; a choice that re-encodes takes it again.
+    void ACopiedSoundCannotBeEvenedOut() {
+        MakeCurrent("main", 1);
+        QVERIFY(List("cbbLoudness")->isEnabled());
+        const QString tip = List("cbbLoudness")->toolTip();
+        Choose(List("cbbACdc"), "Copy");
+        QCOMPARE(item_->AudioEncoder, "copy");
+        QVERIFY(!List("cbbLoudness")->isEnabled());
+        QCOMPARE(List("cbbLoudness")->toolTip(), QString::fromStdString(LoudnessCopyText(*item_)));
+        QVERIFY(List("cbbLoudness")->toolTip().contains("声音按原样复制"));
+        fixture_->Hub->SetCurrentItem(nullptr);
+        fixture_->Hub->SetCurrentItem(item_);
+        QVERIFY(!List("cbbLoudness")->isEnabled());
+        Choose(List("cbbACdc"), "AAC");
+        QVERIFY(List("cbbLoudness")->isEnabled());
+        QCOMPARE(List("cbbLoudness")->toolTip(), tip);
     }
 
     void AnotherAudioChoiceBringsItsOwnValues() {

@@ -8,9 +8,12 @@
 #include <QTest>
 #include <filesystem>
 
+#include "ConversionSettings.h"
 #include "EffectEdits.h"
 #include "ParamChoices.h"
 #include "TaskListSupport.h"
+#include "UnitTools.h"
+#include "VideoRate.h"
 #include "shell/tasks/FRMVideoList.h"
 
 namespace {
@@ -195,6 +198,32 @@ class QueueRestartTest : public QObject {
         QVERIFY(KeptFileSays(".mkv", false));
         QTRY_VERIFY(!list_->Adding());
         QVERIFY(list_->Rows().empty());
+    }
+
+    // Ten rows at constant quality brought back: each one's size is measured on samples in
+    // turn, and every row shows its own.
+    void rowsBackAtConstantQualityEachShowTheirMeasure() {
+        std::vector<std::string> names;
+        for (int i = 0; i < 10; ++i) names.push_back("quality-back" + std::to_string(i) + ".mkv");
+        QVERIFY(FillTaskList(*list_, names, 1));
+        for (TVideoItemFrm* row : list_->Rows()) {
+            row->ApplyProfile(*Profile("mp4-h264"));
+            QVERIFY(ChooseConstantQuality(row->MediaInfo(), "23"));
+            row->UpdateSizeEstimate();
+        }
+        QVERIFY(KeptFileSays("quality-back9.mkv"));
+        End();
+
+        Start();
+        QTRY_VERIFY_WITH_TIMEOUT(!list_->Adding(), 30000);
+        QCOMPARE(list_->Rows().size(), 10u);
+        // What follows the size in a measure's text, in the language the window speaks.
+        const std::string kilobyte = SampledSizeText(1024), size = TPFTools::SizeText(1024);
+        const QString fromSamples =
+            QString::fromStdString(kilobyte.substr(kilobyte.find(size) + size.size()));
+        for (const TVideoItemFrm* row : list_->Rows())
+            QTRY_VERIFY2_WITH_TIMEOUT(LabelText(row, "lblSize_C").endsWith(fromSamples),
+                                      qPrintable(LabelText(row, "lblSize_C")), 60000);
     }
 
     // A kept file that is no queue, or holds lines that do not read, is named in the log; the

@@ -669,9 +669,15 @@ class TaskListTest : public QObject {
         report.TaskIndex = 0;  // select-all takes the rows bottom up: task 0 is the lower row
         report.OutputTime = 30'000'000;
         report.TotalTime = 120'000'000;
+        report.MeasuringLoudness = true;  // the first pass over the sound counts on the gauge
         encoder.OnProgress(encoder, &report);
         QCOMPARE(LabelText(Row(1), "lblStatu"), "转换中...");
         QCOMPARE(Gauge(Row(1))->value(), 25);
+        QCOMPARE(Gauge(Row(1))->text(), "测量响度 25%");
+        report.MeasuringLoudness = false;
+        encoder.OnProgress(encoder, &report);
+        QCOMPARE(Gauge(Row(1))->value(), 25);
+        QVERIFY(Gauge(Row(1))->text().startsWith("25%"));
         report.OutputTime = 60'000'000;
         report.TotalTime = -1;
         encoder.OnProgress(encoder, &report);

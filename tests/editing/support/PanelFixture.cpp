@@ -52,7 +52,8 @@ TPanelFixture::TPanelFixture() {
           "<profile unique_id=\"2\"><name>Sound</name><full_name>只有声音</full_name>"
           "<desc>Audio only</desc><icon>0</icon><catalog>main</catalog>"
           "<ext_name items=\"m4a\">m4a</ext_name>"
-          "<acodec default=\"AAC\"><choice href=\"a.xml\" name=\"AAC\"/></acodec></profile>");
+          "<acodec default=\"AAC\"><choice href=\"a.xml\" name=\"AAC\"/>"
+          "<choice href=\"copy.xml\" name=\"Copy\"/></acodec></profile>");
     Write(profile + "plain.xml",
           "<profile unique_id=\"3\"><name>Plain</name><full_name>普通方案</full_name>"
           "<desc>A description long enough that the window's font measures it wider than the "
@@ -74,6 +75,7 @@ TPanelFixture::TPanelFixture() {
           "<sample_rate items=\"22050,44100\">44100</sample_rate>"
           "<channels items=\"Mono,Stereo\" item_data=\"1,2\">2</channels>"
           "</acodec></codec>");
+    Write(profile + "copy.xml", "<codec><acodec><codec>copy</codec></acodec></codec>");
     Hub = std::make_unique<TPfDataAdapter>(Folder.path().toStdString(), [](const std::string&) {});
     Context.reset(new TShellContext{*Hub, Actions, Dialogs, {}, {}});
     Context->Ports.TaskList = &TaskList;

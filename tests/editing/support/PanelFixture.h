@@ -32,9 +32,9 @@ class TCountingTaskList : public TTaskListPort {
 };
 
 // Categories: "main" (icon 0) with the profiles "full" (three video choices, one of them
-// without lists, two audio choices, tags) and "sound" (audio only); "nine" (icon 1) and "eight"
-// (icon "x") with that many copies of "plain"; the description of "plain" is long enough to be cut.
-// Only "main" and "full" have English names and descriptions.
+// without lists, two audio choices, tags) and "sound" (audio only, AAC or a copy); "nine" (icon 1)
+// and "eight" (icon "x") with that many copies of "plain"; the description of "plain" is long
+// enough to be cut. Only "main" and "full" have English names and descriptions.
 class TPanelFixture {
   public:
     TPanelFixture();

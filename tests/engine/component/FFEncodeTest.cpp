@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <mutex>
@@ -252,6 +253,42 @@ TEST_F(FFEncodeTest, ProgressReachesTheMainThreadWithTheTaskIndex) {
     EXPECT_EQ(reports.back().TaskIndex, 0);
     EXPECT_EQ(reports.back().InputIndex, -1);  // the final report
     EXPECT_NEAR(double(reports.back().OutputTime), 2e6, 0.1e6);
+}
+
+// The loudness is measured over the whole sound before anything converts: the reports of that
+// pass say so and count the sound measured, then the conversion's reports count from the start.
+TEST_F(FFEncodeTest, TheLoudnessMeasureReportsItsOwnProgressFirst) {
+    std::vector<TProgressInfo> reports;
+    encoder_.SetProgressInterval(100);
+    encoder_.OnProgress = [&](TCustomEncoder&, PProgressInfo info) { reports.push_back(*info); };
+    TTestMediaSpec spec = SmallVideo(4);
+    spec.AudioCodec = "aac";
+    TInputOptions input;
+    const int index = encoder_.AddTask(MediaFile("source-4000.mkv", spec), &input);
+    ASSERT_GE(index, 0) << encoder_.LastErrMsg();
+    TOutputOptions output;
+    output.VideoCodec = "copy";
+    output.AudioCodec = "aac";
+    output.LoudnessTarget = -23;
+    output.DisableSubtitle = true;
+    ASSERT_TRUE(encoder_.SetOutputFile(index, FreshOutput("measured.mkv"), &output))
+        << encoder_.LastErrMsg();
+    encoder_.StartTask(1);
+    ASSERT_TRUE(WaitForAllEnded());
+    ASSERT_TRUE(Ended().front().Completed) << Ended().front().FailureText;
+    const auto converting = std::find_if(reports.begin(), reports.end(), [](const auto& report) {
+        return !report.MeasuringLoudness;
+    });
+    ASSERT_NE(converting, reports.begin()) << "no report of the measure";
+    ASSERT_NE(converting, reports.end());
+    EXPECT_TRUE(std::none_of(converting, reports.end(),
+                             [](const auto& report) { return report.MeasuringLoudness; }));
+    for (auto report = reports.begin(); report != converting; ++report) {
+        EXPECT_NEAR(double(report->TotalTime), 4e6, 0.1e6);
+        EXPECT_GE(report->OutputTime, 0);
+        EXPECT_LE(report->OutputTime, report->TotalTime);
+        EXPECT_EQ(report->OutputSize, 0);
+    }
 }
 
 TEST_F(FFEncodeTest, NewStreamsOfTheOptionTextTakeTheirOwnCodecs) {
