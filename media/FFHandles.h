@@ -30,6 +30,9 @@ struct TAudioFifoFree {
 struct TFilterGraphFree {
     void operator()(AVFilterGraph* graph) const { FF.avfilter_graph_free(&graph); }
 };
+struct TFilterInOutFree {
+    void operator()(AVFilterInOut* inOut) const { FF.avfilter_inout_free(&inOut); }
+};
 struct TLibraryMemoryFree {
     void operator()(void* memory) const { FF.av_free(memory); }
 };
@@ -42,6 +45,7 @@ using TScalerPtr = std::unique_ptr<SwsContext, TScalerFree>;
 using TResamplerPtr = std::unique_ptr<SwrContext, TResamplerFree>;
 using TAudioFifoPtr = std::unique_ptr<AVAudioFifo, TAudioFifoFree>;
 using TFilterGraphPtr = std::unique_ptr<AVFilterGraph, TFilterGraphFree>;
+using TFilterInOutPtr = std::unique_ptr<AVFilterInOut, TFilterInOutFree>;
 template <class T>
 using TLibraryBuffer = std::unique_ptr<T, TLibraryMemoryFree>;
 

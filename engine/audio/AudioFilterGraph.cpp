@@ -9,11 +9,6 @@ namespace {
 
 constexpr AVRational kMicroseconds{1, 1000000};
 
-struct TInOutFree {
-    void operator()(AVFilterInOut* inOut) const { FF.avfilter_inout_free(&inOut); }
-};
-using TInOutPtr = std::unique_ptr<AVFilterInOut, TInOutFree>;
-
 void Check(int result, const char* what) {
     if (result < 0) throw FFmpegException(FormatAVError(what, result));
 }
@@ -70,7 +65,7 @@ TAudioFilterGraph::TAudioFilterGraph(const AVFrame& block, const std::string& de
     Check(FF.avfilter_graph_create_filter(&sink_, FF.avfilter_get_by_name("abuffersink"), "out",
                                           nullptr, nullptr, graph),
           "abuffersink");
-    TInOutPtr outputs(FF.avfilter_inout_alloc()), inputs(FF.avfilter_inout_alloc());
+    TFilterInOutPtr outputs(FF.avfilter_inout_alloc()), inputs(FF.avfilter_inout_alloc());
     if (!outputs || !inputs) throw FFmpegException("Out of memory");
     outputs->name = FF.av_strdup("in");
     outputs->filter_ctx = source_;

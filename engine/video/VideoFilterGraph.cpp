@@ -11,11 +11,6 @@ namespace {
 
 constexpr AVRational kMicroseconds{1, 1000000};
 
-struct TInOutFree {
-    void operator()(AVFilterInOut* inOut) const { FF.avfilter_inout_free(&inOut); }
-};
-using TInOutPtr = std::unique_ptr<AVFilterInOut, TInOutFree>;
-
 void Check(int result, const char* what) {
     if (result < 0) throw FFmpegException(FormatAVError(what, result));
 }
@@ -77,7 +72,7 @@ TVideoFilterGraph::TVideoFilterGraph(const TFilterInput& input, const TFilterCha
     if (chain.Description.empty()) {
         Check(FF.avfilter_link(end, 0, sink_, 0), "buffersink");
     } else {
-        TInOutPtr outputs(FF.avfilter_inout_alloc()), inputs(FF.avfilter_inout_alloc());
+        TFilterInOutPtr outputs(FF.avfilter_inout_alloc()), inputs(FF.avfilter_inout_alloc());
         if (!outputs || !inputs) throw FFmpegException("Out of memory");
         outputs->name = FF.av_strdup("in");
         outputs->filter_ctx = end;
