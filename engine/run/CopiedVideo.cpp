@@ -33,7 +33,8 @@ TPicture PictureOf(int codec, const AVPacket* packet) {
 TCopiedVideo::TCopiedVideo(const AVCodecParameters* source, AVRational timeBase)
     : codec_(source->codec_id),
       delay_(TCopyTiming::DelayOf(codec_, source->video_delay)),
-      timing_(delay_) {
+      timing_(delay_),
+      counted_(delay_) {
     if (codec_ == AV_CODEC_ID_H264)
         h264_ = std::make_unique<TH264Order>(source->extradata, source->extradata_size);
     if (codec_ != AV_CODEC_ID_MPEG4) return;

@@ -1,14 +1,13 @@
 #include "run/CountedOrder.h"
 
-#include <algorithm>
-
 void TCountedOrder::Push(TPacketPtr packet, int64_t count, bool restart, int64_t time, bool ownTime,
                          const TWrite& write) {
     if (restart)
         while (waiting_ > 0) ShowFirst(ownTime);
     held_.push_back({std::move(packet), count, time});
     times_.insert(time);
-    if (++waiting_ > kMostWaiting) ShowFirst(ownTime);
+    ++waiting_;
+    while (waiting_ > (ownTime ? delay_ : kMostWaiting)) ShowFirst(ownTime);
     Write(write);
 }
 

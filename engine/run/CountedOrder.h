@@ -5,6 +5,7 @@
 // picture keeps its time and each one shows a slot after the one before it. Pictures leave
 // in decoding order as soon as their times are known.
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <set>
@@ -15,9 +16,13 @@ class TCountedOrder {
   public:
     using TWrite = std::function<void(AVPacket*)>;
 
+    // `delay`: pictures a decoder holds back before it shows one.
+    explicit TCountedOrder(int delay) : delay_(size_t(std::max(delay, 0))) {}
+
     // The next picture: its count, whether counting starts afresh with it (the pictures
     // before it show first) and its time; `ownTime`: each picture shows at its own time
-    // (they have come in display order so far, which leaves both readings alike).
+    // (they have come in display order so far, which leaves both readings alike), and no
+    // more wait than a decoder holds back.
     void Push(TPacketPtr packet, int64_t count, bool restart, int64_t time, bool ownTime,
               const TWrite& write);
     // Everything held, the times taken in display order or each picture's own one.
@@ -37,6 +42,7 @@ class TCountedOrder {
     // shows first: with more waiting, the lowest count among them shows next.
     static constexpr size_t kMostWaiting = 32;
 
+    size_t delay_;
     std::deque<THeld> held_;        // in decoding order
     std::multiset<int64_t> times_;  // those not yet taken
     size_t waiting_ = 0;            // held pictures without a presentation time
