@@ -126,7 +126,7 @@ void TCopiedVideo::OrderByCount(TPacketPtr packet, const TWrite& write) {
     if (stamps_ == TStamps::Unknown && place && place->Count < topCount_)
         stamps_ = stamp > topStamp_ ? TStamps::Decoding : TStamps::Presentation;
     if (!place || stamps_ == TStamps::Presentation) {
-        // Without an order to read, the pictures keep the times they came with.
+        // Presentation times, or no order to read: the pictures keep the times they came with.
         counted_.Flush(stamps_ != TStamps::Slots && stamps_ != TStamps::Decoding, emit);
         stamps_ = TStamps::Presentation;
         Emit(packet.get(), write);

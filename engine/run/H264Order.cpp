@@ -152,7 +152,7 @@ void TH264Order::ReadUnits(const uint8_t* data, int size, bool lengthPrefixed,
                            std::optional<TPlace>* place) {
     const size_t end = size_t(size);
     if (lengthPrefixed) {
-        for (size_t at = 0; at + size_t(lengthSize_) <= end;) {
+        for (size_t at = 0; at + size_t(lengthSize_) <= end && !(place && *place);) {
             size_t length = 0;
             for (int k = 0; k < lengthSize_; ++k) length = length << 8 | data[at++];
             if (length > end - at) return;
@@ -167,7 +167,8 @@ void TH264Order::ReadUnits(const uint8_t* data, int size, bool lengthPrefixed,
             if (data[k] == 0 && data[k + 1] == 0 && data[k + 2] == 1) return k;
         return end;
     };
-    for (size_t start = next(0); start < end;) {
+    // Parameter sets come before the pictures that use them: the first slice ends the reading.
+    for (size_t start = next(0); start < end && !(place && *place);) {
         const size_t unit = start + 3, following = next(unit);
         ReadUnit(data + unit, following - unit, place);
         start = following;
