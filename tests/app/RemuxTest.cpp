@@ -46,6 +46,13 @@ TTestMediaSpec CompatibilityModeH264Spec(const char* fourcc, int bFrames, const 
     return spec;
 }
 
+// Interlaced: each slice header also says whether its picture is a field.
+TTestMediaSpec InterlacedCompatibilityModeH264Spec() {
+    TTestMediaSpec spec = CompatibilityModeH264Spec("H264", 3, "normal");
+    spec.Interlaced = true;
+    return spec;
+}
+
 // H.264 whose blocks carry decode times.
 TTestMediaSpec DecodeStampedH264Spec() {
     TTestMediaSpec spec = ClipSpec(320, 240, 2);
@@ -80,6 +87,7 @@ TEST_F(Remux, EveryProfileKeepsEveryPicture) {
         {"remux-vfw-h264.mkv", CompatibilityModeH264Spec("H264", 2, "normal")},
         {"remux-vfw-avc1-strict.mkv", CompatibilityModeH264Spec("avc1", 3, "strict")},
         {"remux-vfw-avc1-flat.mkv", CompatibilityModeH264Spec("avc1", 3, "none")},
+        {"remux-vfw-h264-interlaced.mkv", InterlacedCompatibilityModeH264Spec()},
         {"remux-h264-decode-stamped.mkv", DecodeStampedH264Spec()},
     };
     for (const auto& source : sources) {
