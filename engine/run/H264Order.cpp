@@ -2,67 +2,11 @@
 
 #include <algorithm>
 
+#include "run/NalBits.h"
+
 namespace {
 
-// Bits of a NAL unit's payload, most significant first, skipping the emulation prevention
-// bytes (a 3 after two zero bytes). Reading past the end gives zeros and marks it failed.
-class TBits {
-  public:
-    TBits(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-
-    bool Failed() const { return failed_; }
-
-    uint32_t Bit() {
-        if (bit_ == 0) {
-            if (at_ < size_ && zeros_ >= 2 && data_[at_] == 3) {
-                zeros_ = 0;
-                ++at_;
-            }
-            if (at_ >= size_) {
-                failed_ = true;
-                return 0;
-            }
-            zeros_ = data_[at_] == 0 ? zeros_ + 1 : 0;
-        }
-        const uint32_t value = (data_[at_] >> (7 - bit_)) & 1;
-        if (++bit_ == 8) {
-            bit_ = 0;
-            ++at_;
-        }
-        return value;
-    }
-
-    uint32_t Bits(int count) {
-        uint32_t value = 0;
-        for (int k = 0; k < count; ++k) value = value << 1 | Bit();
-        return value;
-    }
-
-    // Exp-Golomb codes.
-    uint32_t Ue() {
-        int zeros = 0;
-        while (!Bit()) {
-            if (failed_ || ++zeros > 31) {
-                failed_ = true;
-                return 0;
-            }
-        }
-        return uint32_t((uint64_t(1) << zeros) - 1 + Bits(zeros));
-    }
-    int32_t Se() {
-        const uint32_t code = Ue();
-        return code & 1 ? int32_t((code + 1) / 2) : -int32_t(code / 2);
-    }
-
-  private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t at_ = 0;
-    int bit_ = 0, zeros_ = 0;
-    bool failed_ = false;
-};
-
-void SkipScalingList(TBits& bits, int size) {
+void SkipScalingList(TNalBits& bits, int size) {
     int last = 8, next = 8;
     for (int k = 0; k < size && !bits.Failed(); ++k) {
         if (next != 0) next = (last + bits.Se() + 256) % 256;
@@ -93,13 +37,13 @@ bool HasChromaFormat(uint32_t profile) {
 
 enum TSliceType { kP = 0, kB = 1, kI = 2, kSP = 3, kSI = 4 };
 
-void SkipListModification(TBits& bits) {
+void SkipListModification(TNalBits& bits) {
     if (!bits.Bit()) return;
     for (uint32_t operation = bits.Ue(); operation != 3 && !bits.Failed(); operation = bits.Ue())
         bits.Ue();
 }
 
-void SkipWeights(TBits& bits, int references, bool chroma) {
+void SkipWeights(TNalBits& bits, int references, bool chroma) {
     for (int k = 0; k < references && !bits.Failed(); ++k) {
         if (bits.Bit()) bits.Se(), bits.Se();
         if (chroma && bits.Bit())
@@ -108,7 +52,7 @@ void SkipWeights(TBits& bits, int references, bool chroma) {
 }
 
 // Whether the reference marking holds operation 5, which resets the counts.
-bool ResetsCount(TBits& bits) {
+bool ResetsCount(TNalBits& bits) {
     if (!bits.Bit()) return false;
     for (uint32_t operation = bits.Ue(); operation != 0 && !bits.Failed(); operation = bits.Ue()) {
         if (operation == 5) return true;
@@ -187,7 +131,7 @@ void TH264Order::ReadUnit(const uint8_t* data, size_t size, std::optional<TPlace
 }
 
 void TH264Order::ReadSequence(const uint8_t* data, size_t size) {
-    TBits bits(data, size);
+    TNalBits bits(data, size);
     const uint32_t profile = bits.Bits(8);
     bits.Bits(16);  // constraints, level
     const uint32_t id = bits.Ue();
@@ -215,7 +159,7 @@ void TH264Order::ReadSequence(const uint8_t* data, size_t size) {
 }
 
 void TH264Order::ReadPictureSet(const uint8_t* data, size_t size) {
-    TBits bits(data, size);
+    TNalBits bits(data, size);
     const uint32_t id = bits.Ue();
     TPictureSet set;
     const uint32_t sequence = bits.Ue();
@@ -240,7 +184,7 @@ void TH264Order::ReadPictureSet(const uint8_t* data, size_t size) {
 std::optional<TH264Order::TPlace> TH264Order::ReadSlice(const uint8_t* data, size_t size) {
     const int referenceIdc = (data[0] >> 5) & 3;
     const bool idr = (data[0] & 0x1F) == 5;
-    TBits bits(data + 1, size - 1);
+    TNalBits bits(data + 1, size - 1);
     bits.Ue();  // first macroblock
     const int sliceType = int(bits.Ue() % 5);
     const uint32_t setId = bits.Ue();
