@@ -31,7 +31,12 @@ TPicture PictureOf(int codec, const AVPacket* packet) {
 }  // namespace
 
 TCopiedVideo::TCopiedVideo(const AVCodecParameters* source, AVRational timeBase)
-    : codec_(source->codec_id), timing_(TCopyTiming::DelayOf(codec_, source->video_delay)) {
+    : codec_(source->codec_id),
+      delay_(TCopyTiming::DelayOf(codec_, source->video_delay)),
+      timing_(delay_),
+      counted_(delay_) {
+    if (codec_ == AV_CODEC_ID_H264)
+        h264_ = std::make_unique<TH264Order>(source->extradata, source->extradata_size);
     if (codec_ != AV_CODEC_ID_MPEG4) return;
     AppendBitstreamFilter(unpack_, "mpeg4_unpack_bframes");
     AVBSFContext* filter = unpack_.front().get();
@@ -62,6 +67,10 @@ void TCopiedVideo::Push(AVPacket* packet, const TWrite& write) {
 }
 
 void TCopiedVideo::Flush(const TWrite& write) {
+    if (h264_) {
+        counted_.Flush(stamps_ == TStamps::Unknown, [&](AVPacket* packet) { Emit(packet, write); });
+        return;
+    }
     if (held_.empty()) return;
     if (stamps_ == TStamps::Unknown) {
         Release(Stamp(held_.front().get()), write);
@@ -75,10 +84,14 @@ void TCopiedVideo::Flush(const TWrite& write) {
 void TCopiedVideo::Order(TPacketPtr packet, const TWrite& write) {
     if (first_) {
         first_ = false;
-        if (!ReadsPictureTypes(codec_))
+        if (!ReadsPictureTypes(codec_) && !h264_)
             stamps_ = TStamps::Presentation;
         else if (packet->pts == AV_NOPTS_VALUE)
             stamps_ = TStamps::Slots;
+    }
+    if (h264_ && stamps_ != TStamps::Presentation) {
+        OrderByCount(std::move(packet), write);
+        return;
     }
     const TPicture picture =
         stamps_ == TStamps::Presentation ? TPicture::None : PictureOf(codec_, packet.get());
@@ -103,6 +116,33 @@ void TCopiedVideo::Order(TPacketPtr packet, const TWrite& write) {
     } else {
         held_.push_back(std::move(packet));
     }
+}
+
+void TCopiedVideo::OrderByCount(TPacketPtr packet, const TWrite& write) {
+    const auto emit = [&](AVPacket* ready) { Emit(ready, write); };
+    const std::optional<TH264Order::TPlace> place = h264_->Read(packet->data, packet->size);
+    const int64_t stamp = Stamp(packet.get());
+    if (place && place->Restart) topCount_ = INT64_MIN;
+    if (stamps_ == TStamps::Unknown && place && place->Count < topCount_)
+        stamps_ = stamp > topStamp_ ? TStamps::Decoding : TStamps::Presentation;
+    if (!place || stamps_ == TStamps::Presentation) {
+        // Presentation times, or no order to read: the pictures keep the times they came with.
+        counted_.Flush(stamps_ != TStamps::Slots && stamps_ != TStamps::Decoding, emit);
+        stamps_ = TStamps::Presentation;
+        Emit(packet.get(), write);
+        return;
+    }
+    if (place->Count > topCount_) {
+        topCount_ = place->Count;
+        topStamp_ = stamp;
+    }
+    // A slot is a decoding time shifted to start at zero: the first picture shows as many
+    // slots later as a decoder holds pictures back.
+    const int64_t shown =
+        stamps_ == TStamps::Slots ? stamp + delay_ * std::max<int64_t>(packet->duration, 1) : stamp;
+    packet->pts = AV_NOPTS_VALUE;
+    counted_.Push(std::move(packet), place->Count, place->Restart, shown,
+                  stamps_ == TStamps::Unknown, emit);
 }
 
 void TCopiedVideo::Release(int64_t shownAt, const TWrite& write) {

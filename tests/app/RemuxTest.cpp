@@ -39,6 +39,28 @@ TTestMediaSpec CompatibilityModeSpec(const char* encoder, const char* fourcc, in
     return spec;
 }
 
+// H.264 as AVI-derived files carry it, with B-frames that are references too (b-pyramid).
+TTestMediaSpec CompatibilityModeH264Spec(const char* fourcc, int bFrames, const char* pyramid) {
+    TTestMediaSpec spec = CompatibilityModeSpec("libx264", fourcc, bFrames);
+    spec.VideoOptions.push_back({"b-pyramid", pyramid});
+    return spec;
+}
+
+// Interlaced: each slice header also says whether its picture is a field.
+TTestMediaSpec InterlacedCompatibilityModeH264Spec() {
+    TTestMediaSpec spec = CompatibilityModeH264Spec("H264", 3, "normal");
+    spec.Interlaced = true;
+    return spec;
+}
+
+// H.264 whose blocks carry decode times.
+TTestMediaSpec DecodeStampedH264Spec() {
+    TTestMediaSpec spec = ClipSpec(320, 240, 2);
+    spec.VideoOptions = {{"bf", "3"}};
+    spec.DecodeTimeStamps = true;
+    return spec;
+}
+
 // A DVD rip whose blocks carry decode times, as some Matroska writers stamp B-frames: its
 // copies stopped every muxer with "non monotonically increasing dts ... 125 >= 45".
 TTestMediaSpec DecodeStampedDvdSpec() {
@@ -62,6 +84,11 @@ TEST_F(Remux, EveryProfileKeepsEveryPicture) {
         {"remux-vfw-fmp4.mkv", CompatibilityModeSpec("mpeg4", "FMP4", 2)},
         {"remux-vfw-divx.mkv", CompatibilityModeSpec("mpeg4", "DIVX", 1)},
         {"remux-vfw-mpeg2.mkv", CompatibilityModeSpec("mpeg2video", "MPG2", 2)},
+        {"remux-vfw-h264.mkv", CompatibilityModeH264Spec("H264", 2, "normal")},
+        {"remux-vfw-avc1-strict.mkv", CompatibilityModeH264Spec("avc1", 3, "strict")},
+        {"remux-vfw-avc1-flat.mkv", CompatibilityModeH264Spec("avc1", 3, "none")},
+        {"remux-vfw-h264-interlaced.mkv", InterlacedCompatibilityModeH264Spec()},
+        {"remux-h264-decode-stamped.mkv", DecodeStampedH264Spec()},
     };
     for (const auto& source : sources) {
         std::string error;

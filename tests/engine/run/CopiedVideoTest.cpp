@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FFHandles.h"
+#include "H264Units.h"
 #include "TranscodeHelpers.h"
 #include "run/CopiedVideo.h"
 
@@ -131,6 +132,135 @@ TEST(CopiedVideo, PicturesShowWhereADecoderShowsThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(Copy(c.Codec, c.Source), c.Expected);
+    }
+}
+
+// An H.264 picture as the demuxer gives it: its kind (H264Units.h), its order count, its
+// times in milliseconds. Each packet ends in a filler unit holding the picture's number.
+struct TH264Packet {
+    char Kind;
+    int Count;
+    int64_t Pts, Dts;
+};
+
+// With the parameter sets in the decoder configuration and lengths before the units (as
+// Matroska stores H.264), or in the first packet after start codes (compatibility mode).
+std::vector<TWritten> CopyH264(const std::vector<TH264Packet>& source, int videoDelay,
+                               bool configured) {
+    const TH264Sequence sequence{0, 4, 8};
+    const std::string sps = SequenceUnit(sequence), pps = PictureSetUnit();
+    std::string config = configured ? DecoderConfiguration(sps, pps) : "";
+    AVCodecParameters parameters{};
+    parameters.codec_type = AVMEDIA_TYPE_VIDEO;
+    parameters.codec_id = AV_CODEC_ID_H264;
+    parameters.video_delay = videoDelay;
+    parameters.extradata = reinterpret_cast<uint8_t*>(config.data());
+    parameters.extradata_size = int(config.size());
+    TCopiedVideo copied(&parameters, {1, 1000});
+    std::vector<TWritten> written;
+    const auto write = [&](AVPacket* packet) {
+        written.push_back({packet->data[packet->size - 1], packet->pts, packet->dts});
+    };
+    TPacketPtr packet(FF.av_packet_alloc());
+    for (size_t k = 0; k < source.size(); ++k) {
+        const TH264Packet& each = source[k];
+        std::vector<std::string> units;
+        if (k == 0 && !configured) units = {sps, pps};
+        units.push_back(SliceUnit(sequence, {each.Kind, each.Count % 256}));
+        units.push_back({'\x0C', char(k)});
+        const std::string bytes = configured ? WithLengths(units) : WithStartCodes(units);
+        EXPECT_EQ(FF.av_new_packet(packet.get(), int(bytes.size())), 0);
+        std::copy(bytes.begin(), bytes.end(), packet->data);
+        packet->pts = each.Pts;
+        packet->dts = each.Dts;
+        packet->duration = 40;
+        copied.Push(packet.get(), write);
+        FF.av_packet_unref(packet.get());
+    }
+    copied.Flush(write);
+    return written;
+}
+
+// H.264's B-frames are references too (x264's pyramid), so display order comes from the
+// pictures' order counts.
+TEST(CopiedVideo, H264PicturesShowInTheOrderOfTheirCounts) {
+    std::string error;
+    ASSERT_TRUE(LoadEncoderLibraries(error)) << error;
+    // The pictures in display order: 0 2 4 6 8 10 12 | 0 2 4, as x264 counts them.
+    const struct {
+        const char* Name;
+        int VideoDelay;
+        bool Configured;
+        std::vector<TH264Packet> Source;
+        std::vector<TWritten> Expected;
+    } cases[] = {
+        // Compatibility mode: slots of the decoding order alone; the first picture shows as
+        // many slots late as a decoder holds pictures, each next one a slot later; a new IDR
+        // picture shows after all before it.
+        {"Slots",
+         2,
+         false,
+         {{'I', 0, kNone, 0},
+          {'P', 6, kNone, 40},
+          {'B', 2, kNone, 80},
+          {'b', 4, kNone, 120},
+          {'P', 12, kNone, 160},
+          {'B', 8, kNone, 200},
+          {'b', 10, kNone, 240},
+          {'I', 0, kNone, 280},
+          {'P', 4, kNone, 320},
+          {'b', 2, kNone, 360}},
+         {{0, 80, -40},
+          {1, 200, 0},
+          {2, 120, 80},
+          {3, 160, 120},
+          {4, 320, 160},
+          {5, 240, 200},
+          {6, 280, 240},
+          {7, 360, 280},
+          {8, 440, 320},
+          {9, 400, 360}}},
+        // Blocks stamped with their decoding times, shifted so that the first picture keeps
+        // its time; and the same pictures stamped as Matroska stamps them, which are kept:
+        // both come out alike.
+        {"DecodeStamped",
+         2,
+         true,
+         {{'I', 0, 0, kNone},
+          {'P', 6, 40, kNone},
+          {'B', 2, 80, kNone},
+          {'b', 4, 120, kNone},
+          {'P', 12, 160, kNone},
+          {'B', 8, 200, kNone},
+          {'b', 10, 240, kNone}},
+         {{0, 0, -160},
+          {1, 120, -120},
+          {2, 40, 0},
+          {3, 80, 40},
+          {4, 240, 80},
+          {5, 160, 120},
+          {6, 200, 160}}},
+        {"PresentationStamped",
+         2,
+         true,
+         {{'I', 0, 0, kNone},
+          {'P', 6, 120, kNone},
+          {'B', 2, 40, kNone},
+          {'b', 4, 80, kNone},
+          {'P', 12, 240, kNone},
+          {'B', 8, 160, kNone},
+          {'b', 10, 200, kNone}},
+         {{0, 0, -160},
+          {1, 120, -120},
+          {2, 40, 0},
+          {3, 80, 40},
+          {4, 240, 80},
+          {5, 160, 120},
+          {6, 200, 160}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(CopyH264(c.Source, c.VideoDelay, c.Configured), c.Expected);
     }
 }
 
