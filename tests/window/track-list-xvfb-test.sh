@@ -33,9 +33,14 @@ done
 sleep 1
 "$screenshot" "$artifacts/track-list-row.png" "$main"
 
-# The track list, from the edit menu's shortcut.
-xdotool windowfocus --sync "$main" key ctrl+t
-tracks=$(find_window 30 --name "^音轨与字幕$") || fail "the track list did not open"
+# The track list, from the edit menu's shortcut (again while a loaded machine is still
+# making the row current, which the shortcut waits for).
+tracks=""
+for _ in $(seq 30); do
+    xdotool windowfocus --sync "$main" key ctrl+t
+    tracks=$(find_window 2 --name "^音轨与字幕$") && break
+done
+[ -n "$tracks" ] || fail "the track list did not open"
 sleep 1
 "$screenshot" "$artifacts/track-list.png" "$tracks"
 IFS='x+' read -r _ _ left top <<<"$(window_geometry "$tracks")"
