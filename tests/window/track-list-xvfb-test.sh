@@ -22,14 +22,27 @@ main=$(find_window 60 --name "^BrevoltMKV视频转换器1\.2\.1$") || fail "no m
 
 # The row: a click on its name makes it the current item; then the first common profile, MP4
 # (H.264), from the chooser that the control panel's button opens.
+# Until the chooser has been seen and has closed: a loaded machine may list the row late.
+chooser_open() {  # a window of the program's beside the main one and the splash (400x260)
+    local window
+    for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        [ "$window" != "$main" ] && [ "$(window_geometry "$window" | cut -d+ -f1)" != 400x260 ] &&
+            return 0
+    done
+    return 1
+}
+seen=""
 for _ in $(seq 120); do
     xdotool mousemove --window "$main" 200 124 click 1
     sleep 0.5
-    xdotool mousemove $((150 + 675)) $((167 + 596)) click 1 sleep 1 mousemove 298 382 sleep 1 \
-        mousemove 481 387 click 1
+    xdotool mousemove $((150 + 675)) $((167 + 596)) click 1
     sleep 1
-    xdotool search --onlyvisible --name "^BrevoltMKV" 2>/dev/null | grep -qvx "$main" || break
+    chooser_open && seen=1
+    xdotool mousemove 298 382 sleep 1 mousemove 481 387 click 1
+    sleep 1
+    [ -n "$seen" ] && ! chooser_open && break
 done
+[ -n "$seen" ] || fail "the profile chooser did not open"
 sleep 1
 "$screenshot" "$artifacts/track-list-row.png" "$main"
 
