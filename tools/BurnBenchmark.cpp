@@ -18,7 +18,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "FFDecode.h"
 #include "FFHandles.h"
 #include "FFLoad.h"
+#include "StreamFrames.h"
 #include "TestMedia.h"
 #include "video/BurnedSubtitles.h"
 
@@ -92,15 +92,8 @@ double DrawingSeconds(const fs::path& source, int index, double seconds) {
     if (!probe.LoadFile(source.string())) return -1;
     AVFormatContext* context = probe.FormatContext();
     const AVStream* stream = context->streams[index];
-    TCodecContextPtr decoder(FF.avcodec_alloc_context3(nullptr));
-    FF.avcodec_parameters_to_context(decoder.get(), stream->codecpar);
-    decoder->pkt_timebase = stream->time_base;
-    {
-        std::lock_guard lock(CodecLock());
-        if (FF.avcodec_open2(decoder.get(), FF.avcodec_find_decoder(stream->codecpar->codec_id),
-                             nullptr) < 0)
-            return -1;
-    }
+    const TCodecContextPtr decoder = OpenStreamDecoder(*stream);
+    if (!decoder) return -1;
     TBurnPlacement placement{1920, 1080, {}, 0, 0, 1920, 1080};
     TBurnedSubtitles burn({decoder.get(), {}, 0, false}, placement, nullptr);
     TPacketPtr packet(FF.av_packet_alloc());

@@ -6,21 +6,25 @@
 #include "FFHandles.h"
 #include "FFLoad.h"
 
+TCodecContextPtr OpenStreamDecoder(const AVStream& stream) {
+    TCodecContextPtr decoder(FF.avcodec_alloc_context3(nullptr));
+    if (!decoder || FF.avcodec_parameters_to_context(decoder.get(), stream.codecpar) < 0) return {};
+    decoder->pkt_timebase = stream.time_base;
+    std::lock_guard lock(CodecLock());
+    if (FF.avcodec_open2(decoder.get(), FF.avcodec_find_decoder(stream.codecpar->codec_id),
+                         nullptr) < 0)
+        return {};
+    return decoder;
+}
+
 void DecodeStream(const std::string& path, int index,
                   const std::function<void(const AVFrame*, int64_t)>& each) {
     TFFDecoder probe;
     if (!probe.LoadFile(path)) return;
     AVFormatContext* context = probe.FormatContext();
     const AVStream* stream = context->streams[index];
-    TCodecContextPtr decoder(FF.avcodec_alloc_context3(nullptr));
-    FF.avcodec_parameters_to_context(decoder.get(), stream->codecpar);
-    decoder->pkt_timebase = stream->time_base;
-    {
-        std::lock_guard lock(CodecLock());
-        if (FF.avcodec_open2(decoder.get(), FF.avcodec_find_decoder(stream->codecpar->codec_id),
-                             nullptr) < 0)
-            return;
-    }
+    const TCodecContextPtr decoder = OpenStreamDecoder(*stream);
+    if (!decoder) return;
     TPacketPtr packet(FF.av_packet_alloc());
     TFramePtr frame(FF.av_frame_alloc());
     const auto receive = [&] {

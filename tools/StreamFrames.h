@@ -6,7 +6,10 @@
 #include <functional>
 #include <string>
 
-struct AVFrame;
+#include "FFHandles.h"
+
+// The decoder of one stream, opened; empty when it cannot be.
+TCodecContextPtr OpenStreamDecoder(const AVStream& stream);
 
 // Decodes every packet of stream `index` of the file, opened afresh (not every demuxer seeks),
 // drained at the end; `each` gets the frame and its time in microseconds (or the no-time value).
