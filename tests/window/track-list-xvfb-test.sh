@@ -21,8 +21,8 @@ pid=$!
 main=$(find_window 60 --name "^BrevoltMKV视频转换器1\.2\.1$") || fail "no main window within 60 s"
 
 # The row: a click on its name makes it the current item; then the first common profile, MP4
-# (H.264), from the chooser that the control panel's button opens.
-# Until the chooser has been seen and has closed: a loaded machine may list the row late.
+# (H.264), from the chooser that the control panel's button opens; then the track list, from
+# the edit menu's shortcut. All again while a loaded machine has not yet listed the row.
 chooser_open() {  # a window of the program's beside the main one and the splash (400x260)
     local window
     for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
@@ -31,29 +31,27 @@ chooser_open() {  # a window of the program's beside the main one and the splash
     done
     return 1
 }
-seen=""
-for _ in $(seq 120); do
-    xdotool mousemove --window "$main" 200 124 click 1
-    sleep 0.5
-    xdotool mousemove $((150 + 675)) $((167 + 596)) click 1
-    sleep 1
-    chooser_open && seen=1
-    xdotool mousemove 298 382 sleep 1 mousemove 481 387 click 1
-    sleep 1
-    [ -n "$seen" ] && ! chooser_open && break
-done
-[ -n "$seen" ] || fail "the profile chooser did not open"
-sleep 1
-"$screenshot" "$artifacts/track-list-row.png" "$main"
-
-# The track list, from the edit menu's shortcut (again while a loaded machine is still
-# making the row current, which the shortcut waits for).
+open_tracks() {
+    xdotool windowfocus --sync "$main" key ctrl+t
+    find_window "$1" --name "^音轨与字幕$"
+}
 tracks=""
 for _ in $(seq 30); do
-    xdotool windowfocus --sync "$main" key ctrl+t
-    tracks=$(find_window 2 --name "^音轨与字幕$") && break
+    xdotool mousemove --window "$main" 200 124 click 1
+    sleep 0.5
+    xdotool mousemove $((150 + 675)) $((167 + 596)) click 1 sleep 1 mousemove 298 382 sleep 1 \
+        mousemove 481 387 click 1
+    for _ in $(seq 50); do
+        chooser_open || break
+        sleep 0.1
+    done
+    tracks=$(open_tracks 3) && break
 done
 [ -n "$tracks" ] || fail "the track list did not open"
+xdotool windowfocus --sync "$tracks" key Escape
+sleep 1
+"$screenshot" "$artifacts/track-list-row.png" "$main"
+tracks=$(open_tracks 30) || fail "the track list did not open again"
 sleep 1
 "$screenshot" "$artifacts/track-list.png" "$tracks"
 IFS='x+' read -r _ _ left top <<<"$(window_geometry "$tracks")"
