@@ -43,6 +43,18 @@ int NumberOf(int codec, const AVPacket* packet) {
     return packet->data[codec == AV_CODEC_ID_MPEG4 ? 5 : 4];
 }
 
+// Hands the stage a packet of these bytes and times, one picture long, as a demuxer would.
+void Push(TCopiedVideo& copied, const std::string& bytes, int64_t pts, int64_t dts,
+          const TCopiedVideo::TWrite& write) {
+    TPacketPtr packet(FF.av_packet_alloc());
+    ASSERT_EQ(FF.av_new_packet(packet.get(), int(bytes.size())), 0);
+    std::copy(bytes.begin(), bytes.end(), packet->data);
+    packet->pts = pts;
+    packet->dts = dts;
+    packet->duration = 40;
+    copied.Push(packet.get(), write);
+}
+
 std::vector<TWritten> Copy(int codec, const std::vector<TSourcePacket>& source) {
     AVCodecParameters parameters{};
     parameters.codec_type = AVMEDIA_TYPE_VIDEO;
@@ -52,19 +64,12 @@ std::vector<TWritten> Copy(int codec, const std::vector<TSourcePacket>& source) 
     const auto write = [&](AVPacket* packet) {
         written.push_back({NumberOf(codec, packet), packet->pts, packet->dts});
     };
-    TPacketPtr packet(FF.av_packet_alloc());
     int number = 0;
     for (const TSourcePacket& each : source) {
         std::string bytes;
         for (const char* type = each.Pictures; *type; ++type)
             bytes += PictureHeader(codec, *type, number++);
-        EXPECT_EQ(FF.av_new_packet(packet.get(), int(bytes.size())), 0);
-        std::copy(bytes.begin(), bytes.end(), packet->data);
-        packet->pts = each.Pts;
-        packet->dts = each.Dts;
-        packet->duration = 40;
-        copied.Push(packet.get(), write);
-        FF.av_packet_unref(packet.get());
+        Push(copied, bytes, each.Pts, each.Dts, write);
     }
     copied.Flush(write);
     return written;
@@ -161,21 +166,14 @@ std::vector<TWritten> CopyH264(const std::vector<TH264Packet>& source, int video
     const auto write = [&](AVPacket* packet) {
         written.push_back({packet->data[packet->size - 1], packet->pts, packet->dts});
     };
-    TPacketPtr packet(FF.av_packet_alloc());
     for (size_t k = 0; k < source.size(); ++k) {
         const TH264Packet& each = source[k];
         std::vector<std::string> units;
         if (k == 0 && !configured) units = {sps, pps};
         units.push_back(SliceUnit(sequence, {each.Kind, each.Count % 256}));
         units.push_back({'\x0C', char(k)});
-        const std::string bytes = configured ? WithLengths(units) : WithStartCodes(units);
-        EXPECT_EQ(FF.av_new_packet(packet.get(), int(bytes.size())), 0);
-        std::copy(bytes.begin(), bytes.end(), packet->data);
-        packet->pts = each.Pts;
-        packet->dts = each.Dts;
-        packet->duration = 40;
-        copied.Push(packet.get(), write);
-        FF.av_packet_unref(packet.get());
+        Push(copied, configured ? WithLengths(units) : WithStartCodes(units), each.Pts, each.Dts,
+             write);
     }
     copied.Flush(write);
     return written;
